@@ -1,0 +1,35 @@
+# Small helpers so that each module's CMakeLists stays a few lines long.
+
+# marrow_module(NAME [PUBLIC_DEPS ...]): a static library of every .cpp in the
+# module's folder; the folder itself is the public include directory.
+function(marrow_module name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# marrow_tests(NAME deps...): one GoogleTest executable NAME_tests of every
+# .cpp in the calling folder, each test registered with CTest. Tests run in
+# the binary folder, beside the generated resource tree.
+function(marrow_tests name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  if(TARGET marrow_resources)
+    add_dependencies(${name}_tests marrow_resources)
+  endif()
+  gtest_discover_tests(${name}_tests
+    WORKING_DIRECTORY ${MARROW_BIN_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 600)
+endfunction()
+
+# marrow_bench(NAME sources... LIBS deps...): a Google Benchmark executable.
+function(marrow_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
