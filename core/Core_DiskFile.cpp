@@ -1,0 +1,89 @@
+#include "Core_File.h"
+
+#include "PAL_FileSystem.h"
+
+namespace Core
+{
+    DiskFile::DiskFile(const String& path, int mode)
+    {
+        Open(path, mode);
+    }
+
+    DiskFile::~DiskFile()
+    {
+        Close();
+    }
+
+    bool DiskFile::Open(const String& path, int mode)
+    {
+        Close();
+        streamError = false;
+        fileSize = 0;
+        position = 0;
+        if (mode == ReadMode)
+            stream = PAL::OpenFile(path.c_str(), "rb");
+        else if (mode == WriteMode)
+            stream = PAL::OpenFile(path.c_str(), "wb");
+        if (stream == nullptr)
+            return false;
+
+        if (mode == ReadMode && std::fseek(stream, 0, SEEK_END) == 0)
+        {
+            const long size = std::ftell(stream);
+            fileSize = size > 0 ? static_cast<uint64_t>(size) : 0;
+            std::fseek(stream, 0, SEEK_SET);
+        }
+        return true;
+    }
+
+    void DiskFile::Close()
+    {
+        if (stream != nullptr)
+            std::fclose(stream);
+        stream = nullptr;
+    }
+
+    bool DiskFile::HasFailed() const
+    {
+        return stream == nullptr || streamError || std::ferror(stream) != 0;
+    }
+
+    bool DiskFile::Write(const void* data, std::size_t size)
+    {
+        if (stream == nullptr)
+            return false;
+        if (size == 0)
+            return true;
+        if (std::fwrite(data, 1, size, stream) != size)
+        {
+            streamError = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool DiskFile::Read(void* data, std::size_t size)
+    {
+        if (stream == nullptr)
+        {
+            SetReadError();
+            return false;
+        }
+        if (size == 0)
+            return true;
+        const std::size_t got = std::fread(data, 1, size, stream);
+        position += got;
+        if (got != size)
+        {
+            streamError = true;
+            SetReadError();
+            return false;
+        }
+        return true;
+    }
+
+    uint64_t DiskFile::GetRemaining()
+    {
+        return fileSize > position ? fileSize - position : 0;
+    }
+}

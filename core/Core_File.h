@@ -1,0 +1,230 @@
+#pragma once
+
+// Binary streams and the object stream. Values are written as they lie in
+// memory on this little-endian machine, with no alignment or tags.
+//
+// Object reference format (WriteObject / ReadObject):
+//   uint8   present flag: 1 an object follows, 0 null (nothing else follows)
+//   string  the object's class name (uint32 length + bytes)
+//   uint32  the object's id in this stream (1, 2, ... per File instance)
+//   ...     the object's Save output, only the first time it is written
+//
+// Objects read back come with a reference count of 0; the file's table holds
+// no references, so an object read must stay owned while back-references to
+// it can still be read from the same file.
+//
+// Reads never run past the data. A short read, a length or count larger than
+// the bytes that remain, an unknown class name or objects nested too deeply
+// set the file's read error; from then on ReadObject answers null.
+
+#include "Core_MemoryPool.h"
+#include "Core_Object.h"
+#include "Core_SmartPtr.h"
+#include "Core_String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Core
+{
+    class File
+    {
+    public:
+        File();
+        virtual ~File();
+        File(const File&) = default;
+        File(File&&) = default;
+        File& operator=(const File&) = default;
+        File& operator=(File&&) = default;
+
+        // Raw bytes. False when not all size bytes could be transferred; a
+        // failed read leaves the rest of the destination as it was.
+        virtual bool Write(const void* data, std::size_t size) = 0;
+        virtual bool Read(void* data, std::size_t size) = 0;
+
+        virtual void WriteObject(Object* object);
+        virtual Object* ReadObject();
+
+        // Bytes left to read; lengths and counts read from the stream are
+        // checked against it.
+        virtual uint64_t GetRemaining() = 0;
+
+        // Whole values, as they lie in memory.
+        template <class T>
+        bool WriteValue(const T& value)
+        {
+            static_assert(std::is_trivially_copyable_v<T>);
+            return Write(&value, sizeof(T));
+        }
+
+        template <class T>
+        bool ReadValue(T& value)
+        {
+            static_assert(std::is_trivially_copyable_v<T>);
+            return Read(&value, sizeof(T));
+        }
+
+        // True when the last ReadObject created its object (false for null and
+        // back-references).
+        bool WasLastReadNew() const noexcept { return lastReadWasNew; }
+
+        // Sticky: set by a failed read or a bad length, count or class name.
+        bool HasReadError() const noexcept { return readError; }
+        void SetReadError() noexcept { readError = true; }
+
+        // Deepest nesting of objects inside objects that ReadObject accepts.
+        static constexpr int MaxObjectDepth = 256;
+
+    private:
+        std::unordered_map<const Object*, uint32_t> writtenIds;
+        std::unordered_map<uint32_t, Object*> readObjects;
+        uint32_t lastId = 0;
+        int readDepth = 0;
+        bool readError = false;
+        bool lastReadWasNew = false;
+    };
+
+    // A file on disk, binary. Mode 0 reads, mode 1 writes (created or
+    // truncated); any other mode leaves it closed. Engine paths use
+    // backslashes; they are mapped to the host's form when opened.
+    class DiskFile : public File
+    {
+    public:
+        static constexpr int ReadMode = 0;
+        static constexpr int WriteMode = 1;
+
+        DiskFile() = default;
+        DiskFile(const String& path, int mode);
+        ~DiskFile() override;
+        DiskFile(const DiskFile&) = delete;
+        DiskFile& operator=(const DiskFile&) = delete;
+
+        bool Open(const String& path, int mode);
+        void Close();
+        bool IsOpen() const noexcept { return stream != nullptr; }
+
+        // True when the file is not open or the stream has an error state.
+        bool HasFailed() const;
+
+        bool Write(const void* data, std::size_t size) override;
+        bool Read(void* data, std::size_t size) override;
+        uint64_t GetRemaining() override;
+
+    private:
+        std::FILE* stream = nullptr;
+        uint64_t fileSize = 0;      // at opening, for reading
+        uint64_t position = 0;
+        bool streamError = false;
+    };
+
+    // The bytes of a memory stream and its read position.
+    class MemoryBuffer
+    {
+    public:
+        using Bytes = std::vector<uint8_t, PoolAllocator<uint8_t>>;
+
+        std::size_t GetSize() const noexcept { return bytes.size(); }
+        uint8_t* GetData() noexcept { return bytes.data(); }
+        const uint8_t* GetData() const noexcept { return bytes.data(); }
+        uint32_t GetReadPosition() const noexcept { return readPosition; }
+
+    protected:
+        uint32_t readPosition = 0;
+        Bytes bytes;
+    };
+
+    // A stream over a growable byte buffer (network messages). Writes append
+    // at the end wherever the read position stands; reads continue from the
+    // read position. A read of more bytes than remain transfers nothing.
+    class MemoryFile : public File, public MemoryBuffer
+    {
+    public:
+        MemoryFile() = default;
+        MemoryFile(const void* data, std::size_t size);
+
+        bool Write(const void* data, std::size_t size) override;
+        bool Read(void* data, std::size_t size) override;
+        uint64_t GetRemaining() override;
+    };
+
+    // Stream helpers; each returns the file for chaining.
+    File& WriteObjectPointer(File& file, Object* object);
+
+    namespace Detail
+    {
+        // The object read, as a T; null when it is not one (the file's read
+        // error is set, and an object this read created that nobody holds
+        // is destroyed; a back-reference may name an object still loading,
+        // so it is left alone).
+        template <class T>
+        T* ReadObjectAs(File& file)
+        {
+            Object* object = file.ReadObject();
+            if (object == nullptr)
+                return nullptr;
+            if constexpr (std::is_same_v<T, Object>)
+                return object;
+            else
+            {
+                T* typed = dynamic_cast<T*>(object);
+                if (typed == nullptr)
+                {
+                    file.SetReadError();
+                    if (file.WasLastReadNew() && object->GetReferenceCount() == 0)
+                        delete object;
+                }
+                return typed;
+            }
+        }
+    }
+
+    template <class T>
+    File& ReadObjectPointer(File& file, T*& object)
+    {
+        object = Detail::ReadObjectAs<T>(file);
+        return file;
+    }
+
+    // The old target is released.
+    template <class T>
+    File& ReadSmartPointer(File& file, SmartPtr<T>& pointer)
+    {
+        pointer = Detail::ReadObjectAs<T>(file);
+        return file;
+    }
+
+    // An int32 count, then one object reference per element. A negative count
+    // or one larger than the bytes that remain fails the read and leaves the
+    // vector as it was.
+    template <class T, class Allocator>
+    File& ReadObjectVector(File& file, std::vector<SmartPtr<T>, Allocator>& vector)
+    {
+        int32_t count = 0;
+        if (!file.ReadValue(count))
+            return file;
+        if (count < 0 || static_cast<uint64_t>(count) > file.GetRemaining())
+        {
+            file.SetReadError();
+            return file;
+        }
+        vector.resize(static_cast<std::size_t>(count));
+        for (SmartPtr<T>& element : vector)
+            element = Detail::ReadObjectAs<T>(file);
+        return file;
+    }
+
+    // The matching writer: the count as int32, then one reference each.
+    template <class T, class Allocator>
+    File& WriteObjectVector(File& file, const std::vector<SmartPtr<T>, Allocator>& vector)
+    {
+        file.WriteValue(static_cast<int32_t>(vector.size()));
+        for (const SmartPtr<T>& element : vector)
+            file.WriteObject(element.Get());
+        return file;
+    }
+}

@@ -1,0 +1,318 @@
+#include "Core_MemoryPool.h"
+
+#include "PAL_Thread.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#if defined(MARROW_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace Core
+{
+    namespace
+    {
+        // Free items carry the next free item's address in their first bytes.
+        // Items of odd sizes are not aligned for a pointer, hence memcpy.
+        void* ReadLink(const void* item)
+        {
+            void* next;
+            std::memcpy(&next, item, sizeof next);
+            return next;
+        }
+
+        void WriteLink(void* item, void* next)
+        {
+            std::memcpy(item, &next, sizeof next);
+        }
+
+#if defined(MARROW_SANITIZE) && defined(__SANITIZE_ADDRESS__)
+        void Poison(void* block, std::size_t size) { ASAN_POISON_MEMORY_REGION(block, size); }
+        void Unpoison(void* block, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(block, size); }
+        bool IsPoisoned(void* block) { return __asan_address_is_poisoned(block) != 0; }
+#else
+        void Poison(void*, std::size_t) {}
+        void Unpoison(void*, std::size_t) {}
+        bool IsPoisoned(void*) { return false; }
+#endif
+
+        MemoryPool* globalPool = nullptr;
+        bool globalPoolDestroyed = false;
+
+        std::atomic<PAL::Mutex*> allocatorMutex{nullptr};
+        std::atomic_flag spinLock = ATOMIC_FLAG_INIT;
+
+        // The critical sections are a few pointer moves: spin briefly, then
+        // give the holder the processor.
+        void LockSpin()
+        {
+            int spins = 0;
+            while (spinLock.test_and_set(std::memory_order_acquire))
+            {
+                while (spinLock.test(std::memory_order_relaxed))
+                {
+                    if (++spins < 64)
+                        __builtin_ia32_pause();
+                    else
+                        std::this_thread::yield();
+                }
+            }
+        }
+
+        void UnlockSpin()
+        {
+            spinLock.clear(std::memory_order_release);
+        }
+    }
+
+    MemoryPool::MemoryPool()
+        : slots(static_cast<SizeClass**>(std::calloc(SlotCount, sizeof(SizeClass*))))
+    {
+    }
+
+    MemoryPool::~MemoryPool()
+    {
+        if (slots == nullptr)
+            return;
+        for (std::size_t size = 0; size < SlotCount; ++size)
+        {
+            SizeClass* sizeClass = slots[size];
+            if (sizeClass == nullptr)
+                continue;
+            for (Chunk* chunk = sizeClass->chunks; chunk != nullptr;)
+            {
+                Chunk* next = chunk->next;
+                Unpoison(chunk->memory, sizeClass->itemSize * sizeClass->itemsPerChunk);
+                std::free(chunk->memory);
+                std::free(chunk);
+                chunk = next;
+            }
+            delete sizeClass;
+        }
+        std::free(slots);
+    }
+
+    MemoryPool* MemoryPool::GetInstance()
+    {
+        if (globalPool == nullptr && !globalPoolDestroyed)
+            CreateInstance();
+        return globalPool;
+    }
+
+    // Called under the allocator lock, by the first allocation.
+    MemoryPool* MemoryPool::CreateInstance()
+    {
+        if (globalPool != nullptr || globalPoolDestroyed)
+            return globalPool;
+        globalPool = new (std::nothrow) MemoryPool();
+        if (globalPool != nullptr)
+            std::atexit(&MemoryPool::DestroyInstance);
+        return globalPool;
+    }
+
+    void MemoryPool::DestroyInstance()
+    {
+        AllocatorLock lock;
+        delete globalPool;
+        globalPool = nullptr;
+        globalPoolDestroyed = true;
+    }
+
+    void* MemoryPool::Allocate(std::size_t size)
+    {
+        if (size >= SlotCount)
+            return std::malloc(size);
+        SizeClass* sizeClass = GetOrCreateSizeClass(size);
+        if (sizeClass == nullptr)
+            return nullptr;
+        if (sizeClass->freeList == nullptr && !AddChunk(*sizeClass))
+            return nullptr;
+        void* item = sizeClass->freeList;
+        Unpoison(item, sizeClass->itemSize);
+        sizeClass->freeList = ReadLink(item);
+        return item;
+    }
+
+    void MemoryPool::Free(void* block, std::size_t size)
+    {
+        if (block == nullptr)
+            return;
+        if (size >= SlotCount)
+        {
+            std::free(block);
+            return;
+        }
+        SizeClass* sizeClass = slots != nullptr ? slots[size] : nullptr;
+        if (sizeClass == nullptr)
+            return;  // no block of this size was ever given out: not ours
+        if (IsPoisoned(block))
+        {
+            std::fprintf(stderr, "Core::MemoryPool: block %p of %zu bytes freed twice\n", block, size);
+            std::abort();
+        }
+        WriteLink(block, sizeClass->freeList);
+        sizeClass->freeList = block;
+        Poison(block, sizeClass->itemSize);
+    }
+
+    const MemoryPool::SizeClass* MemoryPool::GetSizeClass(std::size_t size) const
+    {
+        if (slots == nullptr || size >= SlotCount)
+            return nullptr;
+        return slots[size];
+    }
+
+    std::size_t MemoryPool::GetChunkCount(std::size_t size) const
+    {
+        const SizeClass* sizeClass = GetSizeClass(size);
+        std::size_t count = 0;
+        for (const Chunk* chunk = sizeClass ? sizeClass->chunks : nullptr; chunk != nullptr; chunk = chunk->next)
+            ++count;
+        return count;
+    }
+
+    MemoryPool::SizeClass* MemoryPool::GetOrCreateSizeClass(std::size_t size)
+    {
+        if (slots == nullptr)
+            return nullptr;
+        if (slots[size] == nullptr)
+        {
+            SizeClass* sizeClass = new (std::nothrow) SizeClass();
+            if (sizeClass == nullptr)
+                return nullptr;
+            // The free-list link needs a pointer's room (4 bytes on the 32-bit
+            // machines this layout was first made for, 8 here).
+            sizeClass->itemSize = size < sizeof(void*) ? sizeof(void*) : size;
+            slots[size] = sizeClass;
+        }
+        return slots[size];
+    }
+
+    bool MemoryPool::AddChunk(SizeClass& sizeClass)
+    {
+        Chunk* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+        if (chunk == nullptr)
+            return false;
+        const std::size_t itemSize = sizeClass.itemSize;
+        chunk->memory = static_cast<unsigned char*>(std::malloc(itemSize * sizeClass.itemsPerChunk));
+        if (chunk->memory == nullptr)
+        {
+            std::free(chunk);
+            return false;
+        }
+        chunk->next = sizeClass.chunks;
+        sizeClass.chunks = chunk;
+
+        // Thread the items in address order; the last one ends the list.
+        for (std::size_t k = 0; k < sizeClass.itemsPerChunk; ++k)
+        {
+            unsigned char* item = chunk->memory + k * itemSize;
+            bool last = k + 1 == sizeClass.itemsPerChunk;
+            WriteLink(item, last ? sizeClass.freeList : item + itemSize);
+        }
+        sizeClass.freeList = chunk->memory;
+        Poison(chunk->memory, itemSize * sizeClass.itemsPerChunk);
+        return true;
+    }
+
+    PAL::ThreadManager& GetAllocatorThreadManager()
+    {
+        static PAL::ThreadManager manager;
+        return manager;
+    }
+
+    void SetAllocatorMutex(PAL::Mutex* mutex)
+    {
+        allocatorMutex.store(mutex, std::memory_order_release);
+    }
+
+    PAL::Mutex* GetAllocatorMutex()
+    {
+        return allocatorMutex.load(std::memory_order_acquire);
+    }
+
+    namespace
+    {
+        // The mutex taken by LockAllocator, released by UnlockAllocator even
+        // when the installed mutex changed in between.
+        thread_local PAL::Mutex* lockedMutex = nullptr;
+    }
+
+    void LockAllocator()
+    {
+        PAL::Mutex* mutex = GetAllocatorMutex();
+        if (mutex != nullptr)
+            GetAllocatorThreadManager().Lock(mutex);
+        else
+            LockSpin();
+        lockedMutex = mutex;
+    }
+
+    void UnlockAllocator()
+    {
+        PAL::Mutex* mutex = lockedMutex;
+        lockedMutex = nullptr;
+        if (mutex != nullptr)
+            GetAllocatorThreadManager().Unlock(mutex);
+        else
+            UnlockSpin();
+    }
+
+    AllocatorLock::AllocatorLock() : mutex(GetAllocatorMutex())
+    {
+        if (mutex != nullptr)
+            GetAllocatorThreadManager().Lock(mutex);
+        else
+            LockSpin();
+    }
+
+    AllocatorLock::~AllocatorLock()
+    {
+        if (mutex != nullptr)
+            GetAllocatorThreadManager().Unlock(mutex);
+        else
+            UnlockSpin();
+    }
+
+    void* AllocateBlock(std::size_t size)
+    {
+#if defined(MARROW_SANITIZE)
+        // Every block its own heap block, so that the sanitizers see them.
+        void* block = std::malloc(size != 0 ? size : 1);
+#else
+        void* block = nullptr;
+        {
+            AllocatorLock lock;
+            MemoryPool* pool = MemoryPool::GetInstance();
+            block = pool != nullptr ? pool->Allocate(size) : std::malloc(size != 0 ? size : 1);
+        }
+#endif
+        if (block == nullptr)
+            throw BadAllocation();
+        return block;
+    }
+
+    void FreeBlock(void* block, std::size_t size) noexcept
+    {
+        if (block == nullptr)
+            return;
+#if defined(MARROW_SANITIZE)
+        (void)size;
+        std::free(block);
+#else
+        AllocatorLock lock;
+        MemoryPool* pool = MemoryPool::GetInstance();
+        if (pool != nullptr)
+            pool->Free(block, size);
+        else if (size >= MemoryPool::SlotCount)
+            std::free(block);
+        // A small block freed after the pool's end stays where it is: it may
+        // lie inside a chunk that is gone already.
+#endif
+    }
+}

@@ -1,0 +1,109 @@
+#include "PAL_FileSystem.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PAL
+{
+    namespace
+    {
+        constexpr std::size_t PathBufferSize = 1024;
+
+        // The module path in the engine's form (backslashes), cut to fit
+        // 1024 bytes; empty when it cannot be read.
+        void ReadModulePath(char (&path)[PathBufferSize])
+        {
+            ssize_t length = readlink("/proc/self/exe", path, PathBufferSize - 1);
+            if (length < 0)
+                length = 0;
+            path[length] = '\0';
+            for (char* c = path; *c != '\0'; ++c)
+                if (*c == '/')
+                    *c = '\\';
+        }
+
+        bool StatPath(const char* path, struct stat& info)
+        {
+            if (path == nullptr)
+                return false;
+            return stat(ToHostPath(path).c_str(), &info) == 0;
+        }
+    }
+
+    const char* GetExecutableName()
+    {
+        static char name[PathBufferSize];
+        char path[PathBufferSize];
+        ReadModulePath(path);
+        const char* slash = std::strrchr(path, '\\');
+        std::strcpy(name, slash != nullptr ? slash + 1 : path);
+        return name;
+    }
+
+    const char* GetExecutableDirectory()
+    {
+        static char directory[PathBufferSize];
+        ReadModulePath(directory);
+        char* slash = std::strrchr(directory, '\\');
+        if (slash != nullptr)
+            *slash = '\0';
+        return directory;
+    }
+
+    std::string ToHostPath(const char* enginePath)
+    {
+        std::string path = enginePath != nullptr ? enginePath : "";
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        return path;
+    }
+
+    std::FILE* OpenFile(const char* enginePath, const char* mode)
+    {
+        if (enginePath == nullptr || mode == nullptr || *enginePath == '\0')
+            return nullptr;
+        return std::fopen(ToHostPath(enginePath).c_str(), mode);
+    }
+
+    bool IsDirectory(const char* path)
+    {
+        struct stat info;
+        return StatPath(path, info) && S_ISDIR(info.st_mode);
+    }
+
+    bool IsSystemFile(const char* path)
+    {
+        struct stat info;
+        if (!StatPath(path, info))
+            return false;
+        return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+    }
+
+    void ListDirectory(const char* directory, std::vector<Core::String>& names)
+    {
+        if (directory == nullptr)
+            return;
+        DIR* listing = opendir(ToHostPath(directory).c_str());
+        if (listing == nullptr)
+            return;
+        const std::size_t first = names.size();
+        bool sawDot = false;
+        bool sawDotDot = false;
+        while (const dirent* entry = readdir(listing))
+        {
+            sawDot = sawDot || std::strcmp(entry->d_name, ".") == 0;
+            sawDotDot = sawDotDot || std::strcmp(entry->d_name, "..") == 0;
+            names.emplace_back(entry->d_name);
+        }
+        closedir(listing);
+        // Every listing starts from "." and "..", as callers expect, even
+        // on file systems that do not report them.
+        if (!sawDotDot)
+            names.insert(names.begin() + static_cast<std::ptrdiff_t>(first), Core::String(".."));
+        if (!sawDot)
+            names.insert(names.begin() + static_cast<std::ptrdiff_t>(first), Core::String("."));
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The platform layer's file system: the running executable's name and
+// folder, file attributes, directory listing, and the one place where engine
+// paths (written with backslashes) become host paths and files are opened.
+
+#include "Core_String.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace PAL
+{
+    // The executable's file name without its directory. The answer lives in
+    // a fixed buffer overwritten by the next call.
+    const char* GetExecutableName();
+
+    // The executable's folder as an engine path (backslashes), without a
+    // trailing backslash, so that "\Resources\..." can be appended. The
+    // answer lives in a fixed buffer overwritten by the next call.
+    const char* GetExecutableDirectory();
+
+    // An engine path in the host's form: every backslash becomes "/".
+    std::string ToHostPath(const char* enginePath);
+
+    // Opens a file with an fopen mode ("rb", "wb", ...); null on failure.
+    std::FILE* OpenFile(const char* enginePath, const char* mode);
+
+    // False for a path that does not exist.
+    bool IsDirectory(const char* path);
+    // Linux has no system attribute: devices, pipes and sockets count as
+    // system files, so listings of saved games skip them.
+    bool IsSystemFile(const char* path);
+
+    // Appends the name of every entry of the directory, "." and ".."
+    // included, in the order the system gives them; nothing when the
+    // directory cannot be read.
+    void ListDirectory(const char* directory, std::vector<Core::String>& names);
+}

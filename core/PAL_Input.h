@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace PAL {
+
+constexpr uint8_t KeyHeldBit = 0x80;
+constexpr uint8_t KeyToggledBit = 0x01;
+
+// The state of the 256 virtual keys at once: bit 7 = held, bit 0 = toggled
+// (caps, num and scroll lock). Mouse buttons are folded in (virtual keys 1
+// left, 2 right, 4 middle, 5 and 6 the extra buttons). Keys with no
+// counterpart here read as up.
+void ReadKeyboardState(uint8_t state[256]);
+
+// Whether a lock key (virtual key 0x14, 0x90 or 0x91) is toggled on.
+bool IsKeyToggled(int virtualKey);
+
+// The virtual key of an SDL scancode (num lock decides what the numeric pad
+// gives), or 0 when there is none.
+int GetVirtualKeyOfScancode(int scancode, bool numLock);
+
+// Cursor in screen pixels and the three buttons (0 left, 1 middle, 2 right).
+void ReadCursorPosition(int& x, int& y);
+void ReadMouseButtons(bool held[3]);
+void SetCursorPosition(int x, int y);
+
+void ShowSystemCursor(bool show);
+bool IsSystemCursorShowing();
+
+// The client area of a native window (PAL::Window::GetHandle): its top-left
+// in screen pixels and its size. False for a null or unknown window.
+bool GetClientRect(void* window, int& x, int& y, int& width, int& height);
+
+} // namespace PAL

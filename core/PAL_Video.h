@@ -1,0 +1,10 @@
+#pragma once
+
+namespace PAL {
+
+// Starts the video subsystem on first use (later calls only answer whether it
+// runs). False when no display can be opened.
+bool InitVideo();
+bool IsVideoRunning();
+
+} // namespace PAL

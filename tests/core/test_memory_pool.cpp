@@ -1,0 +1,227 @@
+#include "Core_MemoryPool.h"
+#include "Core_Object.h"
+#include "Core_String.h"
+
+#include "PAL_Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <map>
+#include <thread>
+#include <vector>
+
+TEST(MemoryPool, SizeClassesAreCreatedOnFirstUse)
+{
+    Core::MemoryPool pool;
+    EXPECT_EQ(pool.GetSizeClass(24), nullptr);
+    void* block = pool.Allocate(24);
+    ASSERT_NE(block, nullptr);
+    const Core::MemoryPool::SizeClass* sizeClass = pool.GetSizeClass(24);
+    ASSERT_NE(sizeClass, nullptr);
+    EXPECT_EQ(sizeClass->itemSize, 24u);
+    EXPECT_EQ(sizeClass->itemsPerChunk, 256u);
+    EXPECT_EQ(pool.GetChunkCount(24), 1u);
+    pool.Free(block, 24);
+}
+
+TEST(MemoryPool, SmallSizesUseItemsThatHoldTheLink)
+{
+    Core::MemoryPool pool;
+    for (std::size_t size : {0u, 1u, 3u, 4u, 7u})
+    {
+        void* block = pool.Allocate(size);
+        ASSERT_NE(block, nullptr) << size;
+        ASSERT_NE(pool.GetSizeClass(size), nullptr) << size;
+        EXPECT_EQ(pool.GetSizeClass(size)->itemSize, sizeof(void*)) << size;
+        pool.Free(block, size);
+    }
+}
+
+TEST(MemoryPool, LargestPooledSizeAndFirstHeapSize)
+{
+    Core::MemoryPool pool;
+    void* pooled = pool.Allocate(4095);
+    void* heap = pool.Allocate(4096);
+    ASSERT_NE(pooled, nullptr);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_NE(pool.GetSizeClass(4095), nullptr);
+    EXPECT_EQ(pool.GetChunkCount(4095), 1u);
+    EXPECT_EQ(pool.GetSizeClass(4096), nullptr);  // not a slot at all
+    pool.Free(pooled, 4095);
+    pool.Free(heap, 4096);
+}
+
+TEST(MemoryPool, LastFreedIsFirstReused)
+{
+    Core::MemoryPool pool;
+    void* a = pool.Allocate(40);
+    void* b = pool.Allocate(40);
+    pool.Free(a, 40);
+    pool.Free(b, 40);
+    EXPECT_EQ(pool.Allocate(40), b);
+    EXPECT_EQ(pool.Allocate(40), a);
+}
+
+TEST(MemoryPool, ItemsComeInAddressOrderAndTheChunkRefills)
+{
+    Core::MemoryPool pool;
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 256; ++i)
+        blocks.push_back(static_cast<unsigned char*>(pool.Allocate(12)));
+    for (int i = 1; i < 256; ++i)
+        EXPECT_EQ(blocks[i], blocks[i - 1] + 12);
+    EXPECT_EQ(pool.GetChunkCount(12), 1u);
+
+    void* extra = pool.Allocate(12);  // the 257th
+    EXPECT_EQ(pool.GetChunkCount(12), 2u);
+    pool.Free(extra, 12);
+    for (unsigned char* block : blocks)
+        pool.Free(block, 12);
+    EXPECT_EQ(pool.GetChunkCount(12), 2u);  // chunks are kept
+}
+
+TEST(MemoryPool, BlocksKeepTheirContents)
+{
+    Core::MemoryPool pool;
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 600; ++i)
+    {
+        auto* block = static_cast<unsigned char*>(pool.Allocate(17));
+        std::memset(block, i & 0xFF, 17);
+        blocks.push_back(block);
+    }
+    for (int i = 0; i < 600; ++i)
+        for (int k = 0; k < 17; ++k)
+            ASSERT_EQ(blocks[i][k], i & 0xFF);
+    for (unsigned char* block : blocks)
+        pool.Free(block, 17);
+}
+
+TEST(MemoryPool, FreeingNullOrAForeignSizeDoesNothing)
+{
+    Core::MemoryPool pool;
+    pool.Free(nullptr, 16);
+    int local = 0;
+    pool.Free(&local, 16);  // no block of 16 bytes was ever given out
+    EXPECT_EQ(pool.GetSizeClass(16), nullptr);
+}
+
+namespace
+{
+    struct Pooled : Core::Object
+    {
+        char payload[52];
+    };
+}
+
+TEST(MemoryPool, ObjectsAndContainersUseThePool)
+{
+    // Objects are returned with their dynamic size; containers with their
+    // byte count. Churn both and check nothing is lost or corrupted.
+    std::vector<Core::Object*> objects;
+    for (int i = 0; i < 1000; ++i)
+        objects.push_back(i % 2 ? new Pooled() : new Core::Object());
+    for (Core::Object* object : objects)
+        delete object;
+
+    std::map<int, Core::String, std::less<int>, Core::PoolAllocator<std::pair<const int, Core::String>>> map;
+    for (int i = 0; i < 500; ++i)
+        map[i] = Core::ToString(i) + " is a number long enough to leave the string object";
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(map[i], Core::ToString(i) + " is a number long enough to leave the string object");
+}
+
+TEST(MemoryPool, ContainersOnWorkerThreadsShareThePoolSafely)
+{
+    // Worker threads build strings and lists while the main thread allocates
+    // objects: the allocator lock keeps the pool consistent.
+    auto churn = [] {
+        for (int round = 0; round < 200; ++round)
+        {
+            std::list<Core::String, Core::PoolAllocator<Core::String>> strings;
+            for (int i = 0; i < 50; ++i)
+                strings.push_back(Core::String(40, static_cast<char>('a' + i % 26)));
+            for (const Core::String& s : strings)
+                if (s.size() != 40)
+                    std::abort();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 3; ++t)
+        workers.emplace_back(churn);
+    for (int i = 0; i < 20000; ++i)
+        delete new Core::Object();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+TEST(MemoryPool, InstalledAllocatorMutexIsTakenAndReleased)
+{
+    PAL::ThreadManager& manager = Core::GetAllocatorThreadManager();
+    PAL::Mutex* mutex = manager.CreateMutex(0);
+    ASSERT_NE(mutex, nullptr);
+    Core::SetAllocatorMutex(mutex);
+    EXPECT_EQ(Core::GetAllocatorMutex(), mutex);
+
+    std::thread worker([] {
+        for (int i = 0; i < 5000; ++i)
+            delete new Core::Object();
+    });
+    for (int i = 0; i < 5000; ++i)
+    {
+        Core::String text(100, 'x');
+        ASSERT_EQ(text.size(), 100u);
+    }
+    worker.join();
+
+    Core::LockAllocator();
+    Core::UnlockAllocator();
+    Core::SetAllocatorMutex(nullptr);
+    manager.DestroyMutex(mutex);
+    delete new Core::Object();  // unlocked by the mutex again, still fine
+}
+
+TEST(MemoryPool, NullObjectDeleteIsHarmless)
+{
+    Core::Object* nothing = nullptr;
+    delete nothing;
+    Core::Base::operator delete(nullptr, sizeof(Core::Object));
+}
+
+TEST(MemoryPool, ConstructorThatThrowsReleasesThroughTheMatchingDelete)
+{
+    struct Throws : Core::Object
+    {
+        Throws() { throw 7; }
+    };
+    EXPECT_THROW((void)MARROW_NEW Throws(), int);
+    EXPECT_THROW((void)new Throws(), int);
+}
+
+TEST(MemoryPool, BadAllocationNamesItself)
+{
+    Core::BadAllocation error;
+    EXPECT_STREQ(error.what(), "bad allocation");
+    Core::PoolAllocator<uint64_t> allocator;
+    EXPECT_THROW((void)allocator.allocate(SIZE_MAX / 4), std::bad_alloc);
+}
+
+#if defined(MARROW_SANITIZE) && defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+
+TEST(MemoryPool, FreedItemsArePoisonedForAddressSanitizer)
+{
+    Core::MemoryPool pool;
+    auto* block = static_cast<unsigned char*>(pool.Allocate(48));
+    EXPECT_FALSE(__asan_region_is_poisoned(block, 48));
+    pool.Free(block, 48);
+    EXPECT_TRUE(__asan_address_is_poisoned(block));
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 47));
+    EXPECT_EQ(pool.Allocate(48), block);
+    EXPECT_FALSE(__asan_region_is_poisoned(block, 48));
+    pool.Free(block, 48);
+}
+#endif
