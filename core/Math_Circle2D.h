@@ -6,11 +6,14 @@
 
 namespace Core { class File; }
 
+struct lua_State;
+class LuaScript;
+
 namespace Math
 {
     class LineSegment2D;
 
-    class Circle2D
+    class Circle2D final
     {
     public:
         Point2D center;
@@ -18,6 +21,11 @@ namespace Math
 
         Circle2D() = default;
         Circle2D(const Point2D& centerPoint, float radiusValue) : center(centerPoint), radius(radiusValue) {}
+
+        // Script operations: no script of its own; pushed as a userdata holding
+        // its address with the metatable "Circle2D".
+        virtual LuaScript* GetScript() const { return nullptr; }
+        virtual void PushToScript(lua_State* state);
 
         // 2, 3, 15, 19, 26, 27 or 28 (Math_ResultCodes.h); points are written
         // only where the code says so.

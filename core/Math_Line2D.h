@@ -6,12 +6,15 @@
 #include "Math_ResultCodes.h"
 #include "Math_Vector2D.h"
 
+struct lua_State;
+class LuaScript;
+
 namespace Math
 {
     class Circle2D;
     class Ray2D;
 
-    class Line2D
+    class Line2D final
     {
     public:
         Point2D point;
@@ -20,6 +23,11 @@ namespace Math
         Line2D() = default;
         Line2D(const Point2D& linePoint, const Vector2D& directionVector)
             : point(linePoint), direction(directionVector) {}
+
+        // Script operations: no script of its own; pushed as a userdata holding
+        // its address with the metatable "Line2D".
+        virtual LuaScript* GetScript() const { return nullptr; }
+        virtual void PushToScript(lua_State* state);
 
         // 0 (point), 19 or 20.
         int ClassifyToLine(const Line2D& other, Point2D& crossing) const;

@@ -8,13 +8,16 @@
 
 namespace Core { class File; }
 
+struct lua_State;
+class LuaScript;
+
 namespace Math
 {
     class Circle2D;
     class Ray2D;
     class Line2D;
 
-    class LineSegment2D
+    class LineSegment2D final
     {
     public:
         Point2D pointA;
@@ -22,6 +25,11 @@ namespace Math
 
         LineSegment2D() = default;
         LineSegment2D(const Point2D& a, const Point2D& b) : pointA(a), pointB(b) {}
+
+        // Script operations: no script of its own; pushed as a userdata holding
+        // its address with the metatable "LineSegment2D".
+        virtual LuaScript* GetScript() const { return nullptr; }
+        virtual void PushToScript(lua_State* state);
 
         // 0 (point), 1, 19 (overlap), 20 or 21.
         int ClassifyToLineSegment(const LineSegment2D& other, Point2D& point, LineSegment2D& overlap) const;

@@ -7,12 +7,15 @@
 #include "Math_ResultCodes.h"
 #include "Math_Vector2D.h"
 
+struct lua_State;
+class LuaScript;
+
 namespace Math
 {
     class Circle2D;
     class Line2D;
 
-    class Ray2D
+    class Ray2D final
     {
     public:
         Point2D origin;
@@ -21,6 +24,13 @@ namespace Math
         Ray2D() = default;
         Ray2D(const Point2D& originPoint, const Vector2D& directionVector)
             : origin(originPoint), direction(directionVector) {}
+
+        // Script operations: no script of its own; pushed as a userdata holding
+        // its address with the metatable "Ray2D".
+        virtual LuaScript* GetScript() const { return nullptr; }
+        virtual void PushToScript(lua_State* state);
+        // Pushes a copy the script owns (see Math_Script.h).
+        static void PushCopyToScript(lua_State* state, const Ray2D& ray);
 
         // 1, 14 or 15.
         int ClassifyToCircle(const Circle2D& circle, Point2D points[2]) const;

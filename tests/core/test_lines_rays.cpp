@@ -2,6 +2,9 @@
 #include "Math_Line2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Ray2D.h"
+#include "Math_Script.h"
+
+#include <lua.hpp>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +172,33 @@ TEST(Ray2D, SegmentAndLineTestsBelongToTheSegment)
     EXPECT_EQ(Line2D(Point2D(9, 9), Vector2D(-1, 0)).ClassifyToLineSegment(segment, point), 1);
     EXPECT_EQ(Line2D(Point2D(9, 1), Vector2D(-1, 0)).ClassifyToLineSegment(segment, point), 0);
     ExpectNear(point, Point2D(5, 1));
+}
+
+TEST(Ray2D, PushedToScriptsAsTheirAddressOrAsAnOwnedCopy)
+{
+    lua_State* state = luaL_newstate();
+    luaL_newmetatable(state, "Ray2D");
+    lua_pop(state, 1);
+
+    Ray2D ray(Point2D(1, 2), Vector2D(3, 4));
+    ray.PushToScript(state);
+    EXPECT_EQ(*static_cast<Ray2D**>(lua_touserdata(state, -1)), &ray);
+    ASSERT_TRUE(lua_getmetatable(state, -1));
+    luaL_getmetatable(state, "Ray2D");
+    EXPECT_TRUE(lua_rawequal(state, -1, -2));
+    lua_settop(state, 0);
+
+    Ray2D::PushCopyToScript(state, ray);
+    Ray2D* copy = *static_cast<Ray2D**>(lua_touserdata(state, -1));
+    ASSERT_NE(copy, &ray);
+    EXPECT_EQ(copy->origin, ray.origin);
+    EXPECT_EQ(copy->direction, ray.direction);
+
+    PushLineSegmentCopyToScript(state, LineSegment2D(Point2D(5, 6), Point2D(7, 8)));
+    LineSegment2D* segment = *static_cast<LineSegment2D**>(lua_touserdata(state, -1));
+    EXPECT_EQ(segment->pointB, Point2D(7, 8));
+    EXPECT_FALSE(lua_getmetatable(state, -1));  // no "LineSegment2D" table registered
+    lua_close(state);  // the copies go with the state
+
+    ray.PushToScript(nullptr);  // no state: nothing happens
 }
