@@ -11,16 +11,18 @@ function(marrow_module name)
 endfunction()
 
 # marrow_link(TARGET modules...): links the modules and, transitively, the
-# modules they use. Each module archive is linked whole, because classes that
-# are only reached through their class registrar (by name, from a stream)
-# would otherwise be dropped by the linker.
+# modules they use. Each module archive above core is linked whole, because
+# classes that are only reached through their class registrar (by name, from a
+# stream) would otherwise be dropped by the linker. Core registers only
+# Core::Object, which every program uses, and holds the program entry that
+# asks for CreateApplication, so it is linked as usual.
 function(marrow_link target)
   set(closure "")
   set(queue ${ARGN})
   while(queue)
     list(POP_FRONT queue item)
     get_property(known GLOBAL PROPERTY MARROW_DEPS_${item} SET)
-    if(NOT known OR item IN_LIST closure)
+    if(NOT known OR item IN_LIST closure OR item STREQUAL "core")
       continue()
     endif()
     list(APPEND closure ${item})

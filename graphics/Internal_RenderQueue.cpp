@@ -1,0 +1,449 @@
+#include "Internal_RenderQueue.h"
+
+#include "Engine_Camera.h"
+#include "Engine_SceneGraph.h"
+#include "Renderer_BuiltInEffects.h"
+#include "Renderer_ScissorState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+    namespace
+    {
+        RenderQueue* globalQueue = nullptr;
+        const Core::SmartPtr<Renderer::ITexture> NoTexture;
+
+        // A 1 x 1 square centred on the origin, texture v growing upward.
+        Core::SmartPtr<Mesh> MakeUnitQuad()
+        {
+            Core::SmartPtr<Mesh> quad(MARROW_NEW Mesh());
+            quad->SetPrimitive(Renderer::PRIMITIVE_TRIANGLES);
+            quad->AddPart({0, 5, -1, true});
+            const Math::Vector3D corners[6] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0},
+                                               {0.5f, 0.5f, 0},   {-0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}};
+            const float uv[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
+            for (uint32_t i = 0; i < 6; ++i)
+            {
+                quad->AddVertex(corners[i]);
+                quad->AddIndex(i);
+                quad->AddTexCoord(uv[i][0], uv[i][1]);
+            }
+            return quad;
+        }
+
+        const float* AsFloats(const Math::Vector3D* v) { return v != nullptr ? &v->x : nullptr; }
+
+        void ClearClientArrays(Renderer::IRenderer& renderer)
+        {
+            renderer.SetColorArray(nullptr);
+            renderer.SetSecondaryColorArray(nullptr);
+            renderer.SetNormalArray(nullptr);
+            renderer.SetVertexArray(nullptr);
+            renderer.SetIndexArray(static_cast<const uint16_t*>(nullptr));
+            renderer.SetTextureCoordinateArray(0, nullptr);
+        }
+
+        Renderer::ViewportRect FullWindow(int width, int height)
+        {
+            Renderer::ViewportRect rect;
+            rect.width = width;
+            rect.height = height;
+            return rect;
+        }
+    }
+
+    RenderQueue* GetRenderQueue() { return globalQueue; }
+
+    RenderQueue::RenderQueue()
+        : lineEffect(Renderer::CreateLineEffect()),
+          pointEffect(Renderer::CreatePointEffect()),
+          spriteEffect(Renderer::CreateSpriteEffect()),
+          textContextEffect(Renderer::CreateTextContextEffect()),
+          particleEffect(Renderer::CreateOverrideEffect()),
+          unitQuad(MakeUnitQuad())
+    {
+        globalQueue = this;
+    }
+
+    RenderQueue::~RenderQueue()
+    {
+        // No drawable may reach a queue that is gone.
+        if (globalQueue == this)
+            globalQueue = nullptr;
+    }
+
+    void RenderQueue::SetCamera(const Core::SmartPtr<Camera>& newCamera) { camera = newCamera; }
+
+    bool RenderQueue::IsLastViewport()
+    {
+        const SceneGraph* graph = SceneGraph::GetCurrentSceneGraph();
+        return graph != nullptr && graph->viewportCount > 0 && graph->viewportIndex == graph->viewportCount - 1;
+    }
+
+    std::vector<RenderItem>* RenderQueue::Route(RenderItem& item)
+    {
+        if (item.useDefaults)
+        {
+            item.effect = spriteEffect;
+            item.mesh = unitQuad;
+            if (!item.screenSpace)
+                return &blendedItems;
+            return IsLastViewport() ? &screenSpaceItems : nullptr;
+        }
+        if (item.screenSpace)
+        {
+            if (!IsLastViewport())
+                return nullptr;
+            if (item.particle)
+                item.effect = particleEffect;
+            return &screenSpaceItems;
+        }
+        // Read before the particle effect (itself transparent) may replace it.
+        const bool transparent = item.effect.Get() != nullptr && item.effect->IsTransparent();
+        if (item.mesh.Get() != nullptr)
+        {
+            if (item.particle)
+                item.effect = particleEffect;
+            const bool validPart = item.part >= 0 && static_cast<std::size_t>(item.part) < item.mesh->GetPartsCount();
+            if (!validPart)
+                return nullptr;  // nothing of the mesh could be drawn
+            const bool translucent = item.mesh->GetPart(static_cast<std::size_t>(item.part)).translucent;
+            return !translucent && !transparent ? &opaqueItems : &blendedItems;
+        }
+        if (item.primitive == Renderer::PRIMITIVE_LINES || item.primitive == Renderer::PRIMITIVE_POINTS)
+            return &blendedItems;
+        return nullptr;
+    }
+
+    void RenderQueue::AddItem(RenderItem& item)
+    {
+        if (std::vector<RenderItem>* list = Route(item))
+            list->push_back(item);
+    }
+
+    void RenderQueue::AddItem(RenderItem&& item)
+    {
+        if (std::vector<RenderItem>* list = Route(item))
+            list->push_back(std::move(item));
+    }
+
+    void RenderQueue::AddText(TextRenderContext& context)
+    {
+        if (context.texture.Get() == nullptr)
+            return;
+        context.effect = textContextEffect;
+        textContexts.push_back(context);
+    }
+
+    void RenderQueue::AddScreenObject(const Core::SmartPtr<ScreenObject>& object)
+    {
+        if (object.Get() != nullptr && object->HasEffect())
+            screenObjects.push_back(object);
+    }
+
+    void RenderQueue::Clear()
+    {
+        opaqueItems.clear();
+        blendedItems.clear();
+        textContexts.clear();
+        if (IsLastViewport())
+            screenSpaceItems.clear();
+    }
+
+    void RenderQueue::Flush()
+    {
+        if (renderer == nullptr)
+            return;
+        DrawTextContexts();
+        SortOpaque();
+        DrawItems(opaqueItems, drawOrder);
+        SortByDepth(blendedItems);
+        DrawItems(blendedItems, drawOrder);
+        if (IsLastViewport())
+            DrawScreenSpaceItems();
+    }
+
+    // Items sharing an effect, and within it a mesh, end up adjacent.
+    void RenderQueue::SortOpaque()
+    {
+        drawOrder.resize(opaqueItems.size());
+        for (uint32_t i = 0; i < drawOrder.size(); ++i)
+            drawOrder[i] = i;
+        std::sort(drawOrder.begin(), drawOrder.end(), [this](uint32_t a, uint32_t b) {
+            const RenderItem& x = opaqueItems[a];
+            const RenderItem& y = opaqueItems[b];
+            if (x.effect.Get() != y.effect.Get())
+                return std::less<const void*>()(x.effect.Get(), y.effect.Get());
+            if (x.mesh.Get() != y.mesh.Get())
+                return std::less<const void*>()(x.mesh.Get(), y.mesh.Get());
+            return x.part < y.part;
+        });
+    }
+
+    // Ascending world z of each item's origin: the farthest first.
+    void RenderQueue::SortByDepth(std::vector<RenderItem>& list)
+    {
+        for (RenderItem& item : list)
+        {
+            item.depthKey = item.worldMatrix.TransformPoint(Math::Vector3D()).z;
+            // A broken matrix must not break the ordering the sort relies on.
+            if (std::isnan(item.depthKey))
+                item.depthKey = 0.0f;
+        }
+        drawOrder.resize(list.size());
+        for (uint32_t i = 0; i < drawOrder.size(); ++i)
+            drawOrder[i] = i;
+        // Equal depths keep the order in which they were queued.
+        std::sort(drawOrder.begin(), drawOrder.end(), [&list](uint32_t a, uint32_t b) {
+            const float x = list[a].depthKey;
+            const float y = list[b].depthKey;
+            return x < y || (!(y < x) && a < b);
+        });
+    }
+
+    void RenderQueue::DrawItems(std::vector<RenderItem>& list, const std::vector<uint32_t>& order)
+    {
+        for (uint32_t index : order)
+            DrawItem(list[index]);
+    }
+
+    void RenderQueue::DrawItem(RenderItem& item)
+    {
+        Renderer::IRenderer& r = *renderer;
+        if ((item.useDefaults || item.particle) && item.effect.Get() != nullptr)
+            item.effect->SetTexture(1, item.texture);
+
+        Renderer::Effect* effect = item.effect.Get();
+        if (item.primitive == Renderer::PRIMITIVE_LINES)
+            effect = lineEffect.Get();
+        else if (item.primitive == Renderer::PRIMITIVE_POINTS)
+            effect = pointEffect.Get();
+        // An item that reaches the draw without an effect (or with an empty
+        // one) has no states to draw with: it is skipped.
+        if (effect == nullptr)
+            return;
+        Renderer::Technique* technique = effect->GetFirstTechnique();
+        Renderer::Pass* pass = effect->GetFirstPass();
+        if (technique == nullptr || pass == nullptr)
+            return;
+        const Core::SmartPtr<Renderer::ITexture>& texture = effect->textures[1];
+
+        r.SetPrimitiveType(item.primitive);
+        r.SetTexture(0, texture);
+        if (item.particle)
+        {
+            if (auto* particles = dynamic_cast<Renderer::ParticleEffect*>(effect))
+            {
+                particles->sourceBlend = item.sourceBlend;
+                particles->destinationBlend = item.destinationBlend;
+            }
+            effect->UpdateStates();
+        }
+        technique->SaveStates(r);
+        pass->Apply(r);
+
+        if (Mesh* mesh = item.mesh.Get())
+        {
+            const bool buffers = mesh->HasVertexBuffer();
+            if (buffers)
+                mesh->BindBuffers(r);
+            else
+                mesh->BindArrays(r);
+            r.SetCurrentColor(item.colour);
+            r.SetModelMatrix(item.worldMatrix);
+            r.SetTextureMatrix(0, item.textureMatrix);
+            if (buffers)
+            {
+                mesh->DrawPartElements(r, item.part);
+                mesh->UnbindBuffers(r);
+            }
+            else
+            {
+                mesh->DrawPart(r, item.part);
+                mesh->UnbindArrays(r);
+            }
+        }
+        else
+        {
+            r.SetModelMatrix(item.worldMatrix);
+            r.SetVertexArray(AsFloats(item.vertices));
+            r.SetCurrentColor(item.colour);
+            if (item.vertices != nullptr && item.vertexCount > 0)
+                r.Draw(item.vertexCount);
+            r.SetVertexArray(nullptr);
+            r.SetColorArray(nullptr);
+        }
+
+        technique->RestoreStates(r);
+        r.SetTexture(0, NoTexture);
+    }
+
+    void RenderQueue::DrawScreenQuad(const ScreenObject& object, int primitive)
+    {
+        Renderer::IRenderer& r = *renderer;
+        const Math::Matrix4x4* world = object.GetWorldMatrix();
+        const Math::Matrix4x4* textureMatrix = object.GetTextureMatrix();
+        r.SetModelMatrix(world != nullptr ? *world : Math::Matrix4x4());
+        r.SetTextureMatrix(0, textureMatrix != nullptr ? *textureMatrix : Math::Matrix4x4());
+        r.SetColorArray(nullptr);
+        r.SetSecondaryColorArray(nullptr);
+        r.SetNormalArray(nullptr);
+        r.SetVertexArray(AsFloats(object.GetVertices()));
+        r.SetIndexArray(object.GetIndices());
+        r.SetTextureCoordinateArray(0, object.GetTexCoords());
+        r.SetCurrentColor(object.GetColor());
+        r.SetPrimitiveType(static_cast<Renderer::PrimitiveType>(primitive));
+        const int count = object.GetIndexCount();
+        if (count > 0 && object.GetVertices() != nullptr && object.GetIndices() != nullptr)
+            r.DrawRange(0, count - 1);
+        ClearClientArrays(r);
+    }
+
+    void RenderQueue::DrawTextContexts()
+    {
+        if (textContexts.empty())
+            return;
+        Renderer::IRenderer& r = *renderer;
+        const Renderer::ViewportRect vp = r.GetViewport();
+        const Math::Matrix4x4 savedView = r.GetViewMatrix();
+        r.SetViewMatrix(Math::Matrix4x4());
+        const Math::Matrix4x4 savedProjection = r.GetProjectionMatrix();
+        r.SetProjectionMatrix(Math::Matrix4x4::MakeOrthographic(static_cast<float>(vp.x), static_cast<float>(vp.x + vp.width),
+                                                                 static_cast<float>(vp.y), static_cast<float>(vp.y + vp.height)));
+
+        struct Binding
+        {
+            Renderer::Technique* technique = nullptr;
+            Renderer::Pass* pass = nullptr;
+            Renderer::ITexture* texture = nullptr;
+        };
+        auto bindingOf = [](const TextRenderContext& context) {
+            Binding b;
+            if (Renderer::Effect* effect = context.effect.Get())
+            {
+                b.technique = effect->GetFirstTechnique();
+                b.pass = effect->GetFirstPass();
+            }
+            b.texture = context.texture.Get();
+            return b;
+        };
+
+        Binding previous;
+        for (std::size_t i = 0; i < textContexts.size(); ++i)
+        {
+            const Binding current = bindingOf(textContexts[i]);
+            const Binding next = i + 1 < textContexts.size() ? bindingOf(textContexts[i + 1]) : Binding();
+            if (current.texture != nullptr && current.texture != previous.texture)
+                r.SetTexture(0, current.texture);
+            if (current.technique != nullptr && current.technique != previous.technique)
+                current.technique->SaveStates(r);
+            if (current.pass != nullptr && current.pass != previous.pass)
+                current.pass->Apply(r);
+            DrawScreenQuad(textContexts[i], Renderer::PRIMITIVE_TRIANGLES);
+            if (current.technique != nullptr && current.technique != next.technique)
+                current.technique->RestoreStates(r);
+            if (current.texture != nullptr && current.texture != next.texture)
+                r.SetTexture(0, nullptr);
+            previous = current;
+        }
+
+        r.SetTextureMatrix(0, Math::Matrix4x4());
+        r.SetProjectionMatrix(savedProjection);
+        r.SetViewMatrix(savedView);
+    }
+
+    void RenderQueue::DrawScreenSpaceItems()
+    {
+        Renderer::IRenderer& r = *renderer;
+        const Renderer::DisplaySettings display = r.GetDisplaySettings();
+        if (display.width <= 0 || display.height <= 0)
+            return;
+
+        Renderer::ScissorState savedScissor;
+        r.GetScissor(savedScissor);
+        Renderer::ScissorState fullScissor;
+        fullScissor.width = display.width;
+        fullScissor.height = display.height;
+        fullScissor.enabled = false;
+        r.SetScissor(fullScissor);
+        const Renderer::ViewportRect savedViewport = r.GetViewport();
+        r.SetViewport(FullWindow(display.width, display.height));
+
+        SortByDepth(screenSpaceItems);
+
+        const Math::Matrix4x4 savedView = r.GetViewMatrix();
+        const Math::Matrix4x4 savedProjection = r.GetProjectionMatrix();
+        const float aspect = static_cast<float>(display.width) / static_cast<float>(display.height);
+        r.SetProjectionMatrix(Math::Matrix4x4::MakePerspective(45.0f, aspect, 1.0f, 10000.0f));
+        // At z = 0 one unit is one pixel, the origin in the window's centre.
+        const double distance = display.height / (2.0 * std::tan(0.39269908169872414));
+        r.SetViewMatrix(Math::Matrix4x4::MakeTranslation(0.0f, 0.0f, static_cast<float>(-distance)));
+
+        DrawItems(screenSpaceItems, drawOrder);
+
+        r.SetViewMatrix(savedView);
+        r.SetProjectionMatrix(savedProjection);
+        r.SetViewport(savedViewport);
+        r.SetScissor(savedScissor);
+    }
+
+    void RenderQueue::DrawScreenObjects()
+    {
+        if (renderer == nullptr)
+        {
+            screenObjects.clear();
+            return;
+        }
+        Renderer::IRenderer& r = *renderer;
+        // Equal depths keep the order in which they were queued.
+        std::stable_sort(screenObjects.begin(), screenObjects.end(),
+                         [](const Core::SmartPtr<ScreenObject>& a, const Core::SmartPtr<ScreenObject>& b) {
+                             return a->GetDepth() < b->GetDepth();
+                         });
+
+        const Renderer::DisplaySettings display = r.GetDisplaySettings();
+        Renderer::ScissorState savedScissor;
+        r.GetScissor(savedScissor);
+        Renderer::ScissorState fullScissor;
+        fullScissor.width = display.width;
+        fullScissor.height = display.height;
+        fullScissor.enabled = false;
+        r.SetScissor(fullScissor);
+        const Renderer::ViewportRect savedViewport = r.GetViewport();
+        r.SetViewport(FullWindow(display.width, display.height));
+        const Math::Matrix4x4 savedView = r.GetViewMatrix();
+        r.SetViewMatrix(Math::Matrix4x4());
+        const Math::Matrix4x4 savedProjection = r.GetProjectionMatrix();
+        r.SetProjectionMatrix(Math::Matrix4x4::MakeOrthographic(0.0f, static_cast<float>(display.width), 0.0f,
+                                                                 static_cast<float>(display.height)));
+
+        for (const Core::SmartPtr<ScreenObject>& object : screenObjects)
+        {
+            Core::SmartPtr<Renderer::Effect> effect = object->GetEffect();
+            Renderer::Technique* technique = effect.Get() != nullptr ? effect->GetFirstTechnique() : nullptr;
+            Renderer::Pass* pass = effect.Get() != nullptr ? effect->GetFirstPass() : nullptr;
+            Core::SmartPtr<Renderer::ITexture> texture = object->GetTexture();
+            object->Prepare();
+            if (texture.Get() != nullptr)
+                r.SetTexture(0, texture);
+            if (technique != nullptr)
+                technique->SaveStates(r);
+            if (pass != nullptr)
+                pass->Apply(r);
+            DrawScreenQuad(*object, object->GetPrimitive());
+            if (technique != nullptr)
+                technique->RestoreStates(r);
+            if (texture.Get() != nullptr)
+                r.SetTexture(0, nullptr);
+        }
+
+        r.SetTextureMatrix(0, Math::Matrix4x4());
+        r.SetProjectionMatrix(savedProjection);
+        r.SetViewMatrix(savedView);
+        r.SetViewport(savedViewport);
+        r.SetScissor(savedScissor);
+        screenObjects.clear();
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The per-frame draw lists. During a viewport pass every drawable queues its
+// render items here; the scene graph then flushes the queue, which draws in a
+// fixed order: viewport backgrounds, opaque items grouped by effect, mesh and
+// part, blended items back to front, and (in the last viewport only) the
+// screen-space items with one unit per pixel. The GUI's screen objects are
+// drawn in a pass of their own after the level.
+
+#include "Core_SmartPtr.h"
+#include "Engine_Mesh.h"
+#include "Engine_RenderItem.h"
+#include "Engine_ScreenObject.h"
+#include "Engine_TextRenderContext.h"
+#include "Renderer_Effect.h"
+#include "Renderer_IRenderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine
+{
+    class Camera;
+
+    class RenderQueue
+    {
+    public:
+        // Becomes the global queue; builds its five effects and the unit quad.
+        RenderQueue();
+        // The global queue pointer is cleared when it names this queue.
+        ~RenderQueue();
+        RenderQueue(const RenderQueue&) = delete;
+        RenderQueue& operator=(const RenderQueue&) = delete;
+
+        // Not owned; the renderer every draw of the queue goes to.
+        void SetRenderer(Renderer::IRenderer* renderer) { this->renderer = renderer; }
+        Renderer::IRenderer* GetRenderer() const { return renderer; }
+        void SetCamera(const Core::SmartPtr<Camera>& camera);
+
+        // Routes the item into a list (or drops it); may replace its effect and mesh.
+        void AddItem(RenderItem& item);
+        // The same for an item the caller no longer needs: it is moved, not copied.
+        void AddItem(RenderItem&& item);
+        // Viewport backgrounds; a context without a texture is ignored.
+        void AddText(TextRenderContext& context);
+        // GUI objects; one without an effect is ignored.
+        void AddScreenObject(const Core::SmartPtr<ScreenObject>& object);
+
+        // Draws the lists of the current viewport pass.
+        void Flush();
+        // Empties the pass's lists (screen-space items only in the last viewport).
+        void Clear();
+        // The GUI pass: draws the screen objects by depth, then empties the list.
+        void DrawScreenObjects();
+        void ClearScreenObjects() { screenObjects.clear(); }
+
+        const std::vector<RenderItem>& GetOpaqueItems() const { return opaqueItems; }
+        const std::vector<RenderItem>& GetBlendedItems() const { return blendedItems; }
+        const std::vector<RenderItem>& GetScreenSpaceItems() const { return screenSpaceItems; }
+        const std::vector<TextRenderContext>& GetTextContexts() const { return textContexts; }
+        const std::vector<Core::SmartPtr<ScreenObject>>& GetScreenObjects() const { return screenObjects; }
+
+        const Core::SmartPtr<Renderer::Effect>& GetSpriteEffect() const { return spriteEffect; }
+        const Core::SmartPtr<Renderer::Effect>& GetParticleEffect() const { return particleEffect; }
+        const Core::SmartPtr<Renderer::Effect>& GetLineEffect() const { return lineEffect; }
+        const Core::SmartPtr<Renderer::Effect>& GetPointEffect() const { return pointEffect; }
+        const Core::SmartPtr<Renderer::Effect>& GetTextContextEffect() const { return textContextEffect; }
+        const Core::SmartPtr<Mesh>& GetUnitQuad() const { return unitQuad; }
+
+        // Whether the current scene graph's pass is that of its last viewport.
+        static bool IsLastViewport();
+
+    private:
+        // The list the item belongs in (after its effect and mesh are set), or null.
+        std::vector<RenderItem>* Route(RenderItem& item);
+        void DrawTextContexts();
+        void DrawScreenSpaceItems();
+        void DrawItems(std::vector<RenderItem>& list, const std::vector<uint32_t>& order);
+        void DrawItem(RenderItem& item);
+        void SortOpaque();
+        void SortByDepth(std::vector<RenderItem>& list);
+        void DrawScreenQuad(const ScreenObject& object, int primitive);
+
+        Renderer::IRenderer* renderer = nullptr;
+        Core::SmartPtr<Camera> camera;
+        std::vector<RenderItem> opaqueItems;
+        std::vector<RenderItem> screenSpaceItems;
+        std::vector<RenderItem> blendedItems;
+        std::vector<TextRenderContext> textContexts;
+        std::vector<Core::SmartPtr<ScreenObject>> screenObjects;
+        std::vector<uint32_t> drawOrder;   // reused between passes
+        Core::SmartPtr<Renderer::Effect> lineEffect;
+        Core::SmartPtr<Renderer::Effect> pointEffect;
+        Core::SmartPtr<Renderer::Effect> spriteEffect;
+        Core::SmartPtr<Renderer::Effect> textContextEffect;
+        Core::SmartPtr<Renderer::Effect> particleEffect;
+        Core::SmartPtr<Mesh> unitQuad;
+    };
+
+    // The global queue: that of the most recently constructed scene graph, or
+    // null before any exists.
+    RenderQueue* GetRenderQueue();
+}

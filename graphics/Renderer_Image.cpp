@@ -1,0 +1,146 @@
+#include "Renderer_Image.h"
+
+#include "PAL_FileSystem.h"
+#include "Renderer_Surface.h"
+
+#include <stb_image.h>
+#include <stb_image_resize.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace Renderer {
+
+bool IsImageFileName(const Core::String& fileName)
+{
+    if (fileName.size() < 4)
+        return false;
+    Core::String ending = fileName.substr(fileName.size() - 4);
+    for (char& c : ending)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ending == ".PNG" || ending == ".BMP" || ending == ".JPG";
+}
+
+bool ReadWholeFile(const Core::String& fileName, std::vector<uint8_t>& bytes)
+{
+    std::FILE* file = PAL::OpenFile(fileName.c_str(), "rb");
+    if (!file)
+        return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool DecodeImageMemory(const uint8_t* data, size_t size, ArgbImage& image)
+{
+    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX))
+        return false;
+    const int length = static_cast<int>(size);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(data, length, &width, &height, &channels))
+        return false;
+    if (width < 1 || height < 1 || static_cast<int64_t>(width) * height > MaxImagePixels)
+        return false;
+    stbi_set_flip_vertically_on_load(0);
+    stbi_uc* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (!rgba)
+        return false;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        image.pixels[i + 0] = rgba[i + 2];
+        image.pixels[i + 1] = rgba[i + 1];
+        image.pixels[i + 2] = rgba[i + 0];
+        image.pixels[i + 3] = rgba[i + 3];
+    }
+    stbi_image_free(rgba);
+    return true;
+}
+
+bool DecodeImageFile(const Core::String& fileName, ArgbImage& image)
+{
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(fileName, bytes) && DecodeImageMemory(bytes.data(), bytes.size(), image);
+}
+
+bool ResizeImage(const ArgbImage& source, int32_t width, int32_t height, ArgbImage& result)
+{
+    if (width < 1 || height < 1 || source.width < 1 || source.height < 1)
+        return false;
+    ArgbImage scaled;
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels.resize(static_cast<size_t>(width) * height * 4);
+    const int ok = stbir_resize_uint8_generic(source.pixels.data(), source.width, source.height, source.width * 4,
+                                              scaled.pixels.data(), width, height, width * 4, 4, 3, 0,
+                                              STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
+                                              nullptr);
+    if (!ok)
+        return false;
+    result = std::move(scaled);
+    return true;
+}
+
+void FillTransparentPixel(const ArgbImage& image, int32_t x, int32_t y, uint8_t rgb[3])
+{
+    int sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const int32_t nx = x + dx;
+            const int32_t ny = y + dy;
+            if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= image.width || ny >= image.height)
+                continue;
+            const uint8_t* p = image.At(nx, ny);
+            if (p[3] == 0)
+                continue;
+            sum[0] += p[2];
+            sum[1] += p[1];
+            sum[2] += p[0];
+            ++count;
+        }
+    }
+    const uint8_t* own = image.At(x, y);
+    if (count == 0) {
+        rgb[0] = own[2];
+        rgb[1] = own[1];
+        rgb[2] = own[0];
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = static_cast<uint8_t>(sum[c] / count);
+}
+
+void ImageToSurface(const ArgbImage& image, Surface& surface)
+{
+    surface.format = 0;
+    surface.width = image.width;
+    surface.height = image.height;
+    surface.pitch = image.width * 4;
+    surface.bytes.resize(static_cast<size_t>(image.width) * image.height * 4);
+    uint8_t* out = surface.bytes.data();
+    for (int32_t y = image.height - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < image.width; ++x, out += 4) {
+            const uint8_t* p = image.At(x, y);
+            out[3] = p[3];
+            if (p[3] == 0) {
+                FillTransparentPixel(image, x, y, out);
+                continue;
+            }
+            out[0] = p[2];
+            out[1] = p[1];
+            out[2] = p[0];
+        }
+    }
+}
+
+} // namespace Renderer

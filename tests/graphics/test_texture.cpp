@@ -1,0 +1,254 @@
+#include "GLTestContext.h"
+#include "Internal_TextureOGL.h"
+#include "Renderer_Image.h"
+#include "Renderer_PowerOfTwo.h"
+#include "Renderer_Surface.h"
+#include "Renderer_Texture.h"
+#include "TestImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+using namespace Renderer;
+
+TEST(PowerOfTwo, Table)
+{
+    struct Case {
+        int32_t value, next, previous, nearest;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 1},      {1, 2, 1, 1},     {2, 4, 1, 2},       {3, 4, 2, 4},       {5, 8, 4, 4},
+        {6, 8, 4, 8},      {12, 16, 8, 16},  {200, 256, 128, 256}, {300, 512, 256, 256}, {384, 512, 256, 512},
+        {256, 512, 128, 256},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextPowerOfTwo(c.value), c.next) << c.value;
+        EXPECT_EQ(PreviousPowerOfTwo(c.value), c.previous) << c.value;
+        EXPECT_EQ(NearestPowerOfTwo(c.value), c.nearest) << c.value;
+    }
+    EXPECT_FALSE(IsPowerOfTwo(0));
+    EXPECT_TRUE(IsPowerOfTwo(1));
+    EXPECT_TRUE(IsPowerOfTwo(1024));
+    EXPECT_FALSE(IsPowerOfTwo(1023));
+}
+
+TEST(TextureLevels, SizesFollowSupportAndLimit)
+{
+    using Sizes = std::vector<LevelSize>;
+    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, false, false, 2048), (Sizes{{256, 256}}));
+    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, false, true, 2048), (Sizes{{300, 200}}));
+    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, true, true, 2048),
+              (Sizes{{300, 200}, {150, 100}, {75, 50}, {37, 25}, {18, 12}, {9, 6}, {4, 3}, {2, 1}, {1, 1}}));
+    const Sizes chain = TextureOGL::ComputeLevelSizes(256, 64, true, false, 2048);
+    ASSERT_EQ(chain.size(), 9u);
+    EXPECT_EQ(chain[6], LevelSize(4, 1));
+    EXPECT_EQ(chain[8], LevelSize(1, 1));
+    EXPECT_EQ(TextureOGL::ComputeLevelSizes(5000, 100, false, false, 4096), (Sizes{{4096, 128}}));
+}
+
+TEST(ImageLayer, TransparentPixelsTakeTheirVisibleNeighboursColour)
+{
+    // A 3 x 1 picture: visible, transparent, visible (ARGB memory order b, g, r, a).
+    ArgbImage image;
+    image.width = 3;
+    image.height = 1;
+    image.pixels = {30, 20, 10, 255, 99, 99, 99, 0, 31, 21, 11, 128};
+    uint8_t rgb[3];
+    FillTransparentPixel(image, 1, 0, rgb);
+    EXPECT_EQ(rgb[0], 10);
+    EXPECT_EQ(rgb[1], 20);
+    EXPECT_EQ(rgb[2], 30);
+
+    // Alone it keeps its own colour; alpha stays 0 in the surface.
+    ArgbImage alone;
+    alone.width = 1;
+    alone.height = 1;
+    alone.pixels = {3, 2, 1, 0};
+    Surface surface;
+    ImageToSurface(alone, surface);
+    EXPECT_EQ(surface.bytes, (std::vector<uint8_t>{1, 2, 3, 0}));
+}
+
+TEST(ImageLayer, NamesAreTakenByExtensionInAnyCase)
+{
+    EXPECT_TRUE(IsImageFileName("a.png"));
+    EXPECT_TRUE(IsImageFileName("A.PNG"));
+    EXPECT_TRUE(IsImageFileName("b.Bmp"));
+    EXPECT_TRUE(IsImageFileName("c.jpg"));
+    EXPECT_FALSE(IsImageFileName("photo.jpeg"));
+    EXPECT_FALSE(IsImageFileName("png"));
+    EXPECT_FALSE(IsImageFileName(""));
+}
+
+TEST(SurfaceFiles, PictureRowsAreStoredBottomUp)
+{
+    // Top row red, bottom row blue.
+    const std::string path = TestSupport::WritePng("rows.png", 1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+    Surface surface(path.c_str());
+    ASSERT_EQ(surface.width, 1);
+    ASSERT_EQ(surface.height, 2);
+    EXPECT_EQ(surface.pitch, 4);
+    EXPECT_EQ(surface.bytes, (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
+}
+
+TEST(SurfaceFiles, RawFilesRoundTripAndBadHeadersFallBackToThePattern)
+{
+    Surface written(2, 1, 7);
+    written.bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::string path = TestSupport::TestPath("two.raw");
+    ASSERT_TRUE(written.SaveRawFile(path.c_str()));
+    Surface read(path.c_str());
+    EXPECT_EQ(read.format, 7);
+    EXPECT_EQ(read.width, 2);
+    EXPECT_EQ(read.bytes, written.bytes);
+
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        size_t pixelBytes;
+    };
+    const Case bad[] = {
+        {"short.raw", 4, 4, 10},             // fewer pixels than the header says
+        {"huge.raw", 0x7FFFFFFF, 0x7FFFFFFF, 16},  // would need exabytes
+        {"negative.raw", -4, 4, 64},
+        {"corrupt.png", 1000, 1000, 32},     // no picture: read as raw, refused
+        {"photo.jpeg", 3000, 3000, 8},
+    };
+    for (const Case& c : bad) {
+        std::vector<uint8_t> bytes;
+        TestSupport::PutInt32(bytes, 0);
+        TestSupport::PutInt32(bytes, c.width);
+        TestSupport::PutInt32(bytes, c.height);
+        TestSupport::PutInt32(bytes, static_cast<int32_t>(static_cast<uint32_t>(c.width) * 4u));
+        bytes.resize(bytes.size() + c.pixelBytes, 9);
+        const std::string file = TestSupport::WriteBytes(c.name, bytes);
+        Surface surface(file.c_str());
+        EXPECT_EQ(surface.width, 256) << c.name;
+        EXPECT_EQ(surface.height, 256) << c.name;
+    }
+
+    // A JPEG name with raw content is read as a raw surface.
+    std::vector<uint8_t> jpeg;
+    for (int32_t v : {0, 1, 1, 4})
+        TestSupport::PutInt32(jpeg, v);
+    jpeg.insert(jpeg.end(), {10, 20, 30, 40});
+    Surface raw(TestSupport::WriteBytes("tiny.jpeg", jpeg).c_str());
+    EXPECT_EQ(raw.width, 1);
+    EXPECT_EQ(raw.bytes, (std::vector<uint8_t>{10, 20, 30, 40}));
+}
+
+TEST(SurfaceFiles, MissingFileGivesTheTestPattern)
+{
+    Surface surface("missing.png");
+    ASSERT_EQ(surface.width, 256);
+    EXPECT_EQ(surface.pitch, 1024);
+    const uint8_t* texel = surface.GetPixel(3, 5);
+    EXPECT_EQ(texel[0], 6);
+    EXPECT_EQ(texel[1], 6);
+    EXPECT_EQ(texel[2], 6);
+    EXPECT_EQ(texel[3], 255);
+}
+
+class TextureGL : public ::testing::Test {
+protected:
+    void TearDown() override { TextureOGL::SetNonPowerOfTwoOverride(-1); }
+    TestSupport::GLTestContext context;
+};
+
+static std::vector<uint8_t> Opaque(int width, int height, uint8_t value)
+{
+    return std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, value);
+}
+
+TEST_F(TextureGL, TexturesAreSharedByExactName)
+{
+    ASSERT_TRUE(context.IsReady());
+    const std::string path = TestSupport::WritePng("shared.png", 4, 4, Opaque(4, 4, 200));
+    Core::SmartPtr<ITexture> first = GetTexture(path.c_str(), false);
+    Core::SmartPtr<ITexture> again = GetTexture(path.c_str(), true);
+    EXPECT_EQ(first.Get(), again.Get());
+    EXPECT_FALSE(again->IsMipmapped());
+    EXPECT_EQ(first->GetFileName(), Core::String(path.c_str()));
+    EXPECT_NE(first->GetTextureId(), 0u);
+    EXPECT_EQ(first->GetType(), 1);
+
+    // Another spelling is another texture; after the last release the name loads anew.
+    std::string upper = path;
+    upper.replace(upper.size() - 4, 4, ".PNG");
+    Core::SmartPtr<ITexture> other = GetTexture(upper.c_str(), false);
+    EXPECT_NE(other.Get(), first.Get());
+    ITexture* old = first.Get();
+    first = nullptr;
+    again = nullptr;
+    Core::SmartPtr<ITexture> fresh = GetTexture(path.c_str(), true);
+    EXPECT_TRUE(fresh->IsMipmapped());
+    (void)old;
+}
+
+TEST_F(TextureGL, PicturesAreUploadedAtPowerOfTwoSizesWhenNeeded)
+{
+    ASSERT_TRUE(context.IsReady());
+    const std::string path = TestSupport::WritePng("npot.png", 300, 200, Opaque(300, 200, 128));
+    TextureOGL::SetNonPowerOfTwoOverride(0);
+    TextureOGL texture(path.c_str(), false);
+    EXPECT_EQ(texture.GetWidth(), 300);
+    EXPECT_EQ(texture.GetHeight(), 200);
+    GLint width = 0;
+    GLint height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture.GetTextureId());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(height, 256);
+
+    TextureOGL::SetNonPowerOfTwoOverride(1);
+    TextureOGL mipmapped(path.c_str(), true);
+    EXPECT_TRUE(mipmapped.IsMipmapped());
+    ASSERT_EQ(mipmapped.GetLevelSizes().size(), 9u);
+    glBindTexture(GL_TEXTURE_2D, mipmapped.GetTextureId());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 37);
+    EXPECT_EQ(height, 25);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(TextureGL, MissingFilesAndRawSurfacesBecomeTextures)
+{
+    ASSERT_TRUE(context.IsReady());
+    Core::SmartPtr<ITexture> pattern = GetTexture("no_such_file.png", false);
+    ASSERT_EQ(pattern->GetWidth(), 256);
+    std::vector<uint8_t> texels(256 * 256 * 4);
+    glBindTexture(GL_TEXTURE_2D, pattern->GetTextureId());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    const size_t texel = (5 * 256 + 3) * 4;
+    EXPECT_EQ(texels[texel], 6);
+    EXPECT_EQ(texels[texel + 3], 255);
+
+    Surface raw(2, 2, 0);
+    raw.bytes.assign(16, 77);
+    const std::string path = TestSupport::TestPath("texture.raw");
+    ASSERT_TRUE(raw.SaveRawFile(path.c_str()));
+    Core::SmartPtr<ITexture> fromRaw = GetTexture(path.c_str(), true);
+    EXPECT_EQ(fromRaw->GetWidth(), 2);
+    EXPECT_TRUE(fromRaw->IsMipmapped());
+    glBindTexture(GL_TEXTURE_2D, fromRaw->GetTextureId());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(texels[0], 77);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+}
+
+TEST(TextureLifetime, TextureOutlivingTheRendererLeavesItAlone)
+{
+    Core::SmartPtr<ITexture> survivor;
+    {
+        TestSupport::GLTestContext context;
+        ASSERT_TRUE(context.IsReady());
+        survivor = GetTexture("outlives.png", false);
+    }
+    EXPECT_EQ(survivor->GetWidth(), 256);
+    survivor = nullptr;  // must not touch the destroyed cache or context
+}
