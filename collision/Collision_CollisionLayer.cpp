@@ -1,0 +1,663 @@
+#include "Collision_CollisionLayer.h"
+
+#include "Collision_DynamicObject.h"
+#include "Collision_StaticShapes.h"
+#include "Collision_Stream.h"
+#include "Collision_TileMap.h"
+
+#include <algorithm>
+
+namespace Collision2D
+{
+
+namespace
+{
+std::uint8_t layerCounter = 0;
+
+constexpr std::int32_t kDynamicGrowth = 25;
+constexpr std::int32_t kStaticGrowth = 10;
+
+// The largest table a saved layer may claim: the id format names at most
+// 56,000 dynamic objects and 2,999 statics of a kind per layer.
+constexpr std::int32_t kMaximumLoadedTable = 65536;
+
+// Grows a table so that slot next exists, copying the used slots.
+template <class T>
+void GrowIfFull(std::vector<T*>& table, std::int32_t next, std::int32_t& capacity, std::int32_t step)
+{
+    if (next >= capacity)
+    {
+        capacity += step;
+        table.resize(static_cast<std::size_t>(capacity), nullptr);
+    }
+}
+
+template <class T>
+T* SlotOf(const std::vector<T*>& table, std::int32_t slot, std::int32_t next)
+{
+    if (slot < 1 || slot >= next || static_cast<std::size_t>(slot) >= table.size())
+        return nullptr;
+    return table[static_cast<std::size_t>(slot)];
+}
+} // namespace
+
+void CollisionLayer::ResetLayerCounter()
+{
+    layerCounter = 0;
+}
+
+std::uint8_t CollisionLayer::GetLayerCounter()
+{
+    return layerCounter;
+}
+
+CollisionLayer::CollisionLayer()
+    : dynamicObjects(25, nullptr), staticCircles(10, nullptr), staticLineSegments(10, nullptr), tileMaps(10, nullptr),
+      layerIndex(layerCounter++)
+{
+    grid.SetGrid(Math::Point2D(0.0f, 0.0f), 640, 480, 4, 6, 100);
+}
+
+CollisionLayer::CollisionLayer(ForLoading)
+{
+}
+
+CollisionLayer::~CollisionLayer()
+{
+    DeleteAll();
+}
+
+void CollisionLayer::DeleteAll()
+{
+    for (DynamicObject*& object : dynamicObjects)
+    {
+        delete object;
+        object = nullptr;
+    }
+    for (StaticCollisionCircle*& circle : staticCircles)
+    {
+        delete circle;
+        circle = nullptr;
+    }
+    for (StaticCollisionLineSegment*& segment : staticLineSegments)
+    {
+        delete segment;
+        segment = nullptr;
+    }
+    for (TileMap*& map : tileMaps)
+    {
+        delete map;
+        map = nullptr;
+    }
+}
+
+DynamicObject* CollisionLayer::GetDynamicObject(std::int32_t slot) const
+{
+    return SlotOf(dynamicObjects, slot, nextDynamicObject);
+}
+
+StaticCollisionCircle* CollisionLayer::GetStaticCircle(std::int32_t slot) const
+{
+    return SlotOf(staticCircles, slot, nextStaticCircle);
+}
+
+StaticCollisionLineSegment* CollisionLayer::GetStaticLineSegment(std::int32_t slot) const
+{
+    return SlotOf(staticLineSegments, slot, nextStaticLineSegment);
+}
+
+TileMap* CollisionLayer::GetTileMap(std::int32_t slot) const
+{
+    return SlotOf(tileMaps, slot, nextTileMap);
+}
+
+// ---------------------------------------------------------------- adding
+
+std::int32_t CollisionLayer::TakeDynamicSlot()
+{
+    if (!freeDynamicObjects.empty())
+    {
+        const std::int32_t slot = freeDynamicObjects.front();
+        freeDynamicObjects.pop_front();
+        return slot;
+    }
+    return nextDynamicObject;
+}
+
+void CollisionLayer::StoreDynamicObject(DynamicObject* object, std::int32_t slot, const Math::Point2D& position)
+{
+    dynamicObjects[static_cast<std::size_t>(slot)] = object;
+    object->index = slot;
+    object->SetPosition(position);
+    if (slot == nextDynamicObject)
+    {
+        ++nextDynamicObject;
+        GrowIfFull(dynamicObjects, nextDynamicObject, dynamicCapacity, kDynamicGrowth);
+    }
+}
+
+std::int32_t CollisionLayer::StoreStaticCircle(StaticCollisionCircle* circle)
+{
+    if (staticCircles.empty())
+        return 0; // the table was cleared at the end of the level
+    const std::int32_t slot = nextStaticCircle;
+    staticCircles[static_cast<std::size_t>(slot)] = circle;
+    AddStaticCircleToGrid(*circle);
+    ++nextStaticCircle;
+    GrowIfFull(staticCircles, nextStaticCircle, staticCircleCapacity, kStaticGrowth);
+    return slot;
+}
+
+std::int32_t CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* segment)
+{
+    if (staticLineSegments.empty())
+        return 0;
+    const std::int32_t slot = nextStaticLineSegment;
+    staticLineSegments[static_cast<std::size_t>(slot)] = segment;
+    AddStaticLineSegmentToGrid(*segment);
+    ++nextStaticLineSegment;
+    GrowIfFull(staticLineSegments, nextStaticLineSegment, staticLineSegmentCapacity, kStaticGrowth);
+    return slot;
+}
+
+std::int32_t CollisionLayer::StoreTileMap(TileMap* map, const Math::Point2D& position)
+{
+    const std::int32_t slot = nextTileMap;
+    tileMaps[static_cast<std::size_t>(slot)] = map;
+    map->SetPosition(position);
+    ++nextTileMap;
+    GrowIfFull(tileMaps, nextTileMap, tileMapCapacity, kStaticGrowth);
+    return slot;
+}
+
+CollisionId CollisionLayer::AddCollision(MainCollisionObject* object, const Math::Point2D& position)
+{
+    if (object == nullptr)
+        return 0;
+    switch (object->type)
+    {
+    case kTypeDynamicObject:
+    {
+        DynamicObject* dynamic = static_cast<DynamicObject*>(object);
+        const std::int32_t slot = TakeDynamicSlot();
+        StoreDynamicObject(dynamic, slot, position);
+        return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kDynamicObjectBase, layerIndex, dynamic->z);
+    }
+    case kTypeStaticCircle:
+    {
+        StaticCollisionCircle* circle = static_cast<StaticCollisionCircle*>(object);
+        const std::int32_t slot = StoreStaticCircle(circle);
+        if (slot == 0)
+            return 0;
+        return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kStaticCircleBase, layerIndex, circle->z);
+    }
+    case kTypeStaticLineSegment:
+    {
+        StaticCollisionLineSegment* segment = static_cast<StaticCollisionLineSegment*>(object);
+        const std::int32_t slot = StoreStaticLineSegment(segment);
+        if (slot == 0)
+            return 0;
+        return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kStaticLineSegmentBase, layerIndex, segment->z);
+    }
+    case kTypeTileMap:
+    {
+        TileMap* map = static_cast<TileMap*>(object);
+        const std::int32_t slot = StoreTileMap(map, position);
+        return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kTileMapBase, layerIndex, map->z);
+    }
+    default:
+        return 0;
+    }
+}
+
+CollisionId CollisionLayer::Clone(std::uint32_t value, const Math::Point2D& position, Marrowgate::GameObject* newOwner)
+{
+    CollisionIdTarget target;
+    if (!ResolveCollisionId(value & 0xFFFFu, target))
+        return 0;
+    const std::int32_t source = static_cast<std::int32_t>(target.slot);
+    switch (target.type)
+    {
+    case kTypeStaticCircle:
+    {
+        const StaticCollisionCircle* original = GetStaticCircle(source);
+        if (original == nullptr)
+            return 0;
+        StaticCollisionCircle* copy = original->Clone();
+        const std::int32_t slot = StoreStaticCircle(copy);
+        if (slot == 0)
+        {
+            delete copy;
+            return 0;
+        }
+        return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kStaticCircleBase, layerIndex, copy->z);
+    }
+    case kTypeStaticLineSegment:
+    {
+        const StaticCollisionLineSegment* original = GetStaticLineSegment(source);
+        if (original == nullptr)
+            return 0;
+        StaticCollisionLineSegment* copy = original->Clone();
+        const std::int32_t slot = StoreStaticLineSegment(copy);
+        if (slot == 0)
+        {
+            delete copy;
+            return 0;
+        }
+        return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kStaticLineSegmentBase, layerIndex, copy->z);
+    }
+    case kTypeDynamicObject:
+    {
+        const DynamicObject* original = GetDynamicObject(source);
+        if (original == nullptr)
+            return 0;
+        DynamicObject* copy = original->Clone();
+        const std::int32_t slot = TakeDynamicSlot();
+        StoreDynamicObject(copy, slot, position);
+        copy->SetOwner(newOwner);
+        return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kDynamicObjectBase, layerIndex, copy->z);
+    }
+    case kTypeTileMap:
+    {
+        const TileMap* original = GetTileMap(source);
+        if (original == nullptr)
+            return 0;
+        TileMap* copy = original->Clone();
+        const std::int32_t slot = StoreTileMap(copy, position);
+        copy->SetOwner(newOwner);
+        return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kTileMapBase, layerIndex, copy->z);
+    }
+    default:
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- removing
+
+void CollisionLayer::RemoveDynamicObject(std::int32_t slot)
+{
+    // Only a slot that holds an object goes on the free list, so that a
+    // second removal cannot hand one slot to two objects later.
+    DynamicObject* object = GetDynamicObject(slot);
+    if (object == nullptr)
+        return;
+    delete object;
+    dynamicObjects[static_cast<std::size_t>(slot)] = nullptr;
+    freeDynamicObjects.push_back(slot);
+}
+
+void CollisionLayer::RemoveStaticCircle(std::int32_t slot)
+{
+    StaticCollisionCircle* circle = GetStaticCircle(slot);
+    if (circle == nullptr)
+        return;
+    delete circle;
+    staticCircles[static_cast<std::size_t>(slot)] = nullptr;
+    freeStaticCircles.push_back(slot);
+}
+
+void CollisionLayer::RemoveStaticLineSegment(std::int32_t slot)
+{
+    StaticCollisionLineSegment* segment = GetStaticLineSegment(slot);
+    if (segment == nullptr)
+        return;
+    delete segment;
+    staticLineSegments[static_cast<std::size_t>(slot)] = nullptr;
+    freeStaticLineSegments.push_back(slot);
+}
+
+void CollisionLayer::RemoveTileMap(std::int32_t slot)
+{
+    TileMap* map = GetTileMap(slot);
+    if (map == nullptr)
+        return;
+    delete map;
+    tileMaps[static_cast<std::size_t>(slot)] = nullptr;
+    freeTileMaps.push_back(slot);
+}
+
+void CollisionLayer::ClearStaticCircles()
+{
+    for (StaticCollisionCircle* circle : staticCircles)
+        delete circle;
+    staticCircles.clear();
+    staticCircles.shrink_to_fit();
+}
+
+void CollisionLayer::ClearStaticLineSegments()
+{
+    for (StaticCollisionLineSegment* segment : staticLineSegments)
+        delete segment;
+    staticLineSegments.clear();
+    staticLineSegments.shrink_to_fit();
+}
+
+// ---------------------------------------------------------------- grid
+
+void CollisionLayer::SetGrid(const Math::Point2D& origin, std::int32_t width, std::int32_t height, std::int32_t rows,
+                             std::int32_t columns, std::int32_t cellSize)
+{
+    grid.SetGrid(origin, width, height, rows, columns, cellSize);
+}
+
+void CollisionLayer::AddStaticCircleToGrid(const StaticCollisionCircle& circle)
+{
+    if (circle.circle)
+        grid.EnterStaticCircle(circle.circle->center, circle.circle->radius, nextStaticCircle);
+}
+
+void CollisionLayer::AddStaticLineSegmentToGrid(const StaticCollisionLineSegment& segment)
+{
+    if (segment.lineSegment)
+        grid.EnterStaticLineSegment(segment.lineSegment->pointA, segment.lineSegment->pointB, nextStaticLineSegment);
+}
+
+// ---------------------------------------------------------------- the step
+
+void CollisionLayer::Update(float dt)
+{
+    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
+    {
+        if (DynamicObject* object = dynamicObjects[static_cast<std::size_t>(slot)])
+            object->UpdateMotion();
+    }
+    for (std::int32_t slot = 1; slot < nextTileMap; ++slot)
+    {
+        if (TileMap* map = tileMaps[static_cast<std::size_t>(slot)])
+            map->Update(dt);
+    }
+    // A grid without cells (a loaded layer may have one) finds no pairs and
+    // no statics; tile maps and the end of the step still apply.
+    if (grid.HasCells())
+    {
+        grid.ClearAllDynamicObjects();
+        PlaceDynamicObjectsInGrid();
+        FindPairs();
+        RunPairTests();
+    }
+    TestStaticsAndTileMaps();
+    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
+    {
+        DynamicObject* object = dynamicObjects[static_cast<std::size_t>(slot)];
+        if (object != nullptr && object->IsActive())
+            object->UpdateOldState();
+    }
+}
+
+void CollisionLayer::PlaceDynamicObjectsInGrid()
+{
+    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
+    {
+        DynamicObject* object = dynamicObjects[static_cast<std::size_t>(slot)];
+        if (object == nullptr || !object->IsActive())
+            continue;
+        const MarrowRect& swept = object->sweptBoundingRectangle;
+        grid.PointToCell(swept.left, swept.bottom, object->firstColumn, object->firstRow);
+        grid.PointToCell(swept.right, swept.top, object->lastColumn, object->lastRow);
+        for (std::int32_t c = object->firstColumn; c <= object->lastColumn; ++c)
+        {
+            for (std::int32_t r = object->firstRow; r <= object->lastRow; ++r)
+                grid.AddDynamicObject(c, r, slot);
+        }
+    }
+}
+
+void CollisionLayer::FindPairs()
+{
+    for (const CollisionGridCell& cell : grid.cells)
+    {
+        const CellIndexList& list = cell.dynamicObjects;
+        for (std::int32_t l = 0; l < list.count; ++l)
+        {
+            DynamicObject* a = dynamicObjects[static_cast<std::size_t>(list.entries[static_cast<std::size_t>(l)])];
+            for (std::int32_t m = l + 1; m < list.count; ++m)
+            {
+                DynamicObject* b =
+                    dynamicObjects[static_cast<std::size_t>(list.entries[static_cast<std::size_t>(m)])];
+                if (!a->canCollid[b->z])
+                    continue;
+                if (!IsRectangleOverlapping(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
+                    continue;
+                if (a->moving)
+                    a->AddCollisionCandidate(b->index);
+                else if (b->moving)
+                    b->AddCollisionCandidate(a->index);
+                else if (a->updateOnIdle)
+                    a->AddCollisionCandidate(b->index);
+                else if (b->updateOnIdle)
+                    b->AddCollisionCandidate(a->index);
+            }
+        }
+    }
+}
+
+void CollisionLayer::RunPairTests()
+{
+    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
+    {
+        DynamicObject* x = dynamicObjects[static_cast<std::size_t>(slot)];
+        if (x == nullptr || !x->IsActive())
+            continue;
+        for (std::int32_t i = 0; i < x->candidateCount; ++i)
+        {
+            DynamicObject* y = dynamicObjects[static_cast<std::size_t>(x->candidates[static_cast<std::size_t>(i)])];
+            if (x->collisionType == 0)
+                x->TestBoundingRectangle(y, &layerIndex);
+            else if (x->collisionType == 1)
+            {
+                if (y->collisionType != 0)
+                    x->TestGeometry(y, &layerIndex);
+                else
+                    x->TestBoundingRectangle(y, &layerIndex);
+            }
+        }
+    }
+}
+
+void CollisionLayer::TestStaticsAndTileMaps()
+{
+    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
+    {
+        DynamicObject* x = dynamicObjects[static_cast<std::size_t>(slot)];
+        if (x == nullptr || !x->IsActive())
+            continue;
+        if ((x->moving || x->updateOnIdle) && grid.HasCells())
+        {
+            // A new stamp per object stands for clearing every static's flag.
+            ++testStamp;
+            if (testStamp == 0)
+                testStamp = 1;
+            for (std::int32_t c = x->firstColumn; c <= x->lastColumn; ++c)
+            {
+                for (std::int32_t r = x->firstRow; r <= x->lastRow; ++r)
+                {
+                    const CollisionGridCell& cell = grid.Cell(c, r);
+                    for (std::int32_t k = 0; k < cell.staticCircles.count; ++k)
+                    {
+                        StaticCollisionCircle* circle =
+                            GetStaticCircle(cell.staticCircles.entries[static_cast<std::size_t>(k)]);
+                        if (circle == nullptr || circle->testedStamp == testStamp || !x->canCollid[circle->z])
+                            continue;
+                        if (x->collisionType != 0)
+                        {
+                            if (x->moving)
+                                x->SweepStaticCircle(circle, &layerIndex);
+                            else
+                                x->TestStaticCircle(circle, &layerIndex);
+                        }
+                        circle->testedStamp = testStamp;
+                        circle->tested = 1;
+                    }
+                    for (std::int32_t k = 0; k < cell.staticLineSegments.count; ++k)
+                    {
+                        StaticCollisionLineSegment* segment =
+                            GetStaticLineSegment(cell.staticLineSegments.entries[static_cast<std::size_t>(k)]);
+                        if (segment == nullptr || segment->testedStamp == testStamp || !x->canCollid[segment->z])
+                            continue;
+                        if (x->collisionType != 0)
+                        {
+                            if (x->moving)
+                                x->SweepStaticLineSegment(segment, &layerIndex);
+                            else
+                                x->TestStaticLineSegment(segment, &layerIndex);
+                        }
+                        segment->testedStamp = testStamp;
+                        segment->tested = 1;
+                    }
+                }
+            }
+        }
+        for (std::int32_t t = 1; t < nextTileMap; ++t)
+        {
+            TileMap* map = tileMaps[static_cast<std::size_t>(t)];
+            if (map == nullptr || !x->canCollid[map->z])
+                continue;
+            if (IsRectangleOverlapping(x->sweptBoundingRectangle, map->currentBoundingRectangle))
+                map->TestCollision(x, layerIndex);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- save and load
+
+namespace
+{
+
+bool SaveFreeList(Core::File& file, const std::deque<std::int32_t>& list)
+{
+    bool ok = WriteValue(file, static_cast<std::int32_t>(list.size()));
+    for (std::int32_t slot : list)
+        ok = WriteValue(file, slot) && ok;
+    return ok;
+}
+
+bool LoadFreeList(Core::File& file, std::deque<std::int32_t>& list)
+{
+    std::int32_t count = 0;
+    if (!ReadValue(file, count) || !CountFits(file, count, 4))
+        return false;
+    list.clear();
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        std::int32_t slot = 0;
+        if (!ReadValue(file, slot))
+            return false;
+        list.push_back(slot);
+    }
+    return true;
+}
+
+bool IsFree(const std::deque<std::int32_t>& list, std::int32_t slot)
+{
+    return std::find(list.begin(), list.end(), slot) != list.end();
+}
+
+template <class T>
+bool SaveTable(Core::File& file, const std::vector<T*>& table, std::int32_t capacity, std::int32_t next)
+{
+    // A cleared static table is saved as an empty table of the same shape.
+    bool ok = WriteValue(file, capacity);
+    ok = WriteValue(file, table.empty() ? 1 : next) && ok;
+    for (std::int32_t slot = 1; slot < next && !table.empty(); ++slot)
+    {
+        if (const T* object = table[static_cast<std::size_t>(slot)])
+            ok = object->Save(file) && ok;
+    }
+    return ok;
+}
+
+// Reads a table's capacity and next slot, then one object per slot that the
+// free list does not name. Counts must fit the capacity and the data.
+template <class T, class Make>
+bool LoadTable(Core::File& file, std::vector<T*>& table, std::int32_t& capacity, std::int32_t& next,
+               std::deque<std::int32_t>& freeList, std::int32_t expectedType, Make make)
+{
+    std::int32_t loadedCapacity = 0;
+    std::int32_t loadedNext = 0;
+    if (!ReadValue(file, loadedCapacity) || !ReadValue(file, loadedNext))
+        return false;
+    if (loadedCapacity < 1 || loadedCapacity > kMaximumLoadedTable || loadedNext < 1 || loadedNext >= loadedCapacity ||
+        !CountFits(file, loadedNext - 1 - static_cast<std::int64_t>(freeList.size()), 4))
+    {
+        file.SetReadError();
+        return false;
+    }
+    for (std::size_t i = 0; i < freeList.size(); ++i)
+    {
+        const std::int32_t slot = freeList[i];
+        // A slot listed twice would later be handed to two objects.
+        if (slot < 1 || slot >= loadedNext || std::find(freeList.begin() + static_cast<std::ptrdiff_t>(i) + 1, freeList.end(), slot) != freeList.end())
+        {
+            file.SetReadError();
+            return false;
+        }
+    }
+    table.assign(static_cast<std::size_t>(loadedCapacity), nullptr);
+    capacity = loadedCapacity;
+    next = loadedNext;
+    for (std::int32_t slot = 1; slot < loadedNext; ++slot)
+    {
+        if (IsFree(freeList, slot))
+            continue;
+        T* object = make();
+        table[static_cast<std::size_t>(slot)] = object;
+        if (!object->Load(file) || object->type != expectedType)
+        {
+            file.SetReadError();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CollisionLayer::Save(Core::File& file) const
+{
+    // A cleared static table is saved as an empty one, free slots included.
+    const std::deque<std::int32_t> none;
+    bool ok = SaveFreeList(file, freeDynamicObjects);
+    ok = SaveFreeList(file, staticCircles.empty() ? none : freeStaticCircles) && ok;
+    ok = SaveFreeList(file, staticLineSegments.empty() ? none : freeStaticLineSegments) && ok;
+    ok = SaveFreeList(file, freeTileMaps) && ok;
+    ok = SaveTable(file, dynamicObjects, dynamicCapacity, nextDynamicObject) && ok;
+    ok = SaveTable(file, staticCircles, staticCircleCapacity, nextStaticCircle) && ok;
+    ok = SaveTable(file, staticLineSegments, staticLineSegmentCapacity, nextStaticLineSegment) && ok;
+    ok = SaveTable(file, tileMaps, tileMapCapacity, nextTileMap) && ok;
+    ok = WriteValue(file, layerCounter) && ok;
+    ok = WriteValue(file, layerIndex) && ok;
+    ok = spareRectangle.Save(file) && ok;
+    ok = WriteVector(file, sparePoint) && ok;
+    return grid.Write(file) && ok;
+}
+
+bool CollisionLayer::Load(Core::File& file)
+{
+    // On failure the layer keeps what it read so far; the engine discards it.
+    if (!LoadFreeList(file, freeDynamicObjects) || !LoadFreeList(file, freeStaticCircles) ||
+        !LoadFreeList(file, freeStaticLineSegments) || !LoadFreeList(file, freeTileMaps))
+        return false;
+    if (!LoadTable(file, dynamicObjects, dynamicCapacity, nextDynamicObject, freeDynamicObjects, kTypeDynamicObject,
+                   [] { return new DynamicObject(DynamicObject::ForLoading{}); }))
+        return false;
+    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
+    {
+        if (DynamicObject* object = dynamicObjects[static_cast<std::size_t>(slot)])
+            object->index = slot; // the table, not the record, decides where it lives
+    }
+    if (!LoadTable(file, staticCircles, staticCircleCapacity, nextStaticCircle, freeStaticCircles, kTypeStaticCircle,
+                   [] { return new StaticCollisionCircle(); }) ||
+        !LoadTable(file, staticLineSegments, staticLineSegmentCapacity, nextStaticLineSegment, freeStaticLineSegments,
+                   kTypeStaticLineSegment, [] { return new StaticCollisionLineSegment(); }) ||
+        !LoadTable(file, tileMaps, tileMapCapacity, nextTileMap, freeTileMaps, kTypeTileMap,
+                   [] { return new TileMap(); }))
+        return false;
+    std::uint8_t counter = 0;
+    if (!ReadValue(file, counter) || !ReadValue(file, layerIndex) || !spareRectangle.Load(file) ||
+        !ReadVector(file, sparePoint) || !grid.Read(file))
+        return false;
+    layerCounter = counter;
+    return true;
+}
+
+} // namespace Collision2D

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "Collision_MarrowRect.h"
+#include "Math_Vector2D.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Core
+{
+class File;
+}
+
+namespace Marrowgate
+{
+class GameObject;
+}
+
+namespace Collision2D
+{
+
+// Marks an own-shape user id that belongs to no shape, so that a query for a
+// real user id never matches a record that was not written this step.
+constexpr std::int32_t kNoShapeUserId = 192038273; // 0x0B724581
+
+// Common base of the hit records that carry a contact.
+class COLLISION_C
+{
+public:
+    COLLISION_C() = default;
+    COLLISION_C(const COLLISION_C&) = default;
+    COLLISION_C& operator=(const COLLISION_C&) = default;
+    virtual ~COLLISION_C() = default;
+
+    virtual bool Save(Core::File& file) const;
+    virtual bool Load(Core::File& file);
+
+    std::int32_t id = 0;
+    Math::Point2D contactPosition;
+    float contactOrientation = 0.0f;
+    float penetrationDistance = 0.0f;
+};
+
+// A hit on a circle or on a line segment; CIR_C and LNS_C share the layout.
+class SHAPE_C : public COLLISION_C
+{
+public:
+    SHAPE_C();
+
+    bool Save(Core::File& file) const override;
+    bool Load(Core::File& file) override;
+
+    Marrowgate::GameObject* owner = nullptr;
+    Math::Point2D contactPoint[4];
+    Math::Vector2D normal[4];
+    std::int32_t numberOfIntersectedPoints = 0;
+    std::uint32_t userId = 0;
+    std::int32_t myCircleUserId[4];
+    std::int32_t myLineSegmentUserId[4];
+};
+
+class CIR_C : public SHAPE_C
+{
+};
+
+class LNS_C : public SHAPE_C
+{
+};
+
+// A hit between the shapes of two dynamic objects: one entry per contact on
+// the partner's segments and circles.
+class DGEO_C : public COLLISION_C
+{
+public:
+    DGEO_C();
+
+    bool Save(Core::File& file) const override;
+    bool Load(Core::File& file) override;
+
+    // Commit the entry at the current count; the array grows by deltaBuffer
+    // when the count reaches its size, so the next entry always exists.
+    void AddLineSegment();
+    void AddCircle();
+
+    Marrowgate::GameObject* owner = nullptr;
+    std::vector<LNS_C> lineSegments;
+    std::vector<CIR_C> circles;
+    std::int32_t currentLineSegmentsNumber = 0;
+    std::int32_t currentCirclesNumber = 0;
+    std::int32_t deltaBuffer = 5;
+    std::int32_t buffer_LineSegments = 5;
+    std::int32_t buffer_Circles = 5;
+
+    // Entries that may have been written since the last reset (every writer
+    // fills the entry at the count); Reset clears only these.
+    std::int32_t touchedLineSegments = 1;
+    std::int32_t touchedCircles = 1;
+};
+
+// A tile-map cell still touched.
+struct TMAP_DATA_BASE
+{
+    std::uint8_t id = 0;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t collisionSide = 0;
+    std::int32_t hotSpotIndex = 0;
+};
+
+// A tile-map cell newly entered, with the resolved position and normal.
+struct TMAP_DATA : TMAP_DATA_BASE
+{
+    Math::Point2D position;
+    Math::Vector2D normal;
+    float zAngle = 0.0f;
+};
+
+// A hit on a tile map; its information is in the entries.
+class TMAP_C : public COLLISION_C
+{
+public:
+    TMAP_C();
+
+    bool Save(Core::File& file) const override;
+    bool Load(Core::File& file) override;
+
+    // Count first, then write the entry at count - 1.
+    void AddStaticEntry(std::uint8_t cellId, std::int32_t cellX, std::int32_t cellY, std::int32_t collisionSide,
+                        std::int32_t hotSpotIndex);
+    void AddNewEntry(const TMAP_DATA& entry);
+
+    Marrowgate::GameObject* owner = nullptr;
+    std::uint32_t deltaBuffer = 5;
+    std::uint32_t currentNewIdsNumber = 0;
+    std::uint32_t currentStaticIdsNumber = 0;
+    std::uint32_t buffer_NewIds = 20;
+    std::uint32_t buffer_StaticIds = 20;
+    std::vector<TMAP_DATA> newEntries;
+    std::vector<TMAP_DATA_BASE> staticEntries;
+};
+
+// A hit between the bounding rectangles of two dynamic objects.
+struct BRECT_C
+{
+    bool Save(Core::File& file) const;
+    bool Load(Core::File& file);
+
+    Marrowgate::GameObject* owner = nullptr;
+    std::int32_t id = 0;
+    MarrowRect rectangleIntersection{0.0f, 0.0f, 0.0f, 0.0f};
+    Math::Point2D contactPosition;
+    float contactOrientation = 0.0f;
+};
+
+// The hits of one dynamic object in the current collision step, sorted by
+// what was hit. Writers fill the record at index count and then commit it
+// with the matching Add; records are reused from step to step.
+class CollisionResults
+{
+public:
+    CollisionResults();
+    CollisionResults(const CollisionResults&) = default;
+    CollisionResults& operator=(const CollisionResults&) = default;
+
+    void AddBoundingRectangle();
+    void AddDynamicGeometry();
+    void AddCircle();
+    void AddLineSegment();
+    void AddTileMap();
+
+    // Start of a step: counts to 0 and own-shape markers to the no-shape value.
+    void Reset();
+
+    bool Save(Core::File& file) const;
+    // Fails cleanly (results unchanged) on a size, count or growth step that
+    // breaks the buffers' invariants or runs past the data.
+    bool Load(Core::File& file);
+
+    // The record each writer fills next.
+    BRECT_C& NextBoundingRectangle() { return boundingRectangles[currentBoundingRectanglesNumber]; }
+    DGEO_C& NextDynamicGeometry() { return dynamicGeometries[currentDynamicGeometriesNumber]; }
+    CIR_C& NextCircle() { return circles[currentCirclesNumber]; }
+    LNS_C& NextLineSegment() { return lineSegments[currentLineSegmentsNumber]; }
+    TMAP_C& NextTileMap() { return tileMaps[currentTileMapsNumber]; }
+
+    bool HasHits() const;
+
+    std::vector<BRECT_C> boundingRectangles;
+    std::vector<DGEO_C> dynamicGeometries;
+    std::vector<CIR_C> circles;
+    std::vector<LNS_C> lineSegments;
+    std::vector<TMAP_C> tileMaps;
+    std::int32_t buffer_BoundingRectangles = 5;
+    std::int32_t buffer_DynamicGeometries = 5;
+    std::int32_t buffer_Circles = 5;
+    std::int32_t buffer_LineSegments = 5;
+    std::int32_t buffer_TileMaps = 20;
+    std::int32_t currentBoundingRectanglesNumber = 0;
+    std::int32_t currentDynamicGeometriesNumber = 0;
+    std::int32_t currentCirclesNumber = 0;
+    std::int32_t currentLineSegmentsNumber = 0;
+    std::int32_t currentTileMapsNumber = 0;
+    std::int32_t deltaBuffer = 5;
+    std::int32_t secondDeltaBuffer = 20;
+
+    // Records that may have been written since the last reset: the largest
+    // count reached plus the pending record. Records beyond are in the state
+    // Reset leaves, so Reset visits only these; the result is the same as
+    // visiting every record.
+    std::int32_t touchedDynamicGeometries = 1;
+    std::int32_t touchedCircles = 1;
+    std::int32_t touchedLineSegments = 1;
+    std::int32_t touchedTileMaps = 1;
+};
+
+} // namespace Collision2D

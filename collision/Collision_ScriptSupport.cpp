@@ -1,0 +1,155 @@
+#include "Collision_ScriptSupport.h"
+
+#include "Collision_CollisionActor.h"
+#include "Collision_CollisionEngine.h"
+#include "Collision_CollisionLayer.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_DynamicShapes.h"
+#include "Collision_MarrowRect.h"
+#include "Collision_StaticShapes.h"
+#include "Collision_TileMap.h"
+
+#include <lua.hpp>
+
+namespace Collision2D::Script
+{
+
+int PushObject(lua_State* state, void* object, const char* metatableName)
+{
+    void** slot = static_cast<void**>(lua_newuserdata(state, sizeof(void*)));
+    *slot = object;
+    luaL_getmetatable(state, metatableName);
+    return lua_setmetatable(state, -2);
+}
+
+void* ToObject(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TUSERDATA)
+        return nullptr;
+    void** slot = static_cast<void**>(lua_touserdata(state, index));
+    return slot != nullptr ? *slot : nullptr;
+}
+
+namespace
+{
+int PushTableFrom(lua_State* state, const char* constructor, float x, float y)
+{
+    lua_getglobal(state, constructor);
+    if (lua_isfunction(state, -1))
+        lua_call(state, 0, 1);
+    if (!lua_istable(state, -1))
+    {
+        lua_pop(state, 1);
+        lua_newtable(state);
+    }
+    lua_pushnumber(state, x);
+    lua_setfield(state, -2, "X");
+    lua_pushnumber(state, y);
+    lua_setfield(state, -2, "Y");
+    return lua_gettop(state);
+}
+} // namespace
+
+int PushPoint(lua_State* state, const Math::Point2D& point)
+{
+    return PushTableFrom(state, "CreatePoint", point.x, point.y);
+}
+
+int PushVector(lua_State* state, const Math::Vector2D& vector)
+{
+    return PushTableFrom(state, "CreateVector", vector.x, vector.y);
+}
+
+Math::Point2D ReadPoint(lua_State* state, int index)
+{
+    if (!lua_istable(state, index))
+        return Math::Point2D(0.0f, 0.0f);
+    const int absolute = index < 0 ? lua_gettop(state) + index + 1 : index;
+    lua_getfield(state, absolute, "X");
+    lua_getfield(state, absolute, "Y");
+    const Math::Point2D point(static_cast<float>(lua_tonumber(state, -2)), static_cast<float>(lua_tonumber(state, -1)));
+    lua_pop(state, 2);
+    return point;
+}
+
+} // namespace Collision2D::Script
+
+namespace Collision2D
+{
+
+int MarrowRect::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "MarrowRect");
+}
+
+int DynamicCollisionLineSegment::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "DynamicCollisionLineSegment");
+}
+
+int DynamicCollisionCircle::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "DynamicCollisionCircle");
+}
+
+int DynamicCollisionHotSpot::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "DynamicCollisionHotSpot");
+}
+
+int CollisionFrame::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "CollisionFrame");
+}
+
+int CollisionAnimation::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "CollisionAnimation");
+}
+
+int CollisionActor::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "CollisionActor");
+}
+
+int StaticCollisionCircle::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "StaticCollisionCircle");
+}
+
+int StaticCollisionLineSegment::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "StaticCollisionLineSegment");
+}
+
+int DynamicObject::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "DynamicObject");
+}
+
+int Tile::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "Tile");
+}
+
+int Cell::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "Cell");
+}
+
+int TileMap::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "CollisionTileMap");
+}
+
+int CollisionLayer::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "CollisionLayer");
+}
+
+int CollisionEngine::PushToScript(lua_State* state)
+{
+    return Script::PushObject(state, this, "CollisionEngine");
+}
+
+} // namespace Collision2D

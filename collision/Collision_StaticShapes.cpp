@@ -1,0 +1,149 @@
+#include "Collision_StaticShapes.h"
+
+#include "Collision_Stream.h"
+
+namespace Collision2D
+{
+
+namespace
+{
+std::int32_t circleIdCounter = 1;
+std::int32_t lineSegmentIdCounter = 1;
+
+template <class Static>
+bool SaveTail(Core::File& file, const Static& s, std::int32_t counter)
+{
+    bool ok = WriteValue(file, counter);
+    ok = WriteValue(file, s.id) && ok;
+    ok = WriteValue(file, s.userId) && ok;
+    ok = WriteValue(file, s.z) && ok;
+    return WriteValue(file, s.tested) && ok;
+}
+
+// Reads counter, serial id, user id, Z and tested; the counter is taken over
+// only when the whole record was read.
+template <class Static>
+bool LoadTail(Core::File& file, Static& s, std::int32_t& counter)
+{
+    std::int32_t storedCounter = 0;
+    if (!ReadValue(file, storedCounter) || !ReadValue(file, s.id) || !ReadValue(file, s.userId) ||
+        !ReadValue(file, s.z) || !ReadValue(file, s.tested))
+        return false;
+    counter = storedCounter;
+    return true;
+}
+} // namespace
+
+// ------------------------------------------------------------- circle
+
+StaticCollisionCircle::StaticCollisionCircle() : id(circleIdCounter++)
+{
+    type = kTypeStaticCircle;
+}
+
+StaticCollisionCircle::StaticCollisionCircle(const StaticCollisionCircle& other)
+    : MainCollisionObject(other), id(circleIdCounter++), userId(other.userId), z(other.z), tested(other.tested)
+{
+    if (other.circle)
+        circle = std::make_unique<Math::Circle2D>(*other.circle);
+}
+
+StaticCollisionCircle::~StaticCollisionCircle() = default;
+
+StaticCollisionCircle* StaticCollisionCircle::Clone() const
+{
+    return new StaticCollisionCircle(*this);
+}
+
+void StaticCollisionCircle::SetCircle(Math::Circle2D* shape)
+{
+    circle.reset(shape);
+}
+
+bool StaticCollisionCircle::Save(Core::File& file) const
+{
+    bool ok = MainCollisionObject::Save(file);
+    const Math::Circle2D shape = circle ? *circle : Math::Circle2D();
+    ok = WriteVector(file, shape.center) && ok;
+    ok = WriteValue(file, shape.radius) && ok;
+    return SaveTail(file, *this, circleIdCounter) && ok;
+}
+
+bool StaticCollisionCircle::Load(Core::File& file)
+{
+    if (!MainCollisionObject::Load(file))
+        return false;
+    auto shape = std::make_unique<Math::Circle2D>();
+    if (!ReadVector(file, shape->center) || !ReadValue(file, shape->radius))
+        return false;
+    circle = std::move(shape);
+    return LoadTail(file, *this, circleIdCounter);
+}
+
+void StaticCollisionCircle::ResetIdCounter()
+{
+    circleIdCounter = 1;
+}
+
+std::int32_t StaticCollisionCircle::GetIdCounter()
+{
+    return circleIdCounter;
+}
+
+// ------------------------------------------------------------- segment
+
+StaticCollisionLineSegment::StaticCollisionLineSegment() : id(lineSegmentIdCounter++)
+{
+    type = kTypeStaticLineSegment;
+}
+
+StaticCollisionLineSegment::StaticCollisionLineSegment(const StaticCollisionLineSegment& other)
+    : MainCollisionObject(other), id(lineSegmentIdCounter++), userId(other.userId), z(other.z), tested(other.tested)
+{
+    if (other.lineSegment)
+        lineSegment = std::make_unique<Math::LineSegment2D>(*other.lineSegment);
+}
+
+StaticCollisionLineSegment::~StaticCollisionLineSegment() = default;
+
+StaticCollisionLineSegment* StaticCollisionLineSegment::Clone() const
+{
+    return new StaticCollisionLineSegment(*this);
+}
+
+void StaticCollisionLineSegment::SetLineSegment(Math::LineSegment2D* shape)
+{
+    lineSegment.reset(shape);
+}
+
+bool StaticCollisionLineSegment::Save(Core::File& file) const
+{
+    bool ok = MainCollisionObject::Save(file);
+    const Math::LineSegment2D shape = lineSegment ? *lineSegment : Math::LineSegment2D();
+    ok = WriteVector(file, shape.pointA) && ok;
+    ok = WriteVector(file, shape.pointB) && ok;
+    return SaveTail(file, *this, lineSegmentIdCounter) && ok;
+}
+
+bool StaticCollisionLineSegment::Load(Core::File& file)
+{
+    if (!MainCollisionObject::Load(file))
+        return false;
+    auto shape = std::make_unique<Math::LineSegment2D>();
+    if (!ReadVector(file, shape->pointA) || !ReadVector(file, shape->pointB))
+        return false;
+    lineSegment = std::move(shape);
+    return LoadTail(file, *this, lineSegmentIdCounter);
+}
+
+void StaticCollisionLineSegment::ResetIdCounter()
+{
+    lineSegmentIdCounter = 1;
+}
+
+std::int32_t StaticCollisionLineSegment::GetIdCounter()
+{
+    return lineSegmentIdCounter;
+}
+
+} // namespace Collision2D

@@ -1,0 +1,285 @@
+// Script entries of tile maps, their tiles and their cells.
+
+#include "Collision_DynamicObject.h"
+#include "Collision_ScriptSupport.h"
+#include "Collision_ScriptTables.h"
+#include "Collision_TileMap.h"
+
+#include <vector>
+
+namespace Collision2D::Script
+{
+
+namespace
+{
+
+int Count(lua_State* state)
+{
+    return lua_gettop(state);
+}
+
+int PushIdList(lua_State* s, const std::vector<std::uint8_t>& ids)
+{
+    lua_createtable(s, 0, 0);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        lua_pushinteger(s, static_cast<lua_Integer>(i + 1));
+        lua_pushinteger(s, ids[i]);
+        lua_settable(s, -3);
+    }
+    return 1;
+}
+
+int ReadInformation(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 1)
+        return 0;
+    const char* path = luaL_checkstring(s, 1);
+    map->ReadInformation(path);
+    return 0;
+}
+
+int SetPosition(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 1 || !lua_istable(s, 1))
+        return 0;
+    map->SetPosition(ReadPoint(s, 1));
+    return 0;
+}
+
+int SetZCollision(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 1)
+        return 0;
+    map->SetZCollision(static_cast<std::uint8_t>(CheckInt(s, 1) & 0xFF));
+    return 0;
+}
+
+template <std::int32_t TileMap::*Field>
+int GetNumber(lua_State* s, TileMap* map)
+{
+    lua_pushnumber(s, map->*Field);
+    return 1;
+}
+
+int SetBoundingRectangle(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 4)
+        return 0;
+    map->SetBoundingRectangle(MarrowRect(static_cast<float>(luaL_checknumber(s, 1)),
+                                         static_cast<float>(luaL_checknumber(s, 2)),
+                                         static_cast<float>(luaL_checknumber(s, 3)),
+                                         static_cast<float>(luaL_checknumber(s, 4))));
+    return 0;
+}
+
+int GetBoundingRectangle(lua_State* s, TileMap* map)
+{
+    MarrowRect rectangle;
+    map->GetBoundingRectangle(rectangle);
+    PushRectangleCopy(s, rectangle);
+    return 1;
+}
+
+int GetCurrentBoundingRectangle(lua_State* s, TileMap* map)
+{
+    PushRectangleCopy(s, map->GetCurrentBoundingRectangle());
+    return 1;
+}
+
+int GetCell(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 2)
+        return 0;
+    // A cell outside the grid has no object to push.
+    Cell* cell = map->GetCell(CheckInt(s, 1), CheckInt(s, 2));
+    if (cell == nullptr)
+        return 0;
+    cell->PushToScript(s);
+    return 1;
+}
+
+int GetCellUsed(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 2)
+        return 0;
+    lua_pushboolean(s, map->GetCellUsed(CheckInt(s, 1), CheckInt(s, 2)));
+    return 1;
+}
+
+int GetCollidedCellId(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 2)
+        return 0;
+    const Math::Point2D point = ReadPoint(s, 1);
+    lua_pushinteger(s, map->GetCollidedCellId(point, CheckInt(s, 2)));
+    return 1;
+}
+
+DynamicObject* ObjectArgument(lua_State* s)
+{
+    return lua_type(s, 1) == LUA_TUSERDATA ? static_cast<DynamicObject*>(ToObject(s, 1)) : nullptr;
+}
+
+int GetCollidedCellsIDWithBoundingRectangle(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 2)
+        return 0;
+    const std::int32_t direction = CheckInt(s, 2);
+    DynamicObject* object = ObjectArgument(s);
+    if (object == nullptr)
+        return 0;
+    std::vector<std::uint8_t> ids;
+    map->GetCollidedCellsIDWithBoundingRectangle(object, direction, ids);
+    return PushIdList(s, ids);
+}
+
+int GetCollidedCellsIDWithHotSpots(lua_State* s, TileMap* map)
+{
+    if (Count(s) < 2)
+        return 0;
+    const std::int32_t direction = CheckInt(s, 2);
+    DynamicObject* object = ObjectArgument(s);
+    if (object == nullptr)
+        return 0;
+    std::vector<std::uint8_t> ids;
+    map->GetCollidedCellsIDWithHotSpots(object, direction, ids);
+    return PushIdList(s, ids);
+}
+
+const EntryRow<TileMap> kTileMapEntries[] = {
+    {"ReadInformation", ReadInformation},
+    {"SetPosition", SetPosition},
+    {"SetZCollision", SetZCollision},
+    {"Dimension", GetNumber<&TileMap::dimension>},
+    {"Width", GetNumber<&TileMap::width>},
+    {"Height", GetNumber<&TileMap::height>},
+    {"NumberOfRows", GetNumber<&TileMap::rows>},
+    {"NumberOfColumns", GetNumber<&TileMap::columns>},
+    {"SetBoundingRectangle", SetBoundingRectangle},
+    {"GetBoundingRectangle", GetBoundingRectangle},
+    {"GetCurrentBoundingRectangle", GetCurrentBoundingRectangle},
+    {"GetCell", GetCell},
+    {"GetCellUsed", GetCellUsed},
+    {"GetCollidedCellId", GetCollidedCellId},
+    {"GetCollidedCellsIDWithBoundingRectangle", GetCollidedCellsIDWithBoundingRectangle},
+    {"GetCollidedCellsIDWithHotSpots", GetCollidedCellsIDWithHotSpots},
+    {nullptr, nullptr},
+};
+
+// ------------------------------------------------------------ tiles
+
+int TileCurrentId(lua_State* s, Tile* tile)
+{
+    lua_pushinteger(s, tile->CurrentId());
+    return 1;
+}
+
+int TileCurrentImage(lua_State* s, Tile* tile)
+{
+    lua_pushinteger(s, tile->CurrentImage());
+    return 1;
+}
+
+int TileGetActivated(lua_State* s, Tile* tile)
+{
+    lua_pushboolean(s, tile->isActivated != 0);
+    return 1;
+}
+
+int TileSetActivated(lua_State* s, Tile* tile)
+{
+    tile->isActivated = lua_toboolean(s, 3) ? 1 : 0;
+    return 0;
+}
+
+const EntryRow<Tile> kTileEntries[] = {
+    {"CurrentId", TileCurrentId},
+    {"CurrentImage", TileCurrentImage},
+    {nullptr, nullptr},
+};
+
+const PropertyRow<Tile> kTileProperties[] = {
+    {"isActivated", TileGetActivated, TileSetActivated},
+    {nullptr, nullptr, nullptr},
+};
+
+// ------------------------------------------------------------ cells
+
+int CellId(lua_State* s, Cell* cell)
+{
+    lua_pushinteger(s, cell->GetId());
+    return 1;
+}
+
+int CellMyImage(lua_State* s, Cell* cell)
+{
+    lua_pushinteger(s, cell->MyTile != nullptr ? cell->MyTile->CurrentImage() : 0);
+    return 1;
+}
+
+int CellGetTile(lua_State* s, Cell* cell)
+{
+    if (cell->MyTile == nullptr)
+        return 0;
+    cell->MyTile->PushToScript(s);
+    return 1;
+}
+
+// Copies frames, current frame, elapsed time and activation of the given
+// tile into the cell's own tile (a cell without a tile is left alone).
+int CellSetTile(lua_State* s, Cell* cell)
+{
+    if (cell->MyTile == nullptr || lua_type(s, 3) != LUA_TUSERDATA)
+        return 0;
+    if (const auto* given = static_cast<const Tile*>(ToObject(s, 3)))
+        *cell->MyTile = *given;
+    return 0;
+}
+
+int CellGetUsed(lua_State* s, Cell* cell)
+{
+    lua_pushboolean(s, cell->isUsed != 0);
+    return 1;
+}
+
+int CellSetUsed(lua_State* s, Cell* cell)
+{
+    cell->isUsed = lua_toboolean(s, 3) ? 1 : 0;
+    return 0;
+}
+
+int CellGetTileIndex(lua_State* s, Cell* cell)
+{
+    lua_pushinteger(s, cell->myTileIndex);
+    return 1;
+}
+
+// The index only names the tile; it cannot point the cell at another map's
+// tile, so it is stored as given and read back.
+int CellSetTileIndex(lua_State* s, Cell* cell)
+{
+    cell->myTileIndex = CheckInt(s, 3);
+    return 0;
+}
+
+const EntryRow<Cell> kCellEntries[] = {
+    {"Id", CellId},
+    {"MyImage", CellMyImage},
+    {nullptr, nullptr},
+};
+
+const PropertyRow<Cell> kCellProperties[] = {
+    {"MyTile", CellGetTile, CellSetTile},
+    {"isUsed", CellGetUsed, CellSetUsed},
+    {"myTileIndex", CellGetTileIndex, CellSetTileIndex},
+    {nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+const BindingTable<TileMap> kTileMapBinding{"CollisionTileMap", kTileMapEntries, nullptr};
+const BindingTable<Tile> kTileBinding{"Tile", kTileEntries, kTileProperties};
+const BindingTable<Cell> kCellBinding{"Cell", kCellEntries, kCellProperties};
+
+} // namespace Collision2D::Script

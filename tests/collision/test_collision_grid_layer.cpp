@@ -1,0 +1,412 @@
+// The spatial grid's cell rules, the layer's tables and step, and the engine's
+// dispatch by collision id.
+
+#include "Collision_CollisionEngine.h"
+#include "Collision_CollisionGrid.h"
+#include "Collision_CollisionLayer.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_StaticShapes.h"
+#include "Core_File.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+using namespace Collision2D;
+
+namespace
+{
+
+std::set<std::pair<int, int>> CellsListingCircle(const CollisionGrid& grid, std::int32_t slot)
+{
+    std::set<std::pair<int, int>> cells;
+    for (int c = 0; c < grid.columns; ++c)
+        for (int r = 0; r < grid.rows; ++r)
+            if (grid.Cell(c, r).staticCircles.Contains(slot))
+                cells.insert({c, r});
+    return cells;
+}
+
+std::set<std::pair<int, int>> CellsListingSegment(const CollisionGrid& grid, std::int32_t slot)
+{
+    std::set<std::pair<int, int>> cells;
+    for (int c = 0; c < grid.columns; ++c)
+        for (int r = 0; r < grid.rows; ++r)
+            if (grid.Cell(c, r).staticLineSegments.Contains(slot))
+                cells.insert({c, r});
+    return cells;
+}
+
+struct BoxActor
+{
+    CollisionActor actor;
+    explicit BoxActor(MarrowRect box = MarrowRect(5, -5, 5, -5))
+    {
+        auto* animation = new CollisionAnimation();
+        auto* frame = new CollisionFrame();
+        frame->SetBoundingRectangle(box, true);
+        animation->AddCollisionFrame(frame);
+        actor.AddCollisionAnimation(animation);
+    }
+    ~BoxActor() { actor.DestroyContents(); }
+};
+
+DynamicObject* NewObject(CollisionActor& actor, std::uint8_t collisionType = 0)
+{
+    auto* object = new DynamicObject();
+    object->AddCollisionData(&actor, 0, 0);
+    object->SetCollisionType(collisionType);
+    for (int z = 0; z < 255; ++z)
+        object->SetCanCollid(z, 1);
+    return object;
+}
+
+StaticCollisionCircle* NewCircle(float x, float y, float radius)
+{
+    auto* circle = new StaticCollisionCircle();
+    circle->SetCircle(new Math::Circle2D(Math::Point2D(x, y), radius));
+    return circle;
+}
+
+StaticCollisionLineSegment* NewSegment(float ax, float ay, float bx, float by)
+{
+    auto* segment = new StaticCollisionLineSegment();
+    segment->SetLineSegment(new Math::LineSegment2D(Math::Point2D(ax, ay), Math::Point2D(bx, by)));
+    return segment;
+}
+
+} // namespace
+
+TEST(CollisionGrid, PointToCellTruncatesAndClamps)
+{
+    CollisionGrid grid;
+    grid.SetGrid(Math::Point2D(-400, -300), 805, 691, 7, 9, 100);
+    struct Case
+    {
+        float x, y;
+        int column, row;
+    };
+    const Case cases[] = {
+        {-400, -300, 0, 0}, {-1000, -1000, 0, 0}, {-350, -250, 0, 0}, {-299.9f, -199.9f, 1, 1},
+        {5000, 5000, 8, 6}, {-450, -250, 0, 0},   {450, 350, 8, 6},
+    };
+    for (const Case& c : cases)
+    {
+        int column = -1, row = -1;
+        grid.PointToCell(c.x, c.y, column, row);
+        EXPECT_EQ(column, c.column) << c.x << "," << c.y;
+        EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(grid.Cell(2, 3).borders[0].pointA.x, 200);
+    EXPECT_EQ(grid.Cell(2, 3).borders[0].pointA.y, 400);
+    EXPECT_EQ(grid.Cell(2, 3).borders[3].pointB.x, 200);
+    EXPECT_EQ(grid.Cell(2, 3).borders[3].pointB.y, 300);
+}
+
+TEST(CollisionGrid, StaticCirclesEnterTheCellsOfTheirRing)
+{
+    CollisionGrid grid;
+    grid.SetGrid(Math::Point2D(0, 0), 1000, 1000, 11, 11, 100);
+    grid.EnterStaticCircle(Math::Point2D(550, 550), 10, 1);
+    EXPECT_EQ(CellsListingCircle(grid, 1), (std::set<std::pair<int, int>>{{5, 5}}));
+
+    grid.EnterStaticCircle(Math::Point2D(550, 550), 250, 2);
+    const auto ring = CellsListingCircle(grid, 2);
+    EXPECT_FALSE(ring.count({5, 5}));
+    EXPECT_TRUE(ring.count({8, 5}));
+    EXPECT_TRUE(ring.count({5, 8}));
+    EXPECT_TRUE(ring.count({3, 5}));
+    EXPECT_TRUE(ring.count({5, 3}));
+
+    // Entering the same static twice keeps one entry.
+    grid.AddStaticCircle(5, 5, 1);
+    EXPECT_EQ(grid.Cell(5, 5).staticCircles.count, 1);
+    // Cells outside are clamped onto the border.
+    grid.AddStaticCircle(-3, 40, 9);
+    EXPECT_TRUE(grid.Cell(0, 10).staticCircles.Contains(9));
+}
+
+TEST(CollisionGrid, StaticSegmentsEnterTheCellsTheyTouch)
+{
+    CollisionGrid grid;
+    grid.SetGrid(Math::Point2D(0, 0), 500, 500, 6, 6, 100);
+    struct Case
+    {
+        float ax, ay, bx, by;
+        std::set<std::pair<int, int>> cells;
+    };
+    const Case cases[] = {
+        {-50, 20, 130, 20, {{0, 0}, {1, 0}}},
+        {10, 100, 290, 100, {{0, 1}, {1, 1}, {2, 1}}}, // on y = 100: row 1 only
+        {10, 10, 190, 190, {{0, 0}, {1, 1}, {1, 0}, {0, 1}}},
+        {10, 10, 290, 90, {{0, 0}, {1, 0}, {2, 0}}},
+    };
+    std::int32_t slot = 1;
+    for (const Case& c : cases)
+    {
+        grid.EnterStaticLineSegment(Math::Point2D(c.ax, c.ay), Math::Point2D(c.bx, c.by), slot);
+        EXPECT_EQ(CellsListingSegment(grid, slot), c.cells) << slot;
+        ++slot;
+    }
+    // A diagonal that only passes the corner region of a covered cell skips it.
+    grid.EnterStaticLineSegment(Math::Point2D(10, 150), Math::Point2D(150, 10), 20);
+    EXPECT_FALSE(CellsListingSegment(grid, 20).count({1, 1}));
+
+    // SetGrid empties every list, statics included.
+    grid.SetGrid(Math::Point2D(0, 0), 500, 500, 6, 6, 100);
+    EXPECT_TRUE(CellsListingSegment(grid, 1).empty());
+}
+
+TEST(CollisionGrid, ListsGrowByTenAndDynamicDuplicatesStay)
+{
+    CollisionGrid grid;
+    grid.SetGrid(Math::Point2D(0, 0), 100, 100, 2, 2, 100);
+    for (int i = 1; i <= 11; ++i)
+        grid.AddDynamicObject(0, 0, i);
+    EXPECT_EQ(grid.Cell(0, 0).dynamicObjects.capacity, 20);
+    grid.AddDynamicObject(1, 1, 4);
+    grid.AddDynamicObject(1, 1, 4);
+    EXPECT_EQ(grid.Cell(1, 1).dynamicObjects.count, 2);
+    grid.ClearDynamicObjects(0, 0);
+    EXPECT_EQ(grid.Cell(0, 0).dynamicObjects.count, 0);
+    EXPECT_EQ(grid.Cell(0, 0).dynamicObjects.capacity, 20);
+}
+
+TEST(CollisionLayer, DynamicSlotsAreReusedOldestFirst)
+{
+    CollisionLayer::ResetLayerCounter();
+    BoxActor box;
+    CollisionLayer layer;
+    const CollisionId a = layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0));
+    const CollisionId b = layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0));
+    const CollisionId c = layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0));
+    EXPECT_EQ(a & 0xFFFF, 9536u);
+    EXPECT_EQ(b & 0xFFFF, 9537u);
+    EXPECT_EQ(c & 0xFFFF, 9538u);
+
+    layer.RemoveDynamicObject(2);
+    EXPECT_EQ(layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0)) & 0xFFFF, 9537u);
+    layer.RemoveDynamicObject(3);
+    layer.RemoveDynamicObject(1);
+    // A second removal, an empty slot and a slot never used add nothing to the free list.
+    layer.RemoveDynamicObject(1);
+    layer.RemoveDynamicObject(0);
+    layer.RemoveDynamicObject(99);
+    EXPECT_EQ(layer.freeDynamicObjects.size(), 2u);
+    EXPECT_EQ(layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0)) & 0xFFFF, 9538u);
+    EXPECT_EQ(layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0)) & 0xFFFF, 9536u);
+    EXPECT_EQ(layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0)) & 0xFFFF, 9539u);
+}
+
+TEST(CollisionLayer, TablesGrowInBlocks)
+{
+    BoxActor box;
+    CollisionLayer layer;
+    for (int i = 0; i < 23; ++i)
+        layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0));
+    EXPECT_EQ(layer.dynamicCapacity, 25);
+    layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0));
+    EXPECT_EQ(layer.dynamicCapacity, 50);
+    EXPECT_EQ(layer.nextDynamicObject, 25);
+
+    StaticCollisionCircle::ResetIdCounter();
+    auto* circle = NewCircle(50, 50, 10);
+    circle->SetZCollision(7);
+    const CollisionId id = layer.AddCollision(circle, Math::Point2D(999, 999));
+    EXPECT_EQ(id & 0xFFFF, 536u);
+    EXPECT_EQ((id >> 16) & 0xFF, 7u);
+    EXPECT_EQ(circle->GetCircle()->center.x, 50); // the position has no effect
+
+    auto* reserved = new DynamicObject();
+    reserved->type = 5;
+    EXPECT_EQ(layer.AddCollision(reserved, Math::Point2D(0, 0)), 0u);
+    reserved->type = 9;
+    EXPECT_EQ(layer.AddCollision(reserved, Math::Point2D(0, 0)), 0u);
+    reserved->type = kTypeDynamicObject;
+    delete reserved;
+}
+
+namespace
+{
+// Two boxes in one layer, A moving into B, with the given flags.
+struct PairScene
+{
+    BoxActor box;
+    CollisionLayer layer;
+    DynamicObject* first = nullptr;
+    DynamicObject* second = nullptr;
+
+    PairScene()
+    {
+        first = NewObject(box.actor);
+        second = NewObject(box.actor);
+        layer.AddCollision(first, Math::Point2D(100, 100));
+        layer.AddCollision(second, Math::Point2D(108, 100));
+        first->ResetMotion();
+        second->ResetMotion();
+    }
+};
+} // namespace
+
+TEST(CollisionLayer, PairOwnerRules)
+{
+    {
+        PairScene scene; // both idle, neither updated on idle: never paired
+        scene.layer.Update(0.016f);
+        EXPECT_EQ(scene.first->results.currentBoundingRectanglesNumber, 0);
+        EXPECT_EQ(scene.first->candidateCount, 0);
+        EXPECT_EQ(scene.second->candidateCount, 0);
+    }
+    {
+        PairScene scene; // the idle one has UpdateOnIdle, the other moves: the mover owns the pair
+        scene.first->SetUpdateOnIdle(1);
+        scene.second->SetPosition(Math::Point2D(107, 100));
+        scene.layer.Update(0.016f);
+        EXPECT_EQ(scene.second->candidateCount, 1);
+        EXPECT_EQ(scene.first->candidateCount, 0);
+        EXPECT_EQ(scene.first->results.currentBoundingRectanglesNumber, 1);
+        EXPECT_EQ(scene.second->results.currentBoundingRectanglesNumber, 1);
+    }
+    {
+        PairScene scene; // only the lower slot's CanCollid decides
+        scene.second->SetZCollision(3);
+        scene.first->SetCanCollid(3, 0);
+        scene.second->SetPosition(Math::Point2D(107, 100));
+        scene.layer.Update(0.016f);
+        EXPECT_EQ(scene.second->results.currentBoundingRectanglesNumber, 0);
+    }
+    {
+        PairScene scene; // the same flags with the slots swapped: tested
+        scene.first->SetZCollision(3);
+        scene.second->SetCanCollid(3, 0);
+        scene.second->SetPosition(Math::Point2D(107, 100));
+        scene.layer.Update(0.016f);
+        EXPECT_EQ(scene.second->results.currentBoundingRectanglesNumber, 1);
+    }
+}
+
+TEST(CollisionLayer, StaticsTestedOncePerObjectAndOnlyWithGeometry)
+{
+    BoxActor box(MarrowRect(150, -150, 150, -150));
+    CollisionLayer layer;
+    StaticCollisionCircle* circle = NewCircle(100, 100, 60); // lies in four cells
+    layer.AddCollision(circle, Math::Point2D(0, 0));
+    DynamicObject* object = NewObject(box.actor, 0);
+    layer.AddCollision(object, Math::Point2D(100, 100));
+    object->ResetMotion();
+    object->SetPosition(Math::Point2D(101, 100));
+    layer.Update(0.016f);
+    // A bounding-rectangle-only object leaves statics untested but flagged.
+    EXPECT_EQ(circle->tested, 1);
+    EXPECT_EQ(object->results.currentCirclesNumber, 0);
+
+    // An idle object without UpdateOnIdle never reaches the statics.
+    circle->tested = 0;
+    layer.Update(0.016f);
+    EXPECT_EQ(circle->tested, 0);
+}
+
+TEST(CollisionLayer, SaveLoadRoundTrip)
+{
+    CollisionLayer::ResetLayerCounter();
+    StaticCollisionLineSegment::ResetIdCounter();
+    BoxActor box;
+    CollisionLayer layer;
+    layer.SetGrid(Math::Point2D(-100, -100), 400, 300, 4, 5, 100);
+    layer.AddCollision(NewObject(box.actor), Math::Point2D(0, 0));
+    layer.AddCollision(NewObject(box.actor), Math::Point2D(10, 0));
+    layer.AddCollision(NewObject(box.actor), Math::Point2D(20, 0));
+    layer.RemoveDynamicObject(2);
+    layer.AddCollision(NewSegment(0, 0, 150, 0), Math::Point2D(0, 0));
+    layer.AddCollision(NewSegment(0, 50, 150, 50), Math::Point2D(0, 0));
+    layer.RemoveStaticLineSegment(1);
+
+    Core::MemoryFile file;
+    ASSERT_TRUE(layer.Save(file));
+    CollisionLayer::ResetLayerCounter();
+    CollisionLayer loaded{CollisionLayer::ForLoading{}};
+    ASSERT_TRUE(loaded.Load(file));
+    EXPECT_EQ(file.GetRemaining(), 0u);
+    EXPECT_EQ(CollisionLayer::GetLayerCounter(), 1);
+    EXPECT_EQ(loaded.nextDynamicObject, 4);
+    EXPECT_EQ(loaded.freeDynamicObjects, (std::deque<std::int32_t>{2}));
+    EXPECT_EQ(loaded.GetDynamicObject(2), nullptr);
+    ASSERT_NE(loaded.GetDynamicObject(3), nullptr);
+    EXPECT_EQ(loaded.GetDynamicObject(3)->position.x, 20);
+    EXPECT_EQ(loaded.GetStaticLineSegment(1), nullptr);
+    ASSERT_NE(loaded.GetStaticLineSegment(2), nullptr);
+    EXPECT_EQ(loaded.GetStaticLineSegment(2)->GetId(), 2);
+    EXPECT_EQ(loaded.grid.columns, 5);
+    EXPECT_TRUE(loaded.grid.Cell(1, 1).staticLineSegments.Contains(2));
+
+    // A free slot beyond the table fails the load.
+    Core::MemoryFile bad;
+    layer.freeDynamicObjects.push_back(40);
+    layer.Save(bad);
+    layer.freeDynamicObjects.pop_back();
+    CollisionLayer damaged{CollisionLayer::ForLoading{}};
+    EXPECT_FALSE(damaged.Load(bad));
+}
+
+TEST(CollisionEngine, GridLayersAndIds)
+{
+    CollisionEngine engine;
+    engine.Clear(); // the layer counter is process-wide; the game clears before building a level
+    EXPECT_EQ(engine.AddLayer(), 0);
+    EXPECT_EQ(engine.AddLayer(), 1);
+    engine.SetGrid(0, Math::Point2D(0, 0), 640, 480, 30);
+    EXPECT_EQ(engine.GetLayer(0)->grid.cellSize, 50.0f);
+    engine.SetGrid(1, Math::Point2D(0, 0), 640, 480, 100);
+    EXPECT_EQ(engine.GetLayer(1)->grid.rows, 5);
+    EXPECT_EQ(engine.GetLayer(1)->grid.columns, 7);
+    engine.SetGrid(0, Math::Point2D(-400, -300), 805, 691, 100);
+    EXPECT_EQ(engine.GetLayer(0)->grid.rows, 7);
+    EXPECT_EQ(engine.GetLayer(0)->grid.columns, 9);
+
+    BoxActor box;
+    DynamicObject* orphan = NewObject(box.actor);
+    EXPECT_EQ(engine.AddCollision(orphan, 3, Math::Point2D(0, 0)), 0u);
+    delete orphan;
+
+    const CollisionId id = engine.AddCollision(NewObject(box.actor), 1, Math::Point2D(5, 5));
+    EXPECT_EQ(id >> 24, 1u);
+    ASSERT_NE(engine.GetCollisionResults(id), nullptr);
+    EXPECT_FALSE(engine.ObjectInCollision(id));
+    engine.GetCollisionResults(id)->AddTileMap();
+    EXPECT_TRUE(engine.ObjectInCollision(id));
+
+    const CollisionId circleId = engine.AddCollision(NewCircle(0, 0, 5), 1, Math::Point2D(0, 0));
+    EXPECT_EQ(engine.GetCollisionResults(circleId), nullptr);
+    EXPECT_EQ(engine.SetObjectZCollision(circleId, 255) >> 16 & 0xFF, 255u);
+    EXPECT_EQ(engine.SetObjectZCollision(id, 255) >> 16 & 0xFF, 254u);
+    EXPECT_EQ(engine.GetDynamicObject(id)->z, 254);
+
+    // Ids naming a missing layer, a slot beyond the table or a base value find nothing.
+    EXPECT_EQ(engine.GetCollisionObject(EncodeCollisionId(9536, 7, 0)), nullptr);
+    EXPECT_EQ(engine.GetCollisionObject(EncodeCollisionId(9535 + 30, 1, 0)), nullptr);
+    EXPECT_EQ(engine.GetCollisionObject(EncodeCollisionId(9535, 1, 0)), nullptr);
+    EXPECT_EQ(engine.GetCollisionObject(EncodeCollisionId(7000, 1, 0)), nullptr);
+    engine.SetObjectPosition(EncodeCollisionId(9536, 9, 0), Math::Point2D(1, 1)); // no crash
+
+    const CollisionId copy = engine.CloneCollision(id, Math::Point2D(50, 50), nullptr);
+    EXPECT_EQ(copy & 0xFFFF, 9537u);
+    EXPECT_EQ(engine.GetDynamicObject(copy)->position.x, 50);
+
+    engine.RemoveCollision(id);
+    EXPECT_EQ(engine.GetCollisionResults(id), nullptr);
+    engine.RemoveCollision(id);
+    EXPECT_EQ(engine.GetLayer(1)->freeDynamicObjects.size(), 1u);
+
+    Core::MemoryFile file;
+    ASSERT_TRUE(engine.Save(file));
+    engine.Clear();
+    EXPECT_EQ(engine.GetCollisionObject(copy), nullptr); // outlived the clear
+    EXPECT_EQ(engine.AddLayer(), 0);
+    EXPECT_EQ(engine.GetLayer(0)->layerIndex, 0);
+    engine.Clear();
+    ASSERT_TRUE(engine.Load(file));
+    EXPECT_EQ(engine.GetLayerCount(), 2u);
+    EXPECT_NE(engine.GetDynamicObject(copy), nullptr);
+}

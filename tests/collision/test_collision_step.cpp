@@ -1,0 +1,128 @@
+// The whole collision step through the engine, with the real narrow phase:
+// hits land in the results with ids that name what was hit.
+
+#include "Collision_CollisionEngine.h"
+#include "Collision_CollisionLayer.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_StaticShapes.h"
+#include "Collision_TileMap.h"
+
+#include <gtest/gtest.h>
+
+using namespace Collision2D;
+
+namespace
+{
+
+struct Ball
+{
+    CollisionActor actor;
+    Ball()
+    {
+        auto* animation = new CollisionAnimation();
+        auto* frame = new CollisionFrame();
+        frame->SetBoundingRectangle(MarrowRect(5, -5, 5, -5), true);
+        frame->AddCollisionData(Math::Point2D(0, 0), 5.0f, 3, true);
+        animation->AddCollisionFrame(frame);
+        actor.AddCollisionAnimation(animation);
+    }
+    ~Ball() { actor.DestroyContents(); }
+
+    DynamicObject* NewObject()
+    {
+        auto* object = new DynamicObject();
+        object->AddCollisionData(&actor, 0, 0);
+        object->SetCollisionType(1);
+        for (int z = 0; z < 255; ++z)
+            object->SetCanCollid(z, 1);
+        return object;
+    }
+};
+
+} // namespace
+
+TEST(CollisionStep, FallingCircleHitsAStaticSegmentOnce)
+{
+    CollisionEngine engine;
+    engine.Clear();
+    const std::uint8_t layer = engine.AddLayer();
+    engine.SetGrid(layer, Math::Point2D(-100, -100), 400, 400, 100);
+    auto* floor = new StaticCollisionLineSegment();
+    floor->SetLineSegment(new Math::LineSegment2D(Math::Point2D(0, 0), Math::Point2D(200, 0)));
+    floor->SetUserId(12);
+    ASSERT_NE(engine.AddCollision(floor, layer, Math::Point2D(0, 0)), 0u);
+
+    Ball ball;
+    const CollisionId id = engine.AddCollision(ball.NewObject(), layer, Math::Point2D(150, 20));
+    engine.GetDynamicObject(id)->ResetMotion();
+    engine.Update(1.0f / 60);
+    EXPECT_FALSE(engine.ObjectInCollision(id));
+
+    engine.SetObjectPosition(id, Math::Point2D(150, 2)); // crosses y = 5 on the way down
+    engine.Update(1.0f / 60);
+    ASSERT_TRUE(engine.ObjectInCollision(id));
+    const CollisionResults* results = engine.GetCollisionResults(id);
+    ASSERT_EQ(results->currentLineSegmentsNumber, 1); // tested once although it lies in several cells
+    const LNS_C& hit = results->lineSegments[0];
+    EXPECT_EQ(static_cast<std::uint32_t>(hit.id) & 0xFFFF, kStaticLineSegmentBase + floor->GetId());
+    EXPECT_EQ(hit.userId, 12u);
+    EXPECT_GE(hit.numberOfIntersectedPoints, 1);
+
+    // A static whose Z the object does not collide with is not tested.
+    engine.GetDynamicObject(id)->SetCanCollid(0, 0);
+    engine.SetObjectPosition(id, Math::Point2D(150, 20));
+    engine.Update(1.0f / 60);
+    engine.SetObjectPosition(id, Math::Point2D(150, 2));
+    engine.Update(1.0f / 60);
+    EXPECT_EQ(engine.GetCollisionResults(id)->currentLineSegmentsNumber, 0);
+}
+
+TEST(CollisionStep, TwoMovingCirclesRecordEachOther)
+{
+    CollisionEngine engine;
+    engine.Clear();
+    const std::uint8_t layer = engine.AddLayer();
+    engine.SetGrid(layer, Math::Point2D(-100, -100), 400, 400, 100);
+    Ball ball;
+    const CollisionId a = engine.AddCollision(ball.NewObject(), layer, Math::Point2D(0, 0));
+    const CollisionId b = engine.AddCollision(ball.NewObject(), layer, Math::Point2D(30, 0));
+    engine.GetDynamicObject(a)->ResetMotion();
+    engine.GetDynamicObject(b)->ResetMotion();
+    engine.SetObjectPosition(a, Math::Point2D(12, 0));
+    engine.SetObjectPosition(b, Math::Point2D(18, 0));
+    engine.Update(1.0f / 60);
+    const CollisionResults* ra = engine.GetCollisionResults(a);
+    const CollisionResults* rb = engine.GetCollisionResults(b);
+    ASSERT_EQ(ra->currentDynamicGeometriesNumber, 1);
+    ASSERT_EQ(rb->currentDynamicGeometriesNumber, 1);
+    EXPECT_EQ(static_cast<std::uint32_t>(ra->dynamicGeometries[0].id), b);
+    EXPECT_EQ(static_cast<std::uint32_t>(rb->dynamicGeometries[0].id), a);
+    // Both stop short of their end poses: they meet on the way.
+    EXPECT_LT(ra->dynamicGeometries[0].contactPosition.x, 12.0f);
+    EXPECT_GT(rb->dynamicGeometries[0].contactPosition.x, 18.0f);
+}
+
+TEST(CollisionStep, TileMapsMeetEveryObjectWhateverItsFlags)
+{
+    CollisionEngine engine;
+    engine.Clear();
+    const std::uint8_t layer = engine.AddLayer();
+    auto* map = new TileMap();
+    ASSERT_TRUE(map->ReadInformationFromText(
+        "co=4\nro=4\ndime=10\ntile count: 1\n\nt\nfram=1\ndurations: 1\nimages:      0\nids 9\n\nused cells: 1\n(1,1,0)\n"));
+    map->SetBoundingRectangle(MarrowRect(40, 0, 40, 0));
+    const CollisionId mapId = engine.AddCollision(map, layer, Math::Point2D(0, 0));
+    ASSERT_NE(mapId, 0u);
+
+    Ball ball;
+    DynamicObject* idle = ball.NewObject();
+    idle->SetCollisionType(0); // rectangles only, not updated on idle
+    const CollisionId id = engine.AddCollision(idle, layer, Math::Point2D(15, 15));
+    idle->ResetMotion();
+    engine.Update(1.0f / 60);
+    const CollisionResults* results = engine.GetCollisionResults(id);
+    ASSERT_EQ(results->currentTileMapsNumber, 1);
+    EXPECT_EQ(static_cast<std::uint32_t>(results->tileMaps[0].id), mapId);
+    EXPECT_GT(results->tileMaps[0].currentStaticIdsNumber, 0u);
+    EXPECT_EQ(results->tileMaps[0].staticEntries[0].id, 9);
+}
