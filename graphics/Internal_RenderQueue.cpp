@@ -182,25 +182,27 @@ namespace Engine
         });
     }
 
-    // Ascending world z of each item's origin: the farthest first.
+    // Ascending world z of each item's origin: the farthest first. The keys
+    // are sorted beside their indices, away from the large items.
     void RenderQueue::SortByDepth(std::vector<RenderItem>& list)
     {
-        for (RenderItem& item : list)
+        depthOrder.resize(list.size());
+        for (uint32_t i = 0; i < list.size(); ++i)
         {
+            RenderItem& item = list[i];
             item.depthKey = item.worldMatrix.TransformPoint(Math::Vector3D()).z;
             // A broken matrix must not break the ordering the sort relies on.
             if (std::isnan(item.depthKey))
                 item.depthKey = 0.0f;
+            depthOrder[i] = {item.depthKey, i};
         }
-        drawOrder.resize(list.size());
-        for (uint32_t i = 0; i < drawOrder.size(); ++i)
-            drawOrder[i] = i;
         // Equal depths keep the order in which they were queued.
-        std::sort(drawOrder.begin(), drawOrder.end(), [&list](uint32_t a, uint32_t b) {
-            const float x = list[a].depthKey;
-            const float y = list[b].depthKey;
-            return x < y || (!(y < x) && a < b);
+        std::sort(depthOrder.begin(), depthOrder.end(), [](const DepthEntry& a, const DepthEntry& b) {
+            return a.key < b.key || (!(b.key < a.key) && a.index < b.index);
         });
+        drawOrder.resize(list.size());
+        for (std::size_t i = 0; i < depthOrder.size(); ++i)
+            drawOrder[i] = depthOrder[i].index;
     }
 
     void RenderQueue::DrawItems(std::vector<RenderItem>& list, const std::vector<uint32_t>& order)

@@ -88,7 +88,13 @@ namespace Engine
         std::vector<RenderItem> blendedItems;
         std::vector<TextRenderContext> textContexts;
         std::vector<Core::SmartPtr<ScreenObject>> screenObjects;
-        std::vector<uint32_t> drawOrder;   // reused between passes
+        struct DepthEntry
+        {
+            float key;
+            uint32_t index;
+        };
+        std::vector<uint32_t> drawOrder;       // reused between passes
+        std::vector<DepthEntry> depthOrder;    // reused between passes
         Core::SmartPtr<Renderer::Effect> lineEffect;
         Core::SmartPtr<Renderer::Effect> pointEffect;
         Core::SmartPtr<Renderer::Effect> spriteEffect;
