@@ -1,0 +1,122 @@
+#pragma once
+
+// The iterative constraint solver: projected Gauss-Seidel on accelerations.
+// Each row asks J times the bodies' velocities after the step to equal its
+// target, with its multiplier kept between a lower and an upper bound; a
+// friction row may take its bounds from a linked normal row's multiplier.
+// The result is an extra acceleration per body of the pass.
+//
+// The per-row data are parallel flat arrays sized to the largest pass seen
+// so far and reused; nothing is allocated while the counts do not grow.
+
+#include "Core_SmartPtr.h"
+#include "Physics_RigidBody.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Core { class File; }
+
+namespace Physics2D
+{
+
+// The bodies of a row and, for a friction row, the row whose multiplier
+// bounds it (-1 for none) with its coefficient.
+struct ConstraintRowLink
+{
+    Core::SmartPtr<RigidBody> body1;
+    Core::SmartPtr<RigidBody> body2;
+    int32_t normalRow = -1;
+    float coefficient = 0.0f;
+};
+
+// Where a joint writes its rows: row k's Jacobian is the six values at
+// jacobian + 6k (body 1 x, y, angular, body 2 x, y, angular); the per-row
+// values are element k of the other arrays.
+struct ConstraintRows
+{
+    float* jacobian = nullptr;
+    float* target = nullptr;
+    float* softness = nullptr;
+    float* lowerBound = nullptr;
+    float* upperBound = nullptr;
+    ConstraintRowLink* link = nullptr;
+    uint32_t count = 0;
+};
+
+class ConstraintSolver
+{
+public:
+    static constexpr uint8_t DynamicsMode = 0;
+    static constexpr uint8_t CorrectionMode = 1;
+
+    ConstraintSolver() = default;
+    ConstraintSolver(const ConstraintSolver&) = delete;
+    ConstraintSolver& operator=(const ConstraintSolver&) = delete;
+
+    void SetIterations(uint32_t count) { iterations = count; }
+    uint32_t GetIterations() const { return iterations; }
+    void SetWarmStart(bool enabled) { warmStart = enabled ? 1 : 0; }
+    bool GetWarmStart() const { return warmStart != 0; }
+    void SetRelaxation(float value) { relaxation = value; }
+    float GetRelaxation() const { return relaxation; }
+
+    // Sets the mode and the process-wide correction flag.
+    void SetMode(uint8_t value);
+    uint8_t GetMode() const { return mode; }
+    static uint8_t GetCorrectionFlag();
+    static void SetCorrectionFlag(uint8_t value);
+
+    // Sizes the pass: clears the first rows (multipliers only when the
+    // arrays were regrown) and every acceleration.
+    void Resize(uint32_t rows, uint32_t bodies);
+
+    uint32_t GetRowCount() const { return rowCount; }
+    uint32_t GetRowCapacity() const { return rowCapacity; }
+    uint32_t GetBodyCount() const { return bodyCount; }
+    // The rows from row on, count of them.
+    ConstraintRows GetRows(uint32_t row, uint32_t count);
+    ConstraintRowLink& GetLink(uint32_t row) { return links[row]; }
+    float GetMultiplier(uint32_t row) const { return multipliers[row]; }
+    void SetMultiplier(uint32_t row, float value) { multipliers[row] = value; }
+    float GetLowerBound(uint32_t row) const { return lowerBounds[row]; }
+    float GetTarget(uint32_t row) const { return targets[row]; }
+    float GetSoftness(uint32_t row) const { return softness[row]; }
+    const float* GetJacobian(uint32_t row) const { return &jacobians[6 * static_cast<std::size_t>(row)]; }
+    float GetUpperBound(uint32_t row) const { return upperBounds[row]; }
+    // The three accelerations (x, y, angular) of the body in slot.
+    float* GetAcceleration(uint32_t slot) { return &accelerations[3 * static_cast<std::size_t>(slot)]; }
+
+    void Solve();
+
+    // Iterations (u32), warm start (byte), relaxation (f32).
+    void Save(Core::File& file) const;
+    void Load(Core::File& file);
+
+private:
+    void ComputeRightHandSides(float inverseStep);
+
+    uint32_t iterations = 75;
+    uint8_t warmStart = 0;
+    float relaxation = 1.0f;
+    std::vector<float> jacobians;
+    std::vector<float> massScaled;
+    uint32_t rowCount = 0;
+    uint32_t rowCapacity = 0;
+    std::vector<ConstraintRowLink> links;
+    std::vector<float> targets;
+    std::vector<float> softness;
+    std::vector<float> diagonal;
+    std::vector<float> rightHandSides;
+    std::vector<float> lowerBounds;
+    std::vector<float> upperBounds;
+    std::vector<float> multipliers;
+    std::vector<float> accelerations;
+    uint32_t bodyCount = 0;
+    uint32_t bodyCapacity = 0;
+    uint8_t mode = DynamicsMode;
+    // Scratch of Solve: each row's two acceleration slots.
+    std::vector<float*> rowAccelerations;
+};
+
+} // namespace Physics2D

@@ -1,0 +1,179 @@
+// The script tables of a force and of a body's force list.
+
+#include "Physics_Force.h"
+#include "Physics_Forces.h"
+#include "Physics_RigidBody.h"
+#include "Physics_Script.h"
+
+#include <lua.hpp>
+
+namespace Physics2D::Script
+{
+
+namespace
+{
+bool Has(lua_State* state, int count)
+{
+    return lua_gettop(state) >= count;
+}
+
+int PushBody(lua_State* state, RigidBody* body)
+{
+    if (body != nullptr)
+        body->PushToScript(state);
+    else
+        lua_pushnil(state);
+    return 1;
+}
+
+int Initialize(Force& force, lua_State* state)
+{
+    if (!Has(state, 1))
+        return 0;
+    force.Initialize(ToRigidBody(state, 1));
+    return 0;
+}
+
+int Evaluate(Force& force, lua_State* state)
+{
+    if (!Has(state, 1))
+        return 0;
+    force.Evaluate(CheckFloat(state, 1));
+    return 0;
+}
+
+int Update(Force& force, lua_State* state)
+{
+    if (!Has(state, 1))
+        return 0;
+    force.Update(CheckFloat(state, 1));
+    return 0;
+}
+
+int SetPosition(Force& force, lua_State* state)
+{
+    if (!Has(state, 1))
+        return 0;
+    force.SetPosition(ReadPoint(state, 1));
+    return 0;
+}
+
+int GetPosition(Force& force, lua_State* state)
+{
+    PushPoint(state, force.GetPosition());
+    return 1;
+}
+
+int GetVector(Force& force, lua_State* state)
+{
+    PushVector(state, force.GetVector());
+    return 1;
+}
+
+int GetBody(Force& force, lua_State* state)
+{
+    return PushBody(state, force.GetBody());
+}
+
+int GetTime(Force& force, lua_State* state)
+{
+    PushNumber(state, force.GetTime());
+    return 1;
+}
+
+int SetTimeToLive(Force& force, lua_State* state)
+{
+    if (!Has(state, 1))
+        return 0;
+    force.SetTimeToLive(CheckFloat(state, 1));
+    return 0;
+}
+
+int GetTimeToLive(Force& force, lua_State* state)
+{
+    PushNumber(state, force.GetTimeToLive());
+    return 1;
+}
+
+int GetEvaluatedForce(Force& force, lua_State* state)
+{
+    PushVector(state, force.GetEvaluatedForce());
+    return 1;
+}
+
+int GetEvaluatedTorque(Force& force, lua_State* state)
+{
+    PushNumber(state, force.GetEvaluatedTorque());
+    return 1;
+}
+
+// The list.
+int SetBody(Forces& forces, lua_State* state)
+{
+    if (!Has(state, 1))
+        return 0;
+    forces.SetBody(ToRigidBody(state, 1));
+    return 0;
+}
+
+int GetListBody(Forces& forces, lua_State* state)
+{
+    return PushBody(state, forces.GetBody());
+}
+
+int AddForce(Forces& forces, lua_State* state)
+{
+    if (!Has(state, 1))
+        return 0;
+    const uint32_t index = forces.AddForce(ToForce(state, 1));
+    PushNumber(state, index);
+    return 1;
+}
+
+int RemoveForce(Forces& forces, lua_State* state)
+{
+    if (!Has(state, 1))
+        return 0;
+    PushBool(state, forces.RemoveForce(static_cast<uint32_t>(CheckInteger(state, 1))));
+    return 1;
+}
+
+int RemoveAllForces(Forces& forces, lua_State* state)
+{
+    PushBool(state, forces.RemoveAllForces());
+    return 1;
+}
+
+int Nothing(Forces&, lua_State*)
+{
+    return 0;
+}
+} // namespace
+
+const Entry<Force> ForceEntries[] = {
+    {"Initialize", &Initialize},
+    {"Evaluate", &Evaluate},
+    {"Update", &Update},
+    {"SetPosition", &SetPosition},
+    {"GetPosition", &GetPosition},
+    {"GetVector", &GetVector},
+    {"GetBody", &GetBody},
+    {"GetTime", &GetTime},
+    {"SetTimeToLive", &SetTimeToLive},
+    {"GetTimeToLive", &GetTimeToLive},
+    {"GetEvaluatedForce", &GetEvaluatedForce},
+    {"GetEvaluatedTorque", &GetEvaluatedTorque},
+    {nullptr, nullptr},
+};
+
+const Entry<Forces> ForcesEntries[] = {
+    {"SetBody", &SetBody},
+    {"GetBody", &GetListBody},
+    {"AddForce", &AddForce},
+    {"RemoveForce", &RemoveForce},
+    {"RemoveAllForces", &RemoveAllForces},
+    {"UpdateForces", &Nothing},
+    {nullptr, nullptr},
+};
+
+} // namespace Physics2D::Script

@@ -1,0 +1,66 @@
+#pragma once
+
+// The force list of one rigid body. A force's index is its slot; an emptied
+// slot stays (as null) and is handed out again, the most recently freed first.
+
+#include "Core_SmartPtr.h"
+#include "Physics_Force.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+struct lua_State;
+class LuaScript;
+
+namespace Core { class File; }
+
+namespace Physics2D
+{
+
+class Forces
+{
+public:
+    // Returned by AddForce for a null force.
+    static constexpr uint32_t NoIndex = 0xFFFFFFFFu;
+
+    Forces() = default;
+    Forces(const Forces&) = delete;
+    Forces& operator=(const Forces&) = delete;
+    virtual ~Forces() = default;
+
+    virtual LuaScript* GetScript() const { return nullptr; }
+    virtual void PushToScript(lua_State* state);
+
+    void SetBody(RigidBody* owner) { body = owner; }
+    RigidBody* GetBody() const { return body; }
+
+    // Attaches the force to the list's body and stores it; returns its index.
+    uint32_t AddForce(const Core::SmartPtr<Force>& force);
+    // False for an index past the slots or an empty slot.
+    bool RemoveForce(uint32_t index);
+    bool RemoveAllForces();
+
+    // Adds every force's evaluation to the sums (which are not cleared) and
+    // drops the forces that have expired.
+    void UpdateForces(float dt, Math::Vector2D& forceSum, float& torqueSum);
+
+    // Gives every force the list's body, keeping their saved local points
+    // (for a list just loaded).
+    void AttachLoadedForces();
+
+    uint32_t GetSlotCount() const { return static_cast<uint32_t>(slots.size()); }
+    Force* GetForce(uint32_t index) const { return index < slots.size() ? slots[index].Get() : nullptr; }
+    const std::deque<uint32_t>& GetFreeIndices() const { return freeSlots; }
+
+    void Save(Core::File& file) const;
+    // Replaces the list only when the whole record could be read.
+    void Load(Core::File& file);
+
+private:
+    std::vector<Core::SmartPtr<Force>> slots;
+    std::deque<uint32_t> freeSlots;
+    RigidBody* body = nullptr;
+};
+
+} // namespace Physics2D

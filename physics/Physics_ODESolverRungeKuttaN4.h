@@ -1,0 +1,28 @@
+#pragma once
+
+// Classical fourth-order Runge-Kutta.
+
+#include "Physics_ODESolver.h"
+
+namespace Physics2D
+{
+
+class ODESolverRungeKuttaN4 : public ODESolver
+{
+public:
+    ODESolverRungeKuttaN4() = default;
+    ODESolverRungeKuttaN4(Derivative derivative, const std::vector<float>& initialState, RigidBody* body);
+
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Physics2D::ODESolverRungeKuttaN4"; }
+    int GetSize() const override { return static_cast<int>(sizeof(ODESolverRungeKuttaN4)); }
+    void Step(float h) override;
+
+    static Core::Object* Create();
+
+private:
+    std::vector<float> k1, k2, k3, k4;
+};
+
+} // namespace Physics2D

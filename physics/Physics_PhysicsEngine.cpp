@@ -1,0 +1,687 @@
+#include "Physics_PhysicsEngine.h"
+
+#include "Core_ClassRegistrar.h"
+#include "Physics_Script.h"
+#include "Physics_Stream.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Physics2D
+{
+
+namespace
+{
+const Core::ClassRegistrar registrar("Physics2D::PhysicsEngine", &PhysicsEngine::Create);
+
+// The process-wide values.
+float plusInfinity = std::numeric_limits<float>::max();
+float simulationStep = 0.0f;
+float inverseSimulationStep = 0.0f;
+float maximumSimulationStep = 0.02f;
+float scale = 1.0f;
+float epsilon = 1e-10f;
+RigidBody* processStaticBody = nullptr;
+} // namespace
+
+float PhysicsEngine::GetScale() { return scale; }
+float PhysicsEngine::GetPlusInfinity() { return plusInfinity; }
+float PhysicsEngine::GetMinusInfinity() { return -plusInfinity; }
+float PhysicsEngine::GetSimulationStep() { return simulationStep; }
+float PhysicsEngine::GetSimulationInverseStep() { return inverseSimulationStep; }
+float PhysicsEngine::GetMaximumSimulationStep() { return maximumSimulationStep; }
+float PhysicsEngine::GetEpsilon() { return epsilon; }
+RigidBody* PhysicsEngine::GetStaticBody() { return processStaticBody; }
+
+void PhysicsEngine::SetMaximumSimulationStep(float value)
+{
+    // Zero or a negative step would freeze every body.
+    if (value > 0.0f)
+        maximumSimulationStep = value;
+}
+
+PhysicsEngine::PhysicsEngine()
+{
+    plusInfinity = std::numeric_limits<float>::max();
+    staticBody = MARROW_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D(0.0f, 0.0f)), 0, nullptr, nullptr,
+                                      nullptr);
+    processStaticBody = staticBody.Get();
+}
+
+PhysicsEngine::~PhysicsEngine()
+{
+    if (processStaticBody == staticBody.Get())
+        processStaticBody = nullptr;
+}
+
+Core::Object* PhysicsEngine::Create()
+{
+    return MARROW_NEW PhysicsEngine();
+}
+
+void PhysicsEngine::PushToScript(lua_State* state)
+{
+    Script::PushObject(state, this, "PhysicsEngine");
+}
+
+void PhysicsEngine::SetScale(float value)
+{
+    if (value != 0.0f)
+        scale = value;
+}
+
+void PhysicsEngine::SetAccuracy(uint32_t iterations)
+{
+    solver.SetIterations(iterations < MinimumAccuracy ? MinimumAccuracy : iterations);
+}
+
+void PhysicsEngine::SetStep(float dt)
+{
+    simulationStep = dt > maximumSimulationStep ? maximumSimulationStep : dt;
+    inverseSimulationStep = dt == 0.0f ? 0.0f : 1.0f / simulationStep;
+}
+
+uint32_t PhysicsEngine::NextMark()
+{
+    ++markCounter;
+    if (markCounter == 0)
+        ++markCounter;
+    return markCounter;
+}
+
+// ---------------------------------------------------------------- bodies
+
+bool PhysicsEngine::IsBody(uint32_t index) const
+{
+    return index != 0 && index <= bodies.size() && bodies[index - 1] != nullptr;
+}
+
+RigidBody* PhysicsEngine::BodyOrStatic(uint32_t index) const
+{
+    return IsBody(index) ? bodies[index - 1].Get() : staticBody.Get();
+}
+
+uint32_t PhysicsEngine::AddRigidBody(const Core::SmartPtr<RigidBody>& body)
+{
+    if (body == nullptr)
+        return 0;
+    body->UpdateMatrices(false);
+    if (!freeIndices.empty())
+    {
+        const uint32_t index = freeIndices.back();
+        freeIndices.pop_back();
+        bodies[index - 1] = body;
+        return index;
+    }
+    bodies.push_back(body);
+    return static_cast<uint32_t>(bodies.size());
+}
+
+uint32_t PhysicsEngine::CloneRigidBody(uint32_t index, void* userData)
+{
+    if (!IsBody(index))
+        return 0;
+    Core::SmartPtr<RigidBody> copy(MARROW_NEW RigidBody(*bodies[index - 1], userData));
+    return AddRigidBody(copy);
+}
+
+bool PhysicsEngine::RemoveRigidBody(uint32_t index)
+{
+    if (!IsBody(index))
+        return false;
+    const Core::SmartPtr<RigidBody> body = bodies[index - 1];
+    bodies[index - 1] = nullptr;
+    for (const Core::SmartPtr<Joint>& joint : joints)
+    {
+        if (joint->GetBody1() == body.Get())
+            joint->SetBody1(staticBody.Get());
+        else if (joint->GetBody2() == body.Get())
+            joint->SetBody2(staticBody.Get());
+        else
+            continue;
+        joint->UpdateAnchors();
+    }
+    std::erase_if(contacts, [&](const Core::SmartPtr<Contact>& contact) {
+        return contact->GetBody1() == body.Get() || contact->GetBody2() == body.Get();
+    });
+    freeIndices.push_back(index);
+    return true;
+}
+
+Core::SmartPtr<RigidBody> PhysicsEngine::GetRigidBody(uint32_t index) const
+{
+    if (index == 0 || index > bodies.size())
+        return nullptr;
+    return bodies[index - 1];
+}
+
+bool PhysicsEngine::SetMassProperties(uint32_t index, const MassProperties& properties)
+{
+    if (!IsBody(index))
+        return false;
+    bodies[index - 1]->GetMassProperties() = properties;
+    return true;
+}
+
+bool PhysicsEngine::GetMassProperties(uint32_t index, MassProperties& properties) const
+{
+    if (!IsBody(index))
+        return false;
+    properties = bodies[index - 1]->GetMassProperties();
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyPosition(uint32_t index, const Math::Point2D& point)
+{
+    if (!IsBody(index))
+        return false;
+    bodies[index - 1]->SetPosition(point);
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyOrientation(uint32_t index, float degrees)
+{
+    if (!IsBody(index))
+        return false;
+    bodies[index - 1]->SetOrientation(degrees);
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyVelocity(uint32_t index, const Math::Vector2D& velocity)
+{
+    if (!IsBody(index))
+        return false;
+    bodies[index - 1]->SetVelocity(velocity * scale);
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyVelocity(uint32_t index, Math::Vector2D& velocity) const
+{
+    if (!IsBody(index))
+        return false;
+    const Math::Vector2D& v = bodies[index - 1]->GetVelocity();
+    velocity = Math::Vector2D(v.x / scale, v.y / scale);
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyAngularVelocity(uint32_t index, float degreesPerSecond)
+{
+    if (!IsBody(index))
+        return false;
+    bodies[index - 1]->SetAngularVelocity(degreesPerSecond);
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyAngularVelocity(uint32_t index, float& degreesPerSecond) const
+{
+    if (!IsBody(index))
+        return false;
+    degreesPerSecond = bodies[index - 1]->GetAngularVelocity();
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyCenterOfMass(uint32_t index, Math::Point2D& point) const
+{
+    if (!IsBody(index))
+        return false;
+    point = bodies[index - 1]->GetCenterOfMass();
+    return true;
+}
+
+bool PhysicsEngine::AddRigidBodyForce(uint32_t index, const Core::SmartPtr<Force>& force, uint32_t& forceIndex)
+{
+    if (!IsBody(index))
+        return false;
+    forceIndex = bodies[index - 1]->AddForce(force);
+    return true;
+}
+
+bool PhysicsEngine::RemoveRigidBodyForce(uint32_t index, uint32_t forceIndex)
+{
+    return IsBody(index) && bodies[index - 1]->RemoveForce(forceIndex);
+}
+
+bool PhysicsEngine::RemoveAllRigidBodyForces(uint32_t index)
+{
+    return IsBody(index) && bodies[index - 1]->RemoveAllForces();
+}
+
+// ------------------------------------------------------ joints, contacts
+
+Core::SmartPtr<Contact> PhysicsEngine::AddContact(uint32_t indexA, uint32_t indexB,
+                                                  const Core::SmartPtr<Contact>& contact)
+{
+    if (contact == nullptr)
+        return nullptr;
+    contact->SetBody1(BodyOrStatic(indexA));
+    contact->SetBody2(BodyOrStatic(indexB));
+    if (!IsBody(indexA))
+        contact->SetPositionA(Math::Point2D(0.0f, 0.0f));
+    if (!IsBody(indexB))
+        contact->SetPositionB(Math::Point2D(0.0f, 0.0f));
+    if (!IsBody(indexA) && !IsBody(indexB))
+        return nullptr;
+    contact->UpdateAnchors();
+    contacts.push_back(contact);
+    return contact;
+}
+
+Core::SmartPtr<Joint> PhysicsEngine::AddJoint(uint32_t index1, uint32_t index2, const Core::SmartPtr<Joint>& joint)
+{
+    if (joint == nullptr)
+        return nullptr;
+    joint->SetBody1(BodyOrStatic(index1));
+    joint->SetBody2(BodyOrStatic(index2));
+    if (!IsBody(index1) && !IsBody(index2))
+        return nullptr;
+    joint->GetBody1()->UpdateMatrices(false);
+    joint->GetBody2()->UpdateMatrices(false);
+    joint->UpdateAnchors();
+    joints.push_back(joint);
+    return joint;
+}
+
+void PhysicsEngine::RemoveJoint(Joint* joint)
+{
+    auto found = std::find(joints.begin(), joints.end(), joint);
+    if (found != joints.end())
+        joints.erase(found);
+}
+
+void PhysicsEngine::RemoveContact(Contact* contact)
+{
+    std::erase(contacts, contact);
+}
+
+// ------------------------------------------------------------- the passes
+
+void PhysicsEngine::CollectActiveJoints(bool correctionMode)
+{
+    activeJoints.clear();
+    if (!correctionMode)
+    {
+        for (const Core::SmartPtr<Joint>& joint : joints)
+        {
+            if (joint->IsActive())
+                activeJoints.push_back(joint);
+        }
+        for (const Core::SmartPtr<Contact>& contact : contacts)
+        {
+            if (contact->IsActive())
+                activeJoints.push_back(contact);
+        }
+        return;
+    }
+
+    // The active contacts, then every active joint connected to a body they
+    // touch, directly or through other joints.
+    const uint32_t seen = NextMark();
+    seenBodies.clear();
+    auto isSeen = [seen](const RigidBody* body) { return body != nullptr && body->passMark == seen; };
+    auto see = [&](RigidBody* body) {
+        if (body == nullptr)
+            return;
+        body->passMark = seen;
+        seenBodies.push_back(body);
+    };
+    for (const Core::SmartPtr<Contact>& contact : contacts)
+    {
+        if (!contact->IsActive())
+            continue;
+        const bool newFirst = !isSeen(contact->GetBody1());
+        const bool newSecond = !isSeen(contact->GetBody2());
+        if (newFirst)
+            see(contact->GetBody1());
+        if (newSecond)
+            see(contact->GetBody2());
+        activeJoints.push_back(contact);
+    }
+
+    const uint32_t taken = NextMark();
+    for (std::size_t j = 0; j < joints.size();)
+    {
+        Joint* joint = joints[j].Get();
+        const bool firstSeen = isSeen(joint->GetBody1());
+        const bool secondSeen = isSeen(joint->GetBody2());
+        if (!joint->IsActive() || joint->passMark == taken || (!firstSeen && !secondSeen))
+        {
+            ++j;
+            continue;
+        }
+        joint->passMark = taken;
+        activeJoints.push_back(joints[j]);
+        if (firstSeen && secondSeen)
+        {
+            ++j;
+            continue;
+        }
+        see(firstSeen ? joint->GetBody2() : joint->GetBody1());
+        j = 0;  // a newly reached body may connect joints already passed
+    }
+}
+
+uint32_t PhysicsEngine::CollectActiveBodies()
+{
+    activeBodies.clear();
+    const uint32_t listed = NextMark();
+    auto isListed = [listed](const RigidBody* body) { return body == nullptr || body->passMark == listed; };
+    for (const Core::SmartPtr<Joint>& joint : activeJoints)
+    {
+        RigidBody* first = joint->GetBody1();
+        RigidBody* second = joint->GetBody2();
+        const bool addFirst = !isListed(first);
+        const bool addSecond = !isListed(second);
+        if (addFirst)
+        {
+            first->passMark = listed;
+            activeBodies.push_back(first);
+        }
+        if (addSecond)
+        {
+            second->passMark = listed;
+            activeBodies.push_back(second);
+        }
+    }
+    return static_cast<uint32_t>(activeBodies.size());
+}
+
+void PhysicsEngine::AssembleRows()
+{
+    uint32_t rowSum = 0;
+    for (const Core::SmartPtr<Joint>& joint : activeJoints)
+    {
+        joint->UpdateRowCount();
+        rowSum += joint->GetRowsThisPass();
+    }
+    solver.Resize(rowSum, static_cast<uint32_t>(activeBodies.size()));
+
+    uint32_t row = 0;
+    for (const Core::SmartPtr<Joint>& joint : activeJoints)
+    {
+        for (uint32_t i = 0; i < joint->GetRowsThisPass(); ++i, ++row)
+        {
+            ConstraintRowLink& link = solver.GetLink(row);
+            link.body1 = joint->GetBody1();
+            link.body2 = joint->GetBody2();
+            link.normalRow = -1;
+        }
+    }
+}
+
+void PhysicsEngine::FillActiveRows()
+{
+    uint32_t row = 0;
+    for (const Core::SmartPtr<Joint>& joint : activeJoints)
+    {
+        const uint32_t count = joint->GetRowsThisPass();
+        if (count == 0)
+            continue;
+        joint->SetRows(solver.GetRows(row, count));
+        joint->FillRows();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            ConstraintRowLink& link = solver.GetLink(row + i);
+            // Joints link rows by their own numbering; the solver needs absolute rows.
+            if (link.normalRow < 0 || static_cast<uint32_t>(link.normalRow) >= count)
+                link.normalRow = -1;
+            else
+                link.normalRow += static_cast<int32_t>(row);
+        }
+        joint->SetRows(ConstraintRows());
+        row += count;
+    }
+    for (std::size_t k = 0; k < activeBodies.size(); ++k)
+        activeBodies[k]->SetConstraintAcceleration(solver.GetAcceleration(static_cast<uint32_t>(k)));
+}
+
+void PhysicsEngine::Update(float dt)
+{
+    SetStep(dt);
+    CollectActiveJoints(false);
+    CollectActiveBodies();
+    AssembleRows();
+    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    {
+        if (body != nullptr)
+            body->ApplyForces(simulationStep);
+    }
+    FillActiveRows();
+    solver.Solve();
+    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    {
+        if (body == nullptr)
+            continue;
+        body->Integrate(simulationStep);
+        body->SetConstraintAcceleration(nullptr);
+    }
+    // Bodies outside the table (the static body) must not keep pointing
+    // into the solver's arrays either.
+    for (const Core::SmartPtr<RigidBody>& body : activeBodies)
+        body->SetConstraintAcceleration(nullptr);
+    activeBodies.clear();
+}
+
+void PhysicsEngine::KeepOldContacts()
+{
+    // Kept contacts are taken out of the old list by clearing their entry.
+    RigidBody* world = staticBody.Get();
+    uint32_t total = 0;
+    for (const Core::SmartPtr<Contact>& fresh : contacts)
+    {
+        if (total >= contactLimit)
+            break;
+        RigidBody* first = fresh->GetBody1();
+        RigidBody* second = fresh->GetBody2();
+        const bool matchFirst = first != world;
+        const bool matchSecond = second != world;
+        uint32_t kept = 0;
+        for (Core::SmartPtr<Contact>& old : oldContacts)
+        {
+            if (kept >= contactsPerNewContact)
+                break;
+            if (old == nullptr)
+                continue;
+            const bool shares = (matchFirst && old->GetBody1() == first) || (matchSecond && old->GetBody2() == second);
+            if (!shares)
+                continue;
+            old->UpdateAnchors();
+            keptContacts.push_back(std::move(old));
+            old = nullptr;
+            ++kept;
+            ++total;
+        }
+    }
+}
+
+void PhysicsEngine::PostCollisionUpdate(float dt)
+{
+    SetStep(dt);
+    solver.SetMode(ConstraintSolver::CorrectionMode);
+
+    oldContacts.swap(contacts);
+    contacts.clear();
+    if (contactListUpdate != nullptr)
+        contactListUpdate(this, contactListUpdateData);
+
+    keptContacts.clear();
+    KeepOldContacts();
+    contacts.insert(contacts.end(), keptContacts.begin(), keptContacts.end());
+    oldContacts.clear();
+
+    CollectActiveJoints(true);
+    CollectActiveBodies();
+    AssembleRows();
+    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    {
+        if (body != nullptr)
+            body->ClearForceSums();
+    }
+    FillActiveRows();
+    solver.Solve();
+
+    const float h = simulationStep * simulationStep;
+    for (const Core::SmartPtr<RigidBody>& body : activeBodies)
+    {
+        const float* a = body->GetConstraintAcceleration();
+        if (a == nullptr)
+            continue;
+        body->ShiftPose(h * a[0], h * a[1], h * a[2]);
+        body->UpdateMatrices(true);
+        body->SetConstraintAcceleration(nullptr);
+    }
+
+    for (const Core::SmartPtr<Contact>& contact : contacts)
+    {
+        contact->UpdateAnchors();
+        contact->SetPenetration(contact->UpdatePenetration());
+    }
+    solver.SetMode(ConstraintSolver::DynamicsMode);
+}
+
+void PhysicsEngine::Reset()
+{
+    bodies.clear();
+    freeIndices.clear();
+    activeBodies.clear();
+    joints.clear();
+    contacts.clear();
+    seenBodies.clear();
+    keptContacts.clear();
+    oldContacts.clear();
+    activeJoints.clear();
+}
+
+// ----------------------------------------------------------- persistence
+
+void PhysicsEngine::Save(Core::File& file)
+{
+    file.WriteValue(SavedTag);
+    file.WriteObject(staticBody.Get());
+    file.WriteValue(static_cast<uint32_t>(freeIndices.size()));
+    for (auto it = freeIndices.rbegin(); it != freeIndices.rend(); ++it)
+        file.WriteValue(*it);
+    file.WriteValue(static_cast<uint32_t>(bodies.size()));
+    for (const Core::SmartPtr<RigidBody>& body : bodies)
+        file.WriteObject(body.Get());
+    file.WriteValue(static_cast<uint32_t>(activeBodies.size()));
+    for (const Core::SmartPtr<RigidBody>& body : activeBodies)
+        file.WriteObject(body.Get());
+    file.WriteValue(static_cast<uint32_t>(joints.size()));
+    for (const Core::SmartPtr<Joint>& joint : joints)
+        file.WriteObject(joint.Get());
+    solver.Save(file);
+    file.WriteValue(contactLimit);
+    file.WriteValue(contactsPerNewContact);
+    for (float value : {plusInfinity, simulationStep, inverseSimulationStep, maximumSimulationStep, scale, epsilon})
+        file.WriteValue(value);
+}
+
+namespace
+{
+template <class T>
+bool ReadReferences(Core::File& file, std::vector<Core::SmartPtr<T>>& list)
+{
+    uint32_t count = 0;
+    if (!Stream::ReadCount(file, count, 1))  // an absent reference is one byte
+        return false;
+    list.resize(count);
+    for (Core::SmartPtr<T>& element : list)
+        Core::ReadSmartPointer(file, element);
+    return !file.HasReadError();
+}
+} // namespace
+
+void PhysicsEngine::Load(Core::File& file)
+{
+    uint32_t tag = 0;
+    if (!Stream::Read(file, tag))
+        return;
+    if (tag != SavedTag)
+    {
+        file.SetReadError();
+        return;
+    }
+
+    // Everything is read aside first; the engine changes only when the whole
+    // record is sound. The smart pointers also keep the objects read alive
+    // while later references to them are read.
+    Core::SmartPtr<RigidBody> readStatic;
+    Core::ReadSmartPointer(file, readStatic);
+    uint32_t freeCount = 0;
+    if (!Stream::ReadCount(file, freeCount, sizeof(uint32_t)))
+        return;
+    std::vector<uint32_t> readFree(freeCount);
+    for (uint32_t& index : readFree)
+    {
+        if (!Stream::Read(file, index))
+            return;
+    }
+    BodyTable readTable;
+    BodyTable readActive;
+    JointList readJoints;
+    if (!ReadReferences(file, readTable) || !ReadReferences(file, readActive) || !ReadReferences(file, readJoints))
+        return;
+    ConstraintSolver readSettings;
+    readSettings.Load(file);
+    uint32_t readLimit = 0;
+    uint32_t readPerContact = 0;
+    Stream::Read(file, readLimit);
+    Stream::Read(file, readPerContact);
+    float values[6] = {};
+    for (float& value : values)
+        Stream::Read(file, value);
+    if (file.HasReadError() || readStatic == nullptr)
+    {
+        file.SetReadError();
+        return;
+    }
+
+    // Free indices must name empty slots of the table, each once.
+    std::deque<uint32_t> queue;
+    for (auto it = readFree.rbegin(); it != readFree.rend(); ++it)
+    {
+        const uint32_t index = *it;
+        const bool usable = index != 0 && index <= readTable.size() && readTable[index - 1] == nullptr &&
+                            std::find(queue.begin(), queue.end(), index) == queue.end();
+        if (!usable)
+        {
+            file.SetReadError();
+            return;
+        }
+        queue.push_back(index);
+    }
+
+    staticBody = readStatic;
+    processStaticBody = staticBody.Get();
+    freeIndices = std::move(queue);
+    bodies = std::move(readTable);
+    for (const Core::SmartPtr<RigidBody>& body : readActive)
+    {
+        if (body != nullptr)
+            activeBodies.push_back(body);
+    }
+    for (const Core::SmartPtr<Joint>& joint : readJoints)
+    {
+        if (joint == nullptr)
+            continue;
+        // A joint always has two bodies; a missing one is the world.
+        if (joint->GetBody1() == nullptr)
+            joint->SetBody1(staticBody.Get());
+        if (joint->GetBody2() == nullptr)
+            joint->SetBody2(staticBody.Get());
+        joints.push_back(joint);
+    }
+    solver.SetIterations(readSettings.GetIterations());
+    solver.SetWarmStart(readSettings.GetWarmStart());
+    solver.SetRelaxation(readSettings.GetRelaxation());
+    contactLimit = readLimit;
+    contactsPerNewContact = readPerContact;
+    plusInfinity = values[0];
+    simulationStep = values[1];
+    inverseSimulationStep = values[2];
+    SetMaximumSimulationStep(values[3]);
+    scale = values[4];
+    epsilon = values[5];
+}
+
+} // namespace Physics2D

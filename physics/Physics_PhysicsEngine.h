@@ -1,0 +1,159 @@
+#pragma once
+
+// The physics engine: every rigid body of a game, the joints between them
+// and the contacts made by collisions, advanced in two passes per frame.
+// Update (before the collision step) sums forces, solves joints and the
+// contacts kept from the last frame with restitution and friction, and
+// integrates. PostCollisionUpdate (after it) asks the contact callback for
+// this frame's contacts, keeps older contacts that still share a moving body
+// with a new one, and moves the bodies out of penetration without touching
+// their velocities.
+//
+// Bodies are addressed by 1-based indices; 0 names none. Scale, step and the
+// other settings below are process-wide: the program has one engine.
+
+#include "Core_Object.h"
+#include "Core_SmartPtr.h"
+#include "Physics_ConstraintSolver.h"
+#include "Physics_Contact.h"
+#include "Physics_Joint.h"
+#include "Physics_MassProperties.h"
+#include "Physics_RigidBody.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace Physics2D
+{
+
+class PhysicsEngine;
+
+// Adds this frame's contacts through AddContact; called once per
+// PostCollisionUpdate with the engine and the callback's user word.
+using ContactListUpdate = void (*)(PhysicsEngine* engine, void* userData);
+
+class PhysicsEngine : public Core::Object
+{
+public:
+    using BodyTable = std::vector<Core::SmartPtr<RigidBody>>;
+    using JointList = std::vector<Core::SmartPtr<Joint>>;
+    using ContactList = std::vector<Core::SmartPtr<Contact>>;
+
+    static constexpr uint32_t DefaultContactLimit = 500;
+    static constexpr uint32_t DefaultContactsPerNewContact = 25;
+    static constexpr uint32_t MinimumAccuracy = 10;
+    static constexpr uint32_t SavedTag = 245;
+
+    PhysicsEngine();
+    ~PhysicsEngine() override;
+
+    void PushToScript(lua_State* state) override;
+    void Save(Core::File& file) override;
+    // Replaces the engine's state only when the whole record was read and
+    // its tag is right; otherwise the file's read error is set and the
+    // engine is left as it was.
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Physics2D::PhysicsEngine"; }
+    int GetSize() const override { return static_cast<int>(sizeof(PhysicsEngine)); }
+
+    static Core::Object* Create();
+
+    // Settings.
+    void SetContactListUpdate(ContactListUpdate callback) { contactListUpdate = callback; }
+    void SetContactListUpdateData(void* word) { contactListUpdateData = word; }
+    void* GetContactListUpdateData() const { return contactListUpdateData; }
+    // 0 is ignored.
+    void SetScale(float value);
+    // Solver iterations; at least 10.
+    void SetAccuracy(uint32_t iterations);
+    uint32_t GetAccuracy() const { return solver.GetIterations(); }
+    ConstraintSolver& GetSolver() { return solver; }
+    uint32_t GetContactLimit() const { return contactLimit; }
+    uint32_t GetContactsPerNewContact() const { return contactsPerNewContact; }
+
+    // Process-wide values.
+    static float GetScale();
+    static float GetPlusInfinity();
+    static float GetMinusInfinity();
+    static float GetSimulationStep();
+    static float GetSimulationInverseStep();
+    static float GetMaximumSimulationStep();
+    // Only a positive value is taken.
+    static void SetMaximumSimulationStep(float value);
+    static float GetEpsilon();
+    static RigidBody* GetStaticBody();
+    // Step and inverse step as a pass of dt sets them (dt clamped to the
+    // maximum step; inverse 0 for dt 0).
+    static void SetStep(float dt);
+    RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
+
+    // Bodies.
+    uint32_t AddRigidBody(const Core::SmartPtr<RigidBody>& body);
+    uint32_t CloneRigidBody(uint32_t index, void* userData);
+    bool RemoveRigidBody(uint32_t index);
+    Core::SmartPtr<RigidBody> GetRigidBody(uint32_t index) const;
+    const BodyTable& GetRigidBodies() const { return bodies; }
+
+    bool SetMassProperties(uint32_t index, const MassProperties& properties);
+    bool GetMassProperties(uint32_t index, MassProperties& properties) const;
+    bool SetRigidBodyPosition(uint32_t index, const Math::Point2D& point);
+    bool SetRigidBodyOrientation(uint32_t index, float degrees);
+    // In physical units: multiplied by the scale going in, divided coming out.
+    bool SetRigidBodyVelocity(uint32_t index, const Math::Vector2D& velocity);
+    bool GetRigidBodyVelocity(uint32_t index, Math::Vector2D& velocity) const;
+    bool SetRigidBodyAngularVelocity(uint32_t index, float degreesPerSecond);
+    bool GetRigidBodyAngularVelocity(uint32_t index, float& degreesPerSecond) const;
+    bool GetRigidBodyCenterOfMass(uint32_t index, Math::Point2D& point) const;
+    bool AddRigidBodyForce(uint32_t index, const Core::SmartPtr<Force>& force, uint32_t& forceIndex);
+    bool RemoveRigidBodyForce(uint32_t index, uint32_t forceIndex);
+    bool RemoveAllRigidBodyForces(uint32_t index);
+
+    // Joints and contacts. A missing body is replaced by the static body; a
+    // contact or joint with no real body is refused (null).
+    Core::SmartPtr<Contact> AddContact(uint32_t indexA, uint32_t indexB, const Core::SmartPtr<Contact>& contact);
+    Core::SmartPtr<Joint> AddJoint(uint32_t index1, uint32_t index2, const Core::SmartPtr<Joint>& joint);
+    void RemoveJoint(Joint* joint);
+    void RemoveContact(Contact* contact);
+    const JointList& GetJoints() const { return joints; }
+    const ContactList& GetContacts() const { return contacts; }
+    const JointList& GetActiveJoints() const { return activeJoints; }
+    const BodyTable& GetActiveBodies() const { return activeBodies; }
+
+    // The two passes.
+    void Update(float dt);
+    void PostCollisionUpdate(float dt);
+
+    // Empties table, queue and lists; keeps the static body, the callback,
+    // the settings and the process-wide values.
+    void Reset();
+
+private:
+    bool IsBody(uint32_t index) const;
+    RigidBody* BodyOrStatic(uint32_t index) const;
+    void CollectActiveJoints(bool correctionMode);
+    uint32_t CollectActiveBodies();
+    void AssembleRows();
+    void FillActiveRows();
+    void KeepOldContacts();
+    uint32_t NextMark();
+
+    ContactListUpdate contactListUpdate = nullptr;
+    void* contactListUpdateData = nullptr;
+    Core::SmartPtr<RigidBody> staticBody;
+    BodyTable bodies;
+    std::deque<uint32_t> freeIndices;
+    BodyTable activeBodies;
+    JointList joints;
+    ContactList contacts;
+    ContactList oldContacts;
+    JointList activeJoints;
+    std::vector<RigidBody*> seenBodies;
+    ContactList keptContacts;
+    ConstraintSolver solver;
+    uint32_t contactLimit = DefaultContactLimit;
+    uint32_t contactsPerNewContact = DefaultContactsPerNewContact;
+    uint32_t markCounter = 0;
+};
+
+} // namespace Physics2D

@@ -1,0 +1,152 @@
+#pragma once
+
+// A rigid body: the physical twin of a game object. It has mass properties,
+// a pose (position of the centre of mass and orientation), linear and
+// angular velocity, a force list, two integrators (velocity and pose) and
+// three cached matrices. Angles are degrees at this interface and radians
+// inside. The body does not know its owner: it passes an opaque user word to
+// two callbacks that move the owner whenever the matrices are rebuilt.
+
+#include "Core_Object.h"
+#include "Core_SmartPtr.h"
+#include "Math_Matrix3x3.h"
+#include "Math_Vector2D.h"
+#include "Physics_Forces.h"
+#include "Physics_MassProperties.h"
+#include "Physics_ODESolver.h"
+
+#include <cstdint>
+
+namespace Physics2D
+{
+
+class RigidBody;
+
+// Called with the body and its user word; the result is passed on.
+using BodyCallback = int32_t (*)(RigidBody* body, void* userData);
+
+class RigidBody : public Core::Object
+{
+public:
+    // Integrator kinds; any value other than these three means Euler.
+    static constexpr uint32_t EulerKind = 0;
+    static constexpr uint32_t HeunKind = 1;
+    static constexpr uint32_t RungeKuttaKind = 2;
+    static constexpr uint32_t NoIntegratorKind = 3;
+
+    static constexpr float DegreesPerRadian = 57.29578f;
+    static constexpr float RadiansPerDegree = 0.017453292f;
+
+    RigidBody();
+    RigidBody(const MassProperties& massProperties, uint32_t integratorKind, BodyCallback transformCallback,
+              BodyCallback correctionCallback, void* userData);
+    // The copy used to clone a body: same kind, pose, velocities and callbacks,
+    // fresh integrators, cloned forces; the given user word.
+    RigidBody(const RigidBody& source, void* userData);
+    ~RigidBody() override;
+
+    void PushToScript(lua_State* state) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Physics2D::RigidBody"; }
+    int GetSize() const override { return static_cast<int>(sizeof(RigidBody)); }
+
+    // Steps velocity then pose; returns the final UpdateMatrices result. A
+    // body without integrators (kind 3) is not moved and returns 0.
+    virtual int32_t Integrate(float dt);
+
+    static Core::Object* Create();
+
+    MassProperties& GetMassProperties() { return massProperties; }
+    const MassProperties& GetMassProperties() const { return massProperties; }
+    uint32_t GetIntegratorKind() const { return integratorKind; }
+    bool HasIntegrators() const { return velocitySolver != nullptr && positionSolver != nullptr; }
+
+    // The pose setters also reset the pose integrator and rebuild the
+    // matrices without calling back.
+    void SetPosition(const Math::Point2D& point);
+    void SetOrientation(float degrees);
+    const Math::Point2D& GetPosition() const { return position; }
+    float GetOrientation() const { return orientation * DegreesPerRadian; }
+    float GetOrientationRadians() const { return orientation; }
+
+    void SetVelocity(const Math::Vector2D& value);
+    const Math::Vector2D& GetVelocity() const { return velocity; }
+    void SetAngularVelocity(float degreesPerSecond);
+    float GetAngularVelocity() const { return angularVelocity * DegreesPerRadian; }
+    float GetAngularVelocityRadians() const { return angularVelocity; }
+
+    const Math::Matrix3x3& GetRotationMatrix() const { return rotationMatrix; }
+    const Math::Matrix3x3& GetMatrix() const { return matrix; }
+    const Math::Matrix3x3& GetInverseMatrix() const { return inverseMatrix; }
+    // The world centre of mass.
+    const Math::Point2D& GetCenterOfMass() const { return worldCenterOfMass; }
+
+    uint32_t AddForce(const Core::SmartPtr<Force>& force);
+    bool RemoveForce(uint32_t index);
+    bool RemoveAllForces();
+    Forces& GetForces() { return forces; }
+
+    void SetTransformCallback(BodyCallback callback) { transformCallback = callback; }
+    void SetCorrectionCallback(BodyCallback callback) { correctionCallback = callback; }
+    void SetUserData(void* word) { userData = word; }
+    void* GetUserData() const { return userData; }
+
+    // Sums the forces over dt and scales the sums by the engine scale.
+    void ApplyForces(float dt);
+    // Rebuilds rotation, matrix, inverse and world centre of mass, then calls
+    // the transform callback (or the correction callback after a correction,
+    // or when there is no transform callback).
+    int32_t UpdateMatrices(bool correction);
+
+    const Math::Vector2D& GetForceSum() const { return forceSum; }
+    float GetTorqueSum() const { return torqueSum; }
+    void ClearForceSums();
+
+    // (ax, ay, angular) from the solver while a pass runs; null otherwise.
+    float* GetConstraintAcceleration() const { return constraintAcceleration; }
+    void SetConstraintAcceleration(float* acceleration) { constraintAcceleration = acceleration; }
+
+    // Moves the pose directly (the correction pass); the integrator is untouched.
+    void ShiftPose(float dx, float dy, float dRadians);
+
+    ODESolver* GetVelocityIntegrator() const { return velocitySolver.Get(); }
+    ODESolver* GetPositionIntegrator() const { return positionSolver.Get(); }
+
+    // The derivatives the integrators call.
+    static void VelocityDerivative(float time, const float* input, float* output, RigidBody* body);
+    static void PositionDerivative(float time, const float* input, float* output, RigidBody* body);
+
+    // Shared by every body (2 pi at start); written by Save, replaced by Load.
+    static float GetMaximumAngularSpeed();
+    static void SetMaximumAngularSpeed(float value);
+
+    // Scratch of the engine's passes (not saved).
+    uint32_t passMark = 0;
+
+private:
+    void CreateIntegrators(uint32_t kind);
+    void RebuildMatrices();
+
+    Core::SmartPtr<ODESolver> velocitySolver;
+    Core::SmartPtr<ODESolver> positionSolver;
+    MassProperties massProperties;
+    uint32_t integratorKind = 0;
+    Forces forces;
+    Math::Vector2D forceSum;
+    float torqueSum = 0.0f;
+    float* constraintAcceleration = nullptr;
+    Math::Vector2D velocity;
+    float angularVelocity = 0.0f;
+    Math::Point2D position;
+    float orientation = 0.0f;
+    Math::Matrix3x3 rotationMatrix;
+    Math::Matrix3x3 matrix;
+    Math::Matrix3x3 inverseMatrix;
+    Math::Point2D worldCenterOfMass;
+    BodyCallback transformCallback = nullptr;
+    BodyCallback correctionCallback = nullptr;
+    void* userData = nullptr;
+};
+
+} // namespace Physics2D

@@ -1,0 +1,71 @@
+#pragma once
+
+// Small helpers shared by the physics records: counts read from a stream are
+// checked against the bytes that remain before anything is sized by them.
+
+#include "Core_File.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Physics2D::Stream
+{
+
+// Reads a u32 count. False (and the file's read error set) when the read
+// fails or count * bytesPerElement exceeds what is left of the stream.
+inline bool ReadCount(Core::File& file, uint32_t& count, uint64_t bytesPerElement)
+{
+    uint32_t value = 0;
+    if (!file.ReadValue(value))
+    {
+        file.SetReadError();
+        return false;
+    }
+    if (static_cast<uint64_t>(value) * bytesPerElement > file.GetRemaining())
+    {
+        file.SetReadError();
+        return false;
+    }
+    count = value;
+    return true;
+}
+
+// A float sequence: a u32 count, then that many f32.
+inline void WriteFloats(Core::File& file, const std::vector<float>& values)
+{
+    file.WriteValue(static_cast<uint32_t>(values.size()));
+    for (float value : values)
+        file.WriteValue(value);
+}
+
+// The sequence is replaced only when the whole of it could be read.
+inline bool ReadFloats(Core::File& file, std::vector<float>& values)
+{
+    uint32_t count = 0;
+    if (!ReadCount(file, count, sizeof(float)))
+        return false;
+    std::vector<float> read(count);
+    for (float& value : read)
+    {
+        if (!file.ReadValue(value))
+        {
+            file.SetReadError();
+            return false;
+        }
+    }
+    values = std::move(read);
+    return true;
+}
+
+// A value read that sets the file's read error when it fails.
+template <class T>
+inline bool Read(Core::File& file, T& value)
+{
+    if (file.ReadValue(value))
+        return true;
+    file.SetReadError();
+    return false;
+}
+
+} // namespace Physics2D::Stream

@@ -1,0 +1,55 @@
+#pragma once
+
+// Shared set-up of the physics tests: the engine's settings are process-wide,
+// so every test starts from the defaults with one engine of its own.
+
+#include "Physics_Contact.h"
+#include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace PhysicsTest
+{
+
+using namespace Physics2D;
+
+inline void ResetProcessValues(PhysicsEngine& engine)
+{
+    engine.SetScale(1.0f);
+    PhysicsEngine::SetMaximumSimulationStep(0.02f);
+    RigidBody::SetMaximumAngularSpeed(6.2831855f);
+    ConstraintSolver::SetCorrectionFlag(0);
+}
+
+// A body of mass 1 and the given inertia at a position, Euler integration.
+inline Core::SmartPtr<RigidBody> MakeBody(const Math::Point2D& position, float mass = 1.0f, float inertia = 0.0f,
+                                          uint32_t kind = 0)
+{
+    Core::SmartPtr<RigidBody> body(
+        MARROW_NEW RigidBody(MassProperties(mass, inertia, Math::Point2D(0.0f, 0.0f)), kind, nullptr, nullptr, nullptr));
+    body->SetPosition(position);
+    return body;
+}
+
+class PhysicsFixture : public ::testing::Test
+{
+protected:
+    PhysicsFixture() : engine(MARROW_NEW PhysicsEngine()) { ResetProcessValues(*engine); }
+    ~PhysicsFixture() override { ResetProcessValues(*engine); }
+
+    // Sets the process-wide step as a pass of dt does, without moving bodies.
+    static void SetStep(float dt) { PhysicsEngine::SetStep(dt); }
+
+    Core::SmartPtr<PhysicsEngine> engine;
+};
+
+inline void ExpectNear(const Math::Vector2D& actual, float x, float y, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, x, tolerance);
+    EXPECT_NEAR(actual.y, y, tolerance);
+}
+
+} // namespace PhysicsTest
