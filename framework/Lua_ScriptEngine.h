@@ -1,0 +1,138 @@
+#pragma once
+
+// The scripting host. A LuaScript is one script: a thread of the master
+// script state with a globals table of its own whose misses fall back to the
+// master's globals, and the compiled chunk it runs, kept so that another
+// object using the same file runs it without compiling again.
+//
+// The application provides the master state (SetMasterState, or
+// CreateMasterState for a ready one); without it no script can be created
+// and every operation here fails quietly.
+//
+// Nothing here lets a script error unwind through C++ code: chunks and hooks
+// run in protected calls. A script that fails to compile, or whose top level
+// fails, is reported and is not running; a hook that is missing or fails is
+// reported and skipped.
+//
+// Points, vectors and colours cross to scripts as tables made by the script
+// globals "CreatePoint", "CreateVector" and "CreateColor", with the number
+// fields "X", "Y" or "R", "G", "B", "A" and a string field "className".
+
+#include "Core_Object.h"
+#include "Core_String.h"
+#include "Math_Color.h"
+#include "Math_Vector2D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct lua_State;
+
+class LuaScript : public Core::Object
+{
+public:
+    // The master state is the application's; the host only reads it.
+    static void SetMasterState(lua_State* state);
+    static lua_State* GetMasterState();
+    // A new master state with the base, table, string and math libraries,
+    // "CreatePoint", "CreateVector" and "CreateColor", and the game-object,
+    // text, camera, ray and line tables registered. The caller closes it (lua_close)
+    // after every script made on it has been deleted.
+    static lua_State* CreateMasterState();
+
+    // Constructs a script and appends it to the live list; null when there
+    // is no master state.
+    static LuaScript* CreateScript();
+    // Removes the script from the live list and deletes it; a script not in
+    // the list is left alone.
+    static void DeleteScript(LuaScript* script);
+    // The first live script compiled from exactly this path, or null.
+    static LuaScript* FindScript(const Core::String& path);
+    static const std::vector<LuaScript*>& GetScripts();
+
+    ~LuaScript() override;
+
+    // Compiles the file and keeps its binary chunk; the loaded function is
+    // left on the thread's stack. A failure shows the "Script Error" box and
+    // asks the application to quit; it returns false and leaves nothing on
+    // the stack.
+    bool Compile(const Core::String& path);
+    // Compiles the file and runs its top level once. Running only when both
+    // succeed.
+    bool RunFile(const Core::String& path);
+    // Runs the chunk another script compiled (chunk name "loaded_chunk")
+    // and keeps a copy of it. Running only when it loads and runs.
+    bool RunCached(const LuaScript* other);
+    // True unless the script is running.
+    bool IsInvalid() const { return scriptState != 1; }
+
+    lua_State* GetThread() const { return thread; }
+    const Core::String& GetFileName() const { return fileName; }
+    const uint8_t* GetChunkBytes() const { return chunkBytes.data(); }
+    uint32_t GetChunkSize() const { return static_cast<uint32_t>(chunkBytes.size()); }
+
+    // Pushes the object with its own PushToScript and stores it as a global
+    // of this script (as "self").
+    void SetGlobalObject(const char* name, Core::Object* object);
+
+    // Calls a global function of the script with no results. False, with
+    // the call skipped, when the script is not running or the function is
+    // missing or fails (both are reported).
+    bool CallHook(const char* hook);
+    bool CallHook(const char* hook, float value);
+    bool CallHook(const char* hook, Core::Object* argument);
+    // Calls the hook with value and reads its two results as a point and a
+    // vector table; false (both untouched) when the call cannot be made.
+    bool CallForPointAndVector(const char* hook, float value, Math::Point2D& point, Math::Vector2D& vector);
+
+    // Table values. Reading a non-table gives (0, 0) or (0, 0, 0, 1).
+    static Math::Vector2D ReadVector2D(lua_State* state, int index);
+    static Math::Point2D ReadPoint2D(lua_State* state, int index);
+    static Math::Color ReadColor(lua_State* state, int index);
+    // Each leaves the new table on the stack and returns its index; without
+    // the script's constructor the table is made here, with its className.
+    static int PushVector2D(lua_State* state, float x, float y);
+    static int PushPoint2D(lua_State* state, float x, float y);
+    static int PushColor(lua_State* state, float r, float g, float b, float a);
+
+    // Copies values from one script state's stack onto another's. In
+    // argument mode the values from index 3 up; otherwise, when 0 < count <
+    // the number of values, the top count values, else indices 1 .. count.
+    // Functions and threads are skipped; returns how many were counted.
+    static int CopyValues(lua_State* from, lua_State* to, bool argumentMode, int count);
+
+    // Property accessors of record classes: the getter pushes the member
+    // (one result), the setter stores argument 3 (no result).
+    static int GetFloatProperty(lua_State* state, const float& member);
+    static int SetFloatProperty(lua_State* state, float& member);
+    static int GetBoolProperty(lua_State* state, const uint8_t& member);
+    static int SetBoolProperty(lua_State* state, uint8_t& member);
+    static int GetIntProperty(lua_State* state, const int32_t& member);
+    static int SetIntProperty(lua_State* state, int32_t& member);
+
+    // Shows a script failure ("Script Error") without stopping the program.
+    static void ReportError(const char* text);
+
+private:
+    LuaScript();
+    LuaScript(const LuaScript&) = delete;
+    LuaScript& operator=(const LuaScript&) = delete;
+
+    // Resumes the thread once with the function on its stack.
+    bool RunLoadedChunk();
+    // Pushes the global function hook; false (nothing pushed) when missing.
+    bool PushHook(const char* hook);
+    bool CallPushedHook(const char* hook, int arguments, int results);
+    // The first failure of a script is shown in a box; later ones, which a
+    // per-frame hook would repeat every frame, go to the error output.
+    void ReportFailure(const Core::String& text);
+
+    lua_State* thread = nullptr;
+    int threadReference = -1;         // keeps the thread alive in the master's registry
+    int scriptState = 0;              // 1 while running
+    std::vector<uint8_t> chunkBytes;
+    Core::String fileName;
+    bool failureShown = false;
+    std::vector<Core::String> missingHooksReported;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+// A game object's view of its hit records from the last collision step. The
+// query holds one pointer to the results of the object's dynamic collision
+// object; without one every answer is 0, false or null.
+
+#include <cstdint>
+
+namespace Collision2D
+{
+class CollisionResults;
+class DGEO_C;
+class CIR_C;
+class LNS_C;
+class TMAP_C;
+struct BRECT_C;
+}
+
+namespace Core
+{
+class String;
+}
+
+namespace Marrowgate
+{
+    class GameObject;
+
+    class CollisionQuery
+    {
+    public:
+        CollisionQuery() = default;
+        explicit CollisionQuery(Collision2D::CollisionResults* results) : results(results) {}
+
+        bool HasResults() const { return results != nullptr; }
+        Collision2D::CollisionResults* GetResults() const { return results; }
+
+        // Geometry hits when geometry is set, else bounding-rectangle hits.
+        int32_t GetNumberOfCollidedSprites(bool geometry) const;
+        int32_t GetNumberOfCollidedCircles() const;
+        int32_t GetNumberOfCollidedLineSegments() const;
+        int32_t GetNumberOfCollidedTileMaps() const;
+
+        // The n-th record of its buffer; null outside the filled part.
+        Collision2D::BRECT_C* GetCollidedBoundingRectangleData(int32_t n) const;
+        Collision2D::DGEO_C* GetCollidedGeometryData(int32_t n) const;
+        Collision2D::CIR_C* GetCollidedCircleData(int32_t n) const;
+        Collision2D::LNS_C* GetCollidedLineSegmentData(int32_t n) const;
+        Collision2D::TMAP_C* GetCollidedTileMapData(int32_t n) const;
+
+        // The game object that owns the partner of the n-th sprite hit.
+        GameObject* GetCollidedSprite(int32_t n, bool geometry) const;
+        // Sets the object recorded as the partner of the n-th sprite hit
+        // (used when a saved game restores the hit records).
+        void SetCollidedSprite(int32_t n, bool geometry, GameObject* object) const;
+
+        bool IsCollidedWithSprite(const Core::String& name, bool geometry) const;
+        bool IsCollidedWithLineSegment(uint32_t userId) const;
+        bool IsCollidedWithCircle(uint32_t userId) const;
+        bool IsCollidedWithSpriteLineSegment(uint32_t userId) const;
+        bool IsCollidedWithSpriteCircle(uint32_t userId) const;
+        bool IsCollidedWithTileMap(const Core::String& name) const;
+
+        bool IsMyLineSegmentCollided(int32_t myUserId) const;
+        bool IsMyLineSegmentCollided(int32_t myUserId, uint32_t otherUserId) const;
+        bool IsMyCircleCollided(int32_t myUserId) const;
+        bool IsMyCircleCollided(int32_t myUserId, uint32_t otherUserId) const;
+
+    private:
+        Collision2D::CollisionResults* results = nullptr;
+    };
+}

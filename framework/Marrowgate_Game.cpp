@@ -1,0 +1,477 @@
+#include "Marrowgate_Game.h"
+
+#include "Collision_CollisionActor.h"
+#include "Collision_CollisionEngine.h"
+#include "Collision_CollisionResults.h"
+#include "Core_Clock.h"
+#include "PAL_FileSystem.h"
+#include "Marrowgate_GameObject.h"
+#include "Marrowgate_GameServices.h"
+#include "Marrowgate_Level.h"
+#include "Physics_Contact.h"
+#include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
+
+#include <algorithm>
+
+namespace Marrowgate
+{
+    Game* Game::instance = nullptr;
+    bool Game::oneWayCollision = false;
+
+    Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, uint32_t startingLevel)
+        : Engine::RenderingApplication(settings)
+    {
+        hud = Services::CreateHUD();
+        instance = this;
+        levelFactory = factory;
+        lastTime = Core::GetTime();
+        lastFrameDuration = 0.0;
+        sceneGraph = new Engine::SceneGraph(GetRenderer().Get());
+        startingLevelIndex = startingLevel < GetLevelsCount() ? startingLevel : 0;
+        currentLevelIndex = startingLevelIndex;
+        collisionEngine = new Collision2D::CollisionEngine();
+        physicsEngine = new Physics2D::PhysicsEngine();
+        physicsEngine->SetContactListUpdate(&Game::ContactCallback);
+        physicsEngine->SetContactListUpdateData(this);
+        contactCallbackIsGame = true;
+        soundEngine = Services::CreateSoundEngine();
+        network = Services::CreateNetwork();
+        resolutionWidth = static_cast<uint32_t>(settings.width);
+        resolutionHeight = static_cast<uint32_t>(settings.height);
+    }
+
+    Game::~Game()
+    {
+        if (!shutDown)
+            Shutdown();
+        if (instance == this)
+            instance = nullptr;
+    }
+
+    void Game::PushToScript(lua_State* state)
+    {
+        PushObjectToScript(state, this, "Game");
+    }
+
+    uint32_t Game::GetLevelsCount() const
+    {
+        return levelFactory ? levelFactory->GetLevelsCount() : 0;
+    }
+
+    Core::String Game::GetDirectory()
+    {
+        Core::String directory = PAL::GetExecutableDirectory();
+        while (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
+            directory.pop_back();
+        return directory;
+    }
+
+    Core::String Game::GetExecutableName()
+    {
+        return PAL::GetExecutableName();
+    }
+
+    void Game::SetMasterVolume(float volume)
+    {
+        Services::SetMasterVolume(soundEngine, std::clamp(volume, 0.0f, 10.0f));
+    }
+
+    float Game::GetMasterVolume() const
+    {
+        return Services::GetMasterVolume(soundEngine);
+    }
+
+    std::vector<Collision2D::CollisionActor*> Game::GetCollisionAssets() const
+    {
+        return collisionAssets;
+    }
+
+    void Game::AddCollisionAsset(Collision2D::CollisionActor* actor)
+    {
+        if (actor != nullptr)
+            collisionAssets.push_back(actor);
+    }
+
+    void Game::ClearCollisionAssets()
+    {
+        // An actor does not own its animations, nor an animation its frames:
+        // the game frees all three.
+        for (Collision2D::CollisionActor* actor : collisionAssets)
+        {
+            for (Collision2D::CollisionAnimation* animation : actor->animations)
+            {
+                for (Collision2D::CollisionFrame* frame : animation->frames)
+                    delete frame;
+                delete animation;
+            }
+            delete actor;
+        }
+        collisionAssets.clear();
+    }
+
+    void Game::AddManagedObject(Core::Object* object, const Core::String& objectName)
+    {
+        if (object == nullptr)
+            return;
+        managedObjects.push_back(object);
+        managedObjectNames.push_back(objectName);
+    }
+
+    bool Game::OnContact(GameObject* a, GameObject* b, float& restitution, float& friction)
+    {
+        (void)a;
+        (void)b;
+        restitution = 0.3f;
+        friction = 0.5f;
+        return true;
+    }
+
+    // ------------------------------------------------------------------ frame
+
+    void Game::StartFirstLevel()
+    {
+        currentLevel = levelFactory ? levelFactory->CreateLevel(currentLevelIndex) : nullptr;
+        // A factory without that level leaves the game without one; the game
+        // still starts only once.
+        if (!gameStarted)
+            OnGameStart();
+        gameStarted = true;
+        if (currentLevel)
+            currentLevel->OnStart();
+        lastTime = Core::GetTime();
+    }
+
+    void Game::Update()
+    {
+        if (!currentLevel)
+            StartFirstLevel();
+        const float dt = static_cast<float>(lastFrameDuration / 1000.0);
+        if (dt != 0.0f)
+            UpdateFrame(dt);
+        const double now = Core::GetTime();
+        lastFrameDuration = now - lastTime;
+        lastTime = now;
+    }
+
+    void Game::UpdateFrame(float dt)
+    {
+        FlushReplayRecording();
+        LoadReplayRecording();
+        ProcessPendingSaveLoad();
+        fileRequest = NoRequest;
+        PerformLevelSwitch();
+
+        if (!playing && GetMouse())
+            GetMouse()->Update();
+        if (GetKeyboard())
+            GetKeyboard()->Update();
+        if (playing)
+            PlayReplayFrame(dt);
+
+        Services::UpdateHUD(hud, dt);
+        RecordReplayFrame(dt);
+        OnUpdate(dt);
+
+        Level* level = currentLevel.Get();
+        if (level != nullptr)
+        {
+            level->UpdateFrame(dt);
+            level->PostUpdate(dt);
+            level->PrePhysicsUpdate(dt);
+        }
+        physicsEngine->Update(dt);
+        collisionEngine->Update(dt);
+        OnPostCollision(dt);
+        physicsEngine->PostCollisionUpdate(dt);
+        Services::UpdateNetwork(network, dt);
+        UpdateOnlineSessions();
+
+        // A hook above may have asked for a switch; the level itself stays
+        // until the next frame starts.
+        level = currentLevel.Get();
+        if (level != nullptr)
+            level->SyncNodes();
+        sceneGraph->Update(dt);
+        if (level != nullptr)
+        {
+            if (level->GetClearBackBuffer())
+                sceneGraph->ClearScreen(level->GetClearColor());
+            level->Render(dt);
+        }
+        Services::DrawHUD(hud);
+    }
+
+    void Game::UpdateOnlineSessions()
+    {
+        Services::CollectOwnSessions(network, onlineSessions);
+    }
+
+    // ---------------------------------------------------------- level switch
+
+    void Game::UnloadLevel(bool clearHUD)
+    {
+        if (clearHUD)
+            Services::ClearHUD(hud);
+        if (currentLevel)
+        {
+            currentLevel->EndObjects();
+            currentLevel->OnEnd();
+            currentLevel->ReleaseLayers();
+            currentLevel = nullptr;
+        }
+        collisionEngine->Clear();
+        physicsEngine->Reset();
+        Services::ReleaseAllSources(soundEngine);
+        if (GetKeyboard())
+            GetKeyboard()->Reset();
+        if (GetMouse())
+            GetMouse()->Reset();
+        ClearCollisionAssets();
+    }
+
+    void Game::PerformLevelSwitch()
+    {
+        if (!levelSwitchPending)
+            return;
+        UnloadLevel();
+        currentLevelIndex = pendingLevelIndex;
+        if (levelFactory)
+            levelFactory->ResetLevelData();
+        const bool networkGame = Services::IsNetworkGame(network);
+        if (networkGame)
+            Services::ClearNetworkPrototypes(network);
+        GameObject::ResetIdCounter();
+        currentLevel = levelFactory ? levelFactory->CreateLevel(currentLevelIndex) : nullptr;
+        if (currentLevel)
+            currentLevel->OnStart();
+        levelSwitchPending = false;
+        if (networkGame && !Services::IsServer(network))
+            Services::RequestFullState(network);
+        lastTime = Core::GetTime();
+    }
+
+    // ------------------------------------------------------------- navigation
+
+    void Game::GoToLevel(uint32_t index)
+    {
+        if (index >= GetLevelsCount())
+            return;
+        pendingLevelIndex = index;
+        levelSwitchPending = true;
+    }
+
+    void Game::GoToLevelByName(const Core::String& name)
+    {
+        uint32_t index = 0;
+        if (levelFactory && levelFactory->GetLevelIndex(name, index))
+            GoToLevel(index);
+    }
+
+    void Game::GoToNextLevel()
+    {
+        GoToLevel(currentLevelIndex + 1);
+    }
+
+    void Game::GoToPreviousLevel()
+    {
+        if (currentLevelIndex > 0)
+            GoToLevel(currentLevelIndex - 1);
+    }
+
+    void Game::GoToLastLevel()
+    {
+        if (GetLevelsCount() > 0)
+            GoToLevel(GetLevelsCount() - 1);
+    }
+
+    void Game::GoToFirstLevel()
+    {
+        GoToLevel(0);
+    }
+
+    void Game::GoToStartingLevel()
+    {
+        GoToLevel(startingLevelIndex);
+    }
+
+    void Game::RestartLevel()
+    {
+        GoToLevel(currentLevelIndex);
+    }
+
+    // ---------------------------------------------------------------- network
+
+    bool Game::NetworkStart(const Core::String& gameName)
+    {
+        Services::ShutdownNetwork(network);
+        return Services::StartNetwork(network, false, gameName, Core::String());
+    }
+
+    bool Game::HostNetworkGame(const Core::String& gameName, const Core::String& sessionName,
+                               const Core::String& password, int32_t maxPlayers)
+    {
+        // Hosting follows a NetworkStart: without an active layer it fails.
+        if (!Services::ShutdownNetwork(network))
+            return false;
+        if (!Services::StartNetwork(network, true, gameName, password))
+            return false;
+        return Services::HostNetwork(network, sessionName, maxPlayers);
+    }
+
+    bool Game::NetworkShutdown()
+    {
+        return Services::ShutdownNetwork(network);
+    }
+
+    bool Game::IsNetworkGame() const
+    {
+        return Services::IsNetworkGame(network);
+    }
+
+    bool Game::IsServer() const
+    {
+        return Services::IsServer(network);
+    }
+
+    bool Game::NetworkMessageCallback(NetMessage* message)
+    {
+        if (instance == nullptr)
+            return false;
+        bool result = true;
+        Services::DispatchMessage(message, result);
+        return result;
+    }
+
+    // --------------------------------------------------------------- shutdown
+
+    void Game::ClearReplayFrames()
+    {
+        replayFrames.clear();
+    }
+
+    void Game::Shutdown()
+    {
+        if (shutDown)
+            return;
+        Services::DestroyHUD(hud);
+        hud = nullptr;
+        Services::ShutdownNetwork(network);
+        if (currentLevel)
+        {
+            currentLevel->EndObjects();
+            currentLevel->OnEnd();
+            OnGameEnd();
+            currentLevel->ReleaseLayers();
+            currentLevel = nullptr;
+        }
+        ClearCollisionAssets();
+        levelFactory = nullptr;
+        Services::DestroyNetwork(network);
+        network = nullptr;
+        Services::DestroySoundEngine(soundEngine);
+        soundEngine = nullptr;
+        delete physicsEngine;
+        physicsEngine = nullptr;
+        delete collisionEngine;
+        collisionEngine = nullptr;
+        ClearReplayFrames();
+        for (Core::Object* object : managedObjects)
+            delete object;
+        managedObjects.clear();
+        managedObjectNames.clear();
+        shutDown = true;
+    }
+
+    // ------------------------------------------------------- contact callback
+
+    namespace
+    {
+        // The contact position B recorded of A, else B's own position.
+        Math::Point2D PartnerPosition(GameObject* a, GameObject* b)
+        {
+            Math::Point2D position = b->GetPosition();
+            const CollisionQuery partner = b->GetCollisionResults();
+            const int32_t count = partner.GetNumberOfCollidedSprites(true);
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const Collision2D::DGEO_C* record = partner.GetCollidedGeometryData(i);
+                if (record != nullptr && record->owner == a)
+                    position = record->contactPosition;
+            }
+            return position;
+        }
+
+        void AddShapeContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject* a, GameObject* b,
+                              const Collision2D::SHAPE_C& entry, const Math::Point2D& positionA,
+                              const Math::Point2D& positionB)
+        {
+            const int32_t points = std::clamp(entry.numberOfIntersectedPoints, 0, 4);
+            for (int32_t j = 0; j < points; ++j)
+            {
+                float restitution = 0.3f;
+                float friction = 0.5f;
+                Game::SetOneWayCollision(false);
+                if (!game.OnContact(a, b, restitution, friction))
+                    continue;
+                Core::SmartPtr<Physics2D::Contact> contact =
+                    new Physics2D::Contact(entry.contactPoint[j], entry.normal[j], positionA, positionB,
+                                           entry.penetrationDistance, restitution, friction, b != nullptr ? 1 : 0);
+                const bool oneWay = b == nullptr || Game::GetOneWayCollision();
+                engine.AddContact(a->GetPhysicsId(), oneWay ? 0 : b->GetPhysicsId(), contact);
+            }
+        }
+    }
+
+    void Game::ContactCallback(Physics2D::PhysicsEngine* engine, void* gameWord)
+    {
+        Game* game = static_cast<Game*>(gameWord);
+        if (engine == nullptr || game == nullptr)
+            return;
+        // Contacts added below do not change the body table.
+        const Physics2D::PhysicsEngine::BodyTable& bodies = engine->GetRigidBodies();
+        for (std::size_t slot = 0; slot < bodies.size(); ++slot)
+        {
+            if (!bodies[slot])
+                continue;
+            auto* a = static_cast<GameObject*>(bodies[slot]->GetUserData());
+            if (a == nullptr)
+                continue;
+            const CollisionQuery hits = a->GetCollisionResults();
+
+            const int32_t sprites = hits.GetNumberOfCollidedSprites(true);
+            for (int32_t i = 0; i < sprites; ++i)
+            {
+                const Collision2D::DGEO_C* record = hits.GetCollidedGeometryData(i);
+                if (record == nullptr || record->owner == nullptr)
+                    continue;
+                GameObject* b = record->owner;
+                const Math::Point2D positionB = PartnerPosition(a, b);
+                const int32_t segments = std::min<int32_t>(record->currentLineSegmentsNumber,
+                                                           static_cast<int32_t>(record->lineSegments.size()));
+                for (int32_t e = 0; e < segments; ++e)
+                    AddShapeContacts(*game, *engine, a, b, record->lineSegments[e], record->contactPosition,
+                                     positionB);
+                const int32_t circles =
+                    std::min<int32_t>(record->currentCirclesNumber, static_cast<int32_t>(record->circles.size()));
+                for (int32_t e = 0; e < circles; ++e)
+                    AddShapeContacts(*game, *engine, a, b, record->circles[e], record->contactPosition, positionB);
+            }
+
+            const Math::Point2D none(0.0f, 0.0f);
+            const int32_t lines = hits.GetNumberOfCollidedLineSegments();
+            for (int32_t i = 0; i < lines; ++i)
+            {
+                if (const Collision2D::LNS_C* record = hits.GetCollidedLineSegmentData(i))
+                    AddShapeContacts(*game, *engine, a, nullptr, *record, record->contactPosition, none);
+            }
+            const int32_t circles = hits.GetNumberOfCollidedCircles();
+            for (int32_t i = 0; i < circles; ++i)
+            {
+                if (const Collision2D::CIR_C* record = hits.GetCollidedCircleData(i))
+                    AddShapeContacts(*game, *engine, a, nullptr, *record, record->contactPosition, none);
+            }
+        }
+        oneWayCollision = false;
+    }
+}

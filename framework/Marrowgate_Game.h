@@ -1,0 +1,274 @@
+#pragma once
+
+// The application class of every game built on the framework. It owns the
+// level factory, the current level, the collision, physics and sound engines,
+// the network layer, the GUI root and the scene graph, and runs one fixed
+// frame order. Requests that change the world (switch level, save, load,
+// start or stop a replay) only record what is pending; the next frame
+// performs them at its start.
+//
+// Saved games and replays are files without extension in "\Saves\" below the
+// executable's folder.
+
+#include "Core_SmartPtr.h"
+#include "Core_String.h"
+#include "Engine_RenderingApplication.h"
+#include "Engine_SceneGraph.h"
+#include "Marrowgate_LevelFactory.h"
+#include "Marrowgate_ReplayFrame.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Collision2D
+{
+class CollisionEngine;
+class CollisionActor;
+}
+
+namespace Physics2D
+{
+class PhysicsEngine;
+}
+
+namespace Audio
+{
+class SoundEngine;
+}
+
+namespace GUI
+{
+class HUD;
+}
+
+namespace Marrowgate
+{
+    class Level;
+    class GameObject;
+    class MarrowNet;
+    class MarrowPlayer;
+    class MarrowBroadcast;
+    class NetMessage;
+
+    class Game : public Engine::RenderingApplication
+    {
+    public:
+        // Pending file operation, performed at the start of the next frame.
+        enum FileRequest : int32_t
+        {
+            NoRequest = 0,
+            SaveRequest = 1,
+            LoadRequest = 2,
+            WriteReplayRequest = 3,
+            StartReplayRequest = 4
+        };
+
+        Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, uint32_t startingLevel);
+        ~Game() override;
+        Game(const Game&) = delete;
+        Game& operator=(const Game&) = delete;
+
+        // Core::Object operations.
+        LuaScript* GetScript() const override { return nullptr; }
+        void PushToScript(lua_State* state) override;   // script word "Game"
+        // The saved-game record (see Marrowgate_GameSave.cpp).
+        void Save(Core::File& file) override;
+        void Load(Core::File& file) override;
+        const char* GetClassName() const override { return "Marrowgate::Game"; }
+        int GetSize() const override { return static_cast<int>(sizeof(Game)); }
+
+        // Application operations.
+        void Update() override;
+        void Shutdown() override;
+
+        // Hooks of a concrete game.
+        virtual void OnGameStart() {}
+        virtual void OnGameEnd() {}
+        virtual void OnUpdate(float dt) { (void)dt; }
+        // Whether A and B (null for static geometry) collide at one contact
+        // point, and with which restitution and friction (preset 0.3, 0.5).
+        virtual bool OnContact(GameObject* a, GameObject* b, float& restitution, float& friction);
+        virtual void OnPostCollision(float dt) { (void)dt; }
+        virtual bool OnPlayerJoinRequest(MarrowPlayer* player) { (void)player; return true; }
+        virtual void OnJoinResult(int32_t code) { (void)code; }
+        virtual void OnSessionJoined() {}
+        virtual void OnSessionHosted() {}
+        virtual void OnSessionEnded() {}
+        virtual void OnPlayerJoined(MarrowPlayer* player) { (void)player; }
+        virtual void OnPlayerLeft(MarrowPlayer* player) { (void)player; }
+        virtual void OnTextMessage(MarrowPlayer* sender, const Core::String& text) { (void)sender; (void)text; }
+        virtual void OnDataMessage(MarrowPlayer* sender, uint32_t value, uint32_t size, const void* data)
+        {
+            (void)sender;
+            (void)value;
+            (void)size;
+            (void)data;
+        }
+
+        static Game* GetInstance() { return instance; }
+
+        // Engines and level.
+        Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine; }
+        Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
+        Audio::SoundEngine* GetSoundEngine() const { return soundEngine; }
+        MarrowNet* GetNetworkEngine() const { return network; }
+        GUI::HUD* GetHUD() const { return hud; }
+        const Core::SmartPtr<Engine::SceneGraph>& GetSceneGraph() const { return sceneGraph; }
+        const Core::SmartPtr<LevelFactory>& GetLevelFactory() const { return levelFactory; }
+        Level* GetCurrentLevel() const { return currentLevel.Get(); }
+        uint32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
+        uint32_t GetStartingLevelIndex() const { return startingLevelIndex; }
+        uint32_t GetLevelsCount() const;
+        uint32_t GetResolutionWidth() const { return resolutionWidth; }
+        uint32_t GetResolutionHeight() const { return resolutionHeight; }
+
+        // The executable's folder without a trailing backslash, and its name.
+        static Core::String GetDirectory();
+        static Core::String GetExecutableName();
+
+        // Clamped to 0..10.
+        void SetMasterVolume(float volume);
+        float GetMasterVolume() const;
+
+        // Collision actors built for the current level; the game owns them.
+        std::vector<Collision2D::CollisionActor*> GetCollisionAssets() const;
+        const std::vector<Collision2D::CollisionActor*>& GetCollisionAssetList() const { return collisionAssets; }
+        void AddCollisionAsset(Collision2D::CollisionActor* actor);
+
+        // Level navigation: requests for the next frame; the last one wins.
+        void GoToLevel(uint32_t index);
+        void GoToLevelByName(const Core::String& name);
+        void GoToNextLevel();
+        void GoToPreviousLevel();
+        void GoToLastLevel();
+        void GoToFirstLevel();
+        void GoToStartingLevel();
+        void RestartLevel();
+        bool IsLevelSwitchPending() const { return levelSwitchPending; }
+        uint32_t GetPendingLevelIndex() const { return pendingLevelIndex; }
+
+        // Saved games (requests; refused in a network game).
+        void SaveGame(const Core::String& name);
+        void LoadGame(const Core::String& name);
+        FileRequest GetFileRequest() const { return fileRequest; }
+        // Names in "\Saves": every file; the saved games; the replays.
+        void ListSaveFiles(std::vector<Core::String>& names) const;
+        void GetSavedGames(std::vector<Core::String>& names) const;
+        void GetReplayFiles(std::vector<Core::String>& names) const;
+        // The full path of a file of "\Saves".
+        static Core::String GetSavePath(const Core::String& name);
+
+        // Replays.
+        void ReplayRecordingStart(const Core::String& name);
+        void ReplayRecordingStop();
+        void ReplayStart(const Core::String& name);
+        void ReplayStop();
+        bool IsRecording() const { return recording; }
+        bool IsPlaying() const { return playing; }
+        const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
+        uint32_t GetReplayFrameIndex() const { return replayFrameIndex; }
+        // The replay data file; Read appends frames only when the whole file
+        // is sound, and leaves the list as it was otherwise.
+        void WriteReplayData(Core::File& file) const;
+        bool ReadReplayData(Core::File& file);
+
+        // Network sessions (script entries).
+        bool NetworkStart(const Core::String& gameName);
+        bool HostNetworkGame(const Core::String& gameName, const Core::String& sessionName,
+                             const Core::String& password, int32_t maxPlayers);
+        bool NetworkShutdown();
+        bool IsNetworkGame() const;
+        bool IsServer() const;
+        std::size_t GetOnlineSessionsCount() const { return onlineSessions.size(); }
+
+        // Only valid during one OnContact call: the contact acts on A only.
+        static void SetOneWayCollision(bool on) { oneWayCollision = on; }
+        static bool GetOneWayCollision() { return oneWayCollision; }
+
+        // The contact-list callback of the physics engine and the network
+        // layer's message callback.
+        static void ContactCallback(Physics2D::PhysicsEngine* engine, void* gameWord);
+        static bool NetworkMessageCallback(NetMessage* message);
+
+        // Objects handed over by a script; deleted at shut-down.
+        void AddManagedObject(Core::Object* object, const Core::String& objectName);
+
+        // The time step of the next frame in milliseconds (the last frame's
+        // measured duration).
+        double GetLastFrameDuration() const { return lastFrameDuration; }
+
+    protected:
+        // The steps of the frame, in the order Update runs them.
+        void UpdateFrame(float dt);
+        void FlushReplayRecording();
+        void LoadReplayRecording();
+        void ProcessPendingSaveLoad();
+        void PerformLevelSwitch();
+        void PlayReplayFrame(float& dt);
+        void RecordReplayFrame(float& dt);
+        void UpdateOnlineSessions();
+
+        // Ends and releases the current level and resets the engines, input,
+        // collision actors and object ids, without building a new level.
+        void UnloadLevel(bool clearHUD = true);
+        void ClearCollisionAssets();
+        void ClearReplayFrames();
+
+        // Seams into the sound, GUI and network modules.
+        void CreateServices();
+        void DestroyServices();
+        void ClearHUD();
+        void UpdateHUD(float dt);
+        void DrawHUD();
+        void ReleaseAllSounds();
+
+    private:
+        // Saves into path through a temporary file renamed into place.
+        bool WriteSaveFile(const Core::String& path);
+        // Reads a saved game; on failure the running game is left as it was.
+        bool ReadSaveFile(const Core::String& path);
+        // Reads a whole saved-game record and, only when all of it was sound,
+        // replaces the running game with it.
+        bool ReadSaveRecord(Core::File& file);
+        void RelinkBodies();
+        void StartFirstLevel();
+
+        std::vector<Core::Object*> managedObjects;
+        std::vector<Core::String> managedObjectNames;
+        Core::SmartPtr<LevelFactory> levelFactory;
+        std::vector<std::shared_ptr<MarrowBroadcast>> onlineSessions;
+        Core::SmartPtr<Engine::SceneGraph> sceneGraph;
+        Collision2D::CollisionEngine* collisionEngine = nullptr;
+        Physics2D::PhysicsEngine* physicsEngine = nullptr;
+        Audio::SoundEngine* soundEngine = nullptr;
+        MarrowNet* network = nullptr;
+        Core::SmartPtr<Level> currentLevel;
+        double lastTime = 0.0;
+        double lastFrameDuration = 0.0;
+        uint32_t resolutionWidth = 0;
+        uint32_t resolutionHeight = 0;
+        uint32_t currentLevelIndex = 0;
+        uint32_t startingLevelIndex = 0;
+        uint32_t pendingLevelIndex = 0;
+        bool levelSwitchPending = false;
+        FileRequest fileRequest = NoRequest;
+        Core::String savePath;
+        Core::String loadPath;
+        std::vector<Collision2D::CollisionActor*> collisionAssets;
+        bool recording = false;
+        bool playing = false;
+        std::vector<ReplayFrame> replayFrames;
+        Core::String replayPath;
+        uint32_t replayFrameIndex = 0;
+        GUI::HUD* hud = nullptr;
+        // The physics engine's contact callback is ours (set by this game).
+        bool contactCallbackIsGame = false;
+        bool shutDown = false;
+        // OnGameStart has run (once, with the first level).
+        bool gameStarted = false;
+
+        static Game* instance;
+        static bool oneWayCollision;
+    };
+}

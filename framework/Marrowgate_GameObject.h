@@ -1,0 +1,298 @@
+#pragma once
+
+// The base of everything a layer holds: a 2D transform (position, centre,
+// rotation, scale, z order), colour and opacity, a name and an id, the scene
+// node that draws it, the ids of its collision object and rigid body, a life
+// time, the objects mounted on it, the objects it owns, its network identity
+// and an optional script.
+//
+// Objects are never deleted directly: Destroy marks the object and asks its
+// layer to remove it at the layer's next update; the layer then runs OnEnd and
+// Release, and the last smart pointer deletes it.
+
+#include "Core_Object.h"
+#include "Core_SmartPtr.h"
+#include "Core_String.h"
+#include "Engine_TransformationGroup.h"
+#include "Marrowgate_CollisionQuery.h"
+#include "Math_Color.h"
+#include "Math_Vector2D.h"
+
+#include <cstdint>
+#include <vector>
+
+class LuaScript;
+struct lua_State;
+
+namespace Collision2D
+{
+class DynamicObject;
+class TileMap;
+}
+
+namespace Physics2D
+{
+class RigidBody;
+class MassProperties;
+class Force;
+}
+
+namespace Marrowgate
+{
+    class Layer;
+    class NetObjectID;
+    class MarrowComponentManager;
+
+    class GameObject : public Core::Object
+    {
+    public:
+        GameObject();
+        // The copy behind Clone: a new id and node, the source's collision
+        // object and rigid body cloned for this object (see the .cpp).
+        GameObject(const GameObject& other);
+        GameObject& operator=(const GameObject&) = delete;
+
+        // The registry's creator.
+        static Core::Object* Create();
+
+        // Core::Object operations.
+        LuaScript* GetScript() const override;
+        void PushToScript(lua_State* state) override;   // script word "GameObject"
+        ~GameObject() override;
+        GameObject* Clone() const override;
+        void Save(Core::File& file) override;
+        void Load(Core::File& file) override;
+        const char* GetClassName() const override;
+        int GetSize() const override;
+
+        // Game-object operations, in table order.
+        virtual void Destroy();
+        virtual void ReservedHook1() {}
+        virtual void NetworkSave(Core::File& stream);
+        virtual void NetworkLoad(Core::File& stream);
+        virtual bool ReservedQuery() { return true; }
+        virtual void NetworkSyncSend(Core::File& stream);
+        virtual void NetworkSyncReceive(Core::File& stream);
+        virtual void OnStart();
+        virtual void OnEnd();
+        virtual void UpdateFrame(float dt);
+        virtual void Update(float dt);
+        virtual bool CreateNetworkComponent();
+        virtual void Release();
+        virtual void PostUpdate(float dt) { (void)dt; }
+        virtual void PrePhysicsUpdate(float dt) { (void)dt; }
+        virtual void ReservedFrameHook(float dt) { (void)dt; }
+        virtual void UpdateRenderState(float dt) { (void)dt; }
+        virtual void ReservedHook2() {}
+
+        // Name and id.
+        void SetName(const Core::String& newName);
+        const Core::String& GetName() const { return name; }
+        uint32_t GetID() const { return id; }
+        bool IsDestroyed() const { return destroyed != 0; }
+        bool IsDestroyRequested() const { return destroyRequested != 0; }
+        bool IsReleased() const { return released != 0; }
+
+        // Pose. Every setter forwards the pose to the collision object and the
+        // rigid body, carries the mounted objects along and rebuilds the node.
+        const Math::Point2D& GetPosition() const { return position; }
+        float GetPositionX() const { return position.x; }
+        float GetPositionY() const { return position.y; }
+        float GetRotationAngle() const { return rotationAngle; }
+        void SetPosition(const Math::Point2D& point);
+        void SetPosition(float x, float y) { SetPosition(Math::Point2D(x, y)); }
+        void SetPositionX(float x) { SetPosition(Math::Point2D(x, position.y)); }
+        void SetPositionY(float y) { SetPosition(Math::Point2D(position.x, y)); }
+        // As SetPosition, but the collision object takes the point as its
+        // previous position.
+        void SetOldPosition(const Math::Point2D& point);
+        void SetOldPosition(float x, float y) { SetOldPosition(Math::Point2D(x, y)); }
+        void SetRotationAngle(float degrees);
+        void SetOldRotationAngle(float degrees);
+        void SetDirection(float x, float y);
+        void SetDirectionX(float x);
+        void SetDirectionY(float y);
+        Math::Vector2D GetDirection() const;
+        void SetScale(float x, float y);
+        float GetScaleX() const { return scaleX; }
+        float GetScaleY() const { return scaleY; }
+        // Moves the pivot, the collision offset and the body's centre of mass.
+        void SetCenter(const Math::Point2D& point);
+        const Math::Point2D& GetCenter() const { return center; }
+        void SetZOrder(float z) { zOrder = z; }
+        float GetZOrder() const { return zOrder; }
+
+        // Looks.
+        void SetModulationColor(const Math::Color& colour) { modulationColor = colour; }
+        const Math::Color& GetModulationColor() const { return modulationColor; }
+        void SetOpacity(float value) { opacity = value; }
+        float GetOpacity() const { return opacity; }
+        void SetVisible(bool on);
+        bool GetVisible() const;
+
+        // Life time in seconds; 0 is unlimited. The age is not reset.
+        void SetLifeTime(float seconds) { lifeTime = seconds; }
+        float GetLifeTime() const { return lifeTime; }
+        float GetAge() const { return age; }
+
+        Layer* GetLayer() const { return layer; }
+        // Set by the layer that takes the object (and cleared by Release).
+        void SetLayer(Layer* newLayer) { layer = newLayer; }
+        const Core::SmartPtr<Engine::TransformationGroup>& GetNode() const { return node; }
+
+        // Mounting: a mounted object rides along when this one moves or turns.
+        // An object cannot be mounted on itself or on one of its own mounts;
+        // mounting a child that already rides here, or elsewhere, moves it
+        // here once.
+        bool Mount(GameObject* child);
+        void UnMount(GameObject* child);
+        const std::vector<GameObject*>& GetMounts() const { return mounts; }
+        GameObject* GetMountSupport() const { return mountSupport; }
+
+        void SetTransformEnabled(bool on) { transformEnabled = on ? 1 : 0; }
+        bool IsTransformEnabled() const { return transformEnabled != 0; }
+        void UpdateTransform();
+
+        // Network identity.
+        bool HasNetworkOwner() const { return networkOwner != nullptr; }
+        bool IsRemote() const;
+        NetObjectID* GetNetworkOwner() const { return networkOwner; }
+        // Takes ownership; null clears it.
+        void SetNetworkOwner(NetObjectID* owner);
+        MarrowComponentManager* GetNetworkComponent() const { return networkComponent; }
+        void SetNetworkStream(Core::File* stream) { networkStream = stream; }
+        Core::File* GetNetworkStream() const { return networkStream; }
+        const Core::String& GetNetworkName() const { return networkName; }
+        void SetNetworkName(const Core::String& value) { networkName = value; }
+        const Math::Point2D& GetNetworkTargetPosition() const { return networkTargetPosition; }
+        float GetNetworkTargetAngle() const { return networkTargetAngle; }
+
+        // Script.
+        bool HasScript() const { return hasScript != 0; }
+        bool IsScriptStarted() const { return scriptStarted != 0; }
+        bool IsScriptCloned() const { return scriptCloned != 0; }
+        const Core::String& GetScriptName() const { return scriptName; }
+        void SetScriptName(const Core::String& value) { scriptName = value; }
+        void StartScript(bool skipConstructor);
+        // Hands an object to this one (deleted, saved and cloned with it).
+        void AddManagedObject(GameObject* object, const Core::String& objectName);
+        const std::vector<GameObject*>& GetManagedObjects() const { return managedObjects; }
+        const std::vector<Core::String>& GetManagedObjectNames() const { return managedObjectNames; }
+
+        // Collision attachment. The collision engine owns the object once it
+        // has been registered.
+        uint32_t AddCollision(Collision2D::DynamicObject* object, uint8_t collisionLayer);
+        void RemoveCollision();
+        CollisionQuery GetCollisionResults() const;
+        bool ObjectInCollision() const;
+        Collision2D::DynamicObject* GetCollisionObject() const;
+        Collision2D::TileMap* GetTileMapCollisionObject() const;
+        uint32_t GetCollisionId() const { return collisionId; }
+
+        // Physics attachment. Without a rigid body the setters do nothing and
+        // return false; the getters give 0.
+        bool AddPhysicalProperties(const Physics2D::MassProperties& mass, int integrator);
+        bool RemovePhysicalProperties();
+        bool SetVelocity(const Math::Vector2D& velocity);
+        bool GetVelocity(Math::Vector2D& velocity) const;
+        bool SetAngularVelocity(float degreesPerSecond);
+        float GetAngularVelocity() const;
+        bool SetSpeed(float speed);
+        float GetSpeed() const;
+        bool SetVelocityDirection(const Math::Vector2D& direction);
+        bool GetVelocityDirection(Math::Vector2D& direction) const;
+        // Takes the force (a new object, reference count 0).
+        bool AddForce(Physics2D::Force* force, uint32_t* forceIndex = nullptr);
+        bool RemoveForce(uint32_t forceIndex);
+        bool RemoveAllForces();
+        bool SetMassProperties(const Physics2D::MassProperties& mass);
+        bool GetMassProperties(Physics2D::MassProperties& mass) const;
+        bool GetCenterOfMass(Math::Point2D& point) const;
+        uint32_t GetPhysicsId() const { return physicsId; }
+        // Gives every body of the list the two callbacks into its game object
+        // (after a saved game's physics engine was loaded).
+        static void RestorePhysicsCallbacks(const std::vector<Physics2D::RigidBody*>& bodies);
+        // The body's callbacks: after integration, and after a correction.
+        static int32_t OnBodyTransformed(Physics2D::RigidBody* body, void* userData);
+        static int32_t OnBodyCorrected(Physics2D::RigidBody* body, void* userData);
+
+        // The class-wide id counter.
+        static void ResetIdCounter();
+        static uint32_t GetIdCounter();
+        static void SetIdCounter(uint32_t value);
+
+    protected:
+        // Carries a mounted child along with its support (and its own mounts).
+        void MoveWithSupport(const Math::Point2D& pivot, const Math::Vector2D& delta, float angle);
+        // Writes the pose to the engines; "old" forms set the previous pose.
+        void PushPositionToEngines(bool old);
+        void PushAngleToEngines(bool old);
+        // Script hooks; silent without a started, running script.
+        bool IsScriptRunning() const;
+        void CallScriptHook(const char* hook);
+        void CallScriptHook(const char* hook, float value);
+        // Runs the hook "OnClone" with source as its argument, for the copies
+        // of the kinds (the copy must have a script).
+        void CallOnClone(const GameObject& source);
+        // Re-applies the node's visibility so that a newly attached drawable
+        // takes it.
+        void ReapplyVisibility() { SetVisible(GetVisible()); }
+        // Deletes every managed object outright and empties both lists.
+        void DeleteManagedObjects();
+
+        std::vector<GameObject*> managedObjects;
+        std::vector<Core::String> managedObjectNames;
+        uint8_t scriptCloned = 0;
+        LuaScript* cachedScript = nullptr;
+        LuaScript* script = nullptr;
+        Core::String scriptName;
+        uint8_t hasScript = 0;
+        uint8_t scriptStarted = 0;
+        Core::File* networkStream = nullptr;
+        Core::SmartPtr<Engine::TransformationGroup> node;
+        MarrowComponentManager* networkComponent = nullptr;   // owned
+        Math::Point2D position;
+        Math::Point2D center;
+        float rotationAngle = 0.0f;
+        NetObjectID* networkOwner = nullptr;                   // owned
+        std::vector<GameObject*> mounts;
+        GameObject* mountSupport = nullptr;
+        Layer* layer = nullptr;
+        Core::String name;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float opacity = 1.0f;
+        Math::Color modulationColor{1.0f, 1.0f, 1.0f, 1.0f};
+        float lifeTime = 0.0f;
+        float age = 0.0f;
+        float zOrder = 0.0f;
+        uint32_t id = 0;
+        uint32_t collisionId = 0;
+        uint32_t physicsId = 0;
+        uint8_t destroyed = 0;
+        uint8_t destroyRequested = 0;
+        uint8_t transformEnabled = 1;
+        uint8_t released = 0;
+        Math::Point2D networkTargetPosition;
+        float networkTargetAngle = 0.0f;
+        uint8_t firstSyncPending = 0;
+        Core::String networkName = "0";
+
+    private:
+        bool IsMountedBelow(const GameObject* candidate) const;
+        void DetachFromSupport();
+        // The collision object and rigid body of a copy, cloned from other's.
+        void CloneEngineAttachments(const GameObject& other);
+        // Removes the collision object and the rigid body from the engines.
+        void ReleaseEngineAttachments();
+        void DeleteNetworkComponent();
+        // The rigid-body halves of the engine work above.
+        void PushPositionToBody();
+        void PushAngleToBody();
+        void MoveCenterOfMass(const Math::Point2D& point);
+        void CloneBody(const GameObject& other);
+        void ReleaseBody();
+
+        static uint32_t idCounter;
+    };
+}

@@ -1,0 +1,268 @@
+#include "Marrowgate_GameAccess.h"
+#include "Marrowgate_GameObject.h"
+
+// The rigid-body attachment. The body is held by the game's physics engine;
+// the object keeps its 1-based index. Without a physics engine no body can
+// exist, so every operation reports failure.
+
+#if __has_include("Physics_PhysicsEngine.h") && __has_include("Physics_RigidBody.h")
+#define MARROW_HAS_PHYSICS 1
+#include "Physics_Force.h"
+#include "Physics_MassProperties.h"
+#include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
+#else
+#define MARROW_HAS_PHYSICS 0
+#endif
+
+namespace Marrowgate
+{
+#if MARROW_HAS_PHYSICS
+    namespace
+    {
+        Physics2D::PhysicsEngine* EngineFor(uint32_t physicsId)
+        {
+            return physicsId != 0 ? GameAccess::GetPhysicsEngine() : nullptr;
+        }
+    }
+
+    void GameObject::PushPositionToBody()
+    {
+        if (Physics2D::PhysicsEngine* engine = EngineFor(physicsId))
+            engine->SetRigidBodyPosition(physicsId, position);
+    }
+
+    void GameObject::PushAngleToBody()
+    {
+        if (Physics2D::PhysicsEngine* engine = EngineFor(physicsId))
+            engine->SetRigidBodyOrientation(physicsId, rotationAngle);
+    }
+
+    void GameObject::MoveCenterOfMass(const Math::Point2D& point)
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        if (engine == nullptr)
+            return;
+        Physics2D::MassProperties mass;
+        if (!engine->GetMassProperties(physicsId, mass))
+            return;
+        mass.SetCenterOfMass(point);
+        engine->SetMassProperties(physicsId, mass);
+    }
+
+    void GameObject::CloneBody(const GameObject& other)
+    {
+        if (Physics2D::PhysicsEngine* engine = EngineFor(other.physicsId))
+            physicsId = engine->CloneRigidBody(other.physicsId, this);
+    }
+
+    void GameObject::ReleaseBody()
+    {
+        if (Physics2D::PhysicsEngine* engine = EngineFor(physicsId))
+            engine->RemoveRigidBody(physicsId);
+        physicsId = 0;
+    }
+
+    bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& mass, int integrator)
+    {
+        Physics2D::PhysicsEngine* engine = GameAccess::GetPhysicsEngine();
+        if (engine == nullptr || physicsId != 0)
+            return false;
+        Core::SmartPtr<Physics2D::RigidBody> body =
+            MARROW_NEW Physics2D::RigidBody(mass, static_cast<uint32_t>(integrator), &GameObject::OnBodyTransformed,
+                                            &GameObject::OnBodyCorrected, this);
+        body->SetPosition(position);
+        body->SetOrientation(rotationAngle);
+        physicsId = engine->AddRigidBody(body);
+        return physicsId != 0;
+    }
+
+    bool GameObject::RemovePhysicalProperties()
+    {
+        if (physicsId == 0)
+            return false;
+        ReleaseBody();
+        return true;
+    }
+
+    bool GameObject::SetVelocity(const Math::Vector2D& velocity)
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        return engine != nullptr && engine->SetRigidBodyVelocity(physicsId, velocity);
+    }
+
+    bool GameObject::GetVelocity(Math::Vector2D& velocity) const
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        return engine != nullptr && engine->GetRigidBodyVelocity(physicsId, velocity);
+    }
+
+    bool GameObject::SetAngularVelocity(float degreesPerSecond)
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        return engine != nullptr && engine->SetRigidBodyAngularVelocity(physicsId, degreesPerSecond);
+    }
+
+    float GameObject::GetAngularVelocity() const
+    {
+        float value = 0.0f;
+        if (Physics2D::PhysicsEngine* engine = EngineFor(physicsId))
+            engine->GetRigidBodyAngularVelocity(physicsId, value);
+        return value;
+    }
+
+    bool GameObject::AddForce(Physics2D::Force* force, uint32_t* forceIndex)
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        uint32_t index = 0;
+        Core::SmartPtr<Physics2D::Force> held = force;
+        bool added = engine != nullptr && force != nullptr && engine->AddRigidBodyForce(physicsId, held, index);
+        if (forceIndex != nullptr)
+            *forceIndex = index;
+        return added;
+    }
+
+    bool GameObject::RemoveForce(uint32_t forceIndex)
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        return engine != nullptr && engine->RemoveRigidBodyForce(physicsId, forceIndex);
+    }
+
+    bool GameObject::RemoveAllForces()
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        return engine != nullptr && engine->RemoveAllRigidBodyForces(physicsId);
+    }
+
+    bool GameObject::SetMassProperties(const Physics2D::MassProperties& mass)
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        return engine != nullptr && engine->SetMassProperties(physicsId, mass);
+    }
+
+    bool GameObject::GetMassProperties(Physics2D::MassProperties& mass) const
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        return engine != nullptr && engine->GetMassProperties(physicsId, mass);
+    }
+
+    bool GameObject::GetCenterOfMass(Math::Point2D& point) const
+    {
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        return engine != nullptr && engine->GetRigidBodyCenterOfMass(physicsId, point);
+    }
+
+    void GameObject::RestorePhysicsCallbacks(const std::vector<Physics2D::RigidBody*>& bodies)
+    {
+        for (Physics2D::RigidBody* body : bodies)
+        {
+            if (body == nullptr)
+                continue;
+            body->SetTransformCallback(&GameObject::OnBodyTransformed);
+            body->SetCorrectionCallback(&GameObject::OnBodyCorrected);
+        }
+    }
+
+    int32_t GameObject::OnBodyTransformed(Physics2D::RigidBody* body, void* userData)
+    {
+        auto* object = static_cast<GameObject*>(userData);
+        if (body == nullptr || object == nullptr)
+            return 0;
+        object->SetPosition(body->GetPosition());
+        object->SetRotationAngle(body->GetOrientation());
+        return 1;
+    }
+
+    int32_t GameObject::OnBodyCorrected(Physics2D::RigidBody* body, void* userData)
+    {
+        auto* object = static_cast<GameObject*>(userData);
+        if (body == nullptr || object == nullptr)
+            return 0;
+        object->SetOldPosition(body->GetPosition());
+        object->SetOldRotationAngle(body->GetOrientation());
+        return 1;
+    }
+#else
+    void GameObject::PushPositionToBody() {}
+    void GameObject::PushAngleToBody() {}
+    void GameObject::MoveCenterOfMass(const Math::Point2D& point) { (void)point; }
+    void GameObject::CloneBody(const GameObject& other) { (void)other; }
+    void GameObject::ReleaseBody() { physicsId = 0; }
+
+    bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& mass, int integrator)
+    {
+        (void)mass;
+        (void)integrator;
+        return false;
+    }
+
+    bool GameObject::RemovePhysicalProperties()
+    {
+        if (physicsId == 0)
+            return false;
+        physicsId = 0;
+        return true;
+    }
+
+    bool GameObject::SetVelocity(const Math::Vector2D& velocity) { (void)velocity; return false; }
+    bool GameObject::GetVelocity(Math::Vector2D& velocity) const { (void)velocity; return false; }
+    bool GameObject::SetAngularVelocity(float degreesPerSecond) { (void)degreesPerSecond; return false; }
+    float GameObject::GetAngularVelocity() const { return 0.0f; }
+
+    bool GameObject::AddForce(Physics2D::Force* force, uint32_t* forceIndex)
+    {
+        (void)force;
+        if (forceIndex != nullptr)
+            *forceIndex = 0;
+        return false;
+    }
+
+    bool GameObject::RemoveForce(uint32_t forceIndex) { (void)forceIndex; return false; }
+    bool GameObject::RemoveAllForces() { return false; }
+    bool GameObject::SetMassProperties(const Physics2D::MassProperties& mass) { (void)mass; return false; }
+    bool GameObject::GetMassProperties(Physics2D::MassProperties& mass) const { (void)mass; return false; }
+    bool GameObject::GetCenterOfMass(Math::Point2D& point) const { (void)point; return false; }
+    void GameObject::RestorePhysicsCallbacks(const std::vector<Physics2D::RigidBody*>& bodies) { (void)bodies; }
+    int32_t GameObject::OnBodyTransformed(Physics2D::RigidBody* body, void* userData) { (void)body; (void)userData; return 0; }
+    int32_t GameObject::OnBodyCorrected(Physics2D::RigidBody* body, void* userData) { (void)body; (void)userData; return 0; }
+#endif
+
+    // Speed and direction are built on the velocity.
+    bool GameObject::SetSpeed(float speed)
+    {
+        Math::Vector2D velocity;
+        if (!GetVelocity(velocity))
+            return false;
+        velocity.Normalize();
+        return SetVelocity(velocity * speed);
+    }
+
+    float GameObject::GetSpeed() const
+    {
+        Math::Vector2D velocity;
+        if (!GetVelocity(velocity))
+            return 0.0f;
+        return velocity.GetLength();
+    }
+
+    bool GameObject::SetVelocityDirection(const Math::Vector2D& direction)
+    {
+        Math::Vector2D velocity;
+        if (!GetVelocity(velocity))
+            return false;
+        float speed = velocity.GetLength();
+        Math::Vector2D unit = direction;
+        unit.Normalize();
+        return SetVelocity(unit * speed);
+    }
+
+    bool GameObject::GetVelocityDirection(Math::Vector2D& direction) const
+    {
+        Math::Vector2D velocity;
+        if (!GetVelocity(velocity))
+            return false;
+        velocity.Normalize();
+        direction = velocity;
+        return true;
+    }
+}

@@ -1,0 +1,234 @@
+#include "Marrowgate_GameObject.h"
+#include "Marrowgate_NetworkSeam.h"
+#include "Marrowgate_RecordIO.h"
+
+#include "Core_File.h"
+
+namespace Marrowgate
+{
+    void GameObject::Save(Core::File& file)
+    {
+        Math::WriteVector2D(file, position);
+        Math::WriteVector2D(file, center);
+        file.WriteValue(rotationAngle);
+        file.WriteValue(static_cast<uint32_t>(mounts.size()));
+        for (GameObject* child : mounts)
+            file.WriteObject(child);
+        file.WriteObject(mountSupport);
+        file.WriteObject(RecordIO::AsObject(layer));
+        Core::WriteString(file, name);
+        file.WriteValue(scaleX);
+        file.WriteValue(scaleY);
+        file.WriteValue(opacity);
+        Math::WriteColor(file, modulationColor);
+        RecordIO::WriteFlag(file, GetVisible());
+        file.WriteValue(lifeTime);
+        file.WriteValue(age);
+        file.WriteValue(zOrder);
+        file.WriteValue(id);
+        file.WriteValue(collisionId);
+        file.WriteValue(physicsId);
+        file.WriteValue(destroyed);
+        file.WriteValue(destroyRequested);
+        file.WriteValue(transformEnabled);
+        file.WriteValue(released);
+        file.WriteValue(hasScript);
+        Core::WriteString(file, scriptName);
+        file.WriteValue(scriptCloned);
+        file.WriteValue(scriptStarted);
+        if (hasScript != 0 && scriptStarted != 0 && IsScriptRunning())
+        {
+            for (GameObject* object : managedObjects)
+            {
+                if (object != nullptr)
+                    object->Save(file);
+            }
+            CallScriptHook("Save");
+        }
+    }
+
+    void GameObject::Load(Core::File& file)
+    {
+        Math::ReadVector2D(file, position);
+        Math::ReadVector2D(file, center);
+        file.ReadValue(rotationAngle);
+        uint32_t mountCount = 0;
+        if (RecordIO::ReadCount(file, mountCount))
+        {
+            // The links are rebuilt from the references: the support side
+            // comes with each mounted object's own record.
+            mounts.assign(mountCount, nullptr);
+            for (uint32_t i = 0; i < mountCount && !file.HasReadError(); ++i)
+                Core::ReadObjectPointer(file, mounts[i]);
+        }
+        Core::ReadObjectPointer(file, mountSupport);
+        layer = RecordIO::ReadLayer(file);
+        Core::ReadString(file, name);
+        file.ReadValue(scaleX);
+        file.ReadValue(scaleY);
+        file.ReadValue(opacity);
+        Math::ReadColor(file, modulationColor);
+        uint8_t visible = GetVisible() ? 1 : 0;
+        file.ReadValue(visible);
+        file.ReadValue(lifeTime);
+        file.ReadValue(age);
+        file.ReadValue(zOrder);
+        file.ReadValue(id);
+        file.ReadValue(collisionId);
+        file.ReadValue(physicsId);
+        file.ReadValue(destroyed);
+        file.ReadValue(destroyRequested);
+        file.ReadValue(transformEnabled);
+        file.ReadValue(released);
+        file.ReadValue(hasScript);
+        Core::ReadString(file, scriptName);
+        file.ReadValue(scriptCloned);
+        file.ReadValue(scriptStarted);
+        // Null entries stand for references that could not be read.
+        std::erase(mounts, nullptr);
+
+        cachedScript = nullptr;
+        SetVisible(visible != 0);
+        if (hasScript != 0 && !scriptName.empty() && scriptStarted != 0 && !file.HasReadError())
+        {
+            StartScript(false);
+            if (IsScriptRunning())
+            {
+                for (GameObject* object : managedObjects)
+                {
+                    if (object != nullptr)
+                        object->Load(file);
+                }
+                CallScriptHook("Load");
+            }
+        }
+    }
+
+    void GameObject::NetworkSave(Core::File& stream)
+    {
+        Core::WriteString(stream, name);
+        Math::WriteVector2D(stream, position);
+        Math::WriteVector2D(stream, center);
+        stream.WriteValue(rotationAngle);
+        stream.WriteValue(scaleX);
+        stream.WriteValue(scaleY);
+        RecordIO::WriteFlag(stream, GetVisible());
+        stream.WriteValue(lifeTime);
+        stream.WriteValue(age);
+        stream.WriteValue(zOrder);
+        Math::WriteColor(stream, modulationColor);
+        stream.WriteValue(uint32_t{0});
+        stream.WriteValue(uint32_t{0});
+        RecordIO::WriteFlag(stream, networkOwner != nullptr);
+        if (networkOwner != nullptr)
+        {
+            stream.WriteValue(NetworkSeam::GetOwnerPlayerId(networkOwner));
+            stream.WriteValue(NetworkSeam::GetOwnerObjectId(networkOwner));
+        }
+        stream.WriteValue(hasScript);
+        Core::WriteString(stream, scriptName);
+        stream.WriteValue(scriptCloned);
+        stream.WriteValue(scriptStarted);
+        if (hasScript != 0 && scriptStarted != 0)
+            CallScriptHook("NetworkSave");
+    }
+
+    void GameObject::NetworkLoad(Core::File& stream)
+    {
+        Core::ReadString(stream, name);
+        Math::ReadVector2D(stream, position);
+        networkTargetPosition = position;
+        Math::ReadVector2D(stream, center);
+        stream.ReadValue(rotationAngle);
+        networkTargetAngle = rotationAngle;
+        firstSyncPending = 1;
+
+        stream.ReadValue(scaleX);
+        stream.ReadValue(scaleY);
+        uint8_t visible = GetVisible() ? 1 : 0;
+        stream.ReadValue(visible);
+        SetVisible(visible != 0);
+        stream.ReadValue(lifeTime);
+        stream.ReadValue(age);
+        stream.ReadValue(zOrder);
+        Math::ReadColor(stream, modulationColor);
+        uint32_t reserved = 0;
+        stream.ReadValue(reserved);
+        stream.ReadValue(reserved);
+
+        // A network copy has no local body.
+        RemovePhysicalProperties();
+
+        uint8_t hasOwner = 0;
+        stream.ReadValue(hasOwner);
+        if (hasOwner == 1)
+        {
+            uint32_t ownerPlayerId = 0;
+            uint32_t ownerObjectId = 0;
+            if (stream.ReadValue(ownerPlayerId) && stream.ReadValue(ownerObjectId))
+                SetNetworkOwner(NetworkSeam::MakeOwner(ownerPlayerId, ownerObjectId));
+        }
+
+        cachedScript = nullptr;
+        stream.ReadValue(hasScript);
+        Core::ReadString(stream, scriptName);
+        stream.ReadValue(scriptCloned);
+        stream.ReadValue(scriptStarted);
+        if (hasScript != 0 && scriptStarted != 0 && !stream.HasReadError())
+        {
+            StartScript(false);
+            CallScriptHook("NetworkLoad");
+        }
+    }
+
+    void GameObject::NetworkSyncSend(Core::File& stream)
+    {
+        Core::WriteString(stream, name);
+        Math::WriteVector2D(stream, position);
+        Math::WriteVector2D(stream, center);
+        stream.WriteValue(rotationAngle);
+        stream.WriteValue(scaleX);
+        stream.WriteValue(scaleY);
+        RecordIO::WriteFlag(stream, GetVisible());
+        Math::WriteColor(stream, modulationColor);
+        stream.WriteValue(hasScript);
+        stream.WriteValue(scriptStarted);
+        if (hasScript != 0 && scriptStarted != 0)
+        {
+            Core::WriteString(stream, scriptName);
+            CallScriptHook("NetworkSyncSend");
+        }
+    }
+
+    void GameObject::NetworkSyncReceive(Core::File& stream)
+    {
+        Core::ReadString(stream, name);
+        Math::ReadVector2D(stream, networkTargetPosition);
+        Math::ReadVector2D(stream, center);
+        stream.ReadValue(networkTargetAngle);
+        if (firstSyncPending != 0 && !stream.HasReadError())
+        {
+            position = networkTargetPosition;
+            rotationAngle = networkTargetAngle;
+            SetPosition(position);
+            SetRotationAngle(rotationAngle);
+            firstSyncPending = 0;
+        }
+        stream.ReadValue(scaleX);
+        stream.ReadValue(scaleY);
+        uint8_t visible = GetVisible() ? 1 : 0;
+        stream.ReadValue(visible);
+        SetVisible(visible != 0);
+        Math::ReadColor(stream, modulationColor);
+        stream.ReadValue(hasScript);
+        uint8_t started = 0;
+        stream.ReadValue(started);
+        if (hasScript == 1 && started == 1)
+        {
+            Core::ReadString(stream, scriptName);
+            if (scriptStarted == 0 && !stream.HasReadError())
+                StartScript(true);
+            CallScriptHook("NetworkSyncReceive");
+        }
+    }
+}

@@ -1,0 +1,427 @@
+#include "Marrowgate_Game.h"
+
+#include "Collision_CollisionActor.h"
+#include "Collision_CollisionEngine.h"
+#include "Core_Clock.h"
+#include "Core_File.h"
+#include "Marrowgate_Camera.h"
+#include "Marrowgate_GameObject.h"
+#include "Marrowgate_GameServices.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Level.h"
+#include "PAL_FileSystem.h"
+#include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+// Saved games: the whole running game in one file of "\Saves\", without a
+// header. Saving writes a temporary file and renames it into place, so a
+// failed write never destroys the previous save. Loading reads the whole
+// record into new engines and a new level first and replaces the running
+// game only when every part of the file was sound.
+
+namespace Marrowgate
+{
+    namespace
+    {
+        Core::String ToUpper(const Core::String& text)
+        {
+            Core::String upper = text;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return upper;
+        }
+
+        bool EndsWith(const Core::String& text, const char* suffix)
+        {
+            const std::size_t length = std::char_traits<char>::length(suffix);
+            return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+        }
+
+        void WriteBool(Core::File& file, bool value)
+        {
+            file.WriteValue(static_cast<uint8_t>(value ? 1 : 0));
+        }
+
+        bool ReadBool(Core::File& file, bool& value)
+        {
+            uint8_t byte = 0;
+            if (!file.ReadValue(byte))
+                return false;
+            value = byte != 0;
+            return true;
+        }
+    }
+
+    Core::String Game::GetSavePath(const Core::String& name)
+    {
+        return GetDirectory() + "\\Saves\\" + name;
+    }
+
+    void Game::SaveGame(const Core::String& name)
+    {
+        if (IsNetworkGame())
+            return;
+        fileRequest = SaveRequest;
+        savePath = GetSavePath(name);
+    }
+
+    void Game::LoadGame(const Core::String& name)
+    {
+        if (IsNetworkGame())
+            return;
+        fileRequest = LoadRequest;
+        loadPath = GetSavePath(name);
+    }
+
+    void Game::ListSaveFiles(std::vector<Core::String>& names) const
+    {
+        const Core::String folder = GetDirectory() + "\\Saves";
+        std::vector<Core::String> entries;
+        PAL::ListDirectory(folder.c_str(), entries);
+        for (const Core::String& entry : entries)
+        {
+            const Core::String path = folder + "\\" + entry;
+            if (entry == "." || entry == ".." || PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
+                continue;
+            names.push_back(entry);
+        }
+    }
+
+    void Game::GetSavedGames(std::vector<Core::String>& names) const
+    {
+        std::vector<Core::String> files;
+        ListSaveFiles(files);
+        for (const Core::String& file : files)
+        {
+            const Core::String upper = ToUpper(file);
+            if (!EndsWith(upper, "_GAMESAVED") && !EndsWith(upper, "_REPLAYDATA"))
+                names.push_back(file);
+        }
+    }
+
+    void Game::GetReplayFiles(std::vector<Core::String>& names) const
+    {
+        std::vector<Core::String> files;
+        ListSaveFiles(files);
+        for (const Core::String& file : files)
+        {
+            if (EndsWith(ToUpper(file), "_REPLAYDATA"))
+                names.push_back(file.substr(0, file.size() - 11));
+        }
+    }
+
+    // ------------------------------------------------------ pending requests
+
+    void Game::ProcessPendingSaveLoad()
+    {
+        switch (fileRequest)
+        {
+        case SaveRequest:
+            WriteSaveFile(savePath);
+            savePath.clear();
+            break;
+        case LoadRequest:
+            if (ReadSaveFile(loadPath))
+                lastTime = Core::GetTime();
+            loadPath.clear();
+            break;
+        case StartReplayRequest:
+            // The playback was cancelled when its data could not be read.
+            if (!playing)
+                break;
+            WriteSaveFile(savePath);
+            if (ReadSaveFile(loadPath))
+            {
+                recording = false;
+                lastTime = Core::GetTime();
+            }
+            else
+            {
+                playing = false;
+            }
+            fileRequest = NoRequest;
+            savePath.clear();
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool Game::WriteSaveFile(const Core::String& path)
+    {
+        // A temporary of this process beside the save: two games writing the
+        // same name never share one.
+        const Core::String temporary = path + "." + std::to_string(::getpid()).c_str() + ".tmp";
+        {
+            Core::DiskFile file(temporary, Core::DiskFile::WriteMode);
+            if (file.HasFailed())
+                return false;
+            Save(file);
+            const bool failed = file.HasFailed();
+            file.Close();
+            if (failed)
+            {
+                std::remove(PAL::ToHostPath(temporary.c_str()).c_str());
+                return false;
+            }
+        }
+        const std::string from = PAL::ToHostPath(temporary.c_str());
+        const std::string to = PAL::ToHostPath(path.c_str());
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+        {
+            std::remove(from.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    bool Game::ReadSaveFile(const Core::String& path)
+    {
+        Core::DiskFile file(path, Core::DiskFile::ReadMode);
+        if (file.HasFailed())
+            return false;
+        return ReadSaveRecord(file);
+    }
+
+    // ------------------------------------------------------------ the record
+
+    void Game::Save(Core::File& file)
+    {
+        file.WriteValue(static_cast<uint32_t>(collisionAssets.size()));
+        for (Collision2D::CollisionActor* actor : collisionAssets)
+            actor->Save(file);
+        collisionEngine->Save(file);
+        file.WriteObject(currentLevel.Get());
+        file.WriteValue(lastFrameDuration);
+        file.WriteValue(resolutionWidth);
+        file.WriteValue(resolutionHeight);
+        file.WriteValue(currentLevelIndex);
+        file.WriteValue(startingLevelIndex);
+        file.WriteValue(pendingLevelIndex);
+        WriteBool(file, levelSwitchPending);
+        WriteBool(file, oneWayCollision);
+        WriteBool(file, recording);
+        Services::SaveHUD(hud, file);
+        Core::WriteString(file, Core::String(GetWindow().GetTitle()));
+        Camera::SaveActiveListener(file);
+        file.WriteValue(GameObject::GetIdCounter());
+        file.WriteValue(static_cast<uint32_t>(contactCallbackIsGame ? 1 : 0));
+        file.WriteValue(static_cast<uint32_t>(physicsEngine->GetContactListUpdateData() == this ? 1 : 0));
+        Core::WriteObjectPointer(file, physicsEngine);
+    }
+
+    void Game::Load(Core::File& file)
+    {
+        if (!ReadSaveRecord(file))
+            file.SetReadError();
+    }
+
+    namespace
+    {
+        // What a saved game holds beside its engines and level.
+        struct SavedState
+        {
+            Core::SmartPtr<Level> level;
+            double lastFrameDuration = 0.0;
+            uint32_t resolutionWidth = 0;
+            uint32_t resolutionHeight = 0;
+            uint32_t currentLevelIndex = 0;
+            uint32_t startingLevelIndex = 0;
+            uint32_t pendingLevelIndex = 0;
+            bool levelSwitchPending = false;
+            bool oneWayCollision = false;
+            bool recording = false;
+            Core::String title;
+            Core::SmartPtr<Camera> listener;
+            uint32_t idCounter = 0;
+            uint32_t contactCallbackIsGame = 0;
+            uint32_t dataIsGame = 0;
+            Physics2D::PhysicsEngine* physics = nullptr;
+        };
+
+        bool ReadActors(Core::File& file, std::vector<Collision2D::CollisionActor*>& actors)
+        {
+            uint32_t count = 0;
+            if (!file.ReadValue(count) || count > file.GetRemaining())
+                return false;
+            for (uint32_t i = 0; i < count; ++i)
+                actors.push_back(new Collision2D::CollisionActor());
+            for (Collision2D::CollisionActor* actor : actors)
+            {
+                if (!actor->Load(file))
+                    return false;
+            }
+            return true;
+        }
+
+        bool ReadFields(Core::File& file, SavedState& state, uint32_t levelsCount)
+        {
+            bool ok = file.ReadValue(state.lastFrameDuration) && file.ReadValue(state.resolutionWidth) &&
+                      file.ReadValue(state.resolutionHeight) && file.ReadValue(state.currentLevelIndex) &&
+                      file.ReadValue(state.startingLevelIndex) && file.ReadValue(state.pendingLevelIndex) &&
+                      ReadBool(file, state.levelSwitchPending) && ReadBool(file, state.oneWayCollision) &&
+                      ReadBool(file, state.recording);
+            if (!ok)
+                return false;
+            // The time step of the next frame comes from the duration.
+            if (!std::isfinite(state.lastFrameDuration) || state.lastFrameDuration < 0.0)
+                return false;
+            // A level index must name a level of this game.
+            return state.currentLevelIndex < levelsCount && state.startingLevelIndex < levelsCount &&
+                   state.pendingLevelIndex < levelsCount;
+        }
+    }
+
+    bool Game::ReadSaveRecord(Core::File& file)
+    {
+        // The file is read into engines of its own while the running game
+        // is set aside (object loads and releases reach the game's engines).
+        Collision2D::CollisionEngine* liveCollision = collisionEngine;
+        Physics2D::PhysicsEngine* livePhysics = physicsEngine;
+        std::vector<Collision2D::CollisionActor*> liveAssets;
+        liveAssets.swap(collisionAssets);
+        const uint32_t liveIdCounter = GameObject::GetIdCounter();
+        Camera* liveListener = Camera::GetActiveListener();
+        collisionEngine = new Collision2D::CollisionEngine();
+        physicsEngine = new Physics2D::PhysicsEngine();
+        // This game's GUI holds no state a load must keep.
+        Services::ClearHUD(hud);
+
+        SavedState state;
+        bool ok = ReadActors(file, collisionAssets) && collisionEngine->Load(file) && !file.HasReadError();
+        if (ok)
+        {
+            Core::ReadSmartPointer(file, state.level);
+            ok = state.level && !file.HasReadError() && ReadFields(file, state, GetLevelsCount()) &&
+                 Services::LoadHUD(hud, file) && !file.HasReadError();
+        }
+        if (ok)
+        {
+            Core::ReadString(file, state.title);
+            Core::ReadSmartPointer(file, state.listener);
+            ok = !file.HasReadError() && file.ReadValue(state.idCounter) &&
+                 file.ReadValue(state.contactCallbackIsGame) && file.ReadValue(state.dataIsGame);
+        }
+        if (ok)
+        {
+            Core::ReadObjectPointer(file, state.physics);
+            ok = state.physics != nullptr && !file.HasReadError();
+            if (state.physics != nullptr)
+            {
+                delete physicsEngine;
+                physicsEngine = state.physics;
+            }
+        }
+
+        if (!ok)
+        {
+            // Drop everything read, against the engines it was read into. A
+            // level's release empties the scene graph, which still shows the
+            // running level: its nodes are put back as they were.
+            if (state.level)
+            {
+                const std::vector<Core::SmartPtr<Engine::Node>> shown = sceneGraph->children;
+                state.level->ReleaseLayers();
+                sceneGraph->RemoveAllChildren();
+                for (const Core::SmartPtr<Engine::Node>& node : shown)
+                    sceneGraph->AddChild(node);
+            }
+            state.level = nullptr;
+            state.listener = nullptr;
+            ClearCollisionAssets();
+            delete collisionEngine;
+            delete physicsEngine;
+            collisionEngine = liveCollision;
+            physicsEngine = livePhysics;
+            collisionAssets.swap(liveAssets);
+            GameObject::SetIdCounter(liveIdCounter);
+            if (liveListener != nullptr)
+                liveListener->MakeActiveListener();
+            return false;
+        }
+
+        // End the running level with its own engines, then take the new ones.
+        Collision2D::CollisionEngine* loadedCollision = collisionEngine;
+        Physics2D::PhysicsEngine* loadedPhysics = physicsEngine;
+        std::vector<Collision2D::CollisionActor*> loadedAssets;
+        loadedAssets.swap(collisionAssets);
+        collisionEngine = liveCollision;
+        physicsEngine = livePhysics;
+        collisionAssets.swap(liveAssets);
+        UnloadLevel(false);
+        if (levelFactory)
+            levelFactory->ResetLevelData();
+        delete collisionEngine;
+        delete physicsEngine;
+        collisionEngine = loadedCollision;
+        physicsEngine = loadedPhysics;
+        collisionAssets.swap(loadedAssets);
+
+        currentLevel = state.level;
+        currentLevel->AttachLayersToSceneGraph();
+        lastFrameDuration = state.lastFrameDuration;
+        resolutionWidth = state.resolutionWidth;
+        resolutionHeight = state.resolutionHeight;
+        currentLevelIndex = state.currentLevelIndex;
+        startingLevelIndex = state.startingLevelIndex;
+        pendingLevelIndex = state.pendingLevelIndex;
+        levelSwitchPending = state.levelSwitchPending;
+        oneWayCollision = state.oneWayCollision;
+        recording = state.recording;
+        GetWindow().SetTitle(state.title.c_str());
+        if (state.listener)
+            state.listener->MakeActiveListener();
+        GameObject::SetIdCounter(state.idCounter);
+        contactCallbackIsGame = state.contactCallbackIsGame == 1;
+        if (contactCallbackIsGame)
+            physicsEngine->SetContactListUpdate(&Game::ContactCallback);
+        if (state.dataIsGame == 1)
+            physicsEngine->SetContactListUpdateData(this);
+        RelinkBodies();
+        return true;
+    }
+
+    void Game::RelinkBodies()
+    {
+        std::vector<Physics2D::RigidBody*> bodies;
+        for (const Core::SmartPtr<Physics2D::RigidBody>& body : physicsEngine->GetRigidBodies())
+            bodies.push_back(body.Get());
+        std::vector<Physics2D::RigidBody*> present;
+        for (Physics2D::RigidBody* body : bodies)
+        {
+            if (body != nullptr)
+                present.push_back(body);
+        }
+        GameObject::RestorePhysicsCallbacks(present);
+
+        if (!currentLevel)
+            return;
+        // Objects still waiting to join their layer own bodies too.
+        std::vector<GameObject*> objects;
+        for (uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l)
+        {
+            Layer* layer = currentLevel->GetLayer(l);
+            Layer::ObjectList list;
+            layer->ListGameObjects(list);
+            objects.insert(objects.end(), list.begin(), list.end());
+            layer->ListPendingAdditions(list);
+            objects.insert(objects.end(), list.begin(), list.end());
+        }
+        for (std::size_t slot = 0; slot < bodies.size(); ++slot)
+        {
+            if (bodies[slot] == nullptr)
+                continue;
+            for (GameObject* object : objects)
+            {
+                if (object->GetPhysicsId() == slot + 1)
+                    bodies[slot]->SetUserData(object);
+            }
+        }
+    }
+}

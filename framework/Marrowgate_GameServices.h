@@ -1,0 +1,85 @@
+#pragma once
+
+// The framework's few calls into the sound, GUI and network modules, in one
+// place. Each module is used when the framework is built with it; without
+// it the calls answer as an absent engine would (no sound, no GUI controls,
+// no network session).
+
+#include "Core_String.h"
+#include "Math_Vector3D.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Core
+{
+class File;
+class Object;
+}
+
+namespace Audio
+{
+class SoundEngine;
+}
+
+namespace GUI
+{
+class HUD;
+}
+
+namespace Marrowgate
+{
+    class GameObject;
+    class MarrowNet;
+    class MarrowBroadcast;
+    class NetMessage;
+    class NetObjectID;
+
+    namespace Services
+    {
+        // Sound: the engine is made with the default device, a 30 ms update
+        // interval and the clamped inverse distance model.
+        Audio::SoundEngine* CreateSoundEngine();
+        void DestroySoundEngine(Audio::SoundEngine* engine);
+        void ReleaseAllSources(Audio::SoundEngine* engine);
+        void SetMasterVolume(Audio::SoundEngine* engine, float volume);
+        float GetMasterVolume(Audio::SoundEngine* engine);
+        void SetListenerPosition(Audio::SoundEngine* engine, const Math::Vector3D& position);
+        void UpdateJukeBox(Core::Object* jukeBox, float dt);
+        void StopJukeBoxMusic(Core::Object* jukeBox);
+
+        // GUI root.
+        GUI::HUD* CreateHUD();
+        void DestroyHUD(GUI::HUD* hud);
+        void UpdateHUD(GUI::HUD* hud, float dt);
+        void DrawHUD(GUI::HUD* hud);
+        void ClearHUD(GUI::HUD* hud);
+        void SaveHUD(GUI::HUD* hud, Core::File& file);
+        bool LoadHUD(GUI::HUD* hud, Core::File& file);
+
+        // Network layer.
+        MarrowNet* CreateNetwork();
+        void DestroyNetwork(MarrowNet* network);
+        bool IsNetworkGame(const MarrowNet* network);
+        bool IsServer(const MarrowNet* network);
+        bool StartNetwork(MarrowNet* network, bool server, const Core::String& gameName,
+                          const Core::String& password);
+        bool HostNetwork(MarrowNet* network, const Core::String& sessionName, int32_t maxPlayers);
+        bool ShutdownNetwork(MarrowNet* network);
+        void UpdateNetwork(MarrowNet* network, float dt);
+        void ClearNetworkPrototypes(MarrowNet* network);
+        void RequestFullState(MarrowNet* network);
+        bool SendCreateObject(MarrowNet* network, GameObject* object, uint32_t layerIndex, NetObjectID* owner);
+        bool SendRemoveObject(MarrowNet* network, GameObject* object);
+        GameObject* FindNetworkPrototype(MarrowNet* network, const Core::String& networkName);
+        void RemoveAllNetworkObjects(MarrowNet* network);
+        void ListenForSessions(MarrowNet* network);
+        // Empties sessions, then adds a copy of each found session whose
+        // game name is the network's own.
+        void CollectOwnSessions(MarrowNet* network, std::vector<std::shared_ptr<MarrowBroadcast>>& sessions);
+        // The message's parts, for the game's message callback.
+        int32_t GetMessageKind(const NetMessage* message);
+        void DispatchMessage(NetMessage* message, bool& result);
+    }
+}

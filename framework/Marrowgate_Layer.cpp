@@ -1,0 +1,415 @@
+#include "Marrowgate_Layer.h"
+
+#include "Collision_CollisionEngine.h"
+#include "Collision_CollisionId.h"
+#include "Collision_CollisionLayer.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_StaticShapes.h"
+#include "Core_ClassRegistrar.h"
+#include "Core_File.h"
+#include "Marrowgate_Circle.h"
+#include "Marrowgate_Game.h"
+#include "Marrowgate_GameObject.h"
+#include "Marrowgate_Line.h"
+#include "Math_Circle2D.h"
+#include "Math_LineSegment2D.h"
+#include "Math_Matrix4x4.h"
+#include "Marrowgate_GameServices.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Marrowgate
+{
+    namespace
+    {
+        Core::ClassRegistrar layerRegistrar("Marrowgate::Layer", &Layer::Create);
+
+        Collision2D::CollisionEngine* CollisionEngineOfGame()
+        {
+            Game* game = Game::GetInstance();
+            return game != nullptr ? game->GetCollisionEngine() : nullptr;
+        }
+
+        MarrowNet* NetworkOfGame()
+        {
+            Game* game = Game::GetInstance();
+            return game != nullptr ? game->GetNetworkEngine() : nullptr;
+        }
+
+        template <class List>
+        bool Contains(const List& list, const GameObject* object)
+        {
+            return std::any_of(list.begin(), list.end(), [object](const auto& entry) { return entry.Get() == object; });
+        }
+    }
+
+    Layer::Layer(float z) : node(new Engine::TransformationGroup()), zOrder(z)
+    {
+        if (Collision2D::CollisionEngine* engine = CollisionEngineOfGame())
+            collisionId = engine->AddLayer();
+        UpdateTransform();
+    }
+
+    Layer::Layer() : node(new Engine::TransformationGroup())
+    {
+        UpdateTransform();
+    }
+
+    Core::Object* Layer::Create()
+    {
+        return new Layer();
+    }
+
+    Layer::~Layer()
+    {
+        ReleaseFromEngines();
+    }
+
+    void Layer::PushToScript(lua_State* state)
+    {
+        PushObjectToScript(state, this, "Layer");
+    }
+
+    void Layer::SetZOrder(float value)
+    {
+        zOrder = value;
+        UpdateTransform();
+    }
+
+    void Layer::SetScale(float x, float y)
+    {
+        scaleX = x;
+        scaleY = y;
+        UpdateTransform();
+    }
+
+    void Layer::SetRotation(float degrees)
+    {
+        rotation = degrees;
+        UpdateTransform();
+    }
+
+    void Layer::UpdateTransform()
+    {
+        node->SetTransformation(Math::Matrix4x4::MakeTranslation(0.0f, 0.0f, zOrder) *
+                                Math::Matrix4x4::MakeRotationZ(rotation) *
+                                Math::Matrix4x4::MakeScale(scaleX, scaleY, 1.0f));
+    }
+
+    // ---------------------------------------------------------------- objects
+
+    bool Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* owner)
+    {
+        if (object == nullptr || object->GetLayer() != nullptr || object->IsDestroyed())
+            return false;
+        if (Collision2D::CollisionEngine* engine = CollisionEngineOfGame())
+        {
+            const uint32_t id = object->GetCollisionId();
+            engine->SetObjectPosition(id, object->GetPosition());
+            engine->SetObjectOrientation(id, object->GetRotationAngle());
+            uint32_t value = 0;
+            uint8_t layerByte = 0;
+            uint8_t z = 0;
+            Collision2D::DecodeCollisionId(id, value, layerByte, z);
+            if (value > Collision2D::kDynamicObjectBase && layerByte == collisionId)
+            {
+                if (Collision2D::DynamicObject* dynamic = engine->GetDynamicObject(id))
+                    dynamic->ResetMotion();
+            }
+        }
+        if (networked)
+        {
+            if (!Services::SendCreateObject(NetworkOfGame(), object, index, owner))
+                return false;
+        }
+        QueueAddition(object);
+        return true;
+    }
+
+    void Layer::QueueAddition(GameObject* object)
+    {
+        if (object == nullptr)
+            return;
+        object->SetLayer(this);
+        pendingAdditions.emplace_back(object);
+        objectsByName[object->GetName()].emplace_back(object);
+    }
+
+    bool Layer::RemoveGameObject(GameObject* object)
+    {
+        if (object == nullptr || object->GetLayer() != this || object->IsDestroyed())
+            return false;
+        // A second request for the same object would end and release it twice.
+        if (Contains(pendingRemovals, object))
+            return false;
+        if (object->HasNetworkOwner())
+        {
+            MarrowNet* network = NetworkOfGame();
+            if (!Services::IsServer(network) || !Services::SendRemoveObject(network, object))
+                return false;
+        }
+        QueueRemoval(object);
+        return true;
+    }
+
+    void Layer::QueueRemoval(GameObject* object)
+    {
+        if (object == nullptr)
+            return;
+        pendingRemovals.emplace_back(object);
+        auto entry = objectsByName.find(object->GetName());
+        if (entry != objectsByName.end())
+            entry->second.remove_if([object](const ObjectPointer& listed) { return listed.Get() == object; });
+    }
+
+    void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName)
+    {
+        if (object == nullptr)
+            return;
+        auto entry = objectsByName.find(oldName);
+        if (entry != objectsByName.end())
+            entry->second.remove_if([object](const ObjectPointer& listed) { return listed.Get() == object; });
+        objectsByName[newName].emplace_back(object);
+    }
+
+    GameObject* Layer::AddNetworkGameObject(const Core::String& networkName, NetObjectID* owner)
+    {
+        MarrowNet* network = NetworkOfGame();
+        if (!Services::IsNetworkGame(network) || !Services::IsServer(network))
+            return nullptr;
+        GameObject* prototype = Services::FindNetworkPrototype(network, networkName);
+        if (prototype == nullptr)
+            return nullptr;
+        Core::SmartPtr<GameObject> clone = prototype->Clone();
+        clone->SetNetworkName(prototype->GetNetworkName());
+        if (!AddGameObject(clone.Get(), true, owner))
+            return nullptr;
+        return clone.Get();
+    }
+
+    void Layer::ListGameObjects(ObjectList& list) const
+    {
+        list.clear();
+        for (const auto& [id, object] : objectsById)
+            list.push_back(object.Get());
+    }
+
+    void Layer::ListGameObjectsByName(const Core::String& objectName, ObjectList& list) const
+    {
+        list.clear();
+        auto entry = objectsByName.find(objectName);
+        if (entry == objectsByName.end())
+            return;
+        for (const ObjectPointer& object : entry->second)
+            list.push_back(object.Get());
+    }
+
+    void Layer::ListPendingAdditions(ObjectList& list) const
+    {
+        list.clear();
+        for (const ObjectPointer& object : pendingAdditions)
+            list.push_back(object.Get());
+    }
+
+    GameObject* Layer::FindGameObjectById(uint32_t id) const
+    {
+        auto entry = objectsById.find(id);
+        return entry != objectsById.end() ? entry->second.Get() : nullptr;
+    }
+
+    // ------------------------------------------------------------ frame passes
+
+    void Layer::Update(float dt)
+    {
+        // The counts are re-read after every entry: objects queued by an
+        // OnStart (or an OnEnd) are committed in the same pass.
+        for (std::size_t i = 0; i < pendingAdditions.size(); ++i)
+        {
+            ObjectPointer object = pendingAdditions[i];
+            node->AddChild(object->GetNode());
+            objectsById[object->GetID()] = object;
+            object->OnStart();
+        }
+        pendingAdditions.clear();
+
+        for (std::size_t i = 0; i < pendingRemovals.size(); ++i)
+        {
+            ObjectPointer object = pendingRemovals[i];
+            node->RemoveChild(object->GetNode());
+            auto entry = objectsById.find(object->GetID());
+            if (entry != objectsById.end() && entry->second.Get() == object.Get())
+                objectsById.erase(entry);
+            object->OnEnd();
+            object->Release();
+        }
+        pendingRemovals.clear();
+
+        OnUpdate(dt);
+
+        // An object's update may add or remove objects; both only queue, so
+        // the map does not change under this walk.
+        for (auto& [id, object] : objectsById)
+            object->UpdateFrame(dt);
+    }
+
+    void Layer::PostUpdate(float dt)
+    {
+        for (auto& [id, object] : objectsById)
+        {
+            if (!object->IsRemote())
+                object->PostUpdate(dt);
+        }
+    }
+
+    void Layer::PrePhysicsUpdate(float dt)
+    {
+        for (auto& [id, object] : objectsById)
+        {
+            if (!object->IsRemote())
+                object->PrePhysicsUpdate(dt);
+        }
+    }
+
+    void Layer::SyncNodes()
+    {
+        for (auto& [id, object] : objectsById)
+            object->UpdateTransform();
+    }
+
+    void Layer::EndObjects()
+    {
+        for (auto& [id, object] : objectsById)
+            object->OnEnd();
+    }
+
+    void Layer::ReleaseFromEngines()
+    {
+        if (released)
+            return;
+        for (auto& [id, object] : objectsById)
+            object->Release();
+        if (Collision2D::CollisionEngine* engine = CollisionEngineOfGame())
+        {
+            if (collisionId < engine->GetLayerCount())
+                engine->ClearStaticCollisions(collisionId);
+        }
+        released = true;
+    }
+
+    // --------------------------------------------------------------- collision
+
+    void Layer::SetCollisionProperties(const Math::Point2D& origin, int32_t width, int32_t height, int32_t cellSize)
+    {
+        if (Collision2D::CollisionEngine* engine = CollisionEngineOfGame())
+            engine->SetGrid(collisionId, origin, width, height, cellSize);
+        gridOrigin = origin;
+        gridWidth = width;
+        gridHeight = height;
+        gridCellSize = cellSize;
+    }
+
+    uint32_t Layer::AddStaticLineSegment(const Math::Point2D& a, const Math::Point2D& b, uint8_t z, uint32_t userId)
+    {
+        Collision2D::CollisionEngine* engine = CollisionEngineOfGame();
+        if (engine == nullptr || collisionId >= engine->GetLayerCount())
+            return 0;
+        auto segment = std::make_unique<Collision2D::StaticCollisionLineSegment>();
+        segment->SetLineSegment(new Math::LineSegment2D(a, b));
+        segment->SetZCollision(z);
+        segment->SetUserId(static_cast<int32_t>(userId));
+        // The engine owns the shape only when it stored it.
+        const uint32_t id = engine->AddCollision(segment.get(), collisionId, Math::Point2D(0.0f, 0.0f));
+        if (id != 0)
+            segment.release();
+        return id;
+    }
+
+    uint32_t Layer::AddStaticCircle(const Math::Point2D& centre, float radius, uint8_t z, uint32_t userId)
+    {
+        Collision2D::CollisionEngine* engine = CollisionEngineOfGame();
+        if (engine == nullptr || collisionId >= engine->GetLayerCount())
+            return 0;
+        auto circle = std::make_unique<Collision2D::StaticCollisionCircle>();
+        circle->SetCircle(new Math::Circle2D(centre, radius));
+        circle->SetZCollision(z);
+        circle->SetUserId(static_cast<int32_t>(userId));
+        const uint32_t id = engine->AddCollision(circle.get(), collisionId, Math::Point2D(0.0f, 0.0f));
+        if (id != 0)
+            circle.release();
+        return id;
+    }
+
+    // ------------------------------------------------------ collision display
+
+    void Layer::SetVisibleCollisionData(bool on)
+    {
+        collisionDataVisible = on;
+        if (on)
+            ShowStaticShapes();
+        else
+            HideStaticShapes();
+    }
+
+    void Layer::ShowStaticShapes()
+    {
+        Collision2D::CollisionEngine* engine = CollisionEngineOfGame();
+        if (engine == nullptr || collisionId >= engine->GetLayerCount())
+            return;
+        Collision2D::CollisionLayer* shapes = engine->GetLayer(collisionId);
+        if (shapes == nullptr)
+            return;
+        // Static tables start at slot 1; shapes already shown are skipped.
+        for (int32_t slot = static_cast<int32_t>(staticCircleObjects.size()) + 1;
+             slot < shapes->GetStaticCirclesNumber(); ++slot)
+        {
+            Collision2D::StaticCollisionCircle* source = shapes->GetStaticCircle(slot);
+            if (source == nullptr || source->GetCircle() == nullptr)
+                continue;
+            auto* shown = new Circle(source->GetCircle()->radius);
+            staticCircleObjects.push_back(shown);
+            shown->SetPosition(source->GetCircle()->center);
+            shown->SetVisible(true);
+            shown->SetModulationColor(collisionDataColor);
+            AddGameObject(shown);
+        }
+        for (int32_t slot = static_cast<int32_t>(staticLineObjects.size()) + 1;
+             slot < shapes->GetStaticLineSegmentsNumber(); ++slot)
+        {
+            Collision2D::StaticCollisionLineSegment* source = shapes->GetStaticLineSegment(slot);
+            if (source == nullptr || source->GetLineSegment() == nullptr)
+                continue;
+            auto* shown = new Line(source->GetLineSegment()->pointA, source->GetLineSegment()->pointB);
+            staticLineObjects.push_back(shown);
+            shown->SetVisible(true);
+            shown->SetModulationColor(collisionDataColor);
+            AddGameObject(shown);
+        }
+    }
+
+    void Layer::HideStaticShapes()
+    {
+        for (Circle* shown : staticCircleObjects)
+            shown->Destroy();
+        for (Line* shown : staticLineObjects)
+            shown->Destroy();
+        staticCircleObjects.clear();
+        staticLineObjects.clear();
+    }
+
+    void Layer::SetCollisionDataColor(const Math::Color& colour)
+    {
+        collisionDataColor = colour;
+        for (Circle* shown : staticCircleObjects)
+            shown->SetModulationColor(colour);
+        for (Line* shown : staticLineObjects)
+            shown->SetModulationColor(colour);
+    }
+
+    void Layer::SetLayerPartitionColor(const Math::Color& colour)
+    {
+        layerPartitionColor = colour;
+        for (GameObject* object : partitionObjects)
+            object->SetModulationColor(colour);
+    }
+}

@@ -1,0 +1,167 @@
+#include "Marrowgate_Layer.h"
+
+#include "Core_File.h"
+#include "Marrowgate_GameObject.h"
+#include "Marrowgate_RecordIO.h"
+
+// The layer's saved record: name, transform, index, flags, the name index,
+// the objects by id, both queues, the display settings and the collision
+// properties. Objects are references of the object stream, so each object's
+// own record follows its first reference. Counts are checked against the
+// bytes that remain; a damaged record sets the file's read error.
+
+namespace Marrowgate
+{
+    namespace
+    {
+        // A uint32 count, then that many object references.
+        void WriteReferences(Core::File& file, const std::vector<Core::SmartPtr<GameObject>>& list)
+        {
+            file.WriteValue(static_cast<uint32_t>(list.size()));
+            for (const Core::SmartPtr<GameObject>& object : list)
+                file.WriteObject(object.Get());
+        }
+
+        bool ReadColour(Core::File& file, Math::Color& colour)
+        {
+            return file.ReadValue(colour.r) && file.ReadValue(colour.g) && file.ReadValue(colour.b) &&
+                   file.ReadValue(colour.a);
+        }
+
+        void WriteColour(Core::File& file, const Math::Color& colour)
+        {
+            file.WriteValue(colour.r);
+            file.WriteValue(colour.g);
+            file.WriteValue(colour.b);
+            file.WriteValue(colour.a);
+        }
+
+        // The smallest object reference: the present flag of a null one.
+        constexpr uint32_t SmallestReference = 1;
+    }
+
+    bool Layer::ReadObjectList(Core::File& file, std::vector<ObjectPointer>& list)
+    {
+        uint32_t count = 0;
+        if (!RecordIO::ReadCount(file, count, SmallestReference))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            Core::SmartPtr<GameObject> object;
+            Core::ReadSmartPointer(file, object);
+            if (!object)
+            {
+                file.SetReadError();
+                return false;
+            }
+            list.push_back(object);
+        }
+        return true;
+    }
+
+    void Layer::Save(Core::File& file)
+    {
+        Core::WriteString(file, name);
+        file.WriteValue(zOrder);
+        file.WriteValue(scaleX);
+        file.WriteValue(scaleY);
+        file.WriteValue(rotation);
+        file.WriteValue(index);
+        RecordIO::WriteFlag(file, released);
+        file.WriteValue(collisionId);
+
+        file.WriteValue(static_cast<uint32_t>(objectsByName.size()));
+        for (const auto& [objectName, list] : objectsByName)
+        {
+            Core::WriteString(file, objectName);
+            file.WriteValue(static_cast<uint32_t>(list.size()));
+            for (const ObjectPointer& object : list)
+                file.WriteObject(object.Get());
+        }
+        file.WriteValue(static_cast<uint32_t>(objectsById.size()));
+        for (const auto& [id, object] : objectsById)
+        {
+            file.WriteValue(id);
+            file.WriteObject(object.Get());
+        }
+        WriteReferences(file, pendingAdditions);
+        WriteReferences(file, pendingRemovals);
+
+        RecordIO::WriteFlag(file, collisionDataVisible);
+        RecordIO::WriteFlag(file, layerPartitionVisible);
+        WriteColour(file, collisionDataColor);
+        WriteColour(file, layerPartitionColor);
+        file.WriteValue(gridOrigin.x);
+        file.WriteValue(gridOrigin.y);
+        file.WriteValue(gridWidth);
+        file.WriteValue(gridHeight);
+        file.WriteValue(gridCellSize);
+    }
+
+    void Layer::Load(Core::File& file)
+    {
+        Core::ReadString(file, name);
+        uint8_t releasedByte = 0;
+        if (!file.ReadValue(zOrder) || !file.ReadValue(scaleX) || !file.ReadValue(scaleY) ||
+            !file.ReadValue(rotation) || !file.ReadValue(index) || !file.ReadValue(releasedByte) ||
+            !file.ReadValue(collisionId))
+        {
+            file.SetReadError();
+            return;
+        }
+        released = releasedByte != 0;
+        UpdateTransform();
+
+        uint32_t names = 0;
+        if (!RecordIO::ReadCount(file, names, 8))
+            return;
+        for (uint32_t n = 0; n < names; ++n)
+        {
+            Core::String objectName;
+            Core::ReadString(file, objectName);
+            std::vector<ObjectPointer> list;
+            if (file.HasReadError() || !ReadObjectList(file, list))
+                return;
+            std::list<ObjectPointer>& entry = objectsByName[objectName];
+            entry.insert(entry.end(), list.begin(), list.end());
+        }
+
+        uint32_t objects = 0;
+        if (!RecordIO::ReadCount(file, objects, 4 + SmallestReference))
+            return;
+        for (uint32_t i = 0; i < objects; ++i)
+        {
+            uint32_t id = 0;
+            Core::SmartPtr<GameObject> object;
+            if (!file.ReadValue(id))
+            {
+                file.SetReadError();
+                return;
+            }
+            Core::ReadSmartPointer(file, object);
+            if (!object)
+            {
+                file.SetReadError();
+                return;
+            }
+            object->SetLayer(this);
+            node->AddChild(object->GetNode());
+            objectsById[id] = object;
+        }
+        if (!ReadObjectList(file, pendingAdditions) || !ReadObjectList(file, pendingRemovals))
+            return;
+        for (const ObjectPointer& object : pendingAdditions)
+            object->SetLayer(this);
+
+        uint8_t flags[2] = {0, 0};
+        if (!file.ReadValue(flags[0]) || !file.ReadValue(flags[1]) || !ReadColour(file, collisionDataColor) ||
+            !ReadColour(file, layerPartitionColor) || !file.ReadValue(gridOrigin.x) || !file.ReadValue(gridOrigin.y) ||
+            !file.ReadValue(gridWidth) || !file.ReadValue(gridHeight) || !file.ReadValue(gridCellSize))
+        {
+            file.SetReadError();
+            return;
+        }
+        collisionDataVisible = flags[0] != 0;
+        layerPartitionVisible = flags[1] != 0;
+    }
+}

@@ -1,0 +1,402 @@
+#include "Marrowgate_Level.h"
+
+#include "Core_ClassRegistrar.h"
+#include "Core_File.h"
+#include "Marrowgate_Camera.h"
+#include "Marrowgate_Game.h"
+#include "Marrowgate_GameObject.h"
+#include "Marrowgate_GameServices.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_RecordIO.h"
+#include "Marrowgate_ScriptSeam.h"
+#include "Marrowgate_Sprite.h"
+#include "Marrowgate_Viewport.h"
+
+#include <algorithm>
+
+namespace Marrowgate
+{
+    namespace
+    {
+        Core::ClassRegistrar levelRegistrar("Marrowgate::Level", &Level::Create);
+
+        Engine::SceneGraph* SceneGraphOfGame()
+        {
+            Game* game = Game::GetInstance();
+            return game != nullptr ? game->GetSceneGraph().Get() : nullptr;
+        }
+
+        void WriteColour(Core::File& file, const Math::Color& colour)
+        {
+            file.WriteValue(colour.r);
+            file.WriteValue(colour.g);
+            file.WriteValue(colour.b);
+            file.WriteValue(colour.a);
+        }
+
+        bool ReadColour(Core::File& file, Math::Color& colour)
+        {
+            Math::Color read;
+            if (!file.ReadValue(read.r) || !file.ReadValue(read.g) || !file.ReadValue(read.b) ||
+                !file.ReadValue(read.a))
+                return false;
+            colour = read;
+            return true;
+        }
+
+        bool ReadFlag(Core::File& file, bool& flag)
+        {
+            uint8_t byte = 0;
+            if (!file.ReadValue(byte))
+                return false;
+            flag = byte != 0;
+            return true;
+        }
+    }
+
+    Level::Level() = default;
+
+    Core::Object* Level::Create()
+    {
+        return new Level();
+    }
+
+    Level::~Level()
+    {
+        ReleaseLayers();
+        jukeBox = nullptr;
+    }
+
+    void Level::PushToScript(lua_State* state)
+    {
+        PushObjectToScript(state, this, "Level");
+    }
+
+    // ------------------------------------------------------------------ hooks
+
+    void Level::OnStart()
+    {
+        if (script != nullptr && ScriptSeam::IsRunning(script))
+            ScriptSeam::CallHook(script, "OnStart");
+    }
+
+    void Level::OnEnd()
+    {
+        if (script != nullptr && ScriptSeam::IsRunning(script))
+            ScriptSeam::CallHook(script, "OnEnd");
+    }
+
+    void Level::Update(float dt)
+    {
+        if (script != nullptr && ScriptSeam::IsRunning(script))
+            ScriptSeam::CallHook(script, "Update", dt);
+    }
+
+    // --------------------------------------------------------------- building
+
+    void Level::AddLayer(Layer* layer)
+    {
+        if (layer == nullptr)
+            return;
+        layer->SetIndex(static_cast<uint32_t>(layers.size()));
+        layers.emplace_back(layer);
+        if (Engine::SceneGraph* graph = SceneGraphOfGame())
+            graph->AddChild(layer->GetNode());
+    }
+
+    void Level::AttachLayersToSceneGraph()
+    {
+        Engine::SceneGraph* graph = SceneGraphOfGame();
+        if (graph == nullptr)
+            return;
+        for (const Core::SmartPtr<Layer>& layer : layers)
+            graph->AddChild(layer->GetNode());
+    }
+
+    void Level::AddViewport(Viewport* viewport)
+    {
+        if (viewport == nullptr)
+            return;
+        const bool present = std::any_of(viewports.begin(), viewports.end(),
+                                         [viewport](const Core::SmartPtr<Viewport>& v) { return v.Get() == viewport; });
+        if (!present)
+            viewports.emplace_back(viewport);
+    }
+
+    void Level::RemoveViewport(Viewport* viewport)
+    {
+        auto entry = std::find_if(viewports.begin(), viewports.end(),
+                                  [viewport](const Core::SmartPtr<Viewport>& v) { return v.Get() == viewport; });
+        if (entry != viewports.end())
+            viewports.erase(entry);
+    }
+
+    void Level::AddManagedObject(Core::Object* object, const Core::String& objectName)
+    {
+        if (object == nullptr)
+            return;
+        managedObjects.push_back(object);
+        managedObjectNames.push_back(objectName);
+    }
+
+    void Level::RunScript()
+    {
+        if (script == nullptr)
+            script = ScriptSeam::CreateScript();
+        if (script == nullptr)
+            return;
+        ScriptSeam::SetGlobalObject(script, "self", this);
+        ScriptSeam::RunFile(script, Game::GetDirectory() + "\\Resources\\Scripts\\" + scriptFileName);
+        if (ScriptSeam::IsRunning(script))
+            ScriptSeam::CallHook(script, "Constructor");
+    }
+
+    // ---------------------------------------------------------------- queries
+
+    Layer* Level::GetLayer(uint32_t index) const
+    {
+        return index < layers.size() ? layers[index].Get() : nullptr;
+    }
+
+    Layer* Level::GetLayerByName(const Core::String& layerName) const
+    {
+        for (const Core::SmartPtr<Layer>& layer : layers)
+        {
+            if (layer->GetName() == layerName)
+                return layer.Get();
+        }
+        return nullptr;
+    }
+
+    Viewport* Level::GetViewport(uint32_t index) const
+    {
+        return index < viewports.size() ? viewports[index].Get() : nullptr;
+    }
+
+    Viewport* Level::GetViewportByName(const Core::String& viewportName) const
+    {
+        for (const Core::SmartPtr<Viewport>& viewport : viewports)
+        {
+            if (viewport->GetName() == viewportName)
+                return viewport.Get();
+        }
+        return nullptr;
+    }
+
+    void Level::GetGameObjects(ObjectList& list) const
+    {
+        ObjectList layerObjects;
+        for (const Core::SmartPtr<Layer>& layer : layers)
+        {
+            layer->ListGameObjects(layerObjects);
+            list.insert(list.end(), layerObjects.begin(), layerObjects.end());
+        }
+    }
+
+    void Level::GetGameObjectsByName(const Core::String& objectName, ObjectList& list) const
+    {
+        ObjectList layerObjects;
+        for (const Core::SmartPtr<Layer>& layer : layers)
+        {
+            layer->ListGameObjectsByName(objectName, layerObjects);
+            list.insert(list.end(), layerObjects.begin(), layerObjects.end());
+        }
+    }
+
+    // -------------------------------------------------------------- per frame
+
+    void Level::UpdateFrame(float dt)
+    {
+        Update(dt);
+        // A hook may add a layer; index-based so the walk stays valid.
+        for (std::size_t i = 0; i < layers.size(); ++i)
+        {
+            Core::SmartPtr<Layer> layer = layers[i];
+            layer->Update(dt);
+        }
+        UpdateSoundListener();
+        if (jukeBox)
+            Services::UpdateJukeBox(jukeBox.Get(), dt);
+    }
+
+    void Level::UpdateSoundListener()
+    {
+        Camera* camera = Camera::GetActiveListener();
+        Game* game = Game::GetInstance();
+        if (camera == nullptr || game == nullptr)
+            return;
+        // A listener outside every layer stands at depth 0.
+        const Layer* layer = camera->GetLayer();
+        const float z = layer != nullptr ? layer->GetZOrder() : 0.0f;
+        Services::SetListenerPosition(game->GetSoundEngine(),
+                                      Math::Vector3D(camera->GetPositionX(), camera->GetPositionY(), z));
+    }
+
+    void Level::PostUpdate(float dt)
+    {
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            layers[i]->PostUpdate(dt);
+    }
+
+    void Level::PrePhysicsUpdate(float dt)
+    {
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            layers[i]->PrePhysicsUpdate(dt);
+    }
+
+    void Level::SyncNodes()
+    {
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            layers[i]->SyncNodes();
+    }
+
+    void Level::Render(float dt)
+    {
+        Engine::SceneGraph* graph = SceneGraphOfGame();
+        if (graph == nullptr)
+            return;
+        graph->SetViewportCount(static_cast<int>(viewports.size()));
+        for (std::size_t i = 0; i < viewports.size(); ++i)
+        {
+            graph->SetViewportIndex(static_cast<int>(i));
+            viewports[i]->Render(dt);
+        }
+    }
+
+    // ---------------------------------------------------------------- leaving
+
+    void Level::EndObjects()
+    {
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            layers[i]->EndObjects();
+    }
+
+    void Level::ReleaseLayers()
+    {
+        if (released)
+            return;
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            layers[i]->ReleaseFromEngines();
+        layers.clear();
+        viewports.clear();
+        if (jukeBox)
+        {
+            Services::StopJukeBoxMusic(jukeBox.Get());
+            jukeBox = nullptr;
+        }
+        if (Engine::SceneGraph* graph = SceneGraphOfGame())
+            graph->RemoveAllChildren();
+        if (script != nullptr)
+        {
+            ScriptSeam::DeleteScript(script);
+            script = nullptr;
+        }
+        for (Core::Object* object : managedObjects)
+            delete object;
+        managedObjects.clear();
+        managedObjectNames.clear();
+        released = true;
+    }
+
+    // ----------------------------------------------------------------- record
+
+    void Level::Save(Core::File& file)
+    {
+        file.WriteValue(static_cast<uint32_t>(layers.size()));
+        for (const Core::SmartPtr<Layer>& layer : layers)
+            file.WriteObject(layer.Get());
+        file.WriteValue(static_cast<uint32_t>(viewports.size()));
+        for (const Core::SmartPtr<Viewport>& viewport : viewports)
+            file.WriteObject(viewport.Get());
+        WriteColour(file, clearColor);
+        Core::WriteString(file, name);
+        file.WriteObject(jukeBox.Get());
+        RecordIO::WriteFlag(file, released);
+        RecordIO::WriteFlag(file, clearBackBuffer);
+        Core::WriteString(file, script != nullptr ? scriptFileName : Core::String());
+        ObjectList objects;
+        GetGameObjects(objects);
+        for (GameObject* object : objects)
+        {
+            if (auto* sprite = dynamic_cast<Sprite*>(object))
+                sprite->SaveCollidedSprites(file);
+        }
+        if (script != nullptr && ScriptSeam::IsRunning(script))
+        {
+            for (Core::Object* object : managedObjects)
+                object->Save(file);
+            ScriptSeam::CallHook(script, "Save");
+        }
+    }
+
+    void Level::Load(Core::File& file)
+    {
+        // Layers go into the list here; the game hangs them under its scene
+        // graph once the whole saved game has been read.
+        uint32_t count = 0;
+        if (!RecordIO::ReadCount(file, count))
+            return;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            Core::SmartPtr<Layer> layer;
+            Core::ReadSmartPointer(file, layer);
+            if (!layer)
+            {
+                file.SetReadError();
+                return;
+            }
+            layer->SetIndex(static_cast<uint32_t>(layers.size()));
+            layers.push_back(layer);
+        }
+        if (!RecordIO::ReadCount(file, count))
+            return;
+        std::vector<Core::SmartPtr<Viewport>> read;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            Core::SmartPtr<Viewport> viewport;
+            Core::ReadSmartPointer(file, viewport);
+            if (!viewport)
+            {
+                file.SetReadError();
+                return;
+            }
+            read.push_back(viewport);
+        }
+        viewports = read;
+        Core::SmartPtr<Core::Object> music;
+        if (!ReadColour(file, clearColor))
+        {
+            file.SetReadError();
+            return;
+        }
+        Core::ReadString(file, name);
+        Core::ReadSmartPointer(file, music);
+        jukeBox = music;
+        Core::String scriptName;
+        if (!ReadFlag(file, released) || !ReadFlag(file, clearBackBuffer))
+        {
+            file.SetReadError();
+            return;
+        }
+        Core::ReadString(file, scriptName);
+        if (file.HasReadError())
+            return;
+        scriptFileName = scriptName;
+        ObjectList objects;
+        GetGameObjects(objects);
+        for (GameObject* object : objects)
+        {
+            if (auto* sprite = dynamic_cast<Sprite*>(object))
+                sprite->LoadCollidedSprites(file);
+        }
+        if (scriptFileName.empty() || file.HasReadError())
+            return;
+        RunScript();
+        if (script != nullptr && ScriptSeam::IsRunning(script))
+        {
+            for (Core::Object* object : managedObjects)
+                object->Load(file);
+            ScriptSeam::CallHook(script, "Load");
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The network identities the game objects hold, reached through the network
+// layer's own types. Without the network layer no identity can be made and
+// every object is local.
+
+#include <cstdint>
+
+namespace Marrowgate
+{
+    class NetObjectID;
+    class MarrowComponentManager;
+
+    namespace NetworkSeam
+    {
+        // A new identity {owner player id, object id}, or null.
+        NetObjectID* MakeOwner(uint32_t ownerPlayerId, uint32_t objectId);
+        NetObjectID* CopyOwner(const NetObjectID* owner);
+        void DeleteOwner(NetObjectID* owner);
+        uint32_t GetOwnerPlayerId(const NetObjectID* owner);
+        uint32_t GetOwnerObjectId(const NetObjectID* owner);
+
+        MarrowComponentManager* MakeComponent();
+        void DeleteComponent(MarrowComponentManager* component);
+    }
+}

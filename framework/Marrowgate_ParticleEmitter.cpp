@@ -1,0 +1,156 @@
+#include "Marrowgate_ParticleEmitter.h"
+
+#include "Core_ClassRegistrar.h"
+#include "Core_File.h"
+#include "Marrowgate_GameAccess.h"
+#include "Marrowgate_ScriptSeam.h"
+#include "PAL_FileSystem.h"
+
+namespace Marrowgate
+{
+    namespace
+    {
+        const Core::ClassRegistrar registrar("Marrowgate::ParticleEmitter", &ParticleEmitter::Create);
+    }
+
+    ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
+        : Core::Object(other), scriptStarted(other.scriptStarted), cachedScript(other.script),
+          scriptName(other.scriptName), hasScript(other.hasScript)
+    {
+    }
+
+    ParticleEmitter::~ParticleEmitter()
+    {
+        for (Core::Object* object : managedObjects)
+            delete object;
+        managedObjects.clear();
+        managedObjectNames.clear();
+        if (script != nullptr)
+            ScriptSeam::DeleteScript(script);
+    }
+
+    Core::Object* ParticleEmitter::Create()
+    {
+        return MARROW_NEW ParticleEmitter();
+    }
+
+    void ParticleEmitter::PushToScript(lua_State* state)
+    {
+        PushObjectToScript(state, this, "ParticleEmitter");
+    }
+
+    ParticleEmitter* ParticleEmitter::Clone() const
+    {
+        auto* copy = MARROW_NEW ParticleEmitter(*this);
+        FinishClone(*copy);
+        return copy;
+    }
+
+    void ParticleEmitter::FinishClone(ParticleEmitter& copy) const
+    {
+        if (hasScript == 0 || script == nullptr)
+            return;
+        copy.scriptCloned = 1;
+        copy.script = ScriptSeam::CreateScript();
+        if (copy.script == nullptr)
+            return;
+        ScriptSeam::SetGlobalObject(copy.script, "self", &copy);
+        ScriptSeam::RunCached(copy.script, script);
+        for (std::size_t i = 0; i < managedObjects.size(); ++i)
+        {
+            Core::Object* clone = managedObjects[i] != nullptr ? managedObjects[i]->Clone() : nullptr;
+            copy.managedObjectNames.push_back(managedObjectNames[i]);
+            copy.managedObjects.push_back(clone);
+            if (clone != nullptr)
+                ScriptSeam::SetGlobalObject(copy.script, managedObjectNames[i], clone);
+        }
+        ScriptSeam::CallHook(copy.script, "OnClone", const_cast<ParticleEmitter*>(this));
+    }
+
+    const char* ParticleEmitter::GetClassName() const
+    {
+        return "Marrowgate::ParticleEmitter";
+    }
+
+    int ParticleEmitter::GetSize() const
+    {
+        return static_cast<int>(sizeof(ParticleEmitter));
+    }
+
+    void ParticleEmitter::GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction)
+    {
+        if (hasScript != 0 && script != nullptr)
+            ScriptSeam::CallForPointAndVector(script, "GetPositionAndDirection", dt, position, direction);
+    }
+
+    void ParticleEmitter::Update(float dt)
+    {
+        if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
+            ScriptSeam::CallHook(script, "Update", dt);
+    }
+
+    void ParticleEmitter::RunScript()
+    {
+        if (script == nullptr)
+            script = ScriptSeam::CreateScript();
+        if (script == nullptr)
+            return;
+        Core::String path = Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\" + scriptName;
+        cachedScript = ScriptSeam::FindScript(path);
+        ScriptSeam::SetGlobalObject(script, "self", this);
+        if (cachedScript != nullptr)
+            ScriptSeam::RunCached(script, cachedScript);
+        else
+            ScriptSeam::RunFile(script, path);
+        ScriptSeam::CallHook(script, "Constructor");
+        hasScript = 1;
+        scriptStarted = 1;
+    }
+
+    void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& objectName)
+    {
+        if (object == nullptr)
+            return;
+        managedObjects.push_back(object);
+        managedObjectNames.push_back(objectName);
+    }
+
+    void ParticleEmitter::Save(Core::File& file)
+    {
+        file.WriteValue(hasScript);
+        Core::WriteString(file, scriptName);
+        file.WriteValue(scriptCloned);
+        file.WriteValue(scriptStarted);
+        if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
+        {
+            for (Core::Object* object : managedObjects)
+            {
+                if (object != nullptr)
+                    object->Save(file);
+            }
+            ScriptSeam::CallHook(script, "Save");
+        }
+    }
+
+    void ParticleEmitter::Load(Core::File& file)
+    {
+        file.ReadValue(hasScript);
+        Core::ReadString(file, scriptName);
+        file.ReadValue(scriptCloned);
+        file.ReadValue(scriptStarted);
+        cachedScript = nullptr;
+        if (hasScript != 0 && !scriptName.empty() && scriptStarted != 0 && !file.HasReadError())
+        {
+            RunScript();
+            if (script != nullptr && ScriptSeam::IsRunning(script))
+            {
+                for (Core::Object* object : managedObjects)
+                {
+                    if (object != nullptr)
+                        object->Load(file);
+                }
+                ScriptSeam::CallHook(script, "Load");
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Where a particle is born and which way it leaves: a particle system asks its
+// emitter once per birth. The base class has no shape of its own and asks its
+// script, when it has one; the shapes are in Marrowgate_ParticleEmitterShapes.h.
+
+#include "Core_Object.h"
+#include "Core_String.h"
+#include "Math_Vector2D.h"
+
+#include <vector>
+
+class LuaScript;
+
+namespace Marrowgate
+{
+    class ParticleEmitter : public Core::Object
+    {
+    public:
+        ParticleEmitter() = default;
+        // Copies the script fields; the copy's script is made by Clone.
+        ParticleEmitter(const ParticleEmitter& other);
+        ParticleEmitter& operator=(const ParticleEmitter&) = delete;
+
+        static Core::Object* Create();
+
+        LuaScript* GetScript() const override { return script; }
+        void PushToScript(lua_State* state) override;     // "ParticleEmitter"
+        ~ParticleEmitter() override;
+        ParticleEmitter* Clone() const override;
+        void Save(Core::File& file) override;
+        void Load(Core::File& file) override;
+        const char* GetClassName() const override;
+        int GetSize() const override;
+
+        // The start point and direction of one new particle, in the system's
+        // local coordinates. Without a script the base leaves both unchanged.
+        virtual void GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction);
+        // Called by the particle system once per step before any birth.
+        virtual void Update(float dt);
+
+        void SetScriptName(const Core::String& value) { scriptName = value; }
+        const Core::String& GetScriptName() const { return scriptName; }
+        bool HasScript() const { return hasScript != 0; }
+        void RunScript();
+        void AddManagedObject(Core::Object* object, const Core::String& objectName);
+
+    protected:
+        // The script half of Clone, run on a fresh copy.
+        void FinishClone(ParticleEmitter& copy) const;
+
+        std::vector<Core::Object*> managedObjects;
+        std::vector<Core::String> managedObjectNames;
+        uint8_t scriptCloned = 0;
+        uint8_t scriptStarted = 0;
+        LuaScript* cachedScript = nullptr;
+        LuaScript* script = nullptr;
+        Core::String scriptName;
+        uint8_t hasScript = 0;
+    };
+}

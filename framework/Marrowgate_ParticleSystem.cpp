@@ -1,0 +1,394 @@
+#include "Marrowgate_ParticleSystem.h"
+
+#include "Core_ClassRegistrar.h"
+#include "Core_File.h"
+#include "Marrowgate_ParticleEmitterShapes.h"
+#include "Marrowgate_Random.h"
+#include "Marrowgate_RecordIO.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Marrowgate
+{
+    namespace
+    {
+        const Core::ClassRegistrar registrar("Marrowgate::ParticleSystem", &ParticleSystem::Create);
+
+        constexpr float kDegreesPerRadian = 57.29578f;
+        constexpr float kRadiansPerDegree = 0.017453292f;
+        // Bytes of one pool entry in the record.
+        constexpr uint32_t kEntryBytes = 89;
+
+        // v turned by degrees about the origin.
+        Math::Vector2D Rotate(const Math::Vector2D& v, float degrees)
+        {
+            float r = std::sqrt(v.x * v.x + v.y * v.y);
+            float theta = std::atan2(v.y, v.x) + degrees * kRadiansPerDegree;
+            return Math::Vector2D(r * std::cos(theta), r * std::sin(theta));
+        }
+
+        Math::Color Blend(const Math::Color& a, const Math::Color& b, float t)
+        {
+            return Math::Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                               a.a + (b.a - a.a) * t);
+        }
+
+        void WriteEntry(Core::File& file, const ParticleState& p)
+        {
+            Math::WriteColor(file, p.startingColor);
+            Math::WriteColor(file, p.endingColor);
+            Math::WriteVector2D(file, p.position);
+            Math::WriteVector2D(file, p.origin);
+            Math::WriteVector2D(file, p.velocity);
+            Math::WriteVector2D(file, p.startingScale);
+            Math::WriteVector2D(file, p.endingScale);
+            file.WriteValue(p.rotation);
+            file.WriteValue(p.rotationSpeed);
+            file.WriteValue(p.lifeTime);
+            file.WriteValue(p.age);
+            file.WriteValue(p.alive);
+        }
+
+        void ReadEntry(Core::File& file, ParticleState& p)
+        {
+            Math::ReadColor(file, p.startingColor);
+            Math::ReadColor(file, p.endingColor);
+            Math::ReadVector2D(file, p.position);
+            Math::ReadVector2D(file, p.origin);
+            Math::ReadVector2D(file, p.velocity);
+            Math::ReadVector2D(file, p.startingScale);
+            Math::ReadVector2D(file, p.endingScale);
+            file.ReadValue(p.rotation);
+            file.ReadValue(p.rotationSpeed);
+            file.ReadValue(p.lifeTime);
+            file.ReadValue(p.age);
+            file.ReadValue(p.alive);
+        }
+    }
+
+    ParticleSystem::ParticleSystem()
+        : startingColorMin(0.0f, 0.0f, 0.0f, 1.0f), startingColorMax(0.0f, 0.0f, 0.0f, 1.0f),
+          endingColorMin(0.0f, 0.0f, 0.0f, 1.0f), endingColorMax(0.0f, 0.0f, 0.0f, 1.0f),
+          startingScaleMin(0.0f, 0.0f), startingScaleMax(0.0f, 0.0f), endingScaleMin(0.0f, 0.0f),
+          endingScaleMax(0.0f, 0.0f)
+    {
+    }
+
+    ParticleSystem::ParticleSystem(const Core::String& imagePath, uint32_t count, float size,
+                                   const Math::Vector2D& gravityValue)
+        : ParticleSystemBase(imagePath, count, size), gravity(gravityValue),
+          emissionRateMin(static_cast<float>(count)), emissionRateMax(static_cast<float>(count)),
+          emitter(MARROW_NEW PointEmitter())
+    {
+        particles.resize(count);
+        for (std::size_t i = 0; i < particles.size(); ++i)
+        {
+            PrepareParticle(particles[i]);
+            WriteRecord(i);
+        }
+    }
+
+    ParticleSystem::ParticleSystem(const ParticleSystem& other)
+        : ParticleSystemBase(other), gravity(other.gravity), startingColorMin(other.startingColorMin),
+          startingColorMax(other.startingColorMax), endingColorMin(other.endingColorMin),
+          endingColorMax(other.endingColorMax), startingScaleMin(other.startingScaleMin),
+          startingScaleMax(other.startingScaleMax), endingScaleMin(other.endingScaleMin),
+          endingScaleMax(other.endingScaleMax), particleDirection(other.particleDirection),
+          lifeTimeMin(other.lifeTimeMin), lifeTimeMax(other.lifeTimeMax), rotationSpeedMin(other.rotationSpeedMin),
+          rotationSpeedMax(other.rotationSpeedMax), speedMin(other.speedMin), speedMax(other.speedMax),
+          emissionRateMin(other.emissionRateMin), emissionRateMax(other.emissionRateMax),
+          recycleParticles(other.recycleParticles), destroyIfNotRecycling(other.destroyIfNotRecycling),
+          particles(other.particles), previousPosition(other.previousPosition),
+          emitter(other.emitter ? other.emitter->Clone() : nullptr), deadCount(other.deadCount),
+          emittedCount(other.emittedCount), emissionCarry(other.emissionCarry), firstUpdate(other.firstUpdate)
+    {
+        CallOnClone(other);
+    }
+
+    ParticleSystem::~ParticleSystem() = default;
+
+    Core::Object* ParticleSystem::Create()
+    {
+        return MARROW_NEW ParticleSystem();
+    }
+
+    void ParticleSystem::PushToScript(lua_State* state)
+    {
+        PushObjectToScript(state, this, "ParticleSystem");
+    }
+
+    ParticleSystem* ParticleSystem::Clone() const
+    {
+        return MARROW_NEW ParticleSystem(*this);
+    }
+
+    const char* ParticleSystem::GetClassName() const
+    {
+        return "Marrowgate::ParticleSystem";
+    }
+
+    int ParticleSystem::GetSize() const
+    {
+        return static_cast<int>(sizeof(ParticleSystem));
+    }
+
+    void ParticleSystem::SetParticleStartingColor(const Math::Color& minimum, const Math::Color& maximum)
+    {
+        startingColorMin = minimum;
+        startingColorMax = maximum;
+    }
+
+    void ParticleSystem::SetParticleEndingColor(const Math::Color& minimum, const Math::Color& maximum)
+    {
+        endingColorMin = minimum;
+        endingColorMax = maximum;
+    }
+
+    void ParticleSystem::Update(float dt)
+    {
+        GameObject::Update(dt);
+    }
+
+    // The step ------------------------------------------------------------------
+
+    void ParticleSystem::UpdateFrame(float dt)
+    {
+        // A system read from a stream without an emitter cannot give births.
+        if (!emitter)
+            return;
+
+        float rate = RandomFloat(emissionRateMin, emissionRateMax);
+        float births = rate * dt + emissionCarry;
+        float whole = std::floor(births);
+        emissionCarry = births - whole;
+        std::size_t poolSize = particles.size();
+        std::size_t toBirth = whole > 0.0f ? std::min(static_cast<std::size_t>(whole), poolSize) : 0;
+
+        if (recycleParticles != 0)
+        {
+            emittedCount = 0;
+            deadCount = 0;
+        }
+        else if (emittedCount >= poolSize)
+        {
+            toBirth = 0;
+            if (destroyIfNotRecycling != 0 && deadCount >= poolSize)
+            {
+                Destroy();
+                return;
+            }
+        }
+
+        emitter->Update(dt);
+
+        Math::Point2D here = position;
+        if (firstUpdate != 0)
+        {
+            previousPosition = here;
+            firstUpdate = 0;
+        }
+        Math::Vector2D delta = here - previousPosition;
+        previousPosition = here;
+
+        for (std::size_t i = 0; i < poolSize; ++i)
+        {
+            ParticleState& particle = particles[i];
+            if (particle.alive == 0 && toBirth > 0)
+            {
+                Birth(particle, dt, here, delta);
+                --toBirth;
+            }
+            if (particle.alive != 0)
+                Advance(particle, dt);
+            WriteRecord(i);
+        }
+
+        GameObject::UpdateFrame(dt);
+    }
+
+    void ParticleSystem::Birth(ParticleState& particle, float dt, const Math::Point2D& where,
+                               const Math::Vector2D& delta)
+    {
+        Math::Point2D origin = particle.origin;
+        Math::Vector2D direction;
+        emitter->GetPositionAndDirection(dt, origin, direction);
+        if (useLocalCoordinates != 0)
+        {
+            particle.velocity = direction * RandomFloat(speedMin, speedMax);
+            particle.origin = origin;
+        }
+        else
+        {
+            particle.origin = Rotate(origin, rotationAngle) + where;
+            direction = Rotate(direction, rotationAngle);
+            particle.velocity = direction * RandomFloat(speedMin, speedMax) + delta;
+        }
+        particle.lifeTime = RandomFloat(lifeTimeMin, lifeTimeMax);
+        particle.startingScale = RandomPoint(startingScaleMin, startingScaleMax);
+        particle.endingScale = RandomPoint(endingScaleMin, endingScaleMax);
+        particle.startingColor = RandomColor(startingColorMin, startingColorMax);
+        particle.endingColor = RandomColor(endingColorMin, endingColorMax);
+        particle.alive = 1;
+        if (particleDirection == 1)
+            particle.rotationSpeed = RandomFloat(rotationSpeedMin, rotationSpeedMax);
+        ++emittedCount;
+    }
+
+    void ParticleSystem::Advance(ParticleState& particle, float dt)
+    {
+        particle.age += dt;
+        if (particle.age > particle.lifeTime)
+        {
+            particle.alive = 0;
+            particle.age = 0.0f;
+            particle.startingScale = Math::Vector2D();
+            particle.endingScale = Math::Vector2D();
+            ++deadCount;
+            return;
+        }
+        float age = particle.age;
+        particle.position = particle.origin + particle.velocity * age + (gravity * 0.5f) * age * age;
+        if (particleDirection == 0)
+        {
+            Math::Vector2D v = particle.velocity + gravity * age;
+            particle.rotation = std::atan2(v.y, v.x) * kDegreesPerRadian;
+        }
+        else
+        {
+            particle.rotation += particle.rotationSpeed;
+        }
+    }
+
+    void ParticleSystem::WriteRecord(std::size_t i)
+    {
+        if (engineParticles == nullptr || i >= particleCount)
+            return;
+        Engine::Particle& record = engineParticles[i];
+        const ParticleState& particle = particles[i];
+        if (particle.alive == 0)
+        {
+            record.sizeX = 0.0f;
+            record.sizeY = 0.0f;
+            return;
+        }
+        record.position = Math::Vector3D(particle.position.x, particle.position.y, 0.0f);
+        float t = particle.age / particle.lifeTime;
+        record.sizeX = particle.startingScale.x + (particle.endingScale.x - particle.startingScale.x) * t;
+        record.sizeY = particle.startingScale.y + (particle.endingScale.y - particle.startingScale.y) * t;
+        record.rotation = particle.rotation;
+        record.colour = Blend(particle.startingColor, particle.endingColor, t);
+    }
+
+    void ParticleSystem::PrepareParticle(ParticleState& particle)
+    {
+        particle.age = 0.0f;
+        particle.alive = 0;
+        particle.rotation = 0.0f;
+        Math::Vector2D direction;
+        if (emitter)
+            emitter->GetPositionAndDirection(0.0f, particle.origin, direction);
+        particle.velocity = direction * RandomFloat(speedMin, speedMax);
+        particle.lifeTime = RandomFloat(lifeTimeMin, lifeTimeMax);
+        particle.startingScale = RandomPoint(startingScaleMin, startingScaleMax);
+        particle.endingScale = RandomPoint(endingScaleMin, endingScaleMax);
+        particle.startingColor = RandomColor(startingColorMin, startingColorMax);
+        particle.endingColor = RandomColor(endingColorMin, endingColorMax);
+        particle.rotationSpeed = 0.0f;
+    }
+
+    void ParticleSystem::Reset()
+    {
+        emissionCarry = 0.0f;
+        emittedCount = 0;
+        deadCount = 0;
+        previousPosition = position;
+        firstUpdate = 1;
+        for (std::size_t i = 0; i < particles.size(); ++i)
+        {
+            PrepareParticle(particles[i]);
+            WriteRecord(i);
+        }
+    }
+
+    void ParticleSystem::WarmUp(float seconds)
+    {
+        if (seconds <= 0.0f)
+            return;
+        int steps = static_cast<int>(seconds * 100.0f);
+        for (int i = 0; i < steps; ++i)
+            UpdateFrame(0.01f);
+    }
+
+    // Records -------------------------------------------------------------------
+
+    void ParticleSystem::Save(Core::File& file)
+    {
+        ParticleSystemBase::Save(file);
+        file.WriteValue(static_cast<uint32_t>(particles.size()));
+        for (const ParticleState& particle : particles)
+            WriteEntry(file, particle);
+        Math::WriteVector2D(file, gravity);
+        Math::WriteVector2D(file, previousPosition);
+        Math::WriteColor(file, startingColorMin);
+        Math::WriteColor(file, startingColorMax);
+        Math::WriteColor(file, endingColorMin);
+        Math::WriteColor(file, endingColorMax);
+        Math::WriteVector2D(file, startingScaleMin);
+        Math::WriteVector2D(file, startingScaleMax);
+        Math::WriteVector2D(file, endingScaleMin);
+        Math::WriteVector2D(file, endingScaleMax);
+        file.WriteObject(emitter.Get());
+        file.WriteValue(particleDirection);
+        file.WriteValue(deadCount);
+        file.WriteValue(emittedCount);
+        const float values[9] = {lifeTimeMin,      lifeTimeMax, rotationSpeedMin, rotationSpeedMax, speedMin,
+                                 speedMax,         emissionRateMin, emissionRateMax, emissionCarry};
+        file.Write(values, sizeof(values));
+        file.WriteValue(recycleParticles);
+        file.WriteValue(destroyIfNotRecycling);
+        file.WriteValue(firstUpdate);
+    }
+
+    void ParticleSystem::Load(Core::File& file)
+    {
+        ParticleSystemBase::Load(file);
+        uint32_t poolSize = 0;
+        if (!RecordIO::ReadCount(file, poolSize, kEntryBytes))
+            return;
+        std::size_t first = particles.size();
+        particles.resize(first + poolSize);
+        for (std::size_t i = first; i < particles.size(); ++i)
+            ReadEntry(file, particles[i]);
+        Math::ReadVector2D(file, gravity);
+        Math::ReadVector2D(file, previousPosition);
+        Math::ReadColor(file, startingColorMin);
+        Math::ReadColor(file, startingColorMax);
+        Math::ReadColor(file, endingColorMin);
+        Math::ReadColor(file, endingColorMax);
+        Math::ReadVector2D(file, startingScaleMin);
+        Math::ReadVector2D(file, startingScaleMax);
+        Math::ReadVector2D(file, endingScaleMin);
+        Math::ReadVector2D(file, endingScaleMax);
+        Core::ReadSmartPointer(file, emitter);
+        file.ReadValue(particleDirection);
+        file.ReadValue(deadCount);
+        file.ReadValue(emittedCount);
+        float values[9];
+        if (file.Read(values, sizeof(values)))
+        {
+            lifeTimeMin = values[0];
+            lifeTimeMax = values[1];
+            rotationSpeedMin = values[2];
+            rotationSpeedMax = values[3];
+            speedMin = values[4];
+            speedMax = values[5];
+            emissionRateMin = values[6];
+            emissionRateMax = values[7];
+            emissionCarry = values[8];
+        }
+        file.ReadValue(recycleParticles);
+        file.ReadValue(destroyIfNotRecycling);
+        file.ReadValue(firstUpdate);
+    }
+}

@@ -1,0 +1,76 @@
+#include "Marrowgate_ScriptSeam.h"
+
+#include "Lua_ScriptEngine.h"
+
+// The script host serves the game objects through these calls. Without a
+// master script state no script can be created, so every object then runs
+// without one and each call below is skipped.
+
+namespace Marrowgate
+{
+    namespace ScriptSeam
+    {
+        LuaScript* CreateScript()
+        {
+            return LuaScript::CreateScript();
+        }
+
+        void DeleteScript(LuaScript* script)
+        {
+            if (script != nullptr)
+                LuaScript::DeleteScript(script);
+        }
+
+        LuaScript* FindScript(const Core::String& path)
+        {
+            return LuaScript::FindScript(path);
+        }
+
+        bool IsRunning(const LuaScript* script)
+        {
+            return script != nullptr && !script->IsInvalid();
+        }
+
+        void RunFile(LuaScript* script, const Core::String& path)
+        {
+            if (script != nullptr)
+                script->RunFile(path);
+        }
+
+        void RunCached(LuaScript* script, LuaScript* cached)
+        {
+            if (script != nullptr && cached != nullptr)
+                script->RunCached(cached);
+        }
+
+        void SetGlobalObject(LuaScript* script, const Core::String& name, Core::Object* object)
+        {
+            if (script != nullptr)
+                script->SetGlobalObject(name.c_str(), object);
+        }
+
+        void CallHook(LuaScript* script, const char* hook)
+        {
+            if (IsRunning(script))
+                script->CallHook(hook);
+        }
+
+        void CallHook(LuaScript* script, const char* hook, float value)
+        {
+            if (IsRunning(script))
+                script->CallHook(hook, value);
+        }
+
+        void CallHook(LuaScript* script, const char* hook, Core::Object* argument)
+        {
+            if (IsRunning(script))
+                script->CallHook(hook, argument);
+        }
+
+        bool CallForPointAndVector(LuaScript* script, const char* hook, float value, Math::Point2D& point,
+                                   Math::Vector2D& vector)
+        {
+            return IsRunning(script) && script->CallForPointAndVector(hook, value, point, vector);
+        }
+    }
+}

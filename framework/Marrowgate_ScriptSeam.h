@@ -1,0 +1,42 @@
+#pragma once
+
+// The few script-host services the game objects and emitters call: creating,
+// finding and deleting scripts, running their chunks, storing globals and
+// calling hooks. No master script state exists unless an application makes
+// one, so without it every object runs without a script and each call here
+// is silent.
+
+#include "Core_String.h"
+#include "Math_Vector2D.h"
+
+class LuaScript;
+
+namespace Core
+{
+class Object;
+}
+
+namespace Marrowgate
+{
+    namespace ScriptSeam
+    {
+        LuaScript* CreateScript();
+        void DeleteScript(LuaScript* script);
+        LuaScript* FindScript(const Core::String& path);
+        bool IsRunning(const LuaScript* script);
+        void RunFile(LuaScript* script, const Core::String& path);
+        void RunCached(LuaScript* script, LuaScript* cached);
+        // Pushes object with its own PushToScript and stores it as a global.
+        void SetGlobalObject(LuaScript* script, const Core::String& name, Core::Object* object);
+        // Calls a global function of the script with no results; silent when
+        // the script is not running or has no such function.
+        void CallHook(LuaScript* script, const char* hook);
+        void CallHook(LuaScript* script, const char* hook, float value);
+        void CallHook(LuaScript* script, const char* hook, Core::Object* argument);
+        // Calls hook (protected) with value and reads its two results as a
+        // point table and a vector table; false (both untouched) when the
+        // script is not running or the call fails.
+        bool CallForPointAndVector(LuaScript* script, const char* hook, float value, Math::Point2D& point,
+                                   Math::Vector2D& vector);
+    }
+}

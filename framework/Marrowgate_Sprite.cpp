@@ -1,0 +1,602 @@
+#include "Marrowgate_Sprite.h"
+
+#include "Collision_CollisionActor.h"
+#include "Collision_CollisionEngine.h"
+#include "Collision_DynamicObject.h"
+#include "Core_ClassRegistrar.h"
+#include "Core_File.h"
+#include "Engine_RenderingApplication.h"
+#include "Marrowgate_Camera.h"
+#include "Marrowgate_Circle.h"
+#include "Marrowgate_GameAccess.h"
+#include "Marrowgate_Line.h"
+#include "Marrowgate_RecordIO.h"
+
+#include <algorithm>
+
+namespace Marrowgate
+{
+    namespace
+    {
+        const Core::ClassRegistrar registrar("Marrowgate::Sprite", &Sprite::Create);
+
+        bool IsSprite(GameObject* object)
+        {
+            return dynamic_cast<Sprite*>(object) != nullptr;
+        }
+    }
+
+    Sprite::Sprite() = default;
+
+    Sprite::Sprite(const AnimationList& animations)
+    {
+        Engine::Sprite::Animations engineAnimations;
+        engineAnimations.reserve(animations.size());
+        for (const Core::SmartPtr<SpriteAnimation>& animation : animations)
+        {
+            if (animation)
+                engineAnimations.push_back(animation->GetEngineAnimation());
+        }
+        AttachEngineSprite(engineAnimations);
+    }
+
+    Sprite::Sprite(const Sprite& other)
+        : GameObject(other), collisionActorIndex(other.collisionActorIndex),
+          collisionLineCount(other.collisionLineCount), collisionCircleCount(other.collisionCircleCount),
+          visibleCollisionData(other.visibleCollisionData), visibleBoundingRectangle(other.visibleBoundingRectangle),
+          collisionDataColor(other.collisionDataColor), boundingRectangleColor(other.boundingRectangleColor)
+    {
+        if (other.engineSprite)
+        {
+            engineSprite = other.engineSprite->Clone();
+            node->AddChild(engineSprite);
+        }
+        if (scriptCloned != 0)
+            CallOnClone(other);
+    }
+
+    Sprite::~Sprite() = default;
+
+    Core::Object* Sprite::Create()
+    {
+        return MARROW_NEW Sprite();
+    }
+
+    void Sprite::PushToScript(lua_State* state)
+    {
+        PushObjectToScript(state, this, "Sprite");
+    }
+
+    Sprite* Sprite::Clone() const
+    {
+        return MARROW_NEW Sprite(*this);
+    }
+
+    const char* Sprite::GetClassName() const
+    {
+        return "Marrowgate::Sprite";
+    }
+
+    int Sprite::GetSize() const
+    {
+        return static_cast<int>(sizeof(Sprite));
+    }
+
+    void Sprite::AttachEngineSprite(const Engine::Sprite::Animations& animations)
+    {
+        if (engineSprite)
+            node->RemoveChild(engineSprite);
+        engineSprite = MARROW_NEW Engine::Sprite(animations);
+        node->AddChild(engineSprite);
+    }
+
+    // Playback ----------------------------------------------------------------
+
+    void Sprite::Play(bool play)
+    {
+        engineSprite->SetPlaying(play);
+    }
+
+    void Sprite::Pause()
+    {
+        engineSprite->Pause();
+    }
+
+    bool Sprite::IsPlaying() const
+    {
+        return engineSprite->IsPlaying();
+    }
+
+    bool Sprite::IsPaused() const
+    {
+        return engineSprite->IsPaused();
+    }
+
+    void Sprite::SetLoop(bool on)
+    {
+        engineSprite->SetLoop(on);
+    }
+
+    bool Sprite::GetLoop() const
+    {
+        return engineSprite->GetLoop();
+    }
+
+    void Sprite::SetAnimationSpeed(float speed)
+    {
+        engineSprite->SetAnimationSpeed(speed < 0.0f ? 0.0f : speed);
+    }
+
+    float Sprite::GetAnimationSpeed() const
+    {
+        return engineSprite->GetAnimationSpeed();
+    }
+
+    void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force)
+    {
+        if (index != engineSprite->GetCurrentAnimationIndex())
+            engineSprite->SetCurrentAnimationIndex(index, force);
+    }
+
+    uint32_t Sprite::GetCurrentAnimationIndex() const
+    {
+        return engineSprite->GetCurrentAnimationIndex();
+    }
+
+    void Sprite::SetCurrentAnimationName(const Core::String& animationName, bool force)
+    {
+        if (animationName != engineSprite->GetCurrentAnimationName())
+            engineSprite->SetCurrentAnimationName(animationName, force);
+    }
+
+    const Core::String& Sprite::GetCurrentAnimationName() const
+    {
+        return engineSprite->GetCurrentAnimationName();
+    }
+
+    void Sprite::SetCurrentFrameIndex(uint32_t index, bool force)
+    {
+        if (index != engineSprite->GetCurrentFrameIndex())
+            engineSprite->SetCurrentFrameIndex(index, force);
+    }
+
+    uint32_t Sprite::GetCurrentFrameIndex() const
+    {
+        return engineSprite->GetCurrentFrameIndex();
+    }
+
+    void Sprite::SetFlipHorizontal(bool on)
+    {
+        if (on != engineSprite->GetFlipHorizontal())
+            engineSprite->SetFlipHorizontal(on);
+    }
+
+    bool Sprite::GetFlipHorizontal() const
+    {
+        return engineSprite->GetFlipHorizontal();
+    }
+
+    void Sprite::SetFlipVertical(bool on)
+    {
+        if (on != engineSprite->GetFlipVertical())
+            engineSprite->SetFlipVertical(on);
+    }
+
+    bool Sprite::GetFlipVertical() const
+    {
+        return engineSprite->GetFlipVertical();
+    }
+
+    bool Sprite::IsEndOfAnimation() const
+    {
+        return engineSprite->IsEndOfAnimation();
+    }
+
+    void Sprite::GoToFirstFrame(bool force)
+    {
+        engineSprite->GoToFirstFrame(force);
+    }
+
+    void Sprite::GoToLastFrame(bool force)
+    {
+        engineSprite->GoToLastFrame(force);
+    }
+
+    float Sprite::GetFrameDelay(uint32_t animation, uint32_t frame) const
+    {
+        Core::SmartPtr<Engine::SpriteAnimation> found = engineSprite->GetAnimation(animation);
+        const Engine::SpriteFrame* record = found ? found->GetFrame(frame) : nullptr;
+        return record != nullptr ? record->delay : 0.0f;
+    }
+
+    uint32_t Sprite::GetAnimationsCount() const
+    {
+        return engineSprite ? engineSprite->GetAnimationsCount() : 0;
+    }
+
+    void Sprite::SetHUDObject(bool on)
+    {
+        engineSprite->SetHudObject(on);
+    }
+
+    bool Sprite::IsHUDObject() const
+    {
+        return engineSprite->IsHudObject();
+    }
+
+    // Frame -------------------------------------------------------------------
+
+    void Sprite::UpdateFrame(float dt)
+    {
+        if (collisionId != 0)
+        {
+            // The collision step of this frame works with the frame shown
+            // before this frame's Update and the scene graph's advance.
+            if (Collision2D::DynamicObject* object = GetCollisionObject())
+            {
+                object->SetCurrentCollisionFrame(
+                    static_cast<int32_t>(engineSprite->GetCurrentAnimationIndex()),
+                    static_cast<int32_t>(engineSprite->GetCurrentFrameIndex()),
+                    engineSprite->GetFlipHorizontal() ? 1 : 0, engineSprite->GetFlipVertical() ? 1 : 0);
+            }
+            UpdateDebugDisplay();
+        }
+        GameObject::UpdateFrame(dt);
+    }
+
+    void Sprite::Update(float dt)
+    {
+        GameObject::Update(dt);
+    }
+
+    void Sprite::UpdateRenderState(float dt)
+    {
+        (void)dt;
+        if (!engineSprite)
+            return;
+        engineSprite->SetOpacity(opacity);
+        engineSprite->SetColor(modulationColor);
+    }
+
+    bool Sprite::IsInViewport(Viewport* viewport) const
+    {
+        auto* camera = dynamic_cast<Camera*>(GameAccess::GetViewportCamera(viewport));
+        if (camera == nullptr || !engineSprite)
+            return false;
+        Engine::BoundingVolume box;
+        engineSprite->GetWorldBoundingVolume(box);
+        Math::Frustum frustum;
+        camera->GetViewFrustum(frustum, GameAccess::GetViewportWidth(viewport), GameAccess::GetViewportHeight(viewport));
+        return frustum.Classify(box) != 2;
+    }
+
+    // Debug display -------------------------------------------------------------
+
+    void Sprite::SetUpDebugObject(GameObject* object, const Math::Color& colour)
+    {
+        object->SetZOrder(zOrder + 0.1f);
+        object->SetVisible(true);
+        object->SetModulationColor(colour);
+    }
+
+    void Sprite::UpdateDebugDisplay()
+    {
+        if (collisionActorIndex == -1)
+            return;
+        Collision2D::DynamicObject* object = GetCollisionObject();
+        if (object == nullptr)
+            return;
+        if (visibleCollisionData != 0)
+            UpdateCollisionShapes(*object);
+        if (visibleBoundingRectangle != 0)
+            UpdateBoundingRectangle(*object);
+    }
+
+    void Sprite::UpdateCollisionShapes(Collision2D::DynamicObject& object)
+    {
+        // The collision object's buffers are sized for the largest frame of
+        // its actor; only the current frame's share of them is live.
+        const Collision2D::CollisionFrame* frame = object.GetCurrentCollisionFrame();
+        if (frame == nullptr)
+            return;
+        const std::vector<Math::LineSegment2D>& segments = object.GetCurrentLineSegments();
+        const std::size_t segmentCount = std::min(segments.size(), frame->lineSegments.size());
+        if (segmentCount != 0)
+        {
+            for (std::size_t i = 0; i < segmentCount; ++i)
+            {
+                Line* line = nullptr;
+                if (i < collisionLines.size())
+                {
+                    line = collisionLines[i];
+                    line->SetPointA(segments[i].pointA);
+                    line->SetPointB(segments[i].pointB);
+                    SetUpDebugObject(line, collisionDataColor);
+                }
+                else
+                {
+                    line = MARROW_NEW Line(segments[i].pointA, segments[i].pointB);
+                    collisionLines.push_back(line);
+                    SetUpDebugObject(line, collisionDataColor);
+                    GameAccess::AddToLayer(layer, line);
+                }
+            }
+            collisionLineCount = static_cast<uint32_t>(segmentCount);
+        }
+
+        const std::vector<Math::Circle2D>& circles = object.GetCurrentCircles();
+        const std::size_t circleCount = std::min(circles.size(), frame->circles.size());
+        if (circleCount != 0)
+        {
+            for (std::size_t i = 0; i < circleCount; ++i)
+            {
+                if (i < collisionCircles.size())
+                {
+                    Circle* circle = collisionCircles[i];
+                    circle->SetRadius(circles[i].radius);
+                    circle->SetPosition(circles[i].center);
+                    SetUpDebugObject(circle, collisionDataColor);
+                }
+                else
+                {
+                    Circle* circle = MARROW_NEW Circle(circles[i].radius);
+                    circle->SetPosition(circles[i].center);
+                    collisionCircles.push_back(circle);
+                    SetUpDebugObject(circle, collisionDataColor);
+                    GameAccess::AddToLayer(layer, circle);
+                }
+            }
+            collisionCircleCount = static_cast<uint32_t>(circleCount);
+        }
+    }
+
+    void Sprite::UpdateBoundingRectangle(Collision2D::DynamicObject& object)
+    {
+        Collision2D::MarrowRect r = object.GetCurrentBoundingRectangle();
+        const Math::Point2D corners[4] = {
+            {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            const Math::Point2D& from = corners[k];
+            const Math::Point2D& to = corners[(k + 1) % 4];
+            Line*& line = boundingRectangleLines[k];
+            if (line != nullptr)
+            {
+                line->SetPointA(from);
+                line->SetPointB(to);
+                SetUpDebugObject(line, boundingRectangleColor);
+            }
+            else
+            {
+                line = MARROW_NEW Line(from, to);
+                SetUpDebugObject(line, boundingRectangleColor);
+                GameAccess::AddToLayer(layer, line);
+            }
+        }
+    }
+
+    void Sprite::SetVisibleCollisionData(bool on)
+    {
+        visibleCollisionData = on ? 1 : 0;
+        if (on)
+            return;
+        for (Circle* circle : collisionCircles)
+            circle->Destroy();
+        for (Line* line : collisionLines)
+            line->Destroy();
+        collisionCircles.clear();
+        collisionLines.clear();
+        collisionCircleCount = 0;
+        collisionLineCount = 0;
+    }
+
+    void Sprite::SetVisibleBoundingRectangle(bool on)
+    {
+        visibleBoundingRectangle = on ? 1 : 0;
+        if (on)
+            return;
+        for (Line*& line : boundingRectangleLines)
+        {
+            if (line != nullptr)
+                line->Destroy();
+            line = nullptr;
+        }
+    }
+
+    // Hit records of a saved game ----------------------------------------------
+
+    void Sprite::SaveCollidedSprites(Core::File& file)
+    {
+        CollisionQuery query = GetCollisionResults();
+        for (bool geometry : {false, true})
+        {
+            int32_t count = query.GetNumberOfCollidedSprites(geometry);
+            for (int32_t i = 0; i < count; ++i)
+            {
+                GameObject* hit = query.GetCollidedSprite(i, geometry);
+                file.WriteValue(hit != nullptr ? hit->GetID() : uint32_t{0});
+            }
+        }
+    }
+
+    void Sprite::LoadCollidedSprites(Core::File& file)
+    {
+        CollisionQuery query = GetCollisionResults();
+        int32_t count = query.GetNumberOfCollidedSprites(false);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            uint32_t hitId = 0;
+            if (!file.ReadValue(hitId))
+                return;
+            query.SetCollidedSprite(i, false, FindSpriteById(hitId));
+        }
+        count = query.GetNumberOfCollidedSprites(true);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            uint32_t hitId = 0;
+            if (!file.ReadValue(hitId))
+                return;
+            GameObject* found = GameAccess::FindInLayerById(layer, hitId);
+            query.SetCollidedSprite(i, true, IsSprite(found) ? found : nullptr);
+        }
+    }
+
+    Sprite* Sprite::FindSpriteById(uint32_t spriteId)
+    {
+        return static_cast<Sprite*>(GameAccess::FindInCurrentLevelById(spriteId, &IsSprite));
+    }
+
+    // Records -------------------------------------------------------------------
+
+    void Sprite::Save(Core::File& file)
+    {
+        GameObject::Save(file);
+        uint32_t animationCount = GetAnimationsCount();
+        file.WriteValue(animationCount);
+        for (uint32_t i = 0; i < animationCount; ++i)
+            file.WriteObject(engineSprite->GetAnimation(i).Get());
+        bool hasSprite = engineSprite.Get() != nullptr;
+        RecordIO::WriteFlag(file, hasSprite && engineSprite->GetFlipHorizontal());
+        RecordIO::WriteFlag(file, hasSprite && engineSprite->GetFlipVertical());
+        RecordIO::WriteFlag(file, hasSprite && engineSprite->GetLoop());
+        file.WriteValue(hasSprite ? engineSprite->GetAnimationSpeed() : 0.0f);
+        RecordIO::WriteFlag(file, hasSprite && engineSprite->IsPaused());
+        RecordIO::WriteFlag(file, hasSprite && engineSprite->IsPlaying());
+        file.WriteValue(hasSprite ? engineSprite->GetCurrentAnimationIndex() : uint32_t{0});
+        file.WriteValue(hasSprite ? engineSprite->GetCurrentFrameIndex() : uint32_t{0});
+        RecordIO::WriteFlag(file, hasSprite && engineSprite->IsHudObject());
+        file.WriteValue(collisionActorIndex);
+        file.WriteValue(visibleCollisionData);
+        file.WriteValue(visibleBoundingRectangle);
+        file.WriteValue(collisionLineCount);
+        file.WriteValue(collisionCircleCount);
+        Math::WriteColor(file, collisionDataColor);
+        file.WriteValue(static_cast<uint32_t>(collisionCircles.size()));
+        for (Circle* circle : collisionCircles)
+            file.WriteObject(circle);
+        file.WriteValue(static_cast<uint32_t>(collisionLines.size()));
+        for (Line* line : collisionLines)
+            file.WriteObject(line);
+    }
+
+    void Sprite::Load(Core::File& file)
+    {
+        GameObject::Load(file);
+        uint32_t animationCount = 0;
+        if (!RecordIO::ReadCount(file, animationCount))
+            return;
+        if (Engine::RenderingApplication* application = Engine::RenderingApplication::GetRenderingApplication())
+            application->SetTextureDirectory(GameAccess::GetDirectory() + "\\Resources\\Animations");
+        Engine::Sprite::Animations animations;
+        for (uint32_t i = 0; i < animationCount && !file.HasReadError(); ++i)
+        {
+            Engine::SpriteAnimation* animation = nullptr;
+            Core::ReadObjectPointer(file, animation);
+            if (animation != nullptr)
+                animations.push_back(animation);
+        }
+        if (file.HasReadError())
+            return;
+        AttachEngineSprite(animations);
+        ReapplyVisibility();
+
+        uint8_t flipHorizontal = 0, flipVertical = 0, loop = 1, paused = 0, playing = 0, hud = 0;
+        float speed = 1.0f;
+        uint32_t animationIndex = 0, frameIndex = 0;
+        file.ReadValue(flipHorizontal);
+        file.ReadValue(flipVertical);
+        file.ReadValue(loop);
+        file.ReadValue(speed);
+        file.ReadValue(paused);
+        file.ReadValue(playing);
+        file.ReadValue(animationIndex);
+        file.ReadValue(frameIndex);
+        file.ReadValue(hud);
+        SetFlipHorizontal(flipHorizontal != 0);
+        SetFlipVertical(flipVertical != 0);
+        engineSprite->SetLoop(loop != 0);
+        SetAnimationSpeed(speed);
+        if (playing != 0)
+            engineSprite->SetPlaying(true);
+        else if (paused != 0)
+            engineSprite->Pause();
+        else
+            engineSprite->SetPlaying(false);
+        if (animationIndex != engineSprite->GetCurrentAnimationIndex())
+            engineSprite->SetCurrentAnimationIndex(animationIndex, true);
+        if (frameIndex != engineSprite->GetCurrentFrameIndex())
+            engineSprite->SetCurrentFrameIndex(frameIndex, true);
+        engineSprite->SetHudObject(hud != 0);
+
+        file.ReadValue(collisionActorIndex);
+        if (Collision2D::DynamicObject* object = GetCollisionObject())
+        {
+            object->SetOwner(this);
+            if (collisionActorIndex >= 0 &&
+                static_cast<std::size_t>(collisionActorIndex) < GameAccess::GetCollisionAssetsCount())
+            {
+                object->AddCollisionData(GameAccess::GetCollisionAsset(static_cast<std::size_t>(collisionActorIndex)),
+                                         static_cast<int32_t>(engineSprite->GetCurrentAnimationIndex()),
+                                         static_cast<int32_t>(engineSprite->GetCurrentFrameIndex()));
+            }
+        }
+
+        file.ReadValue(visibleCollisionData);
+        file.ReadValue(visibleBoundingRectangle);
+        file.ReadValue(collisionLineCount);
+        file.ReadValue(collisionCircleCount);
+        Math::ReadColor(file, collisionDataColor);
+        uint32_t circleCount = 0;
+        if (!RecordIO::ReadCount(file, circleCount))
+            return;
+        collisionCircles.assign(circleCount, nullptr);
+        for (Circle*& circle : collisionCircles)
+            Core::ReadObjectPointer(file, circle);
+        uint32_t lineCount = 0;
+        if (!RecordIO::ReadCount(file, lineCount))
+            return;
+        collisionLines.assign(lineCount, nullptr);
+        for (Line*& line : collisionLines)
+            Core::ReadObjectPointer(file, line);
+        // References that could not be read leave no holes.
+        std::erase(collisionCircles, nullptr);
+        std::erase(collisionLines, nullptr);
+    }
+
+    void Sprite::NetworkSyncSend(Core::File& stream)
+    {
+        GameObject::NetworkSyncSend(stream);
+        Core::WriteString(stream, engineSprite->GetCurrentAnimationName());
+        stream.WriteValue(engineSprite->GetCurrentAnimationIndex());
+        stream.WriteValue(engineSprite->GetCurrentFrameIndex());
+        RecordIO::WriteFlag(stream, engineSprite->GetFlipHorizontal());
+        RecordIO::WriteFlag(stream, engineSprite->GetFlipVertical());
+        RecordIO::WriteFlag(stream, engineSprite->IsHudObject());
+    }
+
+    void Sprite::NetworkSyncReceive(Core::File& stream)
+    {
+        // A synchronised sprite shows the frames it is sent.
+        engineSprite->SetPlaying(false);
+        GameObject::NetworkSyncReceive(stream);
+        Core::String animationName;
+        Core::ReadString(stream, animationName);
+        uint32_t animationIndex = engineSprite->GetCurrentAnimationIndex();
+        uint32_t frameIndex = engineSprite->GetCurrentFrameIndex();
+        uint8_t flipHorizontal = 0, flipVertical = 0, hud = 0;
+        stream.ReadValue(animationIndex);
+        stream.ReadValue(frameIndex);
+        stream.ReadValue(flipHorizontal);
+        stream.ReadValue(flipVertical);
+        stream.ReadValue(hud);
+        if (stream.HasReadError())
+            return;
+        if (animationName != engineSprite->GetCurrentAnimationName())
+            engineSprite->SetCurrentAnimationName(animationName, false);
+        SetCurrentAnimationIndex(animationIndex, false);
+        SetCurrentFrameIndex(frameIndex, false);
+        SetFlipHorizontal(flipHorizontal != 0);
+        SetFlipVertical(flipVertical != 0);
+        engineSprite->SetHudObject(hud != 0);
+    }
+}

@@ -1,0 +1,385 @@
+#pragma once
+
+// Behaviour as state machines over the owning class T. A machine holds an
+// ordered list of states; every state has optional enter, update and exit
+// member functions of T and an ordered list of transitions (a condition of T,
+// a target index and a hold time). A machine is itself a state, so machines
+// nest.
+//
+// The owner keeps one Core::SmartPtr per machine, builds them in its
+// constructor, calls Update(dt) on each from its per-frame update, clones
+// them (CloneState + SetOwner) in its copy constructor and writes them in
+// place with Save and Load after its own fields. States are not written
+// through the object stream and are not registered by class name.
+//
+// Saved record (little-endian, raw values):
+//   leaf state: per transition {int32 target, float32 holdTime, float32
+//               heldTime} without a count, then the name (uint32 length +
+//               bytes), then float32 minTimeInState
+//   machine:    the record of each state in index order, then float32
+//               timeInState, int32 currentState, int32 forcedState, int32
+//               initialState, uint8 firstRun (0 or 1)
+// Load reads into the machine its owner built: the numbers of states and
+// transitions come from the construction, never from the record.
+
+#include "Core_File.h"
+#include "Core_MemoryPool.h"
+#include "Core_Object.h"
+#include "Core_SmartPtr.h"
+#include "Core_String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+namespace Marrowgate
+{
+    template <class T>
+    class StateMachine;
+
+    template <class T>
+    class StateBase : public Core::Object
+    {
+    public:
+        using Callback = void (T::*)(float dt);
+        using Condition = bool (T::*)(float dt);
+
+        struct Transition
+        {
+            int32_t target = 0;
+            Condition condition = nullptr;
+            float holdTime = 0.0f;
+            float heldTime = 0.0f;
+        };
+
+        using Transitions = std::vector<Transition, Core::PoolAllocator<Transition>>;
+
+        // The public fields are what the owner's builder fills in.
+        Transitions transitions;
+        Core::String name;
+        Callback onEnter = nullptr;
+        Callback onExit = nullptr;
+        float minTimeInState = 0.0f;
+
+        explicit StateBase(float minTime = 0.0f) : minTimeInState(minTime) {}
+        StateBase(const StateBase&) = default;
+        StateBase& operator=(const StateBase&) = delete;
+        ~StateBase() override = default;
+
+        void Save(Core::File& file) override { SaveState(file); }
+        // Alone, a leaf cannot know its machine's size: only negative
+        // targets are refused here. A machine checks its leaves' targets.
+        void Load(Core::File& file) override { LoadState(file, SIZE_MAX); }
+
+        virtual void SetOnEnter(Callback callback) { onEnter = callback; }
+        virtual void SetOnExit(Callback callback) { onExit = callback; }
+
+        // A deep copy with a reference count of 0; the caller takes the first
+        // reference.
+        virtual StateBase* CloneState() const = 0;
+
+        // A leaf forgets how long its conditions have held.
+        virtual void Reset(T* /*owner*/, float /*dt*/)
+        {
+            for (Transition& transition : transitions)
+                transition.heldTime = 0.0f;
+        }
+
+        virtual void OnUpdate(T* owner, float dt) = 0;
+        virtual void OnEnter(T* owner, float dt) { Call(onEnter, owner, dt); }
+        virtual void OnExit(T* owner, float dt) { Call(onExit, owner, dt); }
+
+        // The target of the first transition whose condition has held for its
+        // hold time, or -1. Conditions after the one that fires are not asked.
+        virtual int32_t CheckTransitions(T* owner, float dt)
+        {
+            for (Transition& transition : transitions)
+            {
+                if (!Holds(transition, owner, dt))
+                {
+                    transition.heldTime = 0.0f;
+                    continue;
+                }
+                transition.heldTime = transition.heldTime + dt;
+                if (transition.holdTime <= transition.heldTime)
+                {
+                    transition.heldTime = 0.0f;
+                    Reset(owner, dt);
+                    return transition.target;
+                }
+            }
+            return -1;
+        }
+
+    protected:
+        static void Call(Callback callback, T* owner, float dt)
+        {
+            if (callback != nullptr)
+                (owner->*callback)(dt);
+        }
+
+        // A transition without a condition never holds.
+        static bool Holds(const Transition& transition, T* owner, float dt)
+        {
+            return transition.condition != nullptr && (owner->*transition.condition)(dt);
+        }
+
+        void SaveState(Core::File& file) const
+        {
+            for (const Transition& transition : transitions)
+            {
+                file.WriteValue(transition.target);
+                file.WriteValue(transition.holdTime);
+                file.WriteValue(transition.heldTime);
+            }
+            Core::WriteString(file, name);
+            file.WriteValue(minTimeInState);
+        }
+
+        // Targets must lie below stateCount (the size of the machine that
+        // holds this state). A bad target or a short record sets the file's
+        // read error; from then on nothing more is read and every field not
+        // yet read keeps its value.
+        void LoadState(Core::File& file, std::size_t stateCount)
+        {
+            for (Transition& transition : transitions)
+            {
+                int32_t target = 0;
+                if (ReadField(file, target))
+                {
+                    if (target >= 0 && static_cast<std::size_t>(target) < stateCount)
+                        transition.target = target;
+                    else
+                        file.SetReadError();
+                }
+                ReadField(file, transition.holdTime);
+                ReadField(file, transition.heldTime);
+            }
+            if (!file.HasReadError())
+                Core::ReadString(file, name);
+            ReadField(file, minTimeInState);
+        }
+
+        // One value, unless an earlier read of the file has failed: a stream
+        // skips a value too long for what remains, so reading on after a
+        // failure would take later bytes for the wrong fields.
+        template <class V>
+        static bool ReadField(Core::File& file, V& value)
+        {
+            if (file.HasReadError())
+                return false;
+            if (file.ReadValue(value))
+                return true;
+            file.SetReadError();
+            return false;
+        }
+
+        friend class StateMachine<T>;
+    };
+
+    // A leaf state: its update runs on every step of the machine while it is
+    // the current state.
+    template <class T>
+    class State : public StateBase<T>
+    {
+    public:
+        using typename StateBase<T>::Callback;
+
+        Callback onUpdate = nullptr;
+
+        explicit State(float minTime = 0.0f) : StateBase<T>(minTime) {}
+        State(const State&) = default;
+        ~State() override = default;
+
+        State* CloneState() const override { return MARROW_NEW State(*this); }
+        void OnUpdate(T* owner, float dt) override { StateBase<T>::Call(onUpdate, owner, dt); }
+        virtual void SetOnUpdate(Callback callback) { onUpdate = callback; }
+    };
+
+    template <class T>
+    class StateMachine : public StateBase<T>
+    {
+    public:
+        using States = std::vector<Core::SmartPtr<StateBase<T>>, Core::PoolAllocator<Core::SmartPtr<StateBase<T>>>>;
+
+        States states;
+        T* owner = nullptr;          // not counted: the owner holds the machine
+        float timeInState = 0.0f;
+        int32_t currentState = 0;
+        int32_t forcedState = -1;
+        int32_t initialState = 0;
+        bool firstRun = true;
+
+        // The machine takes one reference to each state. The minimum time is
+        // the machine's own, which counts only when it is a state of another
+        // machine.
+        StateMachine(std::span<StateBase<T>* const> stateList, int32_t initial, float minTime, T* machineOwner)
+            : StateBase<T>(minTime), owner(machineOwner), currentState(initial), initialState(initial)
+        {
+            states.reserve(stateList.size());
+            for (StateBase<T>* state : stateList)
+                states.emplace_back(state);
+        }
+
+        StateMachine(std::initializer_list<StateBase<T>*> stateList, int32_t initial, float minTime, T* machineOwner)
+            : StateMachine(std::span<StateBase<T>* const>(stateList.begin(), stateList.size()), initial, minTime,
+                           machineOwner)
+        {
+        }
+
+        // Deep: every state is cloned; the owner is the source's until
+        // SetOwner is called.
+        StateMachine(const StateMachine& other)
+            : StateBase<T>(other), owner(other.owner), timeInState(other.timeInState),
+              currentState(other.currentState), forcedState(other.forcedState), initialState(other.initialState),
+              firstRun(other.firstRun)
+        {
+            states.reserve(other.states.size());
+            for (const Core::SmartPtr<StateBase<T>>& state : other.states)
+                states.emplace_back(state->CloneState());
+        }
+
+        ~StateMachine() override = default;
+
+        StateMachine* CloneState() const override { return MARROW_NEW StateMachine(*this); }
+
+        void Save(Core::File& file) override
+        {
+            for (const Core::SmartPtr<StateBase<T>>& state : states)
+                state->Save(file);
+            file.WriteValue(timeInState);
+            file.WriteValue(currentState);
+            file.WriteValue(forcedState);
+            file.WriteValue(initialState);
+            file.WriteValue(static_cast<uint8_t>(firstRun ? 1 : 0));
+        }
+
+        // Indices outside the machine are refused (the file's read error is
+        // set and the old index stays), so a damaged record cannot make a
+        // later step read past the states.
+        void Load(Core::File& file) override
+        {
+            for (const Core::SmartPtr<StateBase<T>>& state : states)
+                LoadChild(*state, file);
+            StateBase<T>::ReadField(file, timeInState);
+            ReadIndex(file, currentState, false);
+            ReadIndex(file, forcedState, true);
+            ReadIndex(file, initialState, false);
+            uint8_t run = 0;
+            if (StateBase<T>::ReadField(file, run))
+                firstRun = run != 0;
+        }
+
+        // Back to the built condition; every state is reset in index order.
+        // The machine's own transitions keep their held times.
+        void Reset(T* machineOwner, float dt) override
+        {
+            timeInState = 0.0f;
+            currentState = initialState;
+            firstRun = true;
+            forcedState = -1;
+            for (const Core::SmartPtr<StateBase<T>>& state : states)
+                state->Reset(machineOwner, dt);
+        }
+
+        // The step.
+        void OnUpdate(T* machineOwner, float dt) override
+        {
+            if (firstRun)
+            {
+                timeInState = 0.0f;
+                firstRun = false;
+                Current().OnEnter(machineOwner, dt);
+                Current().OnUpdate(machineOwner, dt);
+                return;
+            }
+            if (forcedState != -1)
+            {
+                timeInState = 0.0f;
+                Current().OnExit(machineOwner, dt);
+                currentState = forcedState;
+                Current().OnEnter(machineOwner, dt);
+                Current().OnUpdate(machineOwner, dt);
+                forcedState = -1;
+                return;
+            }
+            timeInState = timeInState + dt;
+            if (Current().minTimeInState <= timeInState)
+            {
+                const int32_t next = Current().CheckTransitions(machineOwner, dt);
+                if (next != -1)
+                {
+                    timeInState = 0.0f;
+                    Current().OnExit(machineOwner, dt);
+                    currentState = next;
+                    Current().OnEnter(machineOwner, dt);
+                }
+            }
+            Current().OnUpdate(machineOwner, dt);
+        }
+
+        // Leaving a nested machine restarts it; its exit callback never runs.
+        void OnExit(T* machineOwner, float dt) override { Reset(machineOwner, dt); }
+
+        virtual void Update(float dt)
+        {
+            if (owner != nullptr)
+                OnUpdate(owner, dt);
+        }
+
+        virtual void Restart(float dt)
+        {
+            if (owner != nullptr)
+                Reset(owner, dt);
+        }
+
+        // Passes the owner on to nested machines; leaf states hold none.
+        void SetOwner(T* newOwner)
+        {
+            owner = newOwner;
+            for (const Core::SmartPtr<StateBase<T>>& state : states)
+            {
+                if (auto* machine = dynamic_cast<StateMachine*>(state.Get()))
+                    machine->SetOwner(newOwner);
+            }
+        }
+
+        // Before the first step the chosen state is the first one entered;
+        // afterwards the next step switches to it without asking conditions.
+        void SetState(int32_t index)
+        {
+            if (firstRun)
+                currentState = index;
+            else
+                forcedState = index;
+        }
+
+    private:
+        StateBase<T>& Current() const { return *states[static_cast<std::size_t>(currentState)]; }
+
+        // A leaf's targets index this machine's states; a nested machine
+        // checks its own.
+        void LoadChild(StateBase<T>& state, Core::File& file)
+        {
+            if (auto* machine = dynamic_cast<StateMachine*>(&state))
+                machine->Load(file);
+            else
+                state.LoadState(file, states.size());
+        }
+
+        void ReadIndex(Core::File& file, int32_t& index, bool noneAllowed)
+        {
+            int32_t value = 0;
+            if (!StateBase<T>::ReadField(file, value))
+                return;
+            const bool valid = (value >= 0 && static_cast<std::size_t>(value) < states.size()) ||
+                               (noneAllowed && value == -1);
+            if (valid)
+                index = value;
+            else
+                file.SetReadError();
+        }
+    };
+}

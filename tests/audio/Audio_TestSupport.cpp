@@ -1,0 +1,220 @@
+#include "Audio_TestSupport.h"
+
+#include "PAL_Thread.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+#include <vorbis/vorbisenc.h>
+
+namespace AudioTest
+{
+    namespace
+    {
+        // Points OpenAL Soft at the wave-file backend before any OpenAL call,
+        // unless the test was started with a configuration of its own (the
+        // child processes of the no-device tests).
+        struct OutputConfiguration
+        {
+            OutputConfiguration()
+            {
+                if (std::getenv("ALSOFT_CONF") != nullptr)
+                    return;
+                const std::string path = ScratchFolder() + "alsoft.conf";
+                std::FILE* file = std::fopen(path.c_str(), "w");
+                if (file == nullptr)
+                    return;
+                std::fprintf(file,
+                             "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = %d\n"
+                             "output-limiter = false\nperiod_size = 256\nperiods = 3\n[wave]\nfile = %s\n",
+                             OutputRate, RecordedOutputPath().c_str());
+                std::fclose(file);
+                setenv("ALSOFT_CONF", path.c_str(), 1);
+            }
+
+            ~OutputConfiguration()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(ScratchFolder(), ignored);
+            }
+        };
+
+        OutputConfiguration configuration;
+    }
+
+    std::string ScratchFolder()
+    {
+        // Kept for the whole process: the configuration's destructor, which
+        // runs among the static destructors, still needs it.
+        static const std::string* folder = [] {
+            auto* path = new std::string("/tmp/marrow-audio-" + std::to_string(getpid()) + "/");
+            std::filesystem::create_directories(*path);
+            return path;
+        }();
+        return *folder;
+    }
+
+    std::string ScratchPath(const std::string& name)
+    {
+        static int counter = 0;
+        return ScratchFolder() + std::to_string(++counter) + "-" + name;
+    }
+
+    std::string RecordedOutputPath() { return ScratchFolder() + "recorded.wav"; }
+
+    bool EncodeOgg(const std::string& path, int channels, int rate, int frames,
+                   const std::function<float(int, int)>& sample)
+    {
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr)
+            return false;
+        vorbis_info info;
+        vorbis_info_init(&info);
+        if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0)
+        {
+            vorbis_info_clear(&info);
+            std::fclose(out);
+            return false;
+        }
+        vorbis_comment comment;
+        vorbis_comment_init(&comment);
+        vorbis_dsp_state dsp;
+        vorbis_block block;
+        vorbis_analysis_init(&dsp, &info);
+        vorbis_block_init(&dsp, &block);
+        ogg_stream_state stream;
+        ogg_stream_init(&stream, 1234);
+
+        ogg_packet header, headerComment, headerCode;
+        vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+        ogg_stream_packetin(&stream, &header);
+        ogg_stream_packetin(&stream, &headerComment);
+        ogg_stream_packetin(&stream, &headerCode);
+        ogg_page page;
+        while (ogg_stream_flush(&stream, &page) != 0)
+        {
+            std::fwrite(page.header, 1, page.header_len, out);
+            std::fwrite(page.body, 1, page.body_len, out);
+        }
+
+        const int step = 1024;
+        for (int done = 0;; done += step)
+        {
+            const int count = std::max(0, std::min(step, frames - done));
+            if (count <= 0)
+                vorbis_analysis_wrote(&dsp, 0);
+            else
+            {
+                float** buffer = vorbis_analysis_buffer(&dsp, count);
+                for (int c = 0; c < channels; ++c)
+                    for (int i = 0; i < count; ++i)
+                        buffer[c][i] = sample(c, done + i);
+                vorbis_analysis_wrote(&dsp, count);
+            }
+            while (vorbis_analysis_blockout(&dsp, &block) == 1)
+            {
+                vorbis_analysis(&block, nullptr);
+                vorbis_bitrate_addblock(&block);
+                ogg_packet packet;
+                while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0)
+                {
+                    ogg_stream_packetin(&stream, &packet);
+                    while (ogg_stream_pageout(&stream, &page) != 0)
+                    {
+                        std::fwrite(page.header, 1, page.header_len, out);
+                        std::fwrite(page.body, 1, page.body_len, out);
+                    }
+                }
+            }
+            if (count <= 0)
+                break;
+        }
+        while (ogg_stream_flush(&stream, &page) != 0)
+        {
+            std::fwrite(page.header, 1, page.header_len, out);
+            std::fwrite(page.body, 1, page.body_len, out);
+        }
+        ogg_stream_clear(&stream);
+        vorbis_block_clear(&block);
+        vorbis_dsp_clear(&dsp);
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+        std::fclose(out);
+        return true;
+    }
+
+    std::vector<int16_t> ReadRecordedOutput()
+    {
+        std::vector<int16_t> samples;
+        std::FILE* file = std::fopen(RecordedOutputPath().c_str(), "rb");
+        if (file == nullptr)
+            return samples;
+        std::fseek(file, 0, SEEK_END);
+        const long size = std::ftell(file);
+        // The backend writes a plain 44-byte header; its sizes may lag, so
+        // the samples are everything after it.
+        if (size > 44)
+        {
+            samples.resize(static_cast<std::size_t>(size - 44) / 2);
+            std::fseek(file, 44, SEEK_SET);
+            samples.resize(std::fread(samples.data(), 2, samples.size(), file));
+        }
+        std::fclose(file);
+        return samples;
+    }
+
+    std::vector<double> Envelope(const std::vector<int16_t>& samples, int window)
+    {
+        std::vector<double> envelope;
+        for (std::size_t start = 0; start + window <= samples.size(); start += window)
+        {
+            double sum = 0.0;
+            for (int i = 0; i < window; ++i)
+            {
+                const double value = samples[start + i] / 32768.0;
+                sum += value * value;
+            }
+            envelope.push_back(std::sqrt(sum / window));
+        }
+        return envelope;
+    }
+
+    double SecondsAbove(const std::vector<double>& envelope, int window, double threshold)
+    {
+        int count = 0;
+        for (double value : envelope)
+            if (value > threshold)
+                ++count;
+        return static_cast<double>(count) * window / OutputRate;
+    }
+
+    int FirstAbove(const std::vector<double>& envelope, double threshold)
+    {
+        for (std::size_t i = 0; i < envelope.size(); ++i)
+            if (envelope[i] > threshold)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    bool WaitFor(const std::function<bool()>& done, double seconds)
+    {
+        const int steps = static_cast<int>(seconds * 1000.0);
+        for (int i = 0; i < steps; ++i)
+        {
+            if (done())
+                return true;
+            PAL::Sleep(1);
+        }
+        return done();
+    }
+}
+
+// The audio tests run no application; the program entry needs a factory.
+#include "Engine_Application.h"
+
+__attribute__((weak)) Core::SmartPtr<Engine::Application> CreateApplication(const char* commandLine)
+{
+    (void)commandLine;
+    return nullptr;
+}

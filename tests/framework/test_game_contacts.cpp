@@ -1,0 +1,90 @@
+// The contact callback: every intersected point of a hit is put to the
+// game's OnContact with fresh presets, and each accepted point becomes a
+// contact of the physics engine.
+
+#include "game_test_fixture.h"
+
+#include "Collision_CollisionActor.h"
+#include "Collision_DynamicObject.h"
+#include "Physics_MassProperties.h"
+#include "Physics_PhysicsEngine.h"
+
+namespace
+{
+    using namespace GameTest;
+
+    struct Asked
+    {
+        Marrowgate::GameObject* a;
+        Marrowgate::GameObject* b;
+        float restitution;
+        float friction;
+    };
+
+    class ContactGame : public TestGame
+    {
+    public:
+        using TestGame::TestGame;
+        bool OnContact(Marrowgate::GameObject* a, Marrowgate::GameObject* b, float& restitution,
+                       float& friction) override
+        {
+            asked.push_back({a, b, restitution, friction});
+            restitution = 0.9f;   // the next point must see the presets again
+            friction = 0.1f;
+            Marrowgate::Game::SetOneWayCollision(true);
+            return asked.size() % 2 == 0;
+        }
+        std::vector<Asked> asked;
+    };
+
+    class GameContactTest : public GameFixture
+    {
+    };
+
+    TEST_F(GameContactTest, EveryPointIsAskedWithFreshPresetsAndAcceptedOnesBecomeContacts)
+    {
+        TestFactory factory;
+        ContactGame game(&factory);
+        game.Start();
+        Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
+        layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+        layer->AddStaticLineSegment(Math::Point2D(-100.0f, 0.0f), Math::Point2D(100.0f, 0.0f), 1, 5);
+
+        auto* actor = new Collision2D::CollisionActor();
+        auto* animation = new Collision2D::CollisionAnimation();
+        auto* frame = new Collision2D::CollisionFrame();
+        frame->SetBoundingRectangle(Collision2D::MarrowRect(10.0f, -10.0f, 10.0f, -10.0f), true);
+        frame->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
+        animation->AddCollisionFrame(frame);
+        actor->AddCollisionAnimation(animation);
+        game.AddCollisionAsset(actor);
+
+        auto* ball = new Marrowgate::GameObject();
+        ball->SetPosition(0.0f, 40.0f);
+        auto* shape = new Collision2D::DynamicObject();
+        shape->AddCollisionData(actor, 0, 0);
+        shape->SetCanCollid(1, 1);
+        shape->SetCollisionType(1);   // geometry, not only rectangles
+        ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
+        ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
+        layer->AddGameObject(ball);
+
+        game.Step();   // joins the layer
+        game.asked.clear();
+        ball->SetPosition(0.0f, 4.0f);   // falls onto both segments
+        game.Step();
+        const Marrowgate::CollisionQuery hits = ball->GetCollisionResults();
+        ASSERT_EQ(hits.GetNumberOfCollidedLineSegments(), 1);
+        ASSERT_GE(game.asked.size(), 1u);
+        for (const Asked& asked : game.asked)
+        {
+            EXPECT_EQ(asked.a, ball);
+            EXPECT_EQ(asked.b, nullptr);
+            EXPECT_FLOAT_EQ(asked.restitution, 0.3f);
+            EXPECT_FLOAT_EQ(asked.friction, 0.5f);
+        }
+        // Every second point was accepted; static contacts ignore one-way.
+        EXPECT_EQ(game.GetPhysicsEngine()->GetContacts().size(), game.asked.size() / 2);
+        EXPECT_FALSE(Marrowgate::Game::GetOneWayCollision());
+    }
+}

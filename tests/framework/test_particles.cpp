@@ -1,0 +1,279 @@
+// Particle systems, emitters and the random values they draw.
+
+#include "Core_File.h"
+#include "GLTestContext.h"
+#include "Marrowgate_ParticleEmitterShapes.h"
+#include "Marrowgate_ParticleSystem.h"
+#include "Marrowgate_Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    using Marrowgate::ParticleSystem;
+
+    class ParticleTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (!context.IsReady())
+                GTEST_SKIP() << "no OpenGL context";
+            Marrowgate::SeedRand(1);
+        }
+
+        // A system whose particles live long and never die during a test.
+        Core::SmartPtr<ParticleSystem> MakeSystem(uint32_t count, float rate)
+        {
+            Core::SmartPtr<ParticleSystem> system =
+                MARROW_NEW ParticleSystem("\\Resources\\ParticleSystems\\none.png", count, 64.0f, Math::Vector2D());
+            system->emissionRateMin = rate;
+            system->emissionRateMax = rate;
+            system->lifeTimeMin = 100.0f;
+            system->lifeTimeMax = 100.0f;
+            return system;
+        }
+
+        static uint32_t Alive(const ParticleSystem& system)
+        {
+            uint32_t n = 0;
+            for (const Marrowgate::ParticleState& p : system.GetParticles())
+                n += p.alive;
+            return n;
+        }
+
+        TestSupport::GLTestContext context;
+    };
+
+    TEST_F(ParticleTest, FractionsOfABirthCarryOverToTheNextStep)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(50, 30.0f);
+        std::vector<uint32_t> births;
+        uint32_t before = 0;
+        for (int step = 0; step < 4; ++step)
+        {
+            system->UpdateFrame(0.05f);
+            births.push_back(Alive(*system) - before);
+            before = Alive(*system);
+        }
+        EXPECT_EQ(births, (std::vector<uint32_t>{1, 2, 1, 2}));
+    }
+
+    TEST_F(ParticleTest, APoolCapsTheBirthsOfOneStepAndTheRestAreLost)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(10, 10000.0f);
+        system->UpdateFrame(0.0105f);   // 105 births asked
+        EXPECT_EQ(Alive(*system), 10u);
+        EXPECT_NEAR(system->GetEmissionCarry(), 0.0f, 1e-3f);
+    }
+
+    TEST_F(ParticleTest, WithoutRecyclingTheSystemDestroysItselfOnceAllHaveDied)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(10, 10000.0f);
+        system->lifeTimeMin = system->lifeTimeMax = 0.25f;
+        system->recycleParticles = 0;
+        system->UpdateFrame(0.1f);
+        EXPECT_EQ(system->GetEmittedCount(), 10u);
+        system->UpdateFrame(0.1f);
+        system->UpdateFrame(0.1f);   // all die (age 0.3 > 0.25)
+        EXPECT_EQ(Alive(*system), 0u);
+        EXPECT_EQ(system->GetDeadCount(), 10u);
+        system->UpdateFrame(0.1f);   // nothing is born again; Destroy is asked
+        EXPECT_EQ(Alive(*system), 0u);
+        EXPECT_EQ(system->GetEmittedCount(), 10u);
+    }
+
+    TEST_F(ParticleTest, AParticleIsBornWithOneStepOfAgeAndDiesAfterItsLife)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(1, 1.0f / 0.25f);
+        system->lifeTimeMin = system->lifeTimeMax = 1.0f;
+        system->speedMin = system->speedMax = 10.0f;
+        auto* emitter = static_cast<Marrowgate::PointEmitter*>(system->GetEmitter());
+        emitter->minAngle = emitter->maxAngle = 90.0f;
+        system->gravity = Math::Vector2D(0.0f, -10.0f);
+
+        const Marrowgate::ParticleState& p = system->GetParticles()[0];
+        for (int step = 1; step <= 4; ++step)
+        {
+            system->UpdateFrame(0.25f);
+            ASSERT_EQ(Alive(*system), 1u) << step;
+            if (step == 1)
+            {
+                // Born with one step of age: already moved, heading up.
+                EXPECT_NEAR(p.position.y, 10.0f * 0.25f - 5.0f * 0.0625f, 1e-4f);
+                EXPECT_NEAR(p.rotation, 90.0f, 1e-3f);
+            }
+        }
+        // y = 10 t - 5 t^2 at t = 1: the top of the arc, heading level.
+        EXPECT_NEAR(p.position.y, 5.0f, 1e-3f);
+        EXPECT_NEAR(std::sin(p.rotation * 0.017453292f), 0.0f, 1e-3f);
+        system->UpdateFrame(0.25f);
+        EXPECT_EQ(system->GetDeadCount(), 1u);
+        EXPECT_FLOAT_EQ(system->GetEngineParticles()[0].sizeX, 0.0f);
+    }
+
+    TEST_F(ParticleTest, SpinGrowsByItsRatePerStepWhateverTheStep)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(1, 100.0f);
+        system->particleDirection = 1;
+        system->rotationSpeedMin = system->rotationSpeedMax = 5.0f;
+        system->UpdateFrame(0.01f);
+        system->UpdateFrame(0.5f);
+        EXPECT_FLOAT_EQ(system->GetParticles()[0].rotation, 10.0f);
+    }
+
+    TEST_F(ParticleTest, InWorldCoordinatesTheSystemsMotionIsAddedToNewborns)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(4, 100.0f);
+        system->SetUseLocalCoordinates(false);
+        system->UpdateFrame(0.01f);   // takes the position, births one at rest
+        system->SetPosition(Math::Point2D(3.0f, 0.0f));
+        system->UpdateFrame(0.01f);
+        const Marrowgate::ParticleState& newborn = system->GetParticles()[1];
+        EXPECT_FLOAT_EQ(newborn.velocity.x, 3.0f);
+        EXPECT_FLOAT_EQ(newborn.origin.x, 3.0f);
+    }
+
+    TEST_F(ParticleTest, WarmUpRunsHundredthSecondStepsAndResetHidesEverything)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(100, 100.0f);
+        system->WarmUp(0.004f);
+        EXPECT_EQ(Alive(*system), 0u);
+        system->WarmUp(0.5f);
+        EXPECT_EQ(Alive(*system), 50u);
+        system->Reset();
+        EXPECT_EQ(Alive(*system), 0u);
+        for (uint32_t i = 0; i < 100; ++i)
+            EXPECT_EQ(system->GetEngineParticles()[i].sizeX, 0.0f);
+    }
+
+    TEST_F(ParticleTest, SaveThenLoadGivesTheSameSystem)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(8, 200.0f);
+        auto* disk = MARROW_NEW Marrowgate::DiskEmitter();
+        disk->radius = 70.0f;
+        system->SetEmitter(disk);
+        system->SetSrcBlendFactor(4);
+        system->WarmUp(0.03f);
+
+        Core::MemoryFile file;
+        file.WriteObject(system);
+        Core::SmartPtr<ParticleSystem> loaded = dynamic_cast<ParticleSystem*>(file.ReadObject());
+        ASSERT_TRUE(loaded);
+        EXPECT_FALSE(file.HasReadError());
+        EXPECT_EQ(file.GetRemaining(), 0u);
+        ASSERT_EQ(loaded->GetParticles().size(), 8u);
+        EXPECT_EQ(loaded->GetParticles()[0].position, system->GetParticles()[0].position);
+        EXPECT_EQ(loaded->GetEngineParticles()[0].position, system->GetEngineParticles()[0].position);
+        EXPECT_EQ(loaded->GetSrcBlendFactor(), 4);
+        auto* loadedDisk = dynamic_cast<Marrowgate::DiskEmitter*>(loaded->GetEmitter());
+        ASSERT_NE(loadedDisk, nullptr);
+        EXPECT_FLOAT_EQ(loadedDisk->radius, 70.0f);
+        EXPECT_EQ(loaded->GetEmittedCount(), system->GetEmittedCount());
+
+        // The record of the pool entries: 89 bytes each.
+        Core::MemoryFile whole;
+        system->Save(whole);
+        Core::MemoryFile base;
+        system->ParticleSystemBase::Save(base);
+        EXPECT_GE(whole.GetSize() - base.GetSize(), 4u + 8u * 89u);
+
+        Core::SmartPtr<ParticleSystem> copy = system->Clone();
+        EXPECT_NE(copy->GetEmitter(), system->GetEmitter());
+        EXPECT_EQ(copy->GetParticles().size(), 8u);
+    }
+
+    // Random values and emitter shapes need no context.
+
+    TEST(RandomValues, FollowTheClassicSequenceAndItsRoundings)
+    {
+        Marrowgate::SeedRand(1);
+        EXPECT_EQ(Marrowgate::Rand(), 41);
+        EXPECT_EQ(Marrowgate::Rand(), 18467);
+        EXPECT_EQ(Marrowgate::Rand(), 6334);
+
+        Marrowgate::SeedRand(1);
+        int counts[4] = {};
+        for (int i = 0; i < 60000; ++i)
+            ++counts[Marrowgate::RandomInt(3)];
+        EXPECT_NEAR(counts[0] / 60000.0, 1.0 / 6.0, 0.01);
+        EXPECT_NEAR(counts[1] / 60000.0, 1.0 / 3.0, 0.01);
+        EXPECT_NEAR(counts[3] / 60000.0, 1.0 / 6.0, 0.01);
+        for (int i = 0; i < 100; ++i)
+        {
+            int k = Marrowgate::RandomInt(-2);
+            EXPECT_TRUE(k <= 0 && k >= -2);
+            EXPECT_EQ(Marrowgate::RandomInt(0), 0);
+            float f = Marrowgate::RandomFloat(5.0f, 1.0f);
+            EXPECT_TRUE(f >= 1.0f && f <= 5.0f);
+        }
+    }
+
+    TEST(EmitterShapes, GiveStartPointsOnTheirShapeAndUnitDirections)
+    {
+        Marrowgate::SeedRand(7);
+        Math::Point2D p;
+        Math::Vector2D d;
+
+        Marrowgate::PointEmitter point;
+        point.minAngle = point.maxAngle = 90.0f;
+        point.position = Math::Point2D(4.0f, 5.0f);
+        point.GetPositionAndDirection(0.0f, p, d);
+        EXPECT_EQ(p, Math::Point2D(4.0f, 5.0f));
+        EXPECT_NEAR(d.x, 0.0f, 1e-6f);
+        EXPECT_NEAR(d.y, 1.0f, 1e-6f);
+
+        Marrowgate::LineEmitter line;
+        line.pointB = Math::Point2D(10.0f, 0.0f);
+        line.GetPositionAndDirection(0.0f, p, d);
+        EXPECT_TRUE(p.x >= 0.0f && p.x <= 10.0f && p.y == 0.0f);
+        EXPECT_EQ(d, Math::Vector2D(0.0f, 1.0f));   // left of A to B
+        Marrowgate::LineEmitter degenerate;
+        degenerate.GetPositionAndDirection(0.0f, p, d);
+        EXPECT_EQ(d, Math::Vector2D(0.0f, 0.0f));
+
+        for (int i = 0; i < 200; ++i)
+        {
+            Marrowgate::CircleEmitter circle;
+            circle.center = Math::Point2D(1.0f, 1.0f);
+            circle.radius = 10.0f;
+            circle.GetPositionAndDirection(0.0f, p, d);
+            EXPECT_NEAR((p - circle.center).GetLength(), 10.0f, 1e-3f);
+            EXPECT_NEAR(d.GetLength(), 1.0f, 1e-5f);
+
+            Marrowgate::DiskEmitter disk;
+            disk.GetPositionAndDirection(0.0f, p, d);
+            EXPECT_LE(p.GetLength(), 100.0f + 1e-3f);
+
+            Marrowgate::RectangleEmitter rectangle;
+            rectangle.GetPositionAndDirection(0.0f, p, d);
+            bool onEdge = p.x == 0.0f || p.y == 0.0f || std::fabs(p.x - 100.0f) < 1e-3f ||
+                          std::fabs(p.y - 100.0f) < 1e-3f;
+            EXPECT_TRUE(onEdge);
+            // The direction points away from the rectangle's centre.
+            EXPECT_GT(Math::Dot(d, p - Math::Point2D(50.0f, 50.0f)), 0.0f);
+
+            Marrowgate::FilledRectangleEmitter filled(10.0f, 20.0f, 100.0f, 50.0f);
+            filled.GetPositionAndDirection(0.0f, p, d);
+            EXPECT_TRUE(p.x >= 10.0f && p.x <= 110.0f && p.y >= 20.0f && p.y <= 70.0f);
+        }
+    }
+
+    TEST(EmitterShapes, SaveAndLoadThroughTheObjectStream)
+    {
+        Marrowgate::RectangleEmitter rectangle(1.0f, 2.0f, 3.0f, 4.0f);
+        Core::MemoryFile file;
+        file.WriteObject(&rectangle);
+        Core::SmartPtr<Core::Object> loaded = file.ReadObject();
+        auto* read = dynamic_cast<Marrowgate::RectangleEmitter*>(loaded.Get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->corners[2], Math::Point2D(4.0f, 6.0f));
+
+        // Base record (7 bytes without a script) and four corners.
+        Core::MemoryFile record;
+        rectangle.Save(record);
+        EXPECT_EQ(record.GetSize(), 1u + 4u + 1u + 1u + 32u);
+    }
+}

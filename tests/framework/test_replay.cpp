@@ -1,0 +1,259 @@
+// Replays: playback of a replay file written byte by byte, recording and the
+// file it writes, and replay files that cannot be played.
+
+#include "game_test_fixture.h"
+
+#include <cstring>
+
+namespace
+{
+    using namespace GameTest;
+
+    constexpr int KeyA = 53;        // engine code of the A key
+    constexpr uint8_t VirtualA = 0x41;
+
+    // The replay data file, field by field.
+    class ReplayBytes
+    {
+    public:
+        ReplayBytes& Count(uint32_t n) { return Put(&n, 4); }
+        ReplayBytes& Flag(uint8_t flag) { return Put(&flag, 1); }
+        // n codes, then the same number of 5-byte records.
+        ReplayBytes& Changes(const std::vector<uint8_t>& codes, const std::vector<Input::KeyRecord>& records)
+        {
+            Count(static_cast<uint32_t>(codes.size()));
+            Put(codes.data(), codes.size());
+            Count(static_cast<uint32_t>(records.size()));
+            for (const Input::KeyRecord& record : records)
+                Put(&record, 5);
+            return *this;
+        }
+        ReplayBytes& Cursor(int32_t x, int32_t y)
+        {
+            Put(&x, 4);
+            return Put(&y, 4);
+        }
+        ReplayBytes& Step(float dt) { return Put(&dt, 4); }
+        const std::vector<char>& Get() const { return bytes; }
+
+    private:
+        ReplayBytes& Put(const void* data, std::size_t size)
+        {
+            const char* p = static_cast<const char*>(data);
+            bytes.insert(bytes.end(), p, p + size);
+            return *this;
+        }
+        std::vector<char> bytes;
+    };
+
+    Input::KeyRecord Held(bool first)
+    {
+        Input::KeyRecord record;
+        record.pressed = 1;
+        record.previous = 1;
+        record.triggered = first ? 1 : 0;
+        record.down = first ? 1 : 0;
+        return record;
+    }
+
+    // What the game's logic saw in one frame.
+    struct Seen
+    {
+        float dt;
+        bool keyA;
+        bool leftButton;
+        int32_t x;
+        int32_t y;
+    };
+    std::vector<Seen> seen;
+
+    void Observe(TestGame& game)
+    {
+        Input::MouseChangeRecord change;
+        Input::KeyList buttons;
+        Input::KeyRecordList records;
+        game.GetMouse()->GetChanges(change, buttons, records);
+        seen.push_back(Seen{game.seenSteps.back(), game.GetKeyboard()->IsPressed(KeyA), game.GetMouse()->IsPressed(0),
+                            change.cursorX, change.cursorY});
+    }
+
+    class ReplayTest : public GameFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            GameFixture::SetUp();
+            seen.clear();
+            name = UniqueName("replay");
+        }
+        void TearDown() override
+        {
+            for (const char* suffix : {"_replayData", "_gameSaved"})
+                std::filesystem::remove(SavesFolder() / (name + suffix));
+        }
+
+        // The game at level 0 with a start snapshot of level 1 saved.
+        void Prepare(TestGame& game)
+        {
+            game.Start();
+            game.GoToLevel(1);
+            game.Step();
+            game.SaveGame((name + "_gameSaved").c_str());
+            game.Step();
+            game.GoToLevel(0);
+            game.Step();
+            ASSERT_EQ(game.GetCurrentLevelIndex(), 0u);
+        }
+
+        std::string name;
+    };
+
+    TEST_F(ReplayTest, PlaybackFeedsEachRecordedFrameThenRestoresTheGame)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        Prepare(game);
+        ReplayBytes file;
+        file.Count(3);
+        file.Flag(1).Changes({VirtualA}, {Held(true)}).Flag(1).Changes({0}, {Held(true)}).Cursor(11, 22).Step(0.01f);
+        file.Flag(0).Flag(0).Cursor(33, 44).Step(0.02f);
+        file.Flag(1).Changes({VirtualA}, {Held(false)}).Flag(0).Cursor(55, 66).Step(0.03f);
+        WriteBytes(SavesFolder() / (name + "_replayData"), file.Get());
+
+        game.onUpdate = &Observe;
+        game.ReplayStart(name.c_str());
+        EXPECT_TRUE(game.IsPlaying());
+        for (int i = 0; i < 3; ++i)
+        {
+            game.Step();
+            if (i == 0)
+            {
+                EXPECT_EQ(game.GetCurrentLevelIndex(), 1u);   // the start snapshot
+            }
+        }
+        EXPECT_FALSE(game.IsPlaying());   // the last frame ended the playback
+        ASSERT_EQ(seen.size(), 3u);
+        const Seen expected[3] = {{0.01f, true, true, 11, 22}, {0.02f, false, false, 33, 44},
+                                  {0.03f, true, false, 55, 66}};
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_FLOAT_EQ(seen[i].dt, expected[i].dt) << i;
+            EXPECT_EQ(seen[i].keyA, expected[i].keyA) << i;
+            EXPECT_EQ(seen[i].leftButton, expected[i].leftButton) << i;
+            EXPECT_EQ(seen[i].x, expected[i].x) << i;
+            EXPECT_EQ(seen[i].y, expected[i].y) << i;
+        }
+        game.Step();   // the game of the moment the playback started
+        EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
+        EXPECT_FLOAT_EQ(game.seenSteps.back(), 1.0f / 60.0f);
+    }
+
+    TEST_F(ReplayTest, ARecordingPlaysBackWithItsOwnTimeSteps)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        Prepare(game);
+        game.ReplayRecordingStart(name.c_str());
+        const float steps[4] = {0.010f, 0.020f, 0.015f, 0.030f};
+        for (float dt : steps)
+            game.Step(dt);
+        ASSERT_EQ(game.GetReplayFrames().size(), 4u);
+        game.ReplayRecordingStop();
+        EXPECT_FALSE(game.IsRecording());
+        game.Step(0.5f);   // writes the file; this frame is not recorded
+
+        // N recorded frames keep N - 1: the stopping frame's is dropped.
+        const std::vector<char> bytes = ReadBytes(SavesFolder() / (name + "_replayData"));
+        ASSERT_GE(bytes.size(), 4u);
+        uint32_t count = 0;
+        std::memcpy(&count, bytes.data(), 4);
+        EXPECT_EQ(count, 3u);
+
+        game.ReplayStart(name.c_str());
+        game.seenSteps.clear();
+        for (int i = 0; i < 3; ++i)
+            game.Step(1.0f);
+        EXPECT_EQ(game.seenSteps, (std::vector<float>{0.010f, 0.020f, 0.015f}));
+        EXPECT_FALSE(game.IsPlaying());
+    }
+
+    TEST_F(ReplayTest, AnEmptyRecordingWritesAnEmptyReplayThatDoesNotStart)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        Prepare(game);
+        game.ReplayRecordingStart(name.c_str());
+        game.ReplayRecordingStop();   // before any frame was recorded
+        game.Step();
+        const std::vector<char> bytes = ReadBytes(SavesFolder() / (name + "_replayData"));
+        EXPECT_EQ(bytes, (std::vector<char>{0, 0, 0, 0}));
+
+        game.ReplayStart(name.c_str());
+        game.Step();
+        EXPECT_FALSE(game.IsPlaying());
+        EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);   // no snapshot was loaded
+    }
+
+    TEST_F(ReplayTest, DamagedReplayFilesDoNotStart)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        Prepare(game);
+        ReplayBytes good;
+        good.Count(1).Flag(0).Flag(0).Cursor(1, 2).Step(0.01f);
+        ReplayBytes hugeCount;
+        hugeCount.Count(0x40000000).Flag(0).Flag(0).Cursor(1, 2).Step(0.01f);
+        ReplayBytes badButton;
+        badButton.Count(1).Flag(0).Flag(1).Changes({7}, {Held(true)}).Cursor(1, 2).Step(0.01f);
+        ReplayBytes unevenLists;
+        unevenLists.Count(1).Flag(1).Changes({VirtualA, VirtualA}, {Held(true)}).Flag(0).Cursor(1, 2).Step(0.01f);
+        ReplayBytes badStep;
+        badStep.Count(1).Flag(0).Flag(0).Cursor(1, 2).Step(-1.0f);
+        std::vector<std::vector<char>> files{hugeCount.Get(), badButton.Get(), unevenLists.Get(), badStep.Get()};
+        files.emplace_back(good.Get().begin(), good.Get().end() - 1);   // short
+        for (const std::vector<char>& bytes : files)
+        {
+            WriteBytes(SavesFolder() / (name + "_replayData"), bytes);
+            game.ReplayStart(name.c_str());
+            game.Step();
+            EXPECT_FALSE(game.IsPlaying());
+            EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
+            EXPECT_TRUE(game.GetReplayFrames().empty());
+        }
+    }
+
+    TEST_F(ReplayTest, ASecondPlaybackCannotStartWhileOnePlays)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        Prepare(game);
+        ReplayBytes file;
+        file.Count(3);
+        for (int i = 0; i < 3; ++i)
+            file.Flag(0).Flag(0).Cursor(i, i).Step(0.01f);
+        WriteBytes(SavesFolder() / (name + "_replayData"), file.Get());
+        game.ReplayStart(name.c_str());
+        game.Step();
+        ASSERT_TRUE(game.IsPlaying());
+        game.ReplayStart("another");
+        EXPECT_EQ(game.GetFileRequest(), Marrowgate::Game::NoRequest);
+        game.Step();
+        EXPECT_EQ(game.GetReplayFrameIndex(), 2u);
+        EXPECT_TRUE(game.IsPlaying());
+    }
+
+    TEST_F(ReplayTest, StartingAPlaybackWhileRecordingDropsTheRecording)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        Prepare(game);
+        const std::string recordingName = name + "_dropped";
+        game.ReplayRecordingStart(recordingName.c_str());
+        game.Step();
+        game.ReplayStart(name.c_str());   // no data file: nothing plays
+        EXPECT_FALSE(game.IsRecording());
+        game.Step();
+        EXPECT_FALSE(std::filesystem::exists(SavesFolder() / (recordingName + "_replayData")));
+        std::filesystem::remove(SavesFolder() / (recordingName + "_gameSaved"));
+    }
+}

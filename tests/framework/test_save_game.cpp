@@ -1,0 +1,241 @@
+// Saved games: the round trip, a pending switch in a saved game, the folder
+// listing, and files that cannot be opened or are damaged.
+
+#include "game_test_fixture.h"
+
+#include "Marrowgate_Circle.h"
+#include "Physics_MassProperties.h"
+#include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
+
+namespace
+{
+    using namespace GameTest;
+    using Marrowgate::GameObject;
+
+    class SaveGameTest : public GameFixture
+    {
+    protected:
+        void TearDown() override
+        {
+            for (const std::string& name : created)
+                std::filesystem::remove(SavesFolder() / name);
+        }
+
+        std::string NewSave(const char* stem)
+        {
+            created.push_back(UniqueName(stem));
+            return created.back();
+        }
+
+        // Level 0 with "mover" (a body) and "ring" committed, and "waiting"
+        // (a body as well) still queued when the save is taken.
+        void BuildScene(TestGame& game)
+        {
+            game.Start();
+            game.Step();
+            Marrowgate::Level* level = game.GetCurrentLevel();
+            auto* mover = new GameObject();
+            mover->SetName("mover");
+            mover->SetPosition(10.0f, 20.0f);
+            level->GetLayer(0)->AddGameObject(mover);
+            mover->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0.0f, 0.0f)), 0);
+            auto* ring = new Marrowgate::Circle(7.0f);
+            ring->SetName("ring");
+            level->GetLayer(1)->AddGameObject(ring);
+            game.Step();
+            auto* waiting = new GameObject();
+            waiting->SetName("waiting");
+            level->GetLayer(2)->AddGameObject(waiting);
+            waiting->AddPhysicalProperties(Physics2D::MassProperties(2.0f, 1.0f, Math::Point2D(0.0f, 0.0f)), 0);
+        }
+
+        std::vector<std::string> created;
+    };
+
+    TEST_F(SaveGameTest, ALoadedGameIsTheSavedOne)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        BuildScene(game);
+        const std::string name = NewSave("roundtrip");
+        game.SaveGame(name.c_str());
+        game.Step();   // saved at the frame's start, before "waiting" joined
+        ASSERT_TRUE(std::filesystem::exists(SavesFolder() / name));
+        EXPECT_FALSE(std::filesystem::exists(SavesFolder() / (name + "." + std::to_string(::getpid()) + ".tmp")));
+        const uint32_t idsAtSave = GameObject::GetIdCounter();
+
+        Find(game, "mover")->SetPosition(99.0f, 99.0f);
+        game.GoToLevel(2);
+        game.Step();
+        ASSERT_EQ(game.GetCurrentLevel()->GetName(), "level2");
+
+        Trace().clear();
+        game.LoadGame(name.c_str());
+        game.Step();
+        EXPECT_EQ(game.GetCurrentLevel()->GetName(), "level0");
+        EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
+        EXPECT_EQ(game.GetCurrentLevel()->GetLayersCount(), 3u);
+        EXPECT_EQ(game.GetCurrentLevel()->GetViewportsCount(), 1u);
+        // A loaded level is not started again.
+        EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "level0.OnStart"), 0);
+
+        GameObject* mover = Find(game, "mover");
+        ASSERT_NE(mover, nullptr);
+        EXPECT_FLOAT_EQ(mover->GetPositionX(), 10.0f);
+        EXPECT_FLOAT_EQ(mover->GetPositionY(), 20.0f);
+        auto* ring = dynamic_cast<Marrowgate::Circle*>(Find(game, "ring"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_FLOAT_EQ(ring->GetRadius(), 7.0f);
+        ASSERT_NE(Find(game, "waiting"), nullptr);   // committed after the load
+        EXPECT_EQ(game.GetCurrentLevel()->GetLayer(2)->GetGameObjectsCount(), 2u);
+        EXPECT_EQ(GameObject::GetIdCounter(), idsAtSave);
+
+        // Bodies belong to their objects again, the queued object's too.
+        Physics2D::PhysicsEngine* physics = game.GetPhysicsEngine();
+        for (const char* objectName : {"mover", "waiting"})
+        {
+            GameObject* object = Find(game, objectName);
+            ASSERT_NE(object->GetPhysicsId(), 0u) << objectName;
+            Core::SmartPtr<Physics2D::RigidBody> body = physics->GetRigidBody(object->GetPhysicsId());
+            ASSERT_TRUE(body) << objectName;
+            EXPECT_EQ(body->GetUserData(), object) << objectName;
+        }
+        EXPECT_EQ(physics->GetContactListUpdateData(), &game);
+    }
+
+    TEST_F(SaveGameTest, ASwitchPendingInTheSaveHappensInTheLoadingFrame)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        game.Step();
+        const std::string name = NewSave("pending");
+        game.GoToLevel(1);
+        game.SaveGame(name.c_str());   // saved before the switch is performed
+        game.Step();
+        ASSERT_EQ(game.GetCurrentLevelIndex(), 1u);
+        game.GoToLevel(2);
+        game.Step();
+        game.LoadGame(name.c_str());
+        game.Step();
+        EXPECT_EQ(game.GetCurrentLevelIndex(), 1u);
+        EXPECT_EQ(game.GetCurrentLevel()->GetName(), "level1");
+    }
+
+    TEST_F(SaveGameTest, AMissingFolderOrFileChangesNothing)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        game.Step();
+        game.SaveGame("no such folder\\game");
+        game.Step();
+        EXPECT_FALSE(std::filesystem::exists(SavesFolder() / "no such folder"));
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        game.LoadGame(UniqueName("missing").c_str());
+        game.Step();
+        EXPECT_EQ(game.GetCurrentLevel(), level);
+        EXPECT_EQ(game.GetFileRequest(), Marrowgate::Game::NoRequest);
+    }
+
+    TEST_F(SaveGameTest, AShortOrDamagedFileLeavesTheRunningGameAsItWas)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        BuildScene(game);
+        const std::string good = NewSave("good");
+        game.SaveGame(good.c_str());
+        game.Step();
+        const std::vector<char> bytes = ReadBytes(SavesFolder() / good);
+        ASSERT_GT(bytes.size(), 100u);
+
+        game.GoToLevel(1);
+        game.Step();
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        const uint32_t ids = GameObject::GetIdCounter();
+        const std::size_t bodies = game.GetPhysicsEngine()->GetRigidBodies().size();
+        const std::size_t shownLayers = game.GetSceneGraph()->GetChildrenCount();
+        ASSERT_EQ(shownLayers, 3u);
+        const std::string bad = NewSave("bad");
+        // Cuts across every part of the record, and a flipped count.
+        std::vector<std::vector<char>> damaged;
+        for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{4}, bytes.size() / 5, bytes.size() / 2,
+                                bytes.size() - 40, bytes.size() - 1})
+            damaged.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::vector<char> hugeCount = bytes;
+        hugeCount[0] = hugeCount[1] = hugeCount[2] = hugeCount[3] = '\x7f';
+        damaged.push_back(hugeCount);
+        for (const std::vector<char>& file : damaged)
+        {
+            WriteBytes(SavesFolder() / bad, file);
+            game.LoadGame(bad.c_str());
+            game.Step();
+            EXPECT_EQ(game.GetCurrentLevel(), level) << file.size();
+            EXPECT_EQ(game.GetCurrentLevelIndex(), 1u) << file.size();
+            EXPECT_EQ(GameObject::GetIdCounter(), ids) << file.size();
+            EXPECT_EQ(game.GetPhysicsEngine()->GetRigidBodies().size(), bodies) << file.size();
+            EXPECT_NE(Find(game, "camera"), nullptr);
+            EXPECT_EQ(game.GetSceneGraph()->GetChildrenCount(), shownLayers) << file.size();
+        }
+        // The sound save still loads afterwards.
+        game.LoadGame(good.c_str());
+        game.Step();
+        EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
+        EXPECT_NE(Find(game, "mover"), nullptr);
+    }
+
+    TEST_F(SaveGameTest, ASavedLevelIndexBeyondThisGamesLevelsIsRefused)
+    {
+        const std::string name = NewSave("fivelevels");
+        {
+            TestFactory five(5);
+            TestGame game(&five, 4);
+            game.Start();
+            game.Step();
+            game.SaveGame(name.c_str());
+            game.Step();
+        }
+        TestFactory three(3);
+        TestGame game(&three);
+        game.Start();
+        game.Step();
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        game.LoadGame(name.c_str());
+        game.Step();
+        EXPECT_EQ(game.GetCurrentLevel(), level);
+        EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
+    }
+
+    TEST_F(SaveGameTest, TheFolderListsSavedGamesAndReplaysApart)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        const std::string stem = UniqueName("list");
+        const std::vector<std::string> files{stem, stem + "a_REPLAYDATA", stem + "b_replayData", stem + "c_gameSaved"};
+        for (const std::string& file : files)
+        {
+            created.push_back(file);
+            WriteBytes(SavesFolder() / file, {'x'});
+        }
+        std::filesystem::create_directories(SavesFolder() / (stem + "folder"));
+
+        auto mine = [&stem](const std::vector<Core::String>& names) {
+            std::vector<std::string> kept;
+            for (const Core::String& n : names)
+            {
+                if (std::string(n.c_str()).rfind(stem, 0) == 0)
+                    kept.emplace_back(n.c_str());
+            }
+            std::sort(kept.begin(), kept.end());
+            return kept;
+        };
+        std::vector<Core::String> saved;
+        std::vector<Core::String> replays;
+        game.GetSavedGames(saved);
+        game.GetReplayFiles(replays);
+        std::filesystem::remove(SavesFolder() / (stem + "folder"));
+        EXPECT_EQ(mine(saved), (std::vector<std::string>{stem}));
+        EXPECT_EQ(mine(replays), (std::vector<std::string>{stem + "a", stem + "b"}));
+    }
+}

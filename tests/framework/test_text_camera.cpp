@@ -1,0 +1,148 @@
+// Text and camera objects.
+
+#include "Core_File.h"
+#include "GLTestContext.h"
+#include "Marrowgate_Camera.h"
+#include "Marrowgate_Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+    using Marrowgate::Camera;
+    using Marrowgate::Text;
+
+    // Leaves no listener behind for the next test.
+    struct ListenerGuard
+    {
+        ~ListenerGuard()
+        {
+            if (Camera* listener = Camera::GetActiveListener())
+                listener->Release();
+        }
+    };
+
+    TEST(CameraObject, TheFirstCameraListensUntilReleased)
+    {
+        ListenerGuard guard;
+        ASSERT_EQ(Camera::GetActiveListener(), nullptr);
+        Core::SmartPtr<Camera> first = MARROW_NEW Camera(45.0f);
+        Core::SmartPtr<Camera> second = MARROW_NEW Camera(60.0f);
+        EXPECT_TRUE(first->IsActiveListener());
+        EXPECT_FALSE(second->IsActiveListener());
+
+        Core::SmartPtr<Camera> copy = second->Clone();
+        EXPECT_FLOAT_EQ(copy->GetFOV(), 60.0f);
+        EXPECT_FLOAT_EQ(copy->GetCameraNode()->GetFieldOfView(), 60.0f);
+        EXPECT_EQ(Camera::GetActiveListener(), first.Get());
+
+        first->Release();
+        EXPECT_EQ(Camera::GetActiveListener(), nullptr);
+        second->MakeActiveListener();
+        EXPECT_TRUE(second->IsActiveListener());
+    }
+
+    TEST(CameraObject, RecordAppendsTheReleaseFlagAndTheFieldOfView)
+    {
+        ListenerGuard guard;
+        Core::SmartPtr<Camera> camera = MARROW_NEW Camera(30.0f);
+        camera->SetFOV(70.0f);
+        Core::MemoryFile whole;
+        camera->Save(whole);
+        Core::MemoryFile base;
+        camera->GameObject::Save(base);
+        ASSERT_EQ(whole.GetSize(), base.GetSize() + 5);
+        float fov = 0.0f;
+        std::memcpy(&fov, whole.GetData() + base.GetSize() + 1, 4);
+        EXPECT_FLOAT_EQ(fov, 70.0f);
+
+        Core::MemoryFile file;
+        file.WriteObject(camera);
+        Camera::SaveActiveListener(file);
+        Core::SmartPtr<Camera> loaded = dynamic_cast<Camera*>(file.ReadObject());
+        ASSERT_TRUE(loaded);
+        EXPECT_FLOAT_EQ(loaded->GetFOV(), 70.0f);
+        EXPECT_FLOAT_EQ(loaded->GetCameraNode()->GetFieldOfView(), 70.0f);
+        Camera::LoadActiveListener(file);
+        EXPECT_TRUE(loaded->IsActiveListener());
+        camera->Release();
+        EXPECT_TRUE(loaded->IsActiveListener());
+    }
+
+    class TextTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (!context.IsReady())
+                GTEST_SKIP() << "no OpenGL context";
+        }
+        TestSupport::GLTestContext context;
+    };
+
+    TEST_F(TextTest, SavesTheFontByNameAndLoadsItBelowTheGameFolder)
+    {
+        Text text("Score: 10", "C:\\Somewhere\\Fonts\\Font2\\Font2");
+        text.SetHUDObject(true);
+        Core::MemoryFile file;
+        text.Save(file);
+
+        Core::MemoryFile base;
+        text.GameObject::Save(base);
+        Core::MemoryFile tail(file.GetData() + base.GetSize(), file.GetSize() - base.GetSize());
+        Core::String savedText, fontName;
+        Core::ReadString(tail, savedText);
+        Core::ReadString(tail, fontName);
+        EXPECT_EQ(savedText, "Score: 10");
+        EXPECT_EQ(fontName, "Font2");
+
+        Core::SmartPtr<Core::Object> loaded = Text::Create();
+        loaded->Load(file);
+        auto* read = dynamic_cast<Text*>(loaded.Get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(file.HasReadError());
+        EXPECT_EQ(read->GetText(), "Score: 10");
+        EXPECT_TRUE(read->IsHUDObject());
+        EXPECT_EQ(read->GetTextNode()->GetFont()->GetName(), Text::FontPathFor("Font2"));
+    }
+
+    TEST_F(TextTest, AnEmptySavedStringKeepsTheTargetsText)
+    {
+        Text empty("", "");
+        Core::MemoryFile file;
+        empty.Save(file);
+        Text target("Lives: 3", "");
+        target.Load(file);
+        EXPECT_EQ(target.GetText(), "Lives: 3");
+    }
+
+    TEST_F(TextTest, ColourAndOpacityReachTheTextNodeOnTheNextStep)
+    {
+        Text text("HP", "");
+        text.SetModulationColor(Math::Color(0.0f, 0.0f, 1.0f, 1.0f));
+        text.SetOpacity(0.3f);
+        EXPECT_NE(text.GetTextNode()->GetColor(), Math::Color(0.0f, 0.0f, 1.0f, 1.0f));
+        text.UpdateFrame(0.016f);
+        EXPECT_EQ(text.GetTextNode()->GetColor(), Math::Color(0.0f, 0.0f, 1.0f, 1.0f));
+        EXPECT_FLOAT_EQ(text.GetTextNode()->GetOpacity(), 0.3f);
+
+        Core::SmartPtr<Text> copy = text.Clone();
+        EXPECT_EQ(copy->GetText(), "HP");
+        EXPECT_NE(copy->GetTextNode().Get(), text.GetTextNode().Get());
+    }
+
+    TEST_F(TextTest, SyncRecordCarriesTextAndHudFlag)
+    {
+        Text sender("Gold 5", "");
+        sender.SetHUDObject(true);
+        Core::MemoryFile stream;
+        sender.NetworkSyncSend(stream);
+        Text receiver("", "");
+        receiver.NetworkSyncReceive(stream);
+        EXPECT_EQ(receiver.GetText(), "Gold 5");
+        EXPECT_TRUE(receiver.IsHUDObject());
+        EXPECT_EQ(stream.GetRemaining(), 0u);
+    }
+}
