@@ -3,6 +3,7 @@
 #include "Lua_MathBindings.h"
 #include "Lua_ScriptBinding.h"
 #include "Collision_ScriptTables.h"
+#include "Marrowgate_AudioScriptTables.h"
 #include "Marrowgate_FrameworkScriptTables.h"
 #include "Marrowgate_KindScriptTables.h"
 #include "Marrowgate_ScriptTables.h"
@@ -225,6 +226,7 @@ lua_State* LuaScript::CreateMasterState()
     Marrowgate::ScriptTables::Register(state);
     Marrowgate::KindScriptTables::Register(state);
     Marrowgate::FrameworkScriptTables::Register(state);
+    Marrowgate::AudioScriptTables::Register(state);
     Collision2D::Script::RegisterCollisionBindings(state);
     Physics2D::Script::RegisterTables(state);
     LuaMath::Register(state);
