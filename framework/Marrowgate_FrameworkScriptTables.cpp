@@ -1,5 +1,6 @@
 #include "Marrowgate_FrameworkScriptTables.h"
 
+#include "Collision_CollisionActor.h"
 #include "Collision_CollisionEngine.h"
 #include "Collision_CollisionLayer.h"
 #include "Lua_ScriptEngine.h"
@@ -11,6 +12,7 @@
 #include "Marrowgate_Viewport.h"
 #include "Physics_PhysicsEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -263,6 +265,8 @@ namespace Marrowgate
             return PushObject(state, self.GetPhysicsEngine());
         }
 
+        // The game's table hands out neither the sound engine nor the scene
+        // graph: both entries answer nothing.
         int GameNothing(Game&, lua_State*) { return 0; }
 
         int GameGetNetworkEngine(Game&, lua_State*) { return 0; }
@@ -292,12 +296,31 @@ namespace Marrowgate
             return 1;
         }
 
-        // Collision actors are not script objects of their own here.
-        int GameAddCollisionAssets(Game&, lua_State*) { return 0; }
+        // The game takes ownership of the actor. One already in the list is
+        // refused: the game would otherwise free it twice.
+        int GameAddCollisionAssets(Game& self, lua_State* state)
+        {
+            if (!HasArguments(state, 1))
+                return 0;
+            auto* actor = static_cast<Collision2D::CollisionActor*>(LuaBinding::ToAddress(state, 1, {"CollisionActor"}));
+            if (actor == nullptr)
+                return 0;
+            const auto& assets = self.GetCollisionAssetList();
+            if (std::find(assets.begin(), assets.end(), actor) == assets.end())
+                self.AddCollisionAsset(actor);
+            return 0;
+        }
 
         int GameGetCollisionAssets(Game& self, lua_State* state)
         {
-            lua_pushnumber(state, static_cast<lua_Number>(self.GetCollisionAssetList().size()));
+            const auto& assets = self.GetCollisionAssetList();
+            lua_createtable(state, static_cast<int>(assets.size()), 0);
+            int key = 1;
+            for (Collision2D::CollisionActor* actor : assets)
+            {
+                actor->PushToScript(state);
+                lua_rawseti(state, -2, key++);
+            }
             return 1;
         }
 
@@ -760,10 +783,16 @@ namespace Marrowgate
             return 1;
         }
 
-        int LayerGetLayerCollision(Layer& self, lua_State*)
+        // The collision engine's layer of this layer; nothing before the
+        // layer has one (a layer gets it when it joins a game's level).
+        int LayerGetLayerCollision(Layer& self, lua_State* state)
         {
-            (void)self;
-            return 0;   // collision layers are not script objects of their own
+            Game* game = Game::GetInstance();
+            Collision2D::CollisionEngine* engine = game != nullptr ? game->GetCollisionEngine() : nullptr;
+            Collision2D::CollisionLayer* layer = engine != nullptr ? engine->GetLayer(self.GetCollisionId()) : nullptr;
+            if (layer == nullptr)
+                return 0;
+            return layer->PushToScript(state);
         }
 
         int LayerAddGameObject(Layer& self, lua_State* state)
