@@ -1,6 +1,7 @@
 #include "Math_Line2D.h"
 
 #include "Math_Circle2D.h"
+#include "Math_LineCircleQuadratic.h"
 #include "Math_Ray2D.h"
 
 #include <cmath>
@@ -16,21 +17,6 @@ namespace Math
         int ClassifyParallel(const Point2D& o, const Vector2D& d, const Point2D& other)
         {
             return d.y * (other.x - o.x) - d.x * (other.y - o.y) != 0.0f ? ResultParallel : ResultCoincident;
-        }
-
-        struct Quadratic
-        {
-            float a, b, disc;
-        };
-
-        Quadratic LineCircleQuadratic(const Point2D& o, const Vector2D& d, const Circle2D& circle)
-        {
-            const Point2D& c = circle.center;
-            float A = d.x * d.x + d.y * d.y;
-            float B = 2.0f * d.x * (o.x - c.x) + 2.0f * d.y * (o.y - c.y);
-            float C = o.x * o.x - 2.0f * o.x * c.x + c.x * c.x + o.y * o.y - 2.0f * o.y * c.y + c.y * c.y -
-                      circle.radius * circle.radius;
-            return {A, B, B * B - 4.0f * A * C};
         }
     }
 
@@ -58,7 +44,7 @@ namespace Math
 
     int Line2D::ClassifyToCircle(const Circle2D& circle, Point2D points[2]) const
     {
-        Quadratic q = LineCircleQuadratic(point, direction, circle);
+        LineCircleQuadratic q = MakeLineCircleQuadratic(point, direction, circle);
         if (q.a == 0.0f || q.disc < 0.0f)  // a zero direction is no line
             return ResultNone;
         if (q.disc == 0.0f)
@@ -74,7 +60,7 @@ namespace Math
 
     bool Line2D::Tangent(const Circle2D& circle, Point2D& touching) const
     {
-        Quadratic q = LineCircleQuadratic(point, direction, circle);
+        LineCircleQuadratic q = MakeLineCircleQuadratic(point, direction, circle);
         if (q.a == 0.0f || !IsInRange(q.disc, 0.0f, kEpsilon))
             return false;
         touching = point + direction * (-q.b / (2.0f * q.a));

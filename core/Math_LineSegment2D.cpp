@@ -35,6 +35,42 @@ namespace Math
             return !(cross > kEpsilon || cross < -kEpsilon);
         }
 
+        // The common part of the shorter collinear segment PQ and the longer
+        // segment from start to end; false when they share no point.
+        bool ClipCollinear(const Point2D& P, const Point2D& Q, const Point2D& start, const Point2D& end,
+                           bool sameDirection, Point2D& first, Point2D& second)
+        {
+            Vector2D along = end - start;
+            bool pIn = InRange(ParameterAlong(P, start, along));
+            bool qIn = InRange(ParameterAlong(Q, start, along));
+            if (pIn && qIn)
+                first = P, second = Q;
+            else if (pIn)
+                first = P, second = sameDirection ? end : start;
+            else if (qIn)
+                first = Q, second = sameDirection ? start : end;
+            else
+                return false;
+            return true;
+        }
+
+        struct SegmentCircleQuadratic
+        {
+            float a, b, disc;
+        };
+
+        // |A + t u - O|^2 = r^2 as a t^2 + b t + c = 0, for u = B - A.
+        SegmentCircleQuadratic MakeSegmentCircleQuadratic(const LineSegment2D& s, const Circle2D& circle)
+        {
+            const Point2D& A = s.pointA;
+            const Point2D& O = circle.center;
+            Vector2D u = s.pointB - A;
+            float a = Dot(u, u);
+            float b = 2.0f * Dot(u, A - O);
+            float c = Dot(A, A) - 2.0f * Dot(A, O) + Dot(O, O) - circle.radius * circle.radius;
+            return {a, b, b * b - 4.0f * a * c};
+        }
+
         // The collinear cases shared by ClassifyToLineSegment and Classify.
         int ClassifyCollinear(const LineSegment2D& s, const LineSegment2D& t, LineSegment2D* overlap)
         {
@@ -47,32 +83,11 @@ namespace Math
             bool sameDirection = Dot(u, v) > 0.0f;
 
             Point2D first, second;
-            if (v.GetLength() < u.GetLength())
-            {
-                bool cIn = InRange(ParameterAlong(C, A, u));
-                bool dIn = InRange(ParameterAlong(D, A, u));
-                if (cIn && dIn)
-                    first = C, second = D;
-                else if (cIn)
-                    first = C, second = sameDirection ? B : A;
-                else if (dIn)
-                    first = D, second = sameDirection ? A : B;
-                else
-                    return ResultCollinearDisjoint;
-            }
-            else
-            {
-                bool aIn = InRange(ParameterAlong(A, C, v));
-                bool bIn = InRange(ParameterAlong(B, C, v));
-                if (aIn && bIn)
-                    first = A, second = B;
-                else if (aIn)
-                    first = A, second = sameDirection ? D : C;
-                else if (bIn)
-                    first = B, second = sameDirection ? C : D;
-                else
-                    return ResultCollinearDisjoint;
-            }
+            bool overlaps = v.GetLength() < u.GetLength()
+                                ? ClipCollinear(C, D, A, B, sameDirection, first, second)
+                                : ClipCollinear(A, B, C, D, sameDirection, first, second);
+            if (!overlaps)
+                return ResultCollinearDisjoint;
             if (overlap != nullptr)
                 *overlap = LineSegment2D(first, second);
             return ResultCoincident;
@@ -122,12 +137,8 @@ namespace Math
 
     int LineSegment2D::ClassifyToCircle(const Circle2D& circle, Point2D points[2]) const
     {
-        const Point2D& O = circle.center;
         Vector2D u = pointB - pointA;
-        float a = Dot(u, u);
-        float b = 2.0f * Dot(u, pointA - O);
-        float c = Dot(pointA, pointA) - 2.0f * Dot(pointA, O) + Dot(O, O) - circle.radius * circle.radius;
-        float disc = b * b - 4.0f * a * c;
+        auto [a, b, disc] = MakeSegmentCircleQuadratic(*this, circle);
         if (disc < 0.0f)
             return ResultNone;
         if (disc == 0.0f)
@@ -248,12 +259,8 @@ namespace Math
 
     bool LineSegment2D::Tangent(const Circle2D& circle, Point2D& point) const
     {
-        const Point2D& O = circle.center;
         Vector2D u = pointB - pointA;
-        float a = Dot(u, u);
-        float b = 2.0f * Dot(u, pointA - O);
-        float c = Dot(pointA, pointA) - 2.0f * Dot(pointA, O) + Dot(O, O) - circle.radius * circle.radius;
-        float disc = b * b - 4.0f * a * c;
+        auto [a, b, disc] = MakeSegmentCircleQuadratic(*this, circle);
         if (!IsInRange(disc, 0.0f, kEpsilon))
             return false;
         float t = -b / (2.0f * a);

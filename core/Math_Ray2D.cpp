@@ -2,6 +2,7 @@
 
 #include "Math_Circle2D.h"
 #include "Math_Line2D.h"
+#include "Math_LineCircleQuadratic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,22 +13,6 @@ namespace Math
     {
         constexpr float kEpsilon = 0.0005f;
         constexpr float kRadiansToDegrees = 57.29578f;
-
-        struct Quadratic
-        {
-            float a, b, disc;
-        };
-
-        // |o + t d - c|^2 = r^2 as a t^2 + b t + c = 0, with c summed term by term.
-        Quadratic RayCircleQuadratic(const Point2D& o, const Vector2D& d, const Circle2D& circle)
-        {
-            const Point2D& c = circle.center;
-            float A = d.x * d.x + d.y * d.y;
-            float B = 2.0f * d.x * (o.x - c.x) + 2.0f * d.y * (o.y - c.y);
-            float C = o.x * o.x - 2.0f * o.x * c.x + c.x * c.x + o.y * o.y - 2.0f * o.y * c.y + c.y * c.y -
-                      circle.radius * circle.radius;
-            return {A, B, B * B - 4.0f * A * C};
-        }
 
         // Position of p along the ray from origin with direction d, measured
         // on x unless d is nearly vertical.
@@ -41,7 +26,7 @@ namespace Math
 
     int Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D points[2]) const
     {
-        Quadratic q = RayCircleQuadratic(origin, direction, circle);
+        LineCircleQuadratic q = MakeLineCircleQuadratic(origin, direction, circle);
         if (q.disc < 0.0f)
             return ResultNone;
         if (q.disc == 0.0f)
@@ -71,7 +56,7 @@ namespace Math
 
     bool Ray2D::Tangent(const Circle2D& circle, Point2D& point) const
     {
-        Quadratic q = RayCircleQuadratic(origin, direction, circle);
+        LineCircleQuadratic q = MakeLineCircleQuadratic(origin, direction, circle);
         if (!IsInRange(q.disc, 0.0f, kEpsilon))
             return false;
         float t = -q.b / (2.0f * q.a);

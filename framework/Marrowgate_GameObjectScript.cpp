@@ -30,17 +30,8 @@ namespace Marrowgate
 
     void GameObject::StartScript(bool skipConstructor)
     {
-        if (script == nullptr)
-            script = ScriptSeam::CreateScript();
-        if (script == nullptr)
+        if (!ScriptSeam::StartObjectScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName))
             return;
-        Core::String path = GameAccess::GetDirectory() + "\\Resources\\Scripts\\" + scriptName;
-        cachedScript = ScriptSeam::FindScript(path);
-        ScriptSeam::SetGlobalObject(script, "self", this);
-        if (cachedScript != nullptr)
-            ScriptSeam::RunCached(script, cachedScript);
-        else
-            ScriptSeam::RunFile(script, path);
         scriptStarted = 1;
         if (!skipConstructor)
             ScriptSeam::CallHook(script, "Constructor");

@@ -91,17 +91,9 @@ namespace Marrowgate
 
     void ParticleEmitter::RunScript()
     {
-        if (script == nullptr)
-            script = ScriptSeam::CreateScript();
-        if (script == nullptr)
+        if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
+                                           scriptName))
             return;
-        Core::String path = Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\" + scriptName;
-        cachedScript = ScriptSeam::FindScript(path);
-        ScriptSeam::SetGlobalObject(script, "self", this);
-        if (cachedScript != nullptr)
-            ScriptSeam::RunCached(script, cachedScript);
-        else
-            ScriptSeam::RunFile(script, path);
         ScriptSeam::CallHook(script, "Constructor");
         hasScript = 1;
         scriptStarted = 1;

@@ -49,6 +49,23 @@ namespace Marrowgate
                 script->SetGlobalObject(name.c_str(), object);
         }
 
+        bool StartObjectScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
+                               const Core::String& directory, const Core::String& scriptName)
+        {
+            if (script == nullptr)
+                script = CreateScript();
+            if (script == nullptr)
+                return false;
+            Core::String path = directory + "\\Resources\\Scripts\\" + scriptName;
+            cachedScript = FindScript(path);
+            SetGlobalObject(script, "self", self);
+            if (cachedScript != nullptr)
+                RunCached(script, cachedScript);
+            else
+                RunFile(script, path);
+            return true;
+        }
+
         void CallHook(LuaScript* script, const char* hook)
         {
             if (IsRunning(script))

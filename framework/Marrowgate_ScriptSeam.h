@@ -28,6 +28,12 @@ namespace Marrowgate
         void RunCached(LuaScript* script, LuaScript* cached);
         // Pushes object with its own PushToScript and stores it as a global.
         void SetGlobalObject(LuaScript* script, const Core::String& name, Core::Object* object);
+        // Makes self's script on first use and runs the chunk of
+        // directory\Resources\Scripts\scriptName in it (the cached chunk
+        // when that file is loaded already, which cachedScript receives) with
+        // self as "self". False, and nothing run, without a script host.
+        bool StartObjectScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
+                               const Core::String& directory, const Core::String& scriptName);
         // Calls a global function of the script with no results; silent when
         // the script is not running or has no such function.
         void CallHook(LuaScript* script, const char* hook);

@@ -359,37 +359,37 @@ static void ToDoubles(const Math::Matrix4x4& m, GLdouble out[16])
         out[i] = m[i];
 }
 
-bool OGLRenderer::Project(Math::Vector3D& windowPoint, const Math::Vector3D& objectPoint)
+// gluProject and gluUnProject share one signature: a point in, a point out.
+using GluPointMapping = GLint (*)(GLdouble, GLdouble, GLdouble, const GLdouble*, const GLdouble*, const GLint*,
+                                  GLdouble*, GLdouble*, GLdouble*);
+
+static bool MapPoint(GluPointMapping mapping, const Math::Matrix4x4& modelViewMatrix,
+                     const Math::Matrix4x4& projectionMatrix, const GLint view[4], const Math::Vector3D& in,
+                     Math::Vector3D& out)
 {
     GLdouble modelView[16];
     GLdouble projection[16];
     ToDoubles(modelViewMatrix, modelView);
     ToDoubles(projectionMatrix, projection);
-    const GLint view[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
     GLdouble x = 0.0;
     GLdouble y = 0.0;
     GLdouble z = 0.0;
-    if (gluProject(objectPoint.x, objectPoint.y, objectPoint.z, modelView, projection, view, &x, &y, &z) != GL_TRUE)
+    if (mapping(in.x, in.y, in.z, modelView, projection, view, &x, &y, &z) != GL_TRUE)
         return false;
-    windowPoint = Math::Vector3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    out = Math::Vector3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     return true;
+}
+
+bool OGLRenderer::Project(Math::Vector3D& windowPoint, const Math::Vector3D& objectPoint)
+{
+    const GLint view[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
+    return MapPoint(&gluProject, modelViewMatrix, projectionMatrix, view, objectPoint, windowPoint);
 }
 
 bool OGLRenderer::Unproject(Math::Vector3D& objectPoint, const Math::Vector3D& windowPoint)
 {
-    GLdouble modelView[16];
-    GLdouble projection[16];
-    ToDoubles(modelViewMatrix, modelView);
-    ToDoubles(projectionMatrix, projection);
     const GLint view[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
-    GLdouble x = 0.0;
-    GLdouble y = 0.0;
-    GLdouble z = 0.0;
-    if (gluUnProject(windowPoint.x, windowPoint.y, windowPoint.z, modelView, projection, view, &x, &y, &z) !=
-        GL_TRUE)
-        return false;
-    objectPoint = Math::Vector3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    return true;
+    return MapPoint(&gluUnProject, modelViewMatrix, projectionMatrix, view, windowPoint, objectPoint);
 }
 
 void OGLRenderer::ClearColor(const Math::Color& color)

@@ -52,6 +52,34 @@ namespace Engine
             rect.height = height;
             return rect;
         }
+
+        // The scissor and viewport in force while a screen layer draws over
+        // the whole window.
+        struct WindowState
+        {
+            Renderer::ScissorState scissor;
+            Renderer::ViewportRect viewport;
+        };
+
+        WindowState CoverWholeWindow(Renderer::IRenderer& r, const Renderer::DisplaySettings& display)
+        {
+            WindowState saved;
+            r.GetScissor(saved.scissor);
+            Renderer::ScissorState fullScissor;
+            fullScissor.width = display.width;
+            fullScissor.height = display.height;
+            fullScissor.enabled = false;
+            r.SetScissor(fullScissor);
+            saved.viewport = r.GetViewport();
+            r.SetViewport(FullWindow(display.width, display.height));
+            return saved;
+        }
+
+        void RestoreWindow(Renderer::IRenderer& r, const WindowState& saved)
+        {
+            r.SetViewport(saved.viewport);
+            r.SetScissor(saved.scissor);
+        }
     }
 
     RenderQueue* GetRenderQueue() { return globalQueue; }
@@ -363,15 +391,7 @@ namespace Engine
         if (display.width <= 0 || display.height <= 0)
             return;
 
-        Renderer::ScissorState savedScissor;
-        r.GetScissor(savedScissor);
-        Renderer::ScissorState fullScissor;
-        fullScissor.width = display.width;
-        fullScissor.height = display.height;
-        fullScissor.enabled = false;
-        r.SetScissor(fullScissor);
-        const Renderer::ViewportRect savedViewport = r.GetViewport();
-        r.SetViewport(FullWindow(display.width, display.height));
+        const WindowState savedWindow = CoverWholeWindow(r, display);
 
         SortByDepth(screenSpaceItems);
 
@@ -387,8 +407,7 @@ namespace Engine
 
         r.SetViewMatrix(savedView);
         r.SetProjectionMatrix(savedProjection);
-        r.SetViewport(savedViewport);
-        r.SetScissor(savedScissor);
+        RestoreWindow(r, savedWindow);
     }
 
     void RenderQueue::DrawScreenObjects()
@@ -406,15 +425,7 @@ namespace Engine
                          });
 
         const Renderer::DisplaySettings display = r.GetDisplaySettings();
-        Renderer::ScissorState savedScissor;
-        r.GetScissor(savedScissor);
-        Renderer::ScissorState fullScissor;
-        fullScissor.width = display.width;
-        fullScissor.height = display.height;
-        fullScissor.enabled = false;
-        r.SetScissor(fullScissor);
-        const Renderer::ViewportRect savedViewport = r.GetViewport();
-        r.SetViewport(FullWindow(display.width, display.height));
+        const WindowState savedWindow = CoverWholeWindow(r, display);
         const Math::Matrix4x4 savedView = r.GetViewMatrix();
         r.SetViewMatrix(Math::Matrix4x4());
         const Math::Matrix4x4 savedProjection = r.GetProjectionMatrix();
@@ -444,8 +455,7 @@ namespace Engine
         r.SetTextureMatrix(0, Math::Matrix4x4());
         r.SetProjectionMatrix(savedProjection);
         r.SetViewMatrix(savedView);
-        r.SetViewport(savedViewport);
-        r.SetScissor(savedScissor);
+        RestoreWindow(r, savedWindow);
         screenObjects.clear();
     }
 }

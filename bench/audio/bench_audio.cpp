@@ -3,6 +3,7 @@
 // null backend.
 
 #include "Engine_Application.h"
+#include "OggEncoder.h"
 #include "PAL_Thread.h"
 #include "Sound_Engine.h"
 
@@ -17,7 +18,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include <vorbis/vorbisenc.h>
 
 // The benchmark runs no application; the program entry needs a factory.
 Core::SmartPtr<Engine::Application> CreateApplication(const char*)
@@ -52,72 +52,20 @@ namespace
         }
     } nullOutput;
 
-    void WritePages(ogg_stream_state& stream, std::FILE* out, bool flush)
-    {
-        ogg_page page;
-        while ((flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) != 0)
-        {
-            std::fwrite(page.header, 1, page.header_len, out);
-            std::fwrite(page.body, 1, page.body_len, out);
-        }
-    }
-
     // Ten seconds of a stereo chord at 44.1 kHz.
     std::string EncodeMusic()
     {
         const std::string path = Scratch("music.ogg");
         const int rate = 44100;
-        const int frames = rate * 10;
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        vorbis_info info;
-        vorbis_info_init(&info);
-        vorbis_encode_init_vbr(&info, 2, rate, 0.5f);
-        vorbis_comment comment;
-        vorbis_comment_init(&comment);
-        vorbis_dsp_state dsp;
-        vorbis_block block;
-        vorbis_analysis_init(&dsp, &info);
-        vorbis_block_init(&dsp, &block);
-        ogg_stream_state stream;
-        ogg_stream_init(&stream, 1);
-        ogg_packet header, headerComment, headerCode;
-        vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-        ogg_stream_packetin(&stream, &header);
-        ogg_stream_packetin(&stream, &headerComment);
-        ogg_stream_packetin(&stream, &headerCode);
-        WritePages(stream, out, true);
-        for (int done = 0;; done += 4096)
-        {
-            const int count = std::max(0, std::min(4096, frames - done));
-            float** buffer = vorbis_analysis_buffer(&dsp, std::max(count, 1));
-            for (int i = 0; i < count; ++i)
-            {
-                const double t = static_cast<double>(done + i) / rate;
-                buffer[0][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 220 * t) + 0.2 * std::sin(2 * M_PI * 330 * t));
-                buffer[1][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 277 * t) + 0.2 * std::sin(2 * M_PI * 440 * t));
-            }
-            vorbis_analysis_wrote(&dsp, count);
-            while (vorbis_analysis_blockout(&dsp, &block) == 1)
-            {
-                vorbis_analysis(&block, nullptr);
-                vorbis_bitrate_addblock(&block);
-                ogg_packet packet;
-                while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0)
-                {
-                    ogg_stream_packetin(&stream, &packet);
-                    WritePages(stream, out, false);
-                }
-            }
-            if (count == 0)
-                break;
-        }
-        WritePages(stream, out, true);
-        ogg_stream_clear(&stream);
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
-        std::fclose(out);
+        const double hertz[2][2] = {{220, 330}, {277, 440}};
+        OggEncoder::Encode(
+            path, 2, rate, rate * 10,
+            [&](int channel, int frame) {
+                const double t = static_cast<double>(frame) / rate;
+                const double* pair = hertz[channel];
+                return static_cast<float>(0.3 * std::sin(2 * M_PI * pair[0] * t) + 0.2 * std::sin(2 * M_PI * pair[1] * t));
+            },
+            0.5f);
         return path;
     }
 

@@ -4,13 +4,19 @@ namespace Resgen {
 
 namespace {
 
+ResourceEntry Entry(ResourceKind kind, std::string_view path, std::string_view art)
+{
+    ResourceEntry e;
+    e.kind = kind;
+    e.path = path;
+    e.art = art;
+    return e;
+}
+
 ResourceEntry Image(std::string_view path, std::string_view art, int columns, int rows, int cellWidth, int cellHeight,
                     int variant = 0)
 {
-    ResourceEntry e;
-    e.kind = ResourceKind::Image;
-    e.path = path;
-    e.art = art;
+    ResourceEntry e = Entry(ResourceKind::Image, path, art);
     e.columns = columns;
     e.rows = rows;
     e.cellWidth = cellWidth;
@@ -21,10 +27,7 @@ ResourceEntry Image(std::string_view path, std::string_view art, int columns, in
 
 ResourceEntry Font(std::string_view path, std::string_view face, int pixelSize, int cellSize, int lineHeight)
 {
-    ResourceEntry e;
-    e.kind = ResourceKind::Font;
-    e.path = path;
-    e.art = face;
+    ResourceEntry e = Entry(ResourceKind::Font, path, face);
     e.pixelSize = pixelSize;
     e.cellSize = cellSize;
     e.lineHeight = lineHeight;
@@ -33,10 +36,7 @@ ResourceEntry Font(std::string_view path, std::string_view face, int pixelSize, 
 
 ResourceEntry Sound(std::string_view path, std::string_view art, SoundRole role, double seconds, int variant = 0)
 {
-    ResourceEntry e;
-    e.kind = ResourceKind::Sound;
-    e.path = path;
-    e.art = art;
+    ResourceEntry e = Entry(ResourceKind::Sound, path, art);
     e.role = role;
     e.seconds = seconds;
     e.variant = variant;
@@ -45,19 +45,12 @@ ResourceEntry Sound(std::string_view path, std::string_view art, SoundRole role,
 
 ResourceEntry Collision(std::string_view path)
 {
-    ResourceEntry e;
-    e.kind = ResourceKind::StaticCollision;
-    e.path = path;
-    e.art = "empty";
-    return e;
+    return Entry(ResourceKind::StaticCollision, path, "empty");
 }
 
 ResourceEntry Skin(std::string_view path, std::string_view art, int states, int side)
 {
-    ResourceEntry e;
-    e.kind = ResourceKind::Skin;
-    e.path = path;
-    e.art = art;
+    ResourceEntry e = Entry(ResourceKind::Skin, path, art);
     e.columns = states;
     e.cellWidth = side;
     e.cellHeight = side;
@@ -66,10 +59,7 @@ ResourceEntry Skin(std::string_view path, std::string_view art, int states, int 
 
 ResourceEntry Icon(std::string_view path, int side)
 {
-    ResourceEntry e;
-    e.kind = ResourceKind::Icon;
-    e.path = path;
-    e.art = "icon";
+    ResourceEntry e = Entry(ResourceKind::Icon, path, "icon");
     e.cellWidth = side;
     e.cellHeight = side;
     return e;
