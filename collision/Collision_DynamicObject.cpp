@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace Collision2D
 {
@@ -94,15 +95,7 @@ void DynamicObject::Clear()
 {
     candidates.clear();
     candidates.shrink_to_fit();
-    oldLineSegments.clear();
-    currentLineSegments.clear();
-    subStepLineSegments.clear();
-    oldCircles.clear();
-    currentCircles.clear();
-    subStepCircles.clear();
-    oldHotSpots.clear();
-    currentHotSpots.clear();
-    subStepHotSpots.clear();
+    ClearWorldShapes();
     actor = nullptr;
     currentFrame = nullptr;
 }
@@ -124,78 +117,79 @@ void DynamicObject::AddCollisionData(CollisionActor* newActor, std::int32_t anim
     SizeWorldShapes();
 }
 
+namespace
+{
+
+// The frame of the actor with the longest list of one kind (the first of
+// equals), or null when the actor has no frame.
+template <class Entry>
+const CollisionFrame* RichestFrame(const CollisionActor& actor, std::vector<Entry*> CollisionFrame::*list)
+{
+    const CollisionFrame* richest = nullptr;
+    for (const CollisionAnimation* animation : actor.animations)
+    {
+        for (const CollisionFrame* frame : animation->frames)
+        {
+            if (richest == nullptr || (frame->*list).size() > (richest->*list).size())
+                richest = frame;
+        }
+    }
+    return richest;
+}
+
+// Appends a copy of every entry's plain (unflipped) shape to the three world
+// lists of its kind.
+template <class Entry, class Shape>
+void CopyPlainShapes(const std::vector<Entry*>& entries, std::unique_ptr<Shape> Entry::*plain,
+                     std::vector<Shape>& old, std::vector<Shape>& current, std::vector<Shape>& subStep)
+{
+    for (const Entry* entry : entries)
+    {
+        const Shape& shape = *(entry->*plain);
+        old.push_back(shape);
+        current.push_back(shape);
+        subStep.push_back(shape);
+    }
+}
+
+} // namespace
+
+void DynamicObject::ClearWorldShapes()
+{
+    oldLineSegments.clear();
+    currentLineSegments.clear();
+    subStepLineSegments.clear();
+    oldCircles.clear();
+    currentCircles.clear();
+    subStepCircles.clear();
+    oldHotSpots.clear();
+    currentHotSpots.clear();
+    subStepHotSpots.clear();
+}
+
 // The world lists hold as many entries as the actor's richest frame of each
 // kind, copies of that frame's plain shapes, so that a step never allocates.
 // They are rebuilt rather than appended to, so that attaching an actor again
 // (a loaded sprite does) does not pile up entries.
 void DynamicObject::SizeWorldShapes()
 {
-    oldLineSegments.clear();
-    currentLineSegments.clear();
-    subStepLineSegments.clear();
-    oldCircles.clear();
-    currentCircles.clear();
-    subStepCircles.clear();
-    oldHotSpots.clear();
-    currentHotSpots.clear();
-    subStepHotSpots.clear();
+    ClearWorldShapes();
     if (actor == nullptr)
         return;
-    const CollisionFrame* segmentRichest = nullptr;
-    const CollisionFrame* circleRichest = nullptr;
-    const CollisionFrame* hotSpotRichest = nullptr;
-    for (const CollisionAnimation* animation : actor->animations)
-    {
-        for (const CollisionFrame* frame : animation->frames)
-        {
-            if (segmentRichest == nullptr || frame->lineSegments.size() > segmentRichest->lineSegments.size())
-                segmentRichest = frame;
-            if (circleRichest == nullptr || frame->circles.size() > circleRichest->circles.size())
-                circleRichest = frame;
-            if (hotSpotRichest == nullptr || frame->hotSpots.size() > hotSpotRichest->hotSpots.size())
-                hotSpotRichest = frame;
-        }
-    }
-    if (segmentRichest != nullptr)
-    {
-        for (const DynamicCollisionLineSegment* s : segmentRichest->lineSegments)
-        {
-            oldLineSegments.push_back(*s->lineSegmentNoFlip);
-            currentLineSegments.push_back(*s->lineSegmentNoFlip);
-            subStepLineSegments.push_back(*s->lineSegmentNoFlip);
-        }
-    }
-    if (circleRichest != nullptr)
-    {
-        for (const DynamicCollisionCircle* c : circleRichest->circles)
-        {
-            oldCircles.push_back(*c->circleNoFlip);
-            currentCircles.push_back(*c->circleNoFlip);
-            subStepCircles.push_back(*c->circleNoFlip);
-        }
-    }
-    if (hotSpotRichest != nullptr)
-    {
-        for (const DynamicCollisionHotSpot* h : hotSpotRichest->hotSpots)
-        {
-            oldHotSpots.push_back(*h->hotSpotNoFlip);
-            currentHotSpots.push_back(*h->hotSpotNoFlip);
-            subStepHotSpots.push_back(*h->hotSpotNoFlip);
-        }
-    }
+    if (const CollisionFrame* frame = RichestFrame(*actor, &CollisionFrame::lineSegments))
+        CopyPlainShapes(frame->lineSegments, &DynamicCollisionLineSegment::lineSegmentNoFlip, oldLineSegments,
+                        currentLineSegments, subStepLineSegments);
+    if (const CollisionFrame* frame = RichestFrame(*actor, &CollisionFrame::circles))
+        CopyPlainShapes(frame->circles, &DynamicCollisionCircle::circleNoFlip, oldCircles, currentCircles,
+                        subStepCircles);
+    if (const CollisionFrame* frame = RichestFrame(*actor, &CollisionFrame::hotSpots))
+        CopyPlainShapes(frame->hotSpots, &DynamicCollisionHotSpot::hotSpotNoFlip, oldHotSpots, currentHotSpots,
+                        subStepHotSpots);
 }
 
 void DynamicObject::SetCollisionActor(CollisionActor* newActor, std::int32_t animation, std::int32_t frame)
 {
-    oldLineSegments.clear();
-    currentLineSegments.clear();
-    subStepLineSegments.clear();
-    oldCircles.clear();
-    currentCircles.clear();
-    subStepCircles.clear();
-    oldHotSpots.clear();
-    currentHotSpots.clear();
-    subStepHotSpots.clear();
+    ClearWorldShapes();
     localLineSegments.clear();
     localCircles.clear();
     localHotSpots.clear();

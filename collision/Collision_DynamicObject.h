@@ -206,6 +206,7 @@ public:
     std::uint8_t boundingRectangleCheckingTileMap = 1;
 
 private:
+    void ClearWorldShapes();
     void SizeWorldShapes();
     void PlaceShapes();
 };

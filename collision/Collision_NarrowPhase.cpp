@@ -2,6 +2,8 @@
 
 #include "Collision_CollisionActor.h"
 #include "Collision_DynamicObject.h"
+#include "Collision_StaticShapes.h"
+#include "Math_ResultCodes.h"
 
 #include <algorithm>
 
@@ -187,57 +189,143 @@ void MergedEntry::Write(std::int32_t points, const Contact& contact, ShapeKind o
 }
 
 
-void FinishPair(PendingEntry& a, ShapeKind aOwnShape, bool& hitA, bool examinedA, PendingEntry& b,
-                ShapeKind bOwnShape, bool& hitB, bool examinedB)
+PairSide::PairSide(DynamicObject& object, ShapeKind partnerShape, ShapeKind ownShape, float* fraction)
+    : entry(object, partnerShape, fraction), sink(entry, ownShape), ownShape(ownShape),
+      best(object.collisionThickness)
 {
-    // The fraction is only ever lowered: it is the earliest hit of the
-    // sub-step, and the other tests of the sub-step may already hold one.
-    if (hitA && !examinedB && !hitB)
+}
+
+namespace
+{
+
+// Writes the mirror of the source side's entry as the target side's entry.
+void MirrorInto(PairSide& target, PairSide& source)
+{
+    MirrorEntry(source.entry.Entry(), source.ownShape, target.entry.Entry(), target.ownShape);
+    target.entry.MarkWritten();
+}
+
+// A side that took part in no facing test takes the other's contact as its
+// own. The fraction is only ever lowered: it is the earliest hit of the
+// sub-step, and the other tests of the sub-step may already hold one.
+void AdoptUnexamined(PairSide& target, PairSide& source)
+{
+    *target.entry.Fraction() = std::min(*target.entry.Fraction(), 1.0f);
+    target.hit = true;
+    MirrorInto(target, source);
+}
+
+} // namespace
+
+void FinishPair(PairSide& a, PairSide& b, std::uint8_t* hitA, std::uint8_t* hitB)
+{
+    if (a.hit && !b.examined && !b.hit)
+        AdoptUnexamined(b, a);
+    if (b.hit)
     {
-        *b.Fraction() = std::min(*b.Fraction(), 1.0f);
-        hitB = true;
-        MirrorEntry(a.Entry(), aOwnShape, b.Entry(), bOwnShape);
-        b.MarkWritten();
+        if (!a.examined && !a.hit)
+            AdoptUnexamined(a, b);
+        if (!a.hit)
+        {
+            MirrorInto(a, b);
+            a.entry.Commit();
+        }
+        b.entry.Commit();
     }
-    if (hitB)
+    if (a.hit)
     {
-        if (!examinedA && !hitA)
+        if (!b.hit)
         {
-            *a.Fraction() = std::min(*a.Fraction(), 1.0f);
-            hitA = true;
-            MirrorEntry(b.Entry(), bOwnShape, a.Entry(), aOwnShape);
-            a.MarkWritten();
+            MirrorInto(b, a);
+            b.entry.Commit();
         }
-        if (!hitA)
-        {
-            MirrorEntry(b.Entry(), bOwnShape, a.Entry(), aOwnShape);
-            a.MarkWritten();
-            a.Commit();
-        }
-        b.Commit();
+        a.entry.Commit();
     }
-    if (hitA)
+    if (a.hit)
+        *hitA = 1;
+    if (b.hit)
+        *hitB = 1;
+}
+
+bool FinishIdleSweep(PairSide& mover, DynamicObject& partner, ShapeKind partnerOwnShape)
+{
+    if (!mover.hit)
+        return false;
+    // The partner's entry names the mover's shape kind as what was hit.
+    const ShapeKind hitOnMover = mover.ownShape;
+    float unused = kNoFraction;
+    PendingEntry partnerEntry(partner, hitOnMover, &unused);
+    MirrorEntry(mover.entry.Entry(), mover.ownShape, partnerEntry.Entry(), partnerOwnShape);
+    partnerEntry.MarkWritten();
+    partnerEntry.Commit();
+    mover.entry.Commit();
+    return true;
+}
+
+void RecordIdleContact(DynamicObject& a, ShapeKind hitOnB, ShapeKind ownShapeA, std::int32_t ownUserIdA,
+                       DynamicObject& b, std::int32_t userIdB, const Contact& contact)
+{
+    float unused = kNoFraction;
+    PendingEntry entryA(a, hitOnB, &unused);
+    PendingEntry entryB(b, ownShapeA, &unused);
+    WritePairEntry(entryA.Entry(), contact, static_cast<std::uint32_t>(userIdB), ownShapeA, ownUserIdA);
+    MirrorEntry(entryA.Entry(), ownShapeA, entryB.Entry(), hitOnB);
+    entryA.MarkWritten();
+    entryB.MarkWritten();
+    entryA.Commit();
+    entryB.Commit();
+}
+
+void WriteStaticIdentity(SHAPE_C& entry, const StaticCollisionShape& shape, std::uint32_t idBase, std::uint8_t layer)
+{
+    entry.id = static_cast<std::int32_t>(
+        EncodeCollisionId(static_cast<std::uint32_t>(shape.GetId()) + idBase, layer, shape.z));
+    entry.userId = static_cast<std::uint32_t>(shape.GetUserId());
+    entry.owner = shape.GetOwner();
+}
+
+bool ContactFromCircleCode(int code, const Math::Point2D points[2], Contact& contact)
+{
+    switch (code)
     {
-        if (!hitB)
-        {
-            MirrorEntry(a.Entry(), aOwnShape, b.Entry(), bOwnShape);
-            b.MarkWritten();
-            b.Commit();
-        }
-        a.Commit();
+    case Math::ResultTangent:
+    case Math::ResultOneCirclePoint:
+    case Math::ResultTouchInside:
+    case Math::ResultTouchOutside:
+        contact.count = 1;
+        contact.points[0] = points[0];
+        return true;
+    case Math::ResultTwoPoints:
+        contact.count = 2;
+        contact.points[0] = points[0];
+        contact.points[1] = points[1];
+        return true;
+    default:
+        return false;
     }
 }
 
-void FinishIdlePair(PendingEntry& mover, ShapeKind moverOwnShape, DynamicObject& partner, ShapeKind partnerOwnShape)
+bool ContactOfSegments(const Math::LineSegment2D& own, const Math::LineSegment2D& target, Contact& contact)
 {
-    // The partner's entry names the mover's shape kind as what was hit.
-    const ShapeKind hitOnMover = moverOwnShape;
-    float unused = kNoFraction;
-    PendingEntry partnerEntry(partner, hitOnMover, &unused);
-    MirrorEntry(mover.Entry(), moverOwnShape, partnerEntry.Entry(), partnerOwnShape);
-    partnerEntry.MarkWritten();
-    partnerEntry.Commit();
-    mover.Commit();
+    Math::LineSegment2D overlap;
+    const int code = own.ClassifyToLineSegment(target, contact.points[0], overlap);
+    if (code == Math::ResultCoincident)
+    {
+        contact.count = 2;
+        contact.points[0] = overlap.pointA;
+        contact.points[1] = overlap.pointB;
+        return true;
+    }
+    return code == Math::ResultOnePoint;
+}
+
+bool ContactOfCircles(const Math::Circle2D& own, const Math::Circle2D& target, Contact& contact)
+{
+    Math::Point2D points[2];
+    const int code = own.ClassifyToCircle(target, points);
+    if (code != Math::ResultTwoPoints && code != Math::ResultTouchInside && code != Math::ResultTouchOutside)
+        return false;
+    return ContactFromCircleCode(code, points, contact);
 }
 
 std::size_t SegmentCount(const DynamicObject& object)

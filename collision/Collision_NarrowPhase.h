@@ -7,6 +7,7 @@
 // gathers up to four points).
 
 #include "Collision_CollisionResults.h"
+#include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
 
@@ -17,6 +18,7 @@ namespace Collision2D
 {
 
 class DynamicObject;
+class StaticCollisionShape;
 
 namespace Narrow
 {
@@ -57,6 +59,25 @@ inline float PathFraction(float distance, float length) { return length > 0.0f ?
 
 inline float NotNegative(float value) { return value < 0.0f ? 0.0f : value; }
 
+// The start and the end of a sub-step (numbered from 1) as times of the frame step.
+struct SubStepSpan
+{
+    float t0;
+    float t1;
+};
+
+inline SubStepSpan SpanOfSubStep(float stepFraction, float subStep)
+{
+    return {stepFraction * (subStep - 1.0f), stepFraction * subStep};
+}
+
+// Records that a facing test passed, where the caller asked to know.
+inline void MarkExamined(bool* examined)
+{
+    if (examined)
+        *examined = true;
+}
+
 // What the shape that writes an entry is, and so which own-shape user id
 // array names it.
 enum class ShapeKind
@@ -90,6 +111,28 @@ public:
 protected:
     ~ContactSink() = default;
 };
+
+// A contact already touching at the start is kept only when shallower than
+// the best depth so far, which it then becomes. True when it was written.
+inline bool OfferShallowerResting(float depth, float& best, ContactSink& sink, const Contact& contact)
+{
+    if (!(depth < best))
+        return false;
+    best = depth;
+    return sink.Resting(contact);
+}
+
+// The points of a contact between shapes that do not move, from the
+// classification of one against the other; false when they do not touch.
+// Against a circle: one point for a tangent or a single crossing, two for two
+// crossings.
+bool ContactFromCircleCode(int code, const Math::Point2D points[2], Contact& contact);
+// Two segments: their crossing point, or both ends of the overlap of
+// coincident ones.
+bool ContactOfSegments(const Math::LineSegment2D& own, const Math::LineSegment2D& target, Contact& contact);
+// Two circles that cross or touch; circles inside one another, or identical,
+// give nothing.
+bool ContactOfCircles(const Math::Circle2D& own, const Math::Circle2D& target, Contact& contact);
 
 // The pending entry of one object in a pair test: the entry at the current
 // count of the object's current DGEO_C record, for hits on the partner's
@@ -210,16 +253,45 @@ private:
     std::int32_t own = 0;
 };
 
+// One object's side of a swept pair test: its pending entry and the sink
+// that writes it, its best resting depth (from its collision thickness),
+// whether a facing test of its half passed and whether it has a hit.
+struct PairSide
+{
+    PairSide(DynamicObject& object, ShapeKind partnerShape, ShapeKind ownShape, float* fraction);
+    PairSide(const PairSide&) = delete;
+    PairSide& operator=(const PairSide&) = delete;
+
+    // Counts what one run of the side's half wrote.
+    void Record(bool written) { hit = written || hit; }
+
+    PendingEntry entry;
+    PairSink sink;
+    ShapeKind ownShape;
+    float best;
+    bool examined = false;
+    bool hit = false;
+};
+
 // The end of a pair test between two moving objects: a side that took part
 // in no facing test takes the other's contact as its own (at fraction 1
 // unless it holds an earlier one), a side without a hit gets the mirror of
-// the other's entry, and each side's entry is committed once.
-void FinishPair(PendingEntry& a, ShapeKind aOwnShape, bool& hitA, bool examinedA, PendingEntry& b,
-                ShapeKind bOwnShape, bool& hitB, bool examinedB);
+// the other's entry, and each side's entry is committed once. The flags of
+// the sides with a hit are then set.
+void FinishPair(PairSide& a, PairSide& b, std::uint8_t* hitA, std::uint8_t* hitB);
 
 // The end of a sweep against an idle partner: after a hit the partner gets
-// the mirror of the mover's entry, then both are committed.
-void FinishIdlePair(PendingEntry& mover, ShapeKind moverOwnShape, DynamicObject& partner, ShapeKind partnerOwnShape);
+// the mirror of the mover's entry, then both are committed. True after a hit.
+bool FinishIdleSweep(PairSide& mover, DynamicObject& partner, ShapeKind partnerOwnShape);
+
+// A contact of two idle objects: A's entry for a hit on B's shape, the
+// mirror of it in B's entry, both committed (A's first).
+void RecordIdleContact(DynamicObject& a, ShapeKind hitOnB, ShapeKind ownShapeA, std::int32_t ownUserIdA,
+                       DynamicObject& b, std::int32_t userIdB, const Contact& contact);
+
+// Names a static shape of the level in an entry that hit it: the collision
+// id of its serial id above idBase on the layer, its user id and its owner.
+void WriteStaticIdentity(SHAPE_C& entry, const StaticCollisionShape& shape, std::uint32_t idBase, std::uint8_t layer);
 
 // A shape of an object placed for sub-step i (t0 to t1): at the start (the
 // old-pose shape in the first sub-step), at the end (also written into the

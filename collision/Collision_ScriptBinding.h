@@ -55,6 +55,31 @@ int CallEntry(lua_State* state)
 }
 
 template <class T>
+using PropertyAccessor = int (*)(lua_State* state, T* object);
+
+// The first property row named key that has the given accessor (its getter
+// or its setter), or null.
+template <class T>
+const PropertyRow<T>* FindProperty(const BindingTable<T>& table, const char* key,
+                                   PropertyAccessor<T> PropertyRow<T>::*accessor)
+{
+    for (const PropertyRow<T>* row = table.properties; row != nullptr && row->name != nullptr; ++row)
+    {
+        if (std::strcmp(row->name, key) == 0 && row->*accessor != nullptr)
+            return row;
+    }
+    return nullptr;
+}
+
+// Runs a property accessor on the object held by the userdata at index 1.
+template <class T>
+int CallProperty(lua_State* state, PropertyAccessor<T> accessor)
+{
+    T* object = *static_cast<T**>(lua_touserdata(state, 1));
+    return object != nullptr ? accessor(state, object) : 0;
+}
+
+template <class T>
 int Index(lua_State* state)
 {
     auto* table = static_cast<const BindingTable<T>*>(lua_touserdata(state, lua_upvalueindex(1)));
@@ -70,14 +95,8 @@ int Index(lua_State* state)
             return 1;
         }
     }
-    for (const PropertyRow<T>* row = table->properties; row != nullptr && row->name != nullptr; ++row)
-    {
-        if (std::strcmp(row->name, key) == 0 && row->get != nullptr)
-        {
-            T* object = *static_cast<T**>(lua_touserdata(state, 1));
-            return object != nullptr ? row->get(state, object) : 0;
-        }
-    }
+    if (const PropertyRow<T>* row = FindProperty(*table, key, &PropertyRow<T>::get))
+        return CallProperty(state, row->get);
     return 0;
 }
 
@@ -88,14 +107,8 @@ int NewIndex(lua_State* state)
     const char* key = lua_tostring(state, 2);
     if (key == nullptr)
         return 0;
-    for (const PropertyRow<T>* row = table->properties; row != nullptr && row->name != nullptr; ++row)
-    {
-        if (std::strcmp(row->name, key) == 0 && row->set != nullptr)
-        {
-            T* object = *static_cast<T**>(lua_touserdata(state, 1));
-            return object != nullptr ? row->set(state, object) : 0;
-        }
-    }
+    if (const PropertyRow<T>* row = FindProperty(*table, key, &PropertyRow<T>::set))
+        return CallProperty(state, row->set);
     return 0;
 }
 

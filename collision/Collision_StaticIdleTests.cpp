@@ -6,7 +6,6 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_NarrowPhase.h"
 #include "Collision_StaticShapes.h"
-#include "Math_ResultCodes.h"
 
 namespace Collision2D
 {
@@ -16,35 +15,11 @@ using namespace Narrow;
 namespace
 {
 
-bool ContactFromCode(int code, const Math::Point2D points[2], Contact& contact)
+// The entry of an idle object stands at its old pose.
+void WriteIdlePose(const DynamicObject& object, SHAPE_C& entry)
 {
-    switch (code)
-    {
-    case Math::ResultTangent:
-    case Math::ResultOneCirclePoint:
-    case Math::ResultTouchInside:
-    case Math::ResultTouchOutside:
-        contact.count = 1;
-        contact.points[0] = points[0];
-        return true;
-    case Math::ResultTwoPoints:
-        contact.count = 2;
-        contact.points[0] = points[0];
-        contact.points[1] = points[1];
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CommitIdleEntry(DynamicObject& object, SHAPE_C& entry, std::uint32_t id, std::int32_t userId,
-                     Marrowgate::GameObject* owner)
-{
-    entry.id = static_cast<std::int32_t>(id);
     entry.contactPosition = object.oldPosition;
     entry.contactOrientation = object.oldOrientation;
-    entry.userId = static_cast<std::uint32_t>(userId);
-    entry.owner = owner;
 }
 
 } // namespace
@@ -64,15 +39,7 @@ void DynamicObject::TestStaticLineSegment(StaticCollisionLineSegment* segment, c
     for (std::size_t k = 0; k < segments; ++k)
     {
         Contact contact;
-        Math::LineSegment2D overlap;
-        const int code = oldLineSegments[k].ClassifyToLineSegment(target, contact.points[0], overlap);
-        if (code == Math::ResultCoincident)
-        {
-            contact.count = 2;
-            contact.points[0] = overlap.pointA;
-            contact.points[1] = overlap.pointB;
-        }
-        else if (code != Math::ResultOnePoint)
+        if (!ContactOfSegments(oldLineSegments[k], target, contact))
             continue;
         contact.normal = front;
         merged.Append(contact, ShapeKind::LineSegment, SegmentUserId(*this, k));
@@ -83,7 +50,7 @@ void DynamicObject::TestStaticLineSegment(StaticCollisionLineSegment* segment, c
     {
         Math::Point2D points[2];
         Contact contact;
-        if (!ContactFromCode(oldCircles[k].ClassifyToLineSegment(target, points), points, contact))
+        if (!ContactFromCircleCode(oldCircles[k].ClassifyToLineSegment(target, points), points, contact))
             continue;
         contact.normal = front;
         merged.Append(contact, ShapeKind::Circle, CircleUserId(*this, k));
@@ -92,10 +59,8 @@ void DynamicObject::TestStaticLineSegment(StaticCollisionLineSegment* segment, c
 
     if (!touched)
         return;
-    CommitIdleEntry(*this, entry,
-                    EncodeCollisionId(static_cast<std::uint32_t>(segment->GetId()) + kStaticLineSegmentBase, *layer,
-                                      segment->z),
-                    segment->GetUserId(), segment->GetOwner());
+    WriteStaticIdentity(entry, *segment, kStaticLineSegmentBase, *layer);
+    WriteIdlePose(*this, entry);
     results.AddLineSegment();
 }
 
@@ -115,7 +80,7 @@ void DynamicObject::TestStaticCircle(StaticCollisionCircle* circle, const std::u
         const Math::LineSegment2D& own = oldLineSegments[k];
         Math::Point2D points[2];
         Contact contact;
-        if (!ContactFromCode(own.ClassifyToCircle(target, points), points, contact))
+        if (!ContactFromCircleCode(own.ClassifyToCircle(target, points), points, contact))
             continue;
         // The segment's back, as it stands in the world.
         contact.normal = RightNormalOf(DirectionOf(own));
@@ -126,12 +91,9 @@ void DynamicObject::TestStaticCircle(StaticCollisionCircle* circle, const std::u
     for (std::size_t k = 0; k < circles; ++k)
     {
         const Math::Circle2D& own = oldCircles[k];
-        Math::Point2D points[2];
-        const int code = own.ClassifyToCircle(target, points);
-        if (code != Math::ResultTwoPoints && code != Math::ResultTouchInside && code != Math::ResultTouchOutside)
-            continue;
         Contact contact;
-        ContactFromCode(code, points, contact);
+        if (!ContactOfCircles(own, target, contact))
+            continue;
         contact.normal = NormalizedCopy(own.center - target.center);
         merged.Append(contact, ShapeKind::Circle, CircleUserId(*this, k));
         touched = true;
@@ -139,10 +101,8 @@ void DynamicObject::TestStaticCircle(StaticCollisionCircle* circle, const std::u
 
     if (!touched)
         return;
-    CommitIdleEntry(*this, entry,
-                    EncodeCollisionId(static_cast<std::uint32_t>(circle->GetId()) + kStaticCircleBase, *layer,
-                                      circle->z),
-                    circle->GetUserId(), circle->GetOwner());
+    WriteStaticIdentity(entry, *circle, kStaticCircleBase, *layer);
+    WriteIdlePose(*this, entry);
     results.AddCircle();
 }
 

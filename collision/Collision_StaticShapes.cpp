@@ -10,8 +10,7 @@ namespace
 std::int32_t circleIdCounter = 1;
 std::int32_t lineSegmentIdCounter = 1;
 
-template <class Static>
-bool SaveTail(Core::File& file, const Static& s, std::int32_t counter)
+bool SaveTail(Core::File& file, const StaticCollisionShape& s, std::int32_t counter)
 {
     bool ok = WriteValue(file, counter);
     ok = WriteValue(file, s.id) && ok;
@@ -22,8 +21,7 @@ bool SaveTail(Core::File& file, const Static& s, std::int32_t counter)
 
 // Reads counter, serial id, user id, Z and tested; the counter is taken over
 // only when the whole record was read.
-template <class Static>
-bool LoadTail(Core::File& file, Static& s, std::int32_t& counter)
+bool LoadTail(Core::File& file, StaticCollisionShape& s, std::int32_t& counter)
 {
     std::int32_t storedCounter = 0;
     if (!ReadValue(file, storedCounter) || !ReadValue(file, s.id) || !ReadValue(file, s.userId) ||
@@ -36,13 +34,13 @@ bool LoadTail(Core::File& file, Static& s, std::int32_t& counter)
 
 // ------------------------------------------------------------- circle
 
-StaticCollisionCircle::StaticCollisionCircle() : id(circleIdCounter++)
+StaticCollisionCircle::StaticCollisionCircle() : StaticCollisionShape(circleIdCounter++)
 {
     type = kTypeStaticCircle;
 }
 
 StaticCollisionCircle::StaticCollisionCircle(const StaticCollisionCircle& other)
-    : MainCollisionObject(other), id(circleIdCounter++), userId(other.userId), z(other.z), tested(other.tested)
+    : StaticCollisionShape(other, circleIdCounter++)
 {
     if (other.circle)
         circle = std::make_unique<Math::Circle2D>(*other.circle);
@@ -92,13 +90,13 @@ std::int32_t StaticCollisionCircle::GetIdCounter()
 
 // ------------------------------------------------------------- segment
 
-StaticCollisionLineSegment::StaticCollisionLineSegment() : id(lineSegmentIdCounter++)
+StaticCollisionLineSegment::StaticCollisionLineSegment() : StaticCollisionShape(lineSegmentIdCounter++)
 {
     type = kTypeStaticLineSegment;
 }
 
 StaticCollisionLineSegment::StaticCollisionLineSegment(const StaticCollisionLineSegment& other)
-    : MainCollisionObject(other), id(lineSegmentIdCounter++), userId(other.userId), z(other.z), tested(other.tested)
+    : StaticCollisionShape(other, lineSegmentIdCounter++)
 {
     if (other.lineSegment)
         lineSegment = std::make_unique<Math::LineSegment2D>(*other.lineSegment);

@@ -17,15 +17,45 @@ class File;
 namespace Collision2D
 {
 
-// Fixed level geometry: one circle in world coordinates with its collision
-// level, the user id from the level file and a serial id that the narrow
-// phase encodes into hit records (serial id + 535).
-class StaticCollisionCircle : public MainCollisionObject
+// What every piece of fixed level geometry carries beside its shape: its
+// collision level, the user id from the level file and a serial id, counted
+// per shape class, that the narrow phase encodes into hit records.
+class StaticCollisionShape : public MainCollisionObject
+{
+public:
+    StaticCollisionShape(const StaticCollisionShape&) = delete;
+    StaticCollisionShape& operator=(const StaticCollisionShape&) = delete;
+
+    void SetZCollision(std::uint8_t value) { z = value; }
+    std::uint8_t GetZCollision() const { return z; }
+    void SetUserId(std::int32_t value) { userId = value; }
+    std::int32_t GetUserId() const { return userId; }
+    std::int32_t GetId() const { return id; }
+
+    std::int32_t id = 0;
+    std::int32_t userId = 0;
+    std::uint8_t z = 0;
+    std::uint8_t tested = 0;
+    // The layer's step stamp of the last object this static was tested
+    // against; replaces clearing every static's flag before each object.
+    std::uint32_t testedStamp = 0;
+
+protected:
+    explicit StaticCollisionShape(std::int32_t serialId) : id(serialId) {}
+    // Copies type, owner, Z, user id and tested flag under a new serial id.
+    StaticCollisionShape(const StaticCollisionShape& other, std::int32_t serialId)
+        : MainCollisionObject(other), id(serialId), userId(other.userId), z(other.z), tested(other.tested)
+    {
+    }
+    ~StaticCollisionShape() = default;
+};
+
+// One circle of the level in world coordinates (serial id + 535 in hit records).
+class StaticCollisionCircle : public StaticCollisionShape
 {
 public:
     StaticCollisionCircle();
-    // Copies type, owner, Z, user id and tested flag, takes a new serial id
-    // and gives the copy a shape of its own.
+    // Takes a new serial id and gives the copy a shape of its own.
     StaticCollisionCircle(const StaticCollisionCircle& other);
     StaticCollisionCircle& operator=(const StaticCollisionCircle&) = delete;
     virtual ~StaticCollisionCircle();
@@ -38,11 +68,6 @@ public:
     // Takes ownership of the shape.
     void SetCircle(Math::Circle2D* shape);
     Math::Circle2D* GetCircle() const { return circle.get(); }
-    void SetZCollision(std::uint8_t value) { z = value; }
-    std::uint8_t GetZCollision() const { return z; }
-    void SetUserId(std::int32_t value) { userId = value; }
-    std::int32_t GetUserId() const { return userId; }
-    std::int32_t GetId() const { return id; }
 
     // 30 bytes: type, centre and radius, class counter, serial id, user id, Z, tested.
     bool Save(Core::File& file) const;
@@ -53,16 +78,10 @@ public:
     static std::int32_t GetIdCounter();
 
     std::unique_ptr<Math::Circle2D> circle;
-    std::int32_t id = 0;
-    std::int32_t userId = 0;
-    std::uint8_t z = 0;
-    std::uint8_t tested = 0;
-    // The layer's step stamp of the last object this static was tested
-    // against; replaces clearing every static's flag before each object.
-    std::uint32_t testedStamp = 0;
 };
 
-class StaticCollisionLineSegment : public MainCollisionObject
+// One segment of the level in world coordinates (serial id + 3535 in hit records).
+class StaticCollisionLineSegment : public StaticCollisionShape
 {
 public:
     StaticCollisionLineSegment();
@@ -77,11 +96,6 @@ public:
 
     void SetLineSegment(Math::LineSegment2D* shape);
     Math::LineSegment2D* GetLineSegment() const { return lineSegment.get(); }
-    void SetZCollision(std::uint8_t value) { z = value; }
-    std::uint8_t GetZCollision() const { return z; }
-    void SetUserId(std::int32_t value) { userId = value; }
-    std::int32_t GetUserId() const { return userId; }
-    std::int32_t GetId() const { return id; }
 
     // 34 bytes: type, A and B, class counter, serial id, user id, Z, tested.
     bool Save(Core::File& file) const;
@@ -91,11 +105,6 @@ public:
     static std::int32_t GetIdCounter();
 
     std::unique_ptr<Math::LineSegment2D> lineSegment;
-    std::int32_t id = 0;
-    std::int32_t userId = 0;
-    std::uint8_t z = 0;
-    std::uint8_t tested = 0;
-    std::uint32_t testedStamp = 0;
 };
 
 } // namespace Collision2D

@@ -16,19 +16,10 @@ void DynamicObject::SweepCirclesCircles(DynamicObject* other, const std::uint8_t
 {
     DynamicObject& a = *this;
     DynamicObject& b = *other;
-    const float t0 = stepFraction * (subStep - 1.0f);
-    const float t1 = stepFraction * subStep;
-    float bestA = a.collisionThickness;
-    float bestB = b.collisionThickness;
-    bool examinedA = false;
-    bool examinedB = false;
-    bool hitInA = false;
-    bool hitInB = false;
+    const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
 
-    PendingEntry entryA(a, ShapeKind::Circle, fractionA);
-    PendingEntry entryB(b, ShapeKind::Circle, fractionB);
-    PairSink sinkA(entryA, ShapeKind::Circle);
-    PairSink sinkB(entryB, ShapeKind::Circle);
+    PairSide sideA(a, ShapeKind::Circle, ShapeKind::Circle, fractionA);
+    PairSide sideB(b, ShapeKind::Circle, ShapeKind::Circle, fractionB);
 
     const std::size_t countA = CircleCount(a);
     const std::size_t countB = CircleCount(b);
@@ -40,42 +31,32 @@ void DynamicObject::SweepCirclesCircles(DynamicObject* other, const std::uint8_t
         {
             const PlacedCircle circleB = PlaceCircle(b, ib, subStep, t0, t1);
 
-            CircleOntoCircle halfA;
-            halfA.c0 = circleA.start;
-            halfA.c1 = circleA.end;
-            halfA.radius = circleA.radius;
+            CircleOntoCircle halfA = CircleOntoCircleFor(circleA);
             halfA.held = circleB.start;
             halfA.heldRadius = circleB.radius;
             halfA.crossingReference = a.TransformPointAtTime(localA, t0);
             halfA.restingReference = a.oldCircles[ia].center;
-            halfA.best = &bestA;
-            halfA.examined = &examinedA;
-            sinkA.SetShapes(static_cast<std::uint32_t>(circleB.userId), circleA.userId);
-            hitInA = SweepCircleOntoCircle(halfA, sinkA) || hitInA;
+            halfA.best = &sideA.best;
+            halfA.examined = &sideA.examined;
+            sideA.sink.SetShapes(static_cast<std::uint32_t>(circleB.userId), circleA.userId);
+            sideA.Record(SweepCircleOntoCircle(halfA, sideA.sink));
 
-            if (hitInA)
+            if (sideA.hit)
                 continue;
 
-            CircleOntoCircle halfB;
-            halfB.c0 = circleB.start;
-            halfB.c1 = circleB.end;
-            halfB.radius = circleB.radius;
+            CircleOntoCircle halfB = CircleOntoCircleFor(circleB);
             halfB.held = circleA.end;
             halfB.heldRadius = circleA.radius;
             halfB.crossingReference = b.TransformPointAtTime(b.localCircles[ib]->center, t1);
             halfB.restingReference = b.oldCircles[ib].center;
-            halfB.best = &bestB;
-            halfB.examined = &examinedB;
-            sinkB.SetShapes(static_cast<std::uint32_t>(circleA.userId), circleB.userId);
-            hitInB = SweepCircleOntoCircle(halfB, sinkB) || hitInB;
+            halfB.best = &sideB.best;
+            halfB.examined = &sideB.examined;
+            sideB.sink.SetShapes(static_cast<std::uint32_t>(circleA.userId), circleB.userId);
+            sideB.Record(SweepCircleOntoCircle(halfB, sideB.sink));
         }
     }
 
-    FinishPair(entryA, ShapeKind::Circle, hitInA, examinedA, entryB, ShapeKind::Circle, hitInB, examinedB);
-    if (hitInA)
-        *hitA = 1;
-    if (hitInB)
-        *hitB = 1;
+    FinishPair(sideA, sideB, hitA, hitB);
 }
 
 } // namespace Collision2D

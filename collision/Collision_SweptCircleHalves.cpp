@@ -13,12 +13,6 @@ namespace Collision2D::Narrow
 namespace
 {
 
-void MarkExamined(bool* examined)
-{
-    if (examined)
-        *examined = true;
-}
-
 // A point of the mover at the sub-step end, carried back to the sub-step
 // start, or on to the end of the frame step, by the mover's motion.
 Math::Point2D CarriedBack(const DynamicObject& mover, const Math::Point2D& origin, const Math::Point2D& point,
@@ -98,10 +92,7 @@ private:
 
     void Resting(float depth, const Contact& contact)
     {
-        if (!(depth < *s.best))
-            return;
-        *s.best = depth;
-        hit = sink.Resting(contact) || hit;
+        hit = OfferShallowerResting(depth, *s.best, sink, contact) || hit;
     }
 
     // The foot of the centre lies inside the segment: follow it back.
@@ -187,11 +178,7 @@ private:
             return;
         MarkExamined(s.examined);
         const Math::Vector2D normal = NormalizedCopy(foot - s.circle.center);
-        Contact contact;
-        contact.points[0] = foot;
-        contact.normal = normal;
-        contact.penetration = Math::Dot(foot - Forward(foot), normal);
-        hit = sink.Crossing(1.0f, contact) || hit;
+        hit = sink.Crossing(1.0f, ContactAt(foot, normal, foot)) || hit;
     }
 
     const SegmentIntoCircle& s;
@@ -220,10 +207,7 @@ public:
 private:
     void Resting(float depth, const Contact& contact)
     {
-        if (!(depth < *s.best))
-            return;
-        *s.best = depth;
-        hit = sink.Resting(contact) || hit;
+        hit = OfferShallowerResting(depth, *s.best, sink, contact) || hit;
     }
 
     // The circle's point on the back side of its path meets the segment's
@@ -327,7 +311,7 @@ private:
         {
             const float fraction = PathFraction(chosen.distance, chosen.length);
             const Math::Point2D centre = s.c0 + (s.c1 - s.c0) * fraction;
-            OfferEnd(end, NormalizedCopy(centre - end), fraction, false);
+            hit = sink.Crossing(fraction, EndContact(end, NormalizedCopy(centre - end))) || hit;
             return;
         }
         if (!chosen.facing)
@@ -338,21 +322,16 @@ private:
             code != Math::ResultOneCirclePoint)
             return;
         // The end point lay inside the circle already at the start.
-        const float depth = (meet - end).GetLength();
-        if (!(depth < *s.best))
-            return;
-        *s.best = depth;
-        OfferEnd(end, NormalizedCopy(s.c0 - end), 0.0f, true);
+        Resting((meet - end).GetLength(), EndContact(end, NormalizedCopy(s.c0 - end)));
     }
 
-    void OfferEnd(const Math::Point2D& end, const Math::Vector2D& normal, float fraction, bool resting)
+    Contact EndContact(const Math::Point2D& end, const Math::Vector2D& normal) const
     {
         Contact contact;
         contact.points[0] = end;
         contact.normal = normal;
         contact.penetration = Math::Dot(end - (s.finalCentre - normal * s.radius), normal);
-        const bool written = resting ? sink.Resting(contact) : sink.Crossing(fraction, contact);
-        hit = written || hit;
+        return contact;
     }
 
     const CircleOntoSegment& s;
@@ -394,10 +373,7 @@ bool SweepCircleOntoCircle(const CircleOntoCircle& sweep, ContactSink& sink)
         return contact;
     };
     auto resting = [&](float depth, const Math::Vector2D& normal) {
-        if (!(depth < *sweep.best))
-            return false;
-        *sweep.best = depth;
-        return sink.Resting(contactAt(normal, sweep.restingReference));
+        return OfferShallowerResting(depth, *sweep.best, sink, contactAt(normal, sweep.restingReference));
     };
 
     // A centre that does not move has no path to meet the other circle on;

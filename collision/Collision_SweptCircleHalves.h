@@ -10,17 +10,13 @@
 // Segments are one-sided (they face along their left normal); a circle is
 // followed only while it moves towards, or sideways to, what it may hit.
 
+#include "Collision_DynamicObject.h"
 #include "Collision_NarrowPhase.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
 
-namespace Collision2D
-{
-
-class DynamicObject;
-
-namespace Narrow
+namespace Collision2D::Narrow
 {
 
 struct SegmentIntoCircle
@@ -65,11 +61,43 @@ struct CircleOntoCircle
     bool* examined = nullptr;
 };
 
+// The moving shape's part of each sweep, from the shape as placed for the
+// sub-step (and the origin at the sub-step end of the mover that owns it).
+inline SegmentIntoCircle SegmentIntoCircleFor(const DynamicObject& mover, const PlacedSegment& segment)
+{
+    SegmentIntoCircle sweep;
+    sweep.mover = &mover;
+    sweep.a1 = segment.end.pointA;
+    sweep.b1 = segment.end.pointB;
+    sweep.subStepOrigin = mover.subStepPosition;
+    return sweep;
+}
+
+inline CircleOntoSegment CircleOntoSegmentFor(const DynamicObject& mover, const PlacedCircle& circle)
+{
+    CircleOntoSegment sweep;
+    sweep.mover = &mover;
+    sweep.c0 = circle.start;
+    sweep.c1 = circle.end;
+    sweep.radius = circle.radius;
+    sweep.finalCentre = circle.final;
+    sweep.subStepOrigin = mover.subStepPosition;
+    return sweep;
+}
+
+inline CircleOntoCircle CircleOntoCircleFor(const PlacedCircle& circle)
+{
+    CircleOntoCircle sweep;
+    sweep.c0 = circle.start;
+    sweep.c1 = circle.end;
+    sweep.radius = circle.radius;
+    return sweep;
+}
+
 // Each runs one pair of shapes and hands its contacts to sink; true when one
 // was written.
 bool SweepSegmentIntoCircle(const SegmentIntoCircle& sweep, ContactSink& sink);
 bool SweepCircleOntoSegment(const CircleOntoSegment& sweep, ContactSink& sink);
 bool SweepCircleOntoCircle(const CircleOntoCircle& sweep, ContactSink& sink);
 
-} // namespace Narrow
-} // namespace Collision2D
+} // namespace Collision2D::Narrow

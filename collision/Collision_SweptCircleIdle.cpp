@@ -17,15 +17,11 @@ bool DynamicObject::SweepLineSegmentsIdleCircles(DynamicObject* other, const std
 {
     DynamicObject& a = *this;
     DynamicObject& b = *other;
-    const float t0 = stepFraction * (subStep - 1.0f);
-    const float t1 = stepFraction * subStep;
+    const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
     const float remainingAfter = (static_cast<float>(a.subStepCount) - subStep) * stepFraction;
-    float best = a.collisionThickness;
-    bool hit = false;
 
     a.subStepPosition = a.TransformPointAtTime(Math::Point2D(), t1);
-    PendingEntry entry(a, ShapeKind::Circle, fraction);
-    PairSink sink(entry, ShapeKind::LineSegment);
+    PairSide side(a, ShapeKind::Circle, ShapeKind::LineSegment, fraction);
 
     const std::size_t countA = SegmentCount(a);
     const std::size_t countB = CircleCount(b);
@@ -34,23 +30,16 @@ bool DynamicObject::SweepLineSegmentsIdleCircles(DynamicObject* other, const std
         const PlacedSegment segA = PlaceSegment(a, ia, subStep, t0, t1);
         for (std::size_t ib = 0; ib < countB; ++ib)
         {
-            SegmentIntoCircle half;
-            half.mover = &a;
-            half.a1 = segA.end.pointA;
-            half.b1 = segA.end.pointB;
+            SegmentIntoCircle half = SegmentIntoCircleFor(a, segA);
             half.circle = b.oldCircles[ib];
-            half.subStepOrigin = a.subStepPosition;
             half.stepFraction = stepFraction;
             half.remainingAfter = remainingAfter;
-            half.best = &best;
-            sink.SetShapes(static_cast<std::uint32_t>(CircleUserId(b, ib)), segA.userId);
-            hit = SweepSegmentIntoCircle(half, sink) || hit;
+            half.best = &side.best;
+            side.sink.SetShapes(static_cast<std::uint32_t>(CircleUserId(b, ib)), segA.userId);
+            side.Record(SweepSegmentIntoCircle(half, side.sink));
         }
     }
-
-    if (hit)
-        FinishIdlePair(entry, ShapeKind::LineSegment, b, ShapeKind::Circle);
-    return hit;
+    return FinishIdleSweep(side, b, ShapeKind::Circle);
 }
 
 bool DynamicObject::SweepCirclesIdleLineSegments(DynamicObject* other, const std::uint8_t*, float stepFraction,
@@ -58,14 +47,10 @@ bool DynamicObject::SweepCirclesIdleLineSegments(DynamicObject* other, const std
 {
     DynamicObject& a = *this;
     DynamicObject& b = *other;
-    const float t0 = stepFraction * (subStep - 1.0f);
-    const float t1 = stepFraction * subStep;
-    float best = a.collisionThickness;
-    bool hit = false;
+    const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
 
     // The sub-step position is the one the segment sweeps of this sub-step left.
-    PendingEntry entry(a, ShapeKind::LineSegment, fraction);
-    PairSink sink(entry, ShapeKind::Circle);
+    PairSide side(a, ShapeKind::LineSegment, ShapeKind::Circle, fraction);
 
     const std::size_t countA = CircleCount(a);
     const std::size_t countB = SegmentCount(b);
@@ -74,24 +59,15 @@ bool DynamicObject::SweepCirclesIdleLineSegments(DynamicObject* other, const std
         const PlacedCircle circleA = PlaceCircle(a, ia, subStep, t0, t1);
         for (std::size_t ib = 0; ib < countB; ++ib)
         {
-            CircleOntoSegment half;
-            half.mover = &a;
-            half.c0 = circleA.start;
-            half.c1 = circleA.end;
-            half.radius = circleA.radius;
-            half.finalCentre = circleA.final;
+            CircleOntoSegment half = CircleOntoSegmentFor(a, circleA);
             half.segment = b.oldLineSegments[ib];
-            half.subStepOrigin = a.subStepPosition;
             half.stepFraction = stepFraction;
-            half.best = &best;
-            sink.SetShapes(static_cast<std::uint32_t>(SegmentUserId(b, ib)), circleA.userId);
-            hit = SweepCircleOntoSegment(half, sink) || hit;
+            half.best = &side.best;
+            side.sink.SetShapes(static_cast<std::uint32_t>(SegmentUserId(b, ib)), circleA.userId);
+            side.Record(SweepCircleOntoSegment(half, side.sink));
         }
     }
-
-    if (hit)
-        FinishIdlePair(entry, ShapeKind::Circle, b, ShapeKind::LineSegment);
-    return hit;
+    return FinishIdleSweep(side, b, ShapeKind::LineSegment);
 }
 
 bool DynamicObject::SweepCirclesIdleCircles(DynamicObject* other, const std::uint8_t*, float stepFraction,
@@ -99,13 +75,9 @@ bool DynamicObject::SweepCirclesIdleCircles(DynamicObject* other, const std::uin
 {
     DynamicObject& a = *this;
     DynamicObject& b = *other;
-    const float t0 = stepFraction * (subStep - 1.0f);
-    const float t1 = stepFraction * subStep;
-    float best = a.collisionThickness;
-    bool hit = false;
+    const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
 
-    PendingEntry entry(a, ShapeKind::Circle, fraction);
-    PairSink sink(entry, ShapeKind::Circle);
+    PairSide side(a, ShapeKind::Circle, ShapeKind::Circle, fraction);
 
     const std::size_t countA = CircleCount(a);
     const std::size_t countB = CircleCount(b);
@@ -114,23 +86,17 @@ bool DynamicObject::SweepCirclesIdleCircles(DynamicObject* other, const std::uin
         const PlacedCircle circleA = PlaceCircle(a, ia, subStep, t0, t1);
         for (std::size_t ib = 0; ib < countB; ++ib)
         {
-            CircleOntoCircle half;
-            half.c0 = circleA.start;
-            half.c1 = circleA.end;
-            half.radius = circleA.radius;
+            CircleOntoCircle half = CircleOntoCircleFor(circleA);
             half.held = b.oldCircles[ib].center;
             half.heldRadius = b.oldCircles[ib].radius;
             half.crossingReference = circleA.final;
             half.restingReference = a.oldCircles[ia].center;
-            half.best = &best;
-            sink.SetShapes(static_cast<std::uint32_t>(CircleUserId(b, ib)), circleA.userId);
-            hit = SweepCircleOntoCircle(half, sink) || hit;
+            half.best = &side.best;
+            side.sink.SetShapes(static_cast<std::uint32_t>(CircleUserId(b, ib)), circleA.userId);
+            side.Record(SweepCircleOntoCircle(half, side.sink));
         }
     }
-
-    if (hit)
-        FinishIdlePair(entry, ShapeKind::Circle, b, ShapeKind::Circle);
-    return hit;
+    return FinishIdleSweep(side, b, ShapeKind::Circle);
 }
 
 } // namespace Collision2D

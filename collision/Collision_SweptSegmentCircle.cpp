@@ -19,24 +19,15 @@ void DynamicObject::SweepLineSegmentsCircles(DynamicObject* other, const std::ui
 {
     DynamicObject& a = *this;
     DynamicObject& b = *other;
-    const float t0 = stepFraction * (subStep - 1.0f);
-    const float t1 = stepFraction * subStep;
+    const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
     const float remainingAfter = (static_cast<float>(*subStepCount) - subStep) * stepFraction;
-    float bestA = a.collisionThickness;
-    float bestB = b.collisionThickness;
-    bool examinedA = false;
-    bool examinedB = false;
-    bool hitInA = false;
-    bool hitInB = false;
 
     a.subStepPosition = a.TransformPointAtTime(Math::Point2D(), t1);
     b.subStepPosition = b.TransformPointAtTime(Math::Point2D(), t1);
 
     // A hit a circle (its circle entry); B hit a segment (its segment entry).
-    PendingEntry entryA(a, ShapeKind::Circle, fractionA);
-    PendingEntry entryB(b, ShapeKind::LineSegment, fractionB);
-    PairSink sinkA(entryA, ShapeKind::LineSegment);
-    PairSink sinkB(entryB, ShapeKind::Circle);
+    PairSide sideA(a, ShapeKind::Circle, ShapeKind::LineSegment, fractionA);
+    PairSide sideB(b, ShapeKind::LineSegment, ShapeKind::Circle, fractionB);
 
     const std::size_t countA = SegmentCount(a);
     const std::size_t countB = CircleCount(b);
@@ -47,43 +38,29 @@ void DynamicObject::SweepLineSegmentsCircles(DynamicObject* other, const std::ui
         {
             const PlacedCircle circleB = PlaceCircle(b, ib, subStep, t0, t1);
 
-            SegmentIntoCircle halfA;
-            halfA.mover = &a;
-            halfA.a1 = segA.end.pointA;
-            halfA.b1 = segA.end.pointB;
+            SegmentIntoCircle halfA = SegmentIntoCircleFor(a, segA);
             halfA.circle = Math::Circle2D(circleB.start, circleB.radius);
-            halfA.subStepOrigin = a.subStepPosition;
             halfA.stepFraction = stepFraction;
             halfA.remainingAfter = remainingAfter;
-            halfA.best = &bestA;
-            halfA.examined = &examinedA;
-            sinkA.SetShapes(static_cast<std::uint32_t>(circleB.userId), segA.userId);
-            hitInA = SweepSegmentIntoCircle(halfA, sinkA) || hitInA;
+            halfA.best = &sideA.best;
+            halfA.examined = &sideA.examined;
+            sideA.sink.SetShapes(static_cast<std::uint32_t>(circleB.userId), segA.userId);
+            sideA.Record(SweepSegmentIntoCircle(halfA, sideA.sink));
 
-            if (hitInA)
+            if (sideA.hit)
                 continue;
 
-            CircleOntoSegment halfB;
-            halfB.mover = &b;
-            halfB.c0 = circleB.start;
-            halfB.c1 = circleB.end;
-            halfB.radius = circleB.radius;
-            halfB.finalCentre = circleB.final;
+            CircleOntoSegment halfB = CircleOntoSegmentFor(b, circleB);
             halfB.segment = segA.end;
-            halfB.subStepOrigin = b.subStepPosition;
             halfB.stepFraction = stepFraction;
-            halfB.best = &bestB;
-            halfB.examined = &examinedB;
-            sinkB.SetShapes(static_cast<std::uint32_t>(segA.userId), circleB.userId);
-            hitInB = SweepCircleOntoSegment(halfB, sinkB) || hitInB;
+            halfB.best = &sideB.best;
+            halfB.examined = &sideB.examined;
+            sideB.sink.SetShapes(static_cast<std::uint32_t>(segA.userId), circleB.userId);
+            sideB.Record(SweepCircleOntoSegment(halfB, sideB.sink));
         }
     }
 
-    FinishPair(entryA, ShapeKind::LineSegment, hitInA, examinedA, entryB, ShapeKind::Circle, hitInB, examinedB);
-    if (hitInA)
-        *hitA = 1;
-    if (hitInB)
-        *hitB = 1;
+    FinishPair(sideA, sideB, hitA, hitB);
 }
 
 } // namespace Collision2D

@@ -51,12 +51,6 @@ public:
     }
 
 private:
-    void MarkExamined()
-    {
-        if (s.examined)
-            *s.examined = true;
-    }
-
     void Offer(float fraction, const Contact& contact) { hit = sink.Crossing(fraction, contact) || hit; }
 
     // Only a resting contact not deeper than the best one so far is kept.
@@ -86,7 +80,7 @@ private:
         path.Normalize();
         if (!(Math::Dot(s.targetNormal, path) <= 0.0f && Math::Dot(s.ownNormal, path) >= 0.0f))
             return;
-        MarkExamined();
+        MarkExamined(s.examined);
 
         // A point that does not move crosses nothing: only its resting check remains.
         int code = Math::ResultParallel;
@@ -150,7 +144,7 @@ private:
 
         if (Math::Dot(s.ownNormal, path) <= 0.0f)
         {
-            MarkExamined();
+            MarkExamined(s.examined);
             Math::Point2D crossing;
             Math::LineSegment2D overlap;
             if (length > 0.0f &&
@@ -175,7 +169,7 @@ private:
 
     void TargetEndResting(End end)
     {
-        MarkExamined();
+        MarkExamined(s.examined);
         const Math::Point2D& point = EndOf(s.target, end);
         const float side = CrossOf(s.targetNormal, EndOf(s.start, end) - point);
         if (end == kEndB ? !(side > 0.0f) : !(side < 0.0f))

@@ -11,16 +11,12 @@
 // segment's normal and runs against the target's normal; an end of the target
 // is followed along its path relative to the mover.
 
+#include "Collision_DynamicObject.h"
 #include "Collision_NarrowPhase.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
 
-namespace Collision2D
-{
-
-class DynamicObject;
-
-namespace Narrow
+namespace Collision2D::Narrow
 {
 
 struct SegmentSweep
@@ -45,8 +41,23 @@ struct SegmentSweep
     bool* examined = nullptr;        // set when a facing test passed; may be null
 };
 
+// The mover's part of a half: its segment as placed for the sub-step, the
+// start segment's left normal and its origin at the sub-step end.
+inline SegmentSweep SegmentSweepFor(const DynamicObject& mover, const PlacedSegment& placed,
+                                    const Math::Vector2D& ownNormal)
+{
+    SegmentSweep sweep;
+    sweep.mover = &mover;
+    sweep.start = placed.start;
+    sweep.end = placed.end;
+    sweep.finalA = placed.finalA;
+    sweep.finalB = placed.finalB;
+    sweep.ownNormal = ownNormal;
+    sweep.subStepOrigin = mover.subStepPosition;
+    return sweep;
+}
+
 // Runs the half and hands its contacts to sink; true when one was written.
 bool SweepSegmentAgainstSegment(const SegmentSweep& sweep, ContactSink& sink);
 
-} // namespace Narrow
-} // namespace Collision2D
+} // namespace Collision2D::Narrow

@@ -47,8 +47,7 @@ void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, 
     for (std::int32_t i = 1; i <= count; ++i)
     {
         const float subStep = static_cast<float>(i);
-        const float t0 = stepFraction * (subStep - 1.0f);
-        const float t1 = stepFraction * subStep;
+        const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
         const float remaining = static_cast<float>(count - i + 1) * stepFraction;
         const Math::Point2D origin0 = TransformPointAtTime(Math::Point2D(), t0);
         subStepPosition = TransformPointAtTime(Math::Point2D(), t1);
@@ -57,19 +56,12 @@ void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, 
         for (std::size_t k = 0; k < segments; ++k)
         {
             const PlacedSegment placed = PlaceSegment(*this, k, subStep, t0, t1);
-            SegmentSweep sweep;
-            sweep.mover = this;
-            sweep.start = placed.start;
-            sweep.end = placed.end;
-            sweep.finalA = placed.finalA;
-            sweep.finalB = placed.finalB;
-            sweep.ownNormal = FrontNormalOf(placed.start);
+            SegmentSweep sweep = SegmentSweepFor(*this, placed, FrontNormalOf(placed.start));
             sweep.target = target;
             sweep.targetNormal = front;
             // A static end moving exactly along the static segment itself.
             sweep.parallelReference = direction;
             sweep.startOrigin = origin0;
-            sweep.subStepOrigin = subStepPosition;
             sweep.stepFraction = stepFraction;
             sweep.remaining = remaining;
             sweep.best = &best;
@@ -79,14 +71,8 @@ void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, 
         for (std::size_t k = 0; k < circles; ++k)
         {
             const PlacedCircle placed = PlaceCircle(*this, k, subStep, t0, t1);
-            CircleOntoSegment sweep;
-            sweep.mover = this;
-            sweep.c0 = placed.start;
-            sweep.c1 = placed.end;
-            sweep.radius = placed.radius;
-            sweep.finalCentre = placed.final;
+            CircleOntoSegment sweep = CircleOntoSegmentFor(*this, placed);
             sweep.segment = target;
-            sweep.subStepOrigin = subStepPosition;
             sweep.stepFraction = stepFraction;
             sweep.best = &best;
             sink.SetShape(ShapeKind::Circle, placed.userId);
@@ -96,11 +82,8 @@ void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, 
         if (hit)
         {
             LNS_C& entry = results.NextLineSegment();
-            entry.id = static_cast<std::int32_t>(EncodeCollisionId(
-                static_cast<std::uint32_t>(segment->GetId()) + kStaticLineSegmentBase, *layer, segment->z));
+            WriteStaticIdentity(entry, *segment, kStaticLineSegmentBase, *layer);
             FillContactPose(*this, entry, i, stepFraction, merged.Fraction());
-            entry.userId = static_cast<std::uint32_t>(segment->GetUserId());
-            entry.owner = segment->GetOwner();
             results.AddLineSegment();
             return;
         }
@@ -124,20 +107,15 @@ void DynamicObject::SweepStaticCircle(StaticCollisionCircle* circle, const std::
     for (std::int32_t i = 1; i <= count; ++i)
     {
         const float subStep = static_cast<float>(i);
-        const float t0 = stepFraction * (subStep - 1.0f);
-        const float t1 = stepFraction * subStep;
+        const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
         subStepPosition = TransformPointAtTime(Math::Point2D(), t1);
         bool hit = false;
 
         for (std::size_t k = 0; k < segments; ++k)
         {
             const PlacedSegment placed = PlaceSegment(*this, k, subStep, t0, t1);
-            SegmentIntoCircle sweep;
-            sweep.mover = this;
-            sweep.a1 = placed.end.pointA;
-            sweep.b1 = placed.end.pointB;
+            SegmentIntoCircle sweep = SegmentIntoCircleFor(*this, placed);
             sweep.circle = target;
-            sweep.subStepOrigin = subStepPosition;
             sweep.stepFraction = stepFraction;
             sweep.remainingAfter = static_cast<float>(count - i) * stepFraction;
             sweep.best = &best;
@@ -147,10 +125,7 @@ void DynamicObject::SweepStaticCircle(StaticCollisionCircle* circle, const std::
         for (std::size_t k = 0; k < circles; ++k)
         {
             const PlacedCircle placed = PlaceCircle(*this, k, subStep, t0, t1);
-            CircleOntoCircle sweep;
-            sweep.c0 = placed.start;
-            sweep.c1 = placed.end;
-            sweep.radius = placed.radius;
+            CircleOntoCircle sweep = CircleOntoCircleFor(placed);
             sweep.held = target.center;
             sweep.heldRadius = target.radius;
             sweep.crossingReference = placed.final;
@@ -163,11 +138,8 @@ void DynamicObject::SweepStaticCircle(StaticCollisionCircle* circle, const std::
         if (hit)
         {
             CIR_C& entry = results.NextCircle();
-            entry.id = static_cast<std::int32_t>(EncodeCollisionId(
-                static_cast<std::uint32_t>(circle->GetId()) + kStaticCircleBase, *layer, circle->z));
+            WriteStaticIdentity(entry, *circle, kStaticCircleBase, *layer);
             FillContactPose(*this, entry, i, stepFraction, merged.Fraction());
-            entry.userId = static_cast<std::uint32_t>(circle->GetUserId());
-            entry.owner = circle->GetOwner();
             results.AddCircle();
             return;
         }

@@ -121,7 +121,10 @@ DynamicObject* ObjectArgument(lua_State* s)
     return lua_type(s, 1) == LUA_TUSERDATA ? static_cast<DynamicObject*>(ToObject(s, 1)) : nullptr;
 }
 
-int GetCollidedCellsIDWithBoundingRectangle(lua_State* s, TileMap* map)
+// The ids of the cells that one of the map's cell queries finds for the
+// object at index 1 in the direction at index 2, as a list.
+template <auto Query>
+int GetCollidedCellIds(lua_State* s, TileMap* map)
 {
     if (Count(s) < 2)
         return 0;
@@ -130,20 +133,7 @@ int GetCollidedCellsIDWithBoundingRectangle(lua_State* s, TileMap* map)
     if (object == nullptr)
         return 0;
     std::vector<std::uint8_t> ids;
-    map->GetCollidedCellsIDWithBoundingRectangle(object, direction, ids);
-    return PushIdList(s, ids);
-}
-
-int GetCollidedCellsIDWithHotSpots(lua_State* s, TileMap* map)
-{
-    if (Count(s) < 2)
-        return 0;
-    const std::int32_t direction = CheckInt(s, 2);
-    DynamicObject* object = ObjectArgument(s);
-    if (object == nullptr)
-        return 0;
-    std::vector<std::uint8_t> ids;
-    map->GetCollidedCellsIDWithHotSpots(object, direction, ids);
+    (map->*Query)(object, direction, ids);
     return PushIdList(s, ids);
 }
 
@@ -162,10 +152,26 @@ const EntryRow<TileMap> kTileMapEntries[] = {
     {"GetCell", GetCell},
     {"GetCellUsed", GetCellUsed},
     {"GetCollidedCellId", GetCollidedCellId},
-    {"GetCollidedCellsIDWithBoundingRectangle", GetCollidedCellsIDWithBoundingRectangle},
-    {"GetCollidedCellsIDWithHotSpots", GetCollidedCellsIDWithHotSpots},
+    {"GetCollidedCellsIDWithBoundingRectangle",
+     GetCollidedCellIds<&TileMap::GetCollidedCellsIDWithBoundingRectangle>},
+    {"GetCollidedCellsIDWithHotSpots", GetCollidedCellIds<&TileMap::GetCollidedCellsIDWithHotSpots>},
     {nullptr, nullptr},
 };
+
+// A byte flag of a tile or a cell as a script boolean, and back.
+template <class Owner, std::uint8_t Owner::*Flag>
+int GetFlag(lua_State* s, Owner* owner)
+{
+    lua_pushboolean(s, owner->*Flag != 0);
+    return 1;
+}
+
+template <class Owner, std::uint8_t Owner::*Flag>
+int SetFlag(lua_State* s, Owner* owner)
+{
+    owner->*Flag = lua_toboolean(s, 3) ? 1 : 0;
+    return 0;
+}
 
 // ------------------------------------------------------------ tiles
 
@@ -181,18 +187,6 @@ int TileCurrentImage(lua_State* s, Tile* tile)
     return 1;
 }
 
-int TileGetActivated(lua_State* s, Tile* tile)
-{
-    lua_pushboolean(s, tile->isActivated != 0);
-    return 1;
-}
-
-int TileSetActivated(lua_State* s, Tile* tile)
-{
-    tile->isActivated = lua_toboolean(s, 3) ? 1 : 0;
-    return 0;
-}
-
 const EntryRow<Tile> kTileEntries[] = {
     {"CurrentId", TileCurrentId},
     {"CurrentImage", TileCurrentImage},
@@ -200,7 +194,7 @@ const EntryRow<Tile> kTileEntries[] = {
 };
 
 const PropertyRow<Tile> kTileProperties[] = {
-    {"isActivated", TileGetActivated, TileSetActivated},
+    {"isActivated", GetFlag<Tile, &Tile::isActivated>, SetFlag<Tile, &Tile::isActivated>},
     {nullptr, nullptr, nullptr},
 };
 
@@ -237,18 +231,6 @@ int CellSetTile(lua_State* s, Cell* cell)
     return 0;
 }
 
-int CellGetUsed(lua_State* s, Cell* cell)
-{
-    lua_pushboolean(s, cell->isUsed != 0);
-    return 1;
-}
-
-int CellSetUsed(lua_State* s, Cell* cell)
-{
-    cell->isUsed = lua_toboolean(s, 3) ? 1 : 0;
-    return 0;
-}
-
 int CellGetTileIndex(lua_State* s, Cell* cell)
 {
     lua_pushinteger(s, cell->myTileIndex);
@@ -271,7 +253,7 @@ const EntryRow<Cell> kCellEntries[] = {
 
 const PropertyRow<Cell> kCellProperties[] = {
     {"MyTile", CellGetTile, CellSetTile},
-    {"isUsed", CellGetUsed, CellSetUsed},
+    {"isUsed", GetFlag<Cell, &Cell::isUsed>, SetFlag<Cell, &Cell::isUsed>},
     {"myTileIndex", CellGetTileIndex, CellSetTileIndex},
     {nullptr, nullptr, nullptr},
 };
