@@ -38,6 +38,14 @@ namespace
     }
 
     // Every .wav file below the generated sounds folder, by its path there.
+    // Sound-object tests running beside this one drop short scratch tones
+    // into the same folder (a sound object only opens files there); they are
+    // not part of the generated tree.
+    bool IsScratchTone(const fs::path& file)
+    {
+        return file.filename().string().rfind("marrow-audio-", 0) == 0;
+    }
+
     std::set<std::string> GeneratedWavFiles()
     {
         std::set<std::string> files;
@@ -45,7 +53,7 @@ namespace
         std::error_code error;
         for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         {
-            if (!it->is_regular_file())
+            if (!it->is_regular_file() || IsScratchTone(it->path()))
                 continue;
             std::string extension = it->path().extension().string();
             std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
