@@ -4,7 +4,7 @@
 // registration with a script state. Playlists have no script word of their
 // own, and the sound engine is not reached from scripts.
 
-#include "Lua_ScriptBinding.h"
+#include "Core_ScriptBinding.h"
 
 namespace Marrowgate
 {

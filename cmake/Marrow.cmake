@@ -36,26 +36,33 @@ function(marrow_link target)
   endforeach()
 endfunction()
 
-# marrow_tests(NAME deps...): one GoogleTest executable NAME_tests of every
-# .cpp in the calling folder, each test registered with CTest. Tests run in
-# the binary folder, beside the generated resource tree.
+# marrow_tests(NAME [SERIAL] deps...): one GoogleTest executable NAME_tests
+# of every .cpp in the calling folder, each test registered with CTest. Tests
+# run in the binary folder, beside the generated resource tree. SERIAL keeps
+# other tests from running beside these (for tests that listen to a real-time
+# device).
 function(marrow_tests name)
+  cmake_parse_arguments(ARG "SERIAL" "" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  marrow_link(${name}_tests ${ARGN})
+  marrow_link(${name}_tests ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   if(TARGET marrow_resources)
     add_dependencies(${name}_tests marrow_resources)
   endif()
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${MARROW_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 600)
+    PROPERTIES TIMEOUT 600 RUN_SERIAL ${serial})
 endfunction()
 
 # marrow_bench(NAME sources... LIBS deps...): a Google Benchmark executable.

@@ -111,194 +111,194 @@ int PushHotSpotPoints(lua_State* state, const std::vector<Math::Point2D>& points
 
 // ------------------------------------------------------------ dynamic object
 
-int SetZCollision(lua_State* s, DynamicObject* o)
+int SetZCollision(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetZCollision(static_cast<std::int8_t>(CheckInt(s, 1)));
+    o.SetZCollision(static_cast<std::int8_t>(CheckInt(s, 1)));
     return 0;
 }
 
-int SetPosition(lua_State* s, DynamicObject* o)
+int SetPosition(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetPosition(LastPoint(s));
+    o.SetPosition(LastPoint(s));
     return 0;
 }
 
-int SetOldPosition(lua_State* s, DynamicObject* o)
+int SetOldPosition(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetOldPosition(LastPoint(s));
+    o.SetOldPosition(LastPoint(s));
     return 0;
 }
 
-int SetOrientation(lua_State* s, DynamicObject* o)
+int SetOrientation(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetOrientation(CheckFloat(s, 1));
+    o.SetOrientation(CheckFloat(s, 1));
     return 0;
 }
 
-int SetOldOrientation(lua_State* s, DynamicObject* o)
+int SetOldOrientation(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetOldOrientation(CheckFloat(s, 1));
+    o.SetOldOrientation(CheckFloat(s, 1));
     return 0;
 }
 
-int SetUpdateOnIdle(lua_State* s, DynamicObject* o)
+int SetUpdateOnIdle(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetUpdateOnIdle(Flag(s, 1));
+    o.SetUpdateOnIdle(Flag(s, 1));
     return 0;
 }
 
-int AddCollisionData(lua_State* s, DynamicObject* o)
+int AddCollisionData(DynamicObject& o, lua_State* s)
 {
     const int n = Count(s);
-    if (n < 1 || lua_type(s, 1) != LUA_TUSERDATA)
+    if (n < 1 || !LuaBinding::HasType(s, 1, "CollisionActor"))
         return 0;
     const std::int32_t animation = n >= 2 ? CheckInt(s, 2) : 0;
     const std::int32_t frame = n >= 3 ? CheckInt(s, 3) : 0;
-    o->AddCollisionData(static_cast<CollisionActor*>(ToObject(s, 1)), animation, frame);
+    o.AddCollisionData(LuaBinding::ToObject<CollisionActor>(s, 1, {"CollisionActor"}), animation, frame);
     return 0;
 }
 
-int SetBoundingRectangle(lua_State* s, DynamicObject* o)
+int SetBoundingRectangle(DynamicObject& o, lua_State* s)
 {
     const int n = Count(s);
-    if (n < 1 || lua_type(s, 1) != LUA_TUSERDATA || o->currentFrame == nullptr)
+    if (n < 1 || lua_type(s, 1) != LUA_TUSERDATA || o.currentFrame == nullptr)
         return 0;
-    const auto* rectangle = static_cast<const MarrowRect*>(ToObject(s, 1));
+    const auto* rectangle = LuaBinding::ToObject<MarrowRect>(s, 1, {"MarrowRect"});
     if (rectangle == nullptr)
         return 0;
-    o->currentFrame->SetBoundingRectangle(*rectangle, n >= 2 ? lua_toboolean(s, 2) != 0 : true);
+    o.currentFrame->SetBoundingRectangle(*rectangle, n >= 2 ? lua_toboolean(s, 2) != 0 : true);
     return 0;
 }
 
-int SetCollisionType(lua_State* s, DynamicObject* o)
+int SetCollisionType(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetCollisionType(Flag(s, 1));
+    o.SetCollisionType(Flag(s, 1));
     return 0;
 }
 
-int SetCanCollid(lua_State* s, DynamicObject* o)
+int SetCanCollid(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
-    o->SetCanCollid(CheckInt(s, 1), Flag(s, 2));
+    o.SetCanCollid(CheckInt(s, 1), Flag(s, 2));
     return 0;
 }
 
-int SetCollisionActor(lua_State* s, DynamicObject* o)
+int SetCollisionActor(DynamicObject& o, lua_State* s)
 {
-    if (Count(s) < 3 || lua_type(s, 1) != LUA_TUSERDATA)
+    if (Count(s) < 3 || !LuaBinding::HasType(s, 1, "CollisionActor"))
         return 0;
-    o->SetCollisionActor(static_cast<CollisionActor*>(ToObject(s, 1)), CheckInt(s, 2), CheckInt(s, 3));
+    o.SetCollisionActor(LuaBinding::ToObject<CollisionActor>(s, 1, {"CollisionActor"}), CheckInt(s, 2), CheckInt(s, 3));
     return 0;
 }
 
-int SetCurrentCollisionFrame(lua_State* s, DynamicObject* o)
+int SetCurrentCollisionFrame(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 4)
         return 0;
-    o->SetCurrentCollisionFrame(CheckInt(s, 1), CheckInt(s, 2), Flag(s, 3), Flag(s, 4));
+    o.SetCurrentCollisionFrame(CheckInt(s, 1), CheckInt(s, 2), Flag(s, 3), Flag(s, 4));
     return 0;
 }
 
-int SetCollisionThickness(lua_State* s, DynamicObject* o)
+int SetCollisionThickness(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetCollisionThickness(CheckFloat(s, 1));
+    o.SetCollisionThickness(CheckFloat(s, 1));
     return 0;
 }
 
-int SetBoundingRectangleCheckingTileMap(lua_State* s, DynamicObject* o)
+int SetBoundingRectangleCheckingTileMap(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    o->SetBoundingRectangleCheckingTileMap(Flag(s, 1));
+    o.SetBoundingRectangleCheckingTileMap(Flag(s, 1));
     return 0;
 }
 
-int GetCurrentHotSpot(lua_State* s, DynamicObject* o)
+int GetCurrentHotSpot(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    PushPoint(s, o->GetCurrentHotSpot(CheckInt(s, 1)));
+    PushPoint(s, o.GetCurrentHotSpot(CheckInt(s, 1)));
     return 1;
 }
 
-int GetBoundingRectangle(lua_State* s, DynamicObject* o)
+int GetBoundingRectangle(DynamicObject& o, lua_State* s)
 {
-    return PushRectangleCopy(s, o->boundingRectangle), 1;
+    return PushRectangleCopy(s, o.boundingRectangle), 1;
 }
 
-int GetBoundingRectangleCheckingTileMap(lua_State* s, DynamicObject* o)
+int GetBoundingRectangleCheckingTileMap(DynamicObject& o, lua_State* s)
 {
-    lua_pushinteger(s, o->boundingRectangleCheckingTileMap);
+    lua_pushinteger(s, o.boundingRectangleCheckingTileMap);
     return 1;
 }
 
-int GetCanCollid(lua_State* s, DynamicObject* o)
+int GetCanCollid(DynamicObject& o, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    lua_pushinteger(s, o->GetCanCollid(CheckInt(s, 1)));
+    lua_pushinteger(s, o.GetCanCollid(CheckInt(s, 1)));
     return 1;
 }
 
-int GetCircles(lua_State* s, DynamicObject* o)
+int GetCircles(DynamicObject& o, lua_State* s)
 {
-    if (o->currentFrame == nullptr)
+    if (o.currentFrame == nullptr)
         return 0;
-    return PushShapePointers(s, o->currentFrame->circles);
+    return PushShapePointers(s, o.currentFrame->circles);
 }
 
-int GetCurrentBoundingRectangle(lua_State* s, DynamicObject* o)
+int GetCurrentBoundingRectangle(DynamicObject& o, lua_State* s)
 {
-    return PushRectangleCopy(s, o->currentBoundingRectangle), 1;
+    return PushRectangleCopy(s, o.currentBoundingRectangle), 1;
 }
 
-int GetCurrentCircles(lua_State* s, DynamicObject* o)
+int GetCurrentCircles(DynamicObject& o, lua_State* s)
 {
-    return PushCurrentCircles(s, o->currentCircles);
+    return PushCurrentCircles(s, o.currentCircles);
 }
 
-int GetCurrentHotSpots(lua_State* s, DynamicObject* o)
+int GetCurrentHotSpots(DynamicObject& o, lua_State* s)
 {
-    return PushHotSpotPoints(s, o->currentHotSpots);
+    return PushHotSpotPoints(s, o.currentHotSpots);
 }
 
-int GetCurrentLineSegments(lua_State* s, DynamicObject* o)
+int GetCurrentLineSegments(DynamicObject& o, lua_State* s)
 {
-    return PushCurrentSegments(s, o->currentLineSegments);
+    return PushCurrentSegments(s, o.currentLineSegments);
 }
 
-int GetHotSpots(lua_State* s, DynamicObject* o)
+int GetHotSpots(DynamicObject& o, lua_State* s)
 {
-    if (o->currentFrame == nullptr)
+    if (o.currentFrame == nullptr)
         return 0;
-    return PushShapePointers(s, o->currentFrame->hotSpots);
+    return PushShapePointers(s, o.currentFrame->hotSpots);
 }
 
-int GetLineSegments(lua_State* s, DynamicObject* o)
+int GetLineSegments(DynamicObject& o, lua_State* s)
 {
-    if (o->currentFrame == nullptr)
+    if (o.currentFrame == nullptr)
         return 0;
-    return PushShapePointers(s, o->currentFrame->lineSegments);
+    return PushShapePointers(s, o.currentFrame->lineSegments);
 }
 
-const EntryRow<DynamicObject> kDynamicObjectEntries[] = {
+const LuaBinding::Row<DynamicObject> kDynamicObjectEntries[] = {
     {"SetZCollision", SetZCollision},
     {"SetPosition", SetPosition},
     {"SetOldPosition", SetOldPosition},
@@ -334,7 +334,7 @@ DynamicObject* DynamicArgument(lua_State* s, CollisionEngine* e)
     return e->GetDynamicObject(CheckId(s, 1));
 }
 
-int SetMaximumInterpolationValue(lua_State* s, CollisionEngine*)
+int SetMaximumInterpolationValue(CollisionEngine&, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
@@ -344,29 +344,29 @@ int SetMaximumInterpolationValue(lua_State* s, CollisionEngine*)
     return 0;
 }
 
-int GetMaximumInterpolationValue(lua_State* s, CollisionEngine*)
+int GetMaximumInterpolationValue(CollisionEngine&, lua_State* s)
 {
     lua_pushinteger(s, DynamicObject::GetMaximumInterpolationValue());
     return 1;
 }
 
-int ObjectInCollision(lua_State* s, CollisionEngine* e)
+int ObjectInCollision(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    lua_pushboolean(s, e->ObjectInCollision(CheckId(s, 1)));
+    lua_pushboolean(s, e.ObjectInCollision(CheckId(s, 1)));
     return 1;
 }
 
-int SetObjectZCollision(lua_State* s, CollisionEngine* e)
+int SetObjectZCollision(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
-    lua_pushinteger(s, static_cast<lua_Integer>(e->SetObjectZCollision(CheckId(s, 1), static_cast<std::uint8_t>(CheckInt(s, 2)))));
+    lua_pushinteger(s, static_cast<lua_Integer>(e.SetObjectZCollision(CheckId(s, 1), static_cast<std::uint8_t>(CheckInt(s, 2)))));
     return 1;
 }
 
-int GetObjectZCollision(lua_State* s, CollisionEngine*)
+int GetObjectZCollision(CollisionEngine&, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
@@ -374,92 +374,92 @@ int GetObjectZCollision(lua_State* s, CollisionEngine*)
     return 1;
 }
 
-int SetDynamicObjectCanCollid(lua_State* s, CollisionEngine* e)
+int SetDynamicObjectCanCollid(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 3)
         return 0;
-    if (DynamicObject* o = DynamicArgument(s, e))
+    if (DynamicObject* o = DynamicArgument(s, &e))
         o->SetCanCollid(CheckInt(s, 2), Flag(s, 3));
     return 0;
 }
 
-int GetDynamicObjectCanCollid(lua_State* s, CollisionEngine* e)
+int GetDynamicObjectCanCollid(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
-    const DynamicObject* o = DynamicArgument(s, e);
+    const DynamicObject* o = DynamicArgument(s, &e);
     lua_pushinteger(s, o != nullptr ? o->GetCanCollid(CheckInt(s, 2)) : 0);
     return 1;
 }
 
-int SetDynamicObjectCollisionType(lua_State* s, CollisionEngine* e)
+int SetDynamicObjectCollisionType(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
-    if (DynamicObject* o = DynamicArgument(s, e))
+    if (DynamicObject* o = DynamicArgument(s, &e))
         o->SetCollisionType(Flag(s, 2));
     return 0;
 }
 
-int GetDynamicObjectCollisionType(lua_State* s, CollisionEngine* e)
+int GetDynamicObjectCollisionType(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    const DynamicObject* o = DynamicArgument(s, e);
+    const DynamicObject* o = DynamicArgument(s, &e);
     lua_pushboolean(s, o != nullptr && o->collisionType != 0);
     return 1;
 }
 
-int SetDynamicObjectUpdateOnIdle(lua_State* s, CollisionEngine* e)
+int SetDynamicObjectUpdateOnIdle(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    if (DynamicObject* o = DynamicArgument(s, e))
+    if (DynamicObject* o = DynamicArgument(s, &e))
         o->SetUpdateOnIdle(Count(s) >= 2 ? Flag(s, 2) : 0);
     return 0;
 }
 
-int GetDynamicObjectUpdateOnIdle(lua_State* s, CollisionEngine* e)
+int GetDynamicObjectUpdateOnIdle(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    const DynamicObject* o = DynamicArgument(s, e);
+    const DynamicObject* o = DynamicArgument(s, &e);
     lua_pushinteger(s, o != nullptr ? o->updateOnIdle : 0);
     return 1;
 }
 
-int SetDynamicObjectCollisionThickness(lua_State* s, CollisionEngine* e)
+int SetDynamicObjectCollisionThickness(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
-    if (DynamicObject* o = DynamicArgument(s, e))
+    if (DynamicObject* o = DynamicArgument(s, &e))
         o->SetCollisionThickness(CheckFloat(s, 2));
     return 0;
 }
 
-int GetDynamicObjectCollisionThickness(lua_State* s, CollisionEngine* e)
+int GetDynamicObjectCollisionThickness(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    const DynamicObject* o = DynamicArgument(s, e);
+    const DynamicObject* o = DynamicArgument(s, &e);
     lua_pushnumber(s, o != nullptr ? o->collisionThickness : 0.0f);
     return 1;
 }
 
-int SetDynamicObjectBoundingRectangleCheckingTileMap(lua_State* s, CollisionEngine* e)
+int SetDynamicObjectBoundingRectangleCheckingTileMap(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
-    if (DynamicObject* o = DynamicArgument(s, e))
+    if (DynamicObject* o = DynamicArgument(s, &e))
         o->SetBoundingRectangleCheckingTileMap(Flag(s, 2));
     return 0;
 }
 
-int GetDynamicObjectBoundingRectangleCheckingTileMap(lua_State* s, CollisionEngine* e)
+int GetDynamicObjectBoundingRectangleCheckingTileMap(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    const DynamicObject* o = DynamicArgument(s, e);
+    const DynamicObject* o = DynamicArgument(s, &e);
     lua_pushinteger(s, o != nullptr ? o->boundingRectangleCheckingTileMap : 0);
     return 1;
 }
@@ -487,125 +487,125 @@ int PushStatics(lua_State* s, const std::vector<Static*>& table, std::int32_t ne
     return 1;
 }
 
-int GetStaticLineSegments(lua_State* s, CollisionEngine* e)
+int GetStaticLineSegments(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    CollisionLayer* layer = LayerArgument(s, e);
+    CollisionLayer* layer = LayerArgument(s, &e);
     if (layer == nullptr || !layer->HasStaticLineSegmentTable())
         return 0;
     return PushStatics(s, layer->staticLineSegments, layer->nextStaticLineSegment);
 }
 
-int GetStaticCircles(lua_State* s, CollisionEngine* e)
+int GetStaticCircles(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    CollisionLayer* layer = LayerArgument(s, e);
+    CollisionLayer* layer = LayerArgument(s, &e);
     if (layer == nullptr || !layer->HasStaticCircleTable())
         return 0;
     return PushStatics(s, layer->staticCircles, layer->nextStaticCircle);
 }
 
-int GetStaticLineSegmentsNumber(lua_State* s, CollisionEngine* e)
+int GetStaticLineSegmentsNumber(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    CollisionLayer* layer = LayerArgument(s, e);
+    CollisionLayer* layer = LayerArgument(s, &e);
     if (layer == nullptr)
         return 0;
     lua_pushinteger(s, layer->GetStaticLineSegmentsNumber());
     return 1;
 }
 
-int GetStaticCirclesNumber(lua_State* s, CollisionEngine* e)
+int GetStaticCirclesNumber(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    CollisionLayer* layer = LayerArgument(s, e);
+    CollisionLayer* layer = LayerArgument(s, &e);
     if (layer == nullptr)
         return 0;
     lua_pushinteger(s, layer->GetStaticCirclesNumber());
     return 1;
 }
 
-int GetDynamicObjectLineSegments(lua_State* s, CollisionEngine* e)
+int GetDynamicObjectLineSegments(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    DynamicObject* o = DynamicArgument(s, e);
-    return o != nullptr ? GetLineSegments(s, o) : 0;
+    DynamicObject* o = DynamicArgument(s, &e);
+    return o != nullptr ? GetLineSegments(*o, s) : 0;
 }
 
-int GetDynamicObjectCircles(lua_State* s, CollisionEngine* e)
+int GetDynamicObjectCircles(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    DynamicObject* o = DynamicArgument(s, e);
-    return o != nullptr ? GetCircles(s, o) : 0;
+    DynamicObject* o = DynamicArgument(s, &e);
+    return o != nullptr ? GetCircles(*o, s) : 0;
 }
 
-int GetDynamicObjectHotSpots(lua_State* s, CollisionEngine* e)
+int GetDynamicObjectHotSpots(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    DynamicObject* o = DynamicArgument(s, e);
-    return o != nullptr ? GetHotSpots(s, o) : 0;
+    DynamicObject* o = DynamicArgument(s, &e);
+    return o != nullptr ? GetHotSpots(*o, s) : 0;
 }
 
-int GetCurrentDynamicObjectLineSegments(lua_State* s, CollisionEngine* e)
+int GetCurrentDynamicObjectLineSegments(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    DynamicObject* o = DynamicArgument(s, e);
-    return o != nullptr ? GetCurrentLineSegments(s, o) : 0;
+    DynamicObject* o = DynamicArgument(s, &e);
+    return o != nullptr ? GetCurrentLineSegments(*o, s) : 0;
 }
 
-int GetCurrentDynamicObjectCircles(lua_State* s, CollisionEngine* e)
+int GetCurrentDynamicObjectCircles(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    DynamicObject* o = DynamicArgument(s, e);
-    return o != nullptr ? GetCurrentCircles(s, o) : 0;
+    DynamicObject* o = DynamicArgument(s, &e);
+    return o != nullptr ? GetCurrentCircles(*o, s) : 0;
 }
 
-int GetCurrentDynamicObjectHotSpots(lua_State* s, CollisionEngine* e)
+int GetCurrentDynamicObjectHotSpots(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    DynamicObject* o = DynamicArgument(s, e);
-    return o != nullptr ? GetCurrentHotSpots(s, o) : 0;
+    DynamicObject* o = DynamicArgument(s, &e);
+    return o != nullptr ? GetCurrentHotSpots(*o, s) : 0;
 }
 
-int SetObjectBoundingRectangle(lua_State* s, CollisionEngine* e)
+int SetObjectBoundingRectangle(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 2 || lua_type(s, 2) != LUA_TUSERDATA)
         return 0;
-    const auto* rectangle = static_cast<const MarrowRect*>(ToObject(s, 2));
+    const auto* rectangle = LuaBinding::ToObject<MarrowRect>(s, 2, {"MarrowRect"});
     if (rectangle != nullptr)
-        e->SetObjectBoundingRectangle(CheckId(s, 1), *rectangle);
+        e.SetObjectBoundingRectangle(CheckId(s, 1), *rectangle);
     return 0;
 }
 
-int GetObjectBoundingRectangle(lua_State* s, CollisionEngine* e)
+int GetObjectBoundingRectangle(CollisionEngine& e, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
     MarrowRect rectangle(0.0f, 0.0f, 0.0f, 0.0f);
-    e->GetObjectBoundingRectangle(CheckId(s, 1), rectangle);
+    e.GetObjectBoundingRectangle(CheckId(s, 1), rectangle);
     PushRectangleCopy(s, rectangle);
     return 1;
 }
 
-int GetCurrentObjectBoundingRectangle(lua_State* s, CollisionEngine* e)
+int GetCurrentObjectBoundingRectangle(CollisionEngine& e, lua_State* s)
 {
     MarrowRect rectangle(0.0f, 0.0f, 0.0f, 0.0f);
-    e->GetCurrentObjectBoundingRectangle(CheckId(s, 1), rectangle);
+    e.GetCurrentObjectBoundingRectangle(CheckId(s, 1), rectangle);
     PushRectangleCopy(s, rectangle);
     return 1;
 }
 
-const EntryRow<CollisionEngine> kCollisionEngineEntries[] = {
+const LuaBinding::Row<CollisionEngine> kCollisionEngineEntries[] = {
     {"SetMaximumInterpolationValue", SetMaximumInterpolationValue},
     {"GetMaximumInterpolationValue", GetMaximumInterpolationValue},
     {"ObjectInCollision", ObjectInCollision},
@@ -639,33 +639,33 @@ const EntryRow<CollisionEngine> kCollisionEngineEntries[] = {
 
 // ------------------------------------------------------------ layer
 
-int LayerGetLineSegments(lua_State* s, CollisionLayer* l)
+int LayerGetLineSegments(CollisionLayer& l, lua_State* s)
 {
-    if (!l->HasStaticLineSegmentTable())
+    if (!l.HasStaticLineSegmentTable())
         return 0;
-    return PushStatics(s, l->staticLineSegments, l->nextStaticLineSegment);
+    return PushStatics(s, l.staticLineSegments, l.nextStaticLineSegment);
 }
 
-int LayerGetCircles(lua_State* s, CollisionLayer* l)
+int LayerGetCircles(CollisionLayer& l, lua_State* s)
 {
-    if (!l->HasStaticCircleTable())
+    if (!l.HasStaticCircleTable())
         return 0;
-    return PushStatics(s, l->staticCircles, l->nextStaticCircle);
+    return PushStatics(s, l.staticCircles, l.nextStaticCircle);
 }
 
-int LayerGetLineSegmentsNumber(lua_State* s, CollisionLayer* l)
+int LayerGetLineSegmentsNumber(CollisionLayer& l, lua_State* s)
 {
-    lua_pushinteger(s, l->GetStaticLineSegmentsNumber());
+    lua_pushinteger(s, l.GetStaticLineSegmentsNumber());
     return 1;
 }
 
-int LayerGetCirclesNumber(lua_State* s, CollisionLayer* l)
+int LayerGetCirclesNumber(CollisionLayer& l, lua_State* s)
 {
-    lua_pushinteger(s, l->GetStaticCirclesNumber());
+    lua_pushinteger(s, l.GetStaticCirclesNumber());
     return 1;
 }
 
-const EntryRow<CollisionLayer> kCollisionLayerEntries[] = {
+const LuaBinding::Row<CollisionLayer> kCollisionLayerEntries[] = {
     {"GetLineSegments", LayerGetLineSegments},
     {"GetCircles", LayerGetCircles},
     {"GetLineSegmentsNumber", LayerGetLineSegmentsNumber},
@@ -675,8 +675,8 @@ const EntryRow<CollisionLayer> kCollisionLayerEntries[] = {
 
 } // namespace
 
-const BindingTable<DynamicObject> kDynamicObjectBinding{"DynamicObject", kDynamicObjectEntries, nullptr};
-const BindingTable<CollisionEngine> kCollisionEngineBinding{"CollisionEngine", kCollisionEngineEntries, nullptr};
-const BindingTable<CollisionLayer> kCollisionLayerBinding{"CollisionLayer", kCollisionLayerEntries, nullptr};
+const LuaBinding::Table<DynamicObject> kDynamicObjectBinding{"DynamicObject", kDynamicObjectEntries, nullptr};
+const LuaBinding::Table<CollisionEngine> kCollisionEngineBinding{"CollisionEngine", kCollisionEngineEntries, nullptr};
+const LuaBinding::Table<CollisionLayer> kCollisionLayerBinding{"CollisionLayer", kCollisionLayerEntries, nullptr};
 
 } // namespace Collision2D::Script

@@ -8,27 +8,12 @@
 #include "Collision_MarrowRect.h"
 #include "Collision_StaticShapes.h"
 #include "Collision_TileMap.h"
+#include "Core_ScriptBinding.h"
 
 #include <lua.hpp>
 
 namespace Collision2D::Script
 {
-
-int PushObject(lua_State* state, void* object, const char* metatableName)
-{
-    void** slot = static_cast<void**>(lua_newuserdata(state, sizeof(void*)));
-    *slot = object;
-    luaL_getmetatable(state, metatableName);
-    return lua_setmetatable(state, -2);
-}
-
-void* ToObject(lua_State* state, int index)
-{
-    if (lua_type(state, index) != LUA_TUSERDATA)
-        return nullptr;
-    void** slot = static_cast<void**>(lua_touserdata(state, index));
-    return slot != nullptr ? *slot : nullptr;
-}
 
 namespace
 {
@@ -79,77 +64,77 @@ namespace Collision2D
 
 int MarrowRect::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "MarrowRect");
+    return LuaBinding::PushObject(state, this, "MarrowRect");
 }
 
 int DynamicCollisionLineSegment::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "DynamicCollisionLineSegment");
+    return LuaBinding::PushObject(state, this, "DynamicCollisionLineSegment");
 }
 
 int DynamicCollisionCircle::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "DynamicCollisionCircle");
+    return LuaBinding::PushObject(state, this, "DynamicCollisionCircle");
 }
 
 int DynamicCollisionHotSpot::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "DynamicCollisionHotSpot");
+    return LuaBinding::PushObject(state, this, "DynamicCollisionHotSpot");
 }
 
 int CollisionFrame::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "CollisionFrame");
+    return LuaBinding::PushObject(state, this, "CollisionFrame");
 }
 
 int CollisionAnimation::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "CollisionAnimation");
+    return LuaBinding::PushObject(state, this, "CollisionAnimation");
 }
 
 int CollisionActor::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "CollisionActor");
+    return LuaBinding::PushObject(state, this, "CollisionActor");
 }
 
 int StaticCollisionCircle::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "StaticCollisionCircle");
+    return LuaBinding::PushObject(state, this, "StaticCollisionCircle");
 }
 
 int StaticCollisionLineSegment::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "StaticCollisionLineSegment");
+    return LuaBinding::PushObject(state, this, "StaticCollisionLineSegment");
 }
 
 int DynamicObject::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "DynamicObject");
+    return LuaBinding::PushObject(state, this, "DynamicObject");
 }
 
 int Tile::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "Tile");
+    return LuaBinding::PushObject(state, this, "Tile");
 }
 
 int Cell::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "Cell");
+    return LuaBinding::PushObject(state, this, "Cell");
 }
 
 int TileMap::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "CollisionTileMap");
+    return LuaBinding::PushObject(state, this, "CollisionTileMap");
 }
 
 int CollisionLayer::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "CollisionLayer");
+    return LuaBinding::PushObject(state, this, "CollisionLayer");
 }
 
 int CollisionEngine::PushToScript(lua_State* state)
 {
-    return Script::PushObject(state, this, "CollisionEngine");
+    return LuaBinding::PushObject(state, this, "CollisionEngine");
 }
 
 } // namespace Collision2D

@@ -3,7 +3,7 @@
 // The binding tables of the collision classes and the script-side helpers
 // they share. Nothing here runs unless a script state registers the tables.
 
-#include "Collision_ScriptBinding.h"
+#include "Core_ScriptBinding.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 
@@ -36,23 +36,23 @@ class Cell;
 namespace Collision2D::Script
 {
 
-extern const BindingTable<DynamicObject> kDynamicObjectBinding;
-extern const BindingTable<CollisionEngine> kCollisionEngineBinding;
-extern const BindingTable<CollisionLayer> kCollisionLayerBinding;
-extern const BindingTable<MarrowRect> kMarrowRectBinding;
-extern const BindingTable<CollisionFrame> kCollisionFrameBinding;
-extern const BindingTable<CollisionAnimation> kCollisionAnimationBinding;
-extern const BindingTable<CollisionActor> kCollisionActorBinding;
-extern const BindingTable<DynamicCollisionLineSegment> kDynamicCollisionLineSegmentBinding;
-extern const BindingTable<DynamicCollisionCircle> kDynamicCollisionCircleBinding;
-extern const BindingTable<DynamicCollisionHotSpot> kDynamicCollisionHotSpotBinding;
-extern const BindingTable<StaticCollisionCircle> kStaticCollisionCircleBinding;
-extern const BindingTable<StaticCollisionLineSegment> kStaticCollisionLineSegmentBinding;
-extern const BindingTable<TileMap> kTileMapBinding;
-extern const BindingTable<Tile> kTileBinding;
-extern const BindingTable<Cell> kCellBinding;
-extern const BindingTable<Math::LineSegment2D> kLineSegment2DBinding;
-extern const BindingTable<Math::Circle2D> kCircle2DBinding;
+extern const LuaBinding::Table<DynamicObject> kDynamicObjectBinding;
+extern const LuaBinding::Table<CollisionEngine> kCollisionEngineBinding;
+extern const LuaBinding::Table<CollisionLayer> kCollisionLayerBinding;
+extern const LuaBinding::Table<MarrowRect> kMarrowRectBinding;
+extern const LuaBinding::Table<CollisionFrame> kCollisionFrameBinding;
+extern const LuaBinding::Table<CollisionAnimation> kCollisionAnimationBinding;
+extern const LuaBinding::Table<CollisionActor> kCollisionActorBinding;
+extern const LuaBinding::Table<DynamicCollisionLineSegment> kDynamicCollisionLineSegmentBinding;
+extern const LuaBinding::Table<DynamicCollisionCircle> kDynamicCollisionCircleBinding;
+extern const LuaBinding::Table<DynamicCollisionHotSpot> kDynamicCollisionHotSpotBinding;
+extern const LuaBinding::Table<StaticCollisionCircle> kStaticCollisionCircleBinding;
+extern const LuaBinding::Table<StaticCollisionLineSegment> kStaticCollisionLineSegmentBinding;
+extern const LuaBinding::Table<TileMap> kTileMapBinding;
+extern const LuaBinding::Table<Tile> kTileBinding;
+extern const LuaBinding::Table<Cell> kCellBinding;
+extern const LuaBinding::Table<Math::LineSegment2D> kLineSegment2DBinding;
+extern const LuaBinding::Table<Math::Circle2D> kCircle2DBinding;
 
 // Registers every table above in the script's registry.
 void RegisterCollisionBindings(lua_State* state);

@@ -2,16 +2,20 @@
 // actors, dynamic and static shapes, and of segments and circles.
 
 #include "Collision_CollisionActor.h"
+#include "Collision_CollisionEngine.h"
+#include "Collision_CollisionLayer.h"
+#include "Collision_DynamicObject.h"
 #include "Collision_DynamicShapes.h"
 #include "Collision_MarrowRect.h"
 #include "Collision_ScriptSupport.h"
 #include "Collision_ScriptTables.h"
 #include "Collision_StaticShapes.h"
+#include "Collision_TileMap.h"
 #include "Math_Line2D.h"
 #include "Math_Ray2D.h"
+#include "Math_Script.h"
 
 #include <cmath>
-#include <new>
 
 namespace Collision2D::Script
 {
@@ -28,25 +32,6 @@ int CheckInt(lua_State* state, int index)
 
 namespace
 {
-
-// A value owned by its userdata: the address slot points at the copy.
-template <class T>
-struct OwnedCopy
-{
-    T* self;
-    T value;
-};
-
-template <class T>
-int PushCopy(lua_State* state, const T& value, const char* typeName)
-{
-    void* memory = lua_newuserdata(state, sizeof(OwnedCopy<T>));
-    auto* copy = static_cast<OwnedCopy<T>*>(memory);
-    new (&copy->value) T(value);
-    copy->self = &copy->value;
-    luaL_getmetatable(state, typeName);
-    return lua_setmetatable(state, -2);
-}
 
 int Count(lua_State* state)
 {
@@ -68,20 +53,20 @@ Math::Point2D CheckPointTable(lua_State* state, int index)
 // ------------------------------------------------------------ rectangle
 
 template <float MarrowRect::*Field>
-int GetRectField(lua_State* state, MarrowRect* r)
+int GetRectField(MarrowRect& r, lua_State* state)
 {
-    lua_pushnumber(state, r->*Field);
+    lua_pushnumber(state, r.*Field);
     return 1;
 }
 
 template <float MarrowRect::*Field>
-int SetRectField(lua_State* state, MarrowRect* r)
+int SetRectField(MarrowRect& r, lua_State* state)
 {
-    r->*Field = static_cast<float>(luaL_checknumber(state, 3));
+    r.*Field = static_cast<float>(luaL_checknumber(state, 3));
     return 0;
 }
 
-const PropertyRow<MarrowRect> kMarrowRectProperties[] = {
+const LuaBinding::PropertyRow<MarrowRect> kMarrowRectProperties[] = {
     {"top", GetRectField<&MarrowRect::top>, SetRectField<&MarrowRect::top>},
     {"left", GetRectField<&MarrowRect::left>, SetRectField<&MarrowRect::left>},
     {"right", GetRectField<&MarrowRect::right>, SetRectField<&MarrowRect::right>},
@@ -91,69 +76,69 @@ const PropertyRow<MarrowRect> kMarrowRectProperties[] = {
 
 // ------------------------------------------------------------ frames, animations, actors
 
-int FrameAddCollisionData(lua_State* s, CollisionFrame* f)
+int FrameAddCollisionData(CollisionFrame& f, lua_State* s)
 {
     const int n = Count(s);
     if (n == 2)
     {
-        f->AddCollisionData(CheckPointTable(s, 1), lua_toboolean(s, 2) != 0);
+        f.AddCollisionData(CheckPointTable(s, 1), lua_toboolean(s, 2) != 0);
     }
     else if (n == 4 && lua_istable(s, 2))
     {
         const Math::Point2D a = CheckPointTable(s, 1);
         const Math::Point2D b = CheckPointTable(s, 2);
-        f->AddCollisionData(a, b, CheckInt(s, 3), lua_toboolean(s, 4) != 0);
+        f.AddCollisionData(a, b, CheckInt(s, 3), lua_toboolean(s, 4) != 0);
     }
     else if (n == 4)
     {
         const Math::Point2D centre = CheckPointTable(s, 1);
         const float radius = static_cast<float>(luaL_checknumber(s, 2));
-        f->AddCollisionData(centre, radius, CheckInt(s, 3), lua_toboolean(s, 4) != 0);
+        f.AddCollisionData(centre, radius, CheckInt(s, 3), lua_toboolean(s, 4) != 0);
     }
     return 0;
 }
 
-int FrameSetBoundingRectangle(lua_State* s, CollisionFrame* f)
+int FrameSetBoundingRectangle(CollisionFrame& f, lua_State* s)
 {
     const int n = Count(s);
     if ((n != 1 && n != 2) || lua_type(s, 1) != LUA_TUSERDATA)
         return 0;
-    const auto* rectangle = static_cast<const MarrowRect*>(ToObject(s, 1));
+    const auto* rectangle = LuaBinding::ToObject<MarrowRect>(s, 1, {"MarrowRect"});
     if (rectangle != nullptr)
-        f->SetBoundingRectangle(*rectangle, n == 1 ? true : lua_toboolean(s, 2) != 0);
+        f.SetBoundingRectangle(*rectangle, n == 1 ? true : lua_toboolean(s, 2) != 0);
     return 0;
 }
 
-const EntryRow<CollisionFrame> kFrameEntries[] = {
+const LuaBinding::Row<CollisionFrame> kFrameEntries[] = {
     {"AddCollisionData", FrameAddCollisionData},
     {"SetBoundingRectangle", FrameSetBoundingRectangle},
     {nullptr, nullptr},
 };
 
-int AnimationAddCollisionFrame(lua_State* s, CollisionAnimation* a)
+int AnimationAddCollisionFrame(CollisionAnimation& a, lua_State* s)
 {
     if (Count(s) < 1 || lua_type(s, 1) != LUA_TUSERDATA)
         return 0;
-    if (auto* frame = static_cast<CollisionFrame*>(ToObject(s, 1)))
-        a->AddCollisionFrame(frame);
+    if (auto* frame = LuaBinding::ToObject<CollisionFrame>(s, 1, {"CollisionFrame"}))
+        a.AddCollisionFrame(frame);
     return 0;
 }
 
-const EntryRow<CollisionAnimation> kAnimationEntries[] = {
+const LuaBinding::Row<CollisionAnimation> kAnimationEntries[] = {
     {"AddCollisionFrame", AnimationAddCollisionFrame},
     {nullptr, nullptr},
 };
 
-int ActorAddCollisionAnimation(lua_State* s, CollisionActor* a)
+int ActorAddCollisionAnimation(CollisionActor& a, lua_State* s)
 {
     if (Count(s) < 1 || lua_type(s, 1) != LUA_TUSERDATA)
         return 0;
-    if (auto* animation = static_cast<CollisionAnimation*>(ToObject(s, 1)))
-        a->AddCollisionAnimation(animation);
+    if (auto* animation = LuaBinding::ToObject<CollisionAnimation>(s, 1, {"CollisionAnimation"}))
+        a.AddCollisionAnimation(animation);
     return 0;
 }
 
-const EntryRow<CollisionActor> kActorEntries[] = {
+const LuaBinding::Row<CollisionActor> kActorEntries[] = {
     {"AddCollisionAnimation", ActorAddCollisionAnimation},
     {nullptr, nullptr},
 };
@@ -161,42 +146,42 @@ const EntryRow<CollisionActor> kActorEntries[] = {
 // ------------------------------------------------------------ dynamic shapes
 
 template <class Shape>
-int SetUserId(lua_State* s, Shape* shape)
+int SetUserId(Shape& shape, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    shape->userId = CheckInt(s, 1);
+    shape.userId = CheckInt(s, 1);
     return 0;
 }
 
 template <class Shape>
-int GetUserId(lua_State* s, Shape* shape)
+int GetUserId(Shape& shape, lua_State* s)
 {
-    lua_pushnumber(s, static_cast<lua_Number>(static_cast<std::uint32_t>(shape->userId)));
+    lua_pushnumber(s, static_cast<lua_Number>(static_cast<std::uint32_t>(shape.userId)));
     return 1;
 }
 
 template <std::unique_ptr<Math::LineSegment2D> DynamicCollisionLineSegment::*Variant>
-int GetSegmentVariant(lua_State* s, DynamicCollisionLineSegment* shape)
+int GetSegmentVariant(DynamicCollisionLineSegment& shape, lua_State* s)
 {
-    Math::LineSegment2D* member = (shape->*Variant).get();
+    Math::LineSegment2D* member = (shape.*Variant).get();
     return member != nullptr ? GetLineSegmentProperty(s, member) : 0;
 }
 
 template <std::unique_ptr<Math::LineSegment2D> DynamicCollisionLineSegment::*Variant>
-int SetSegmentVariant(lua_State* s, DynamicCollisionLineSegment* shape)
+int SetSegmentVariant(DynamicCollisionLineSegment& shape, lua_State* s)
 {
-    Math::LineSegment2D* member = (shape->*Variant).get();
+    Math::LineSegment2D* member = (shape.*Variant).get();
     return member != nullptr ? SetLineSegmentProperty(s, member) : 0;
 }
 
-const EntryRow<DynamicCollisionLineSegment> kDynamicSegmentEntries[] = {
+const LuaBinding::Row<DynamicCollisionLineSegment> kDynamicSegmentEntries[] = {
     {"SetUserId", SetUserId<DynamicCollisionLineSegment>},
     {"GetUserId", GetUserId<DynamicCollisionLineSegment>},
     {nullptr, nullptr},
 };
 
-const PropertyRow<DynamicCollisionLineSegment> kDynamicSegmentProperties[] = {
+const LuaBinding::PropertyRow<DynamicCollisionLineSegment> kDynamicSegmentProperties[] = {
     {"lineSegmentNoFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentNoFlip>,
      SetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentNoFlip>},
     {"lineSegmentHVFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentHVFlip>,
@@ -209,26 +194,26 @@ const PropertyRow<DynamicCollisionLineSegment> kDynamicSegmentProperties[] = {
 };
 
 template <std::unique_ptr<Math::Circle2D> DynamicCollisionCircle::*Variant>
-int GetCircleVariant(lua_State* s, DynamicCollisionCircle* shape)
+int GetCircleVariant(DynamicCollisionCircle& shape, lua_State* s)
 {
-    Math::Circle2D* member = (shape->*Variant).get();
+    Math::Circle2D* member = (shape.*Variant).get();
     return member != nullptr ? GetCircleProperty(s, member) : 0;
 }
 
 template <std::unique_ptr<Math::Circle2D> DynamicCollisionCircle::*Variant>
-int SetCircleVariant(lua_State* s, DynamicCollisionCircle* shape)
+int SetCircleVariant(DynamicCollisionCircle& shape, lua_State* s)
 {
-    Math::Circle2D* member = (shape->*Variant).get();
+    Math::Circle2D* member = (shape.*Variant).get();
     return member != nullptr ? SetCircleProperty(s, member) : 0;
 }
 
-const EntryRow<DynamicCollisionCircle> kDynamicCircleEntries[] = {
+const LuaBinding::Row<DynamicCollisionCircle> kDynamicCircleEntries[] = {
     {"SetUserId", SetUserId<DynamicCollisionCircle>},
     {"GetUserId", GetUserId<DynamicCollisionCircle>},
     {nullptr, nullptr},
 };
 
-const PropertyRow<DynamicCollisionCircle> kDynamicCircleProperties[] = {
+const LuaBinding::PropertyRow<DynamicCollisionCircle> kDynamicCircleProperties[] = {
     {"circleNoFlip", GetCircleVariant<&DynamicCollisionCircle::circleNoFlip>,
      SetCircleVariant<&DynamicCollisionCircle::circleNoFlip>},
     {"circleHVFlip", GetCircleVariant<&DynamicCollisionCircle::circleHVFlip>,
@@ -241,27 +226,27 @@ const PropertyRow<DynamicCollisionCircle> kDynamicCircleProperties[] = {
 };
 
 template <std::unique_ptr<Math::Point2D> DynamicCollisionHotSpot::*Variant>
-int GetHotSpotVariant(lua_State* s, DynamicCollisionHotSpot* shape)
+int GetHotSpotVariant(DynamicCollisionHotSpot& shape, lua_State* s)
 {
-    const Math::Point2D* point = (shape->*Variant).get();
+    const Math::Point2D* point = (shape.*Variant).get();
     PushPoint(s, point != nullptr ? *point : Math::Point2D(0.0f, 0.0f));
     return 1;
 }
 
 template <std::unique_ptr<Math::Point2D> DynamicCollisionHotSpot::*Variant>
-int SetHotSpotVariant(lua_State* s, DynamicCollisionHotSpot* shape)
+int SetHotSpotVariant(DynamicCollisionHotSpot& shape, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
     const Math::Point2D point = ReadPoint(s, 1);
-    if (shape->*Variant)
-        *(shape->*Variant) = point;
+    if (shape.*Variant)
+        *(shape.*Variant) = point;
     else
-        shape->*Variant = std::make_unique<Math::Point2D>(point);
+        shape.*Variant = std::make_unique<Math::Point2D>(point);
     return 0;
 }
 
-const EntryRow<DynamicCollisionHotSpot> kHotSpotEntries[] = {
+const LuaBinding::Row<DynamicCollisionHotSpot> kHotSpotEntries[] = {
     {"GetHotSpotNoFlip", GetHotSpotVariant<&DynamicCollisionHotSpot::hotSpotNoFlip>},
     {"GetHotSpotHVFlip", GetHotSpotVariant<&DynamicCollisionHotSpot::hotSpotHVFlip>},
     {"GetHotSpotHFlip", GetHotSpotVariant<&DynamicCollisionHotSpot::hotSpotHFlip>},
@@ -276,81 +261,81 @@ const EntryRow<DynamicCollisionHotSpot> kHotSpotEntries[] = {
 // ------------------------------------------------------------ static shapes
 
 template <class Static>
-int StaticSetZCollision(lua_State* s, Static* shape)
+int StaticSetZCollision(Static& shape, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    shape->SetZCollision(static_cast<std::uint8_t>(CheckInt(s, 1) & 0xFF));
+    shape.SetZCollision(static_cast<std::uint8_t>(CheckInt(s, 1) & 0xFF));
     return 0;
 }
 
 template <class Static>
-int StaticGetId(lua_State* s, Static* shape)
+int StaticGetId(Static& shape, lua_State* s)
 {
-    lua_pushnumber(s, static_cast<lua_Number>(static_cast<std::uint32_t>(shape->GetId())));
+    lua_pushnumber(s, static_cast<lua_Number>(static_cast<std::uint32_t>(shape.GetId())));
     return 1;
 }
 
 template <class Static>
-int StaticSetUserId(lua_State* s, Static* shape)
+int StaticSetUserId(Static& shape, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    shape->SetUserId(CheckInt(s, 1));
+    shape.SetUserId(CheckInt(s, 1));
     return 0;
 }
 
 template <class Static>
-int StaticGetUserId(lua_State* s, Static* shape)
+int StaticGetUserId(Static& shape, lua_State* s)
 {
-    lua_pushnumber(s, static_cast<lua_Number>(static_cast<std::uint32_t>(shape->GetUserId())));
+    lua_pushnumber(s, static_cast<lua_Number>(static_cast<std::uint32_t>(shape.GetUserId())));
     return 1;
 }
 
 template <class Static>
-int StaticGetZ(lua_State* s, Static* shape)
+int StaticGetZ(Static& shape, lua_State* s)
 {
-    lua_pushinteger(s, shape->GetZCollision());
+    lua_pushinteger(s, shape.GetZCollision());
     return 1;
 }
 
 // A script-given shape is copied into a shape the static owns, so that the
 // script's value and the static never free the same object.
-int StaticSetCircle(lua_State* s, StaticCollisionCircle* shape)
+int StaticSetCircle(StaticCollisionCircle& shape, lua_State* s)
 {
     if (Count(s) < 1 || lua_type(s, 1) != LUA_TUSERDATA)
         return 0;
-    if (const auto* circle = static_cast<const Math::Circle2D*>(ToObject(s, 1)))
-        shape->SetCircle(new Math::Circle2D(*circle));
+    if (const auto* circle = LuaBinding::ToObject<Math::Circle2D>(s, 1, {"Circle2D"}))
+        shape.SetCircle(new Math::Circle2D(*circle));
     return 0;
 }
 
-int StaticGetCircle(lua_State* s, StaticCollisionCircle* shape)
+int StaticGetCircle(StaticCollisionCircle& shape, lua_State* s)
 {
-    if (shape->GetCircle() == nullptr)
+    if (shape.GetCircle() == nullptr)
         return 0;
-    PushCircle(s, shape->GetCircle());
+    PushCircle(s, shape.GetCircle());
     return 1;
 }
 
-int StaticSetLineSegment(lua_State* s, StaticCollisionLineSegment* shape)
+int StaticSetLineSegment(StaticCollisionLineSegment& shape, lua_State* s)
 {
     if (Count(s) < 1 || lua_type(s, 1) != LUA_TUSERDATA)
         return 0;
-    if (const auto* segment = static_cast<const Math::LineSegment2D*>(ToObject(s, 1)))
-        shape->SetLineSegment(new Math::LineSegment2D(*segment));
+    if (const auto* segment = LuaBinding::ToObject<Math::LineSegment2D>(s, 1, {"LineSegment2D"}))
+        shape.SetLineSegment(new Math::LineSegment2D(*segment));
     return 0;
 }
 
-int StaticGetLineSegment(lua_State* s, StaticCollisionLineSegment* shape)
+int StaticGetLineSegment(StaticCollisionLineSegment& shape, lua_State* s)
 {
-    if (shape->GetLineSegment() == nullptr)
+    if (shape.GetLineSegment() == nullptr)
         return 0;
-    PushLineSegment(s, shape->GetLineSegment());
+    PushLineSegment(s, shape.GetLineSegment());
     return 1;
 }
 
-const EntryRow<StaticCollisionCircle> kStaticCircleEntries[] = {
+const LuaBinding::Row<StaticCollisionCircle> kStaticCircleEntries[] = {
     {"SetZCollision", StaticSetZCollision<StaticCollisionCircle>},
     {"SetCircle", StaticSetCircle},
     {"GetCircle", StaticGetCircle},
@@ -361,22 +346,22 @@ const EntryRow<StaticCollisionCircle> kStaticCircleEntries[] = {
     {nullptr, nullptr},
 };
 
-int StaticCircleProperty(lua_State* s, StaticCollisionCircle* shape)
+int StaticCircleProperty(StaticCollisionCircle& shape, lua_State* s)
 {
-    return shape->GetCircle() != nullptr ? GetCircleProperty(s, shape->GetCircle()) : 0;
+    return shape.GetCircle() != nullptr ? GetCircleProperty(s, shape.GetCircle()) : 0;
 }
 
-int SetStaticCircleProperty(lua_State* s, StaticCollisionCircle* shape)
+int SetStaticCircleProperty(StaticCollisionCircle& shape, lua_State* s)
 {
-    return shape->GetCircle() != nullptr ? SetCircleProperty(s, shape->GetCircle()) : 0;
+    return shape.GetCircle() != nullptr ? SetCircleProperty(s, shape.GetCircle()) : 0;
 }
 
-const PropertyRow<StaticCollisionCircle> kStaticCircleProperties[] = {
+const LuaBinding::PropertyRow<StaticCollisionCircle> kStaticCircleProperties[] = {
     {"circle", StaticCircleProperty, SetStaticCircleProperty},
     {nullptr, nullptr, nullptr},
 };
 
-const EntryRow<StaticCollisionLineSegment> kStaticSegmentEntries[] = {
+const LuaBinding::Row<StaticCollisionLineSegment> kStaticSegmentEntries[] = {
     {"SetZCollision", StaticSetZCollision<StaticCollisionLineSegment>},
     {"SetLineSegment", StaticSetLineSegment},
     {"GetLineSegment", StaticGetLineSegment},
@@ -387,63 +372,57 @@ const EntryRow<StaticCollisionLineSegment> kStaticSegmentEntries[] = {
     {nullptr, nullptr},
 };
 
-int StaticSegmentProperty(lua_State* s, StaticCollisionLineSegment* shape)
+int StaticSegmentProperty(StaticCollisionLineSegment& shape, lua_State* s)
 {
-    return shape->GetLineSegment() != nullptr ? GetLineSegmentProperty(s, shape->GetLineSegment()) : 0;
+    return shape.GetLineSegment() != nullptr ? GetLineSegmentProperty(s, shape.GetLineSegment()) : 0;
 }
 
-int SetStaticSegmentProperty(lua_State* s, StaticCollisionLineSegment* shape)
+int SetStaticSegmentProperty(StaticCollisionLineSegment& shape, lua_State* s)
 {
-    return shape->GetLineSegment() != nullptr ? SetLineSegmentProperty(s, shape->GetLineSegment()) : 0;
+    return shape.GetLineSegment() != nullptr ? SetLineSegmentProperty(s, shape.GetLineSegment()) : 0;
 }
 
-const PropertyRow<StaticCollisionLineSegment> kStaticSegmentProperties[] = {
+const LuaBinding::PropertyRow<StaticCollisionLineSegment> kStaticSegmentProperties[] = {
     {"lineSegment", StaticSegmentProperty, SetStaticSegmentProperty},
     {nullptr, nullptr, nullptr},
 };
 
 // ------------------------------------------------------------ segments and circles
 
-int SegmentGetPointA(lua_State* s, Math::LineSegment2D* segment)
+int SegmentGetPointA(Math::LineSegment2D& segment, lua_State* s)
 {
-    PushPoint(s, segment->pointA);
+    PushPoint(s, segment.pointA);
     return 1;
 }
 
-int SegmentSetPointA(lua_State* s, Math::LineSegment2D* segment)
+int SegmentSetPointA(Math::LineSegment2D& segment, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    segment->pointA = ReadPoint(s, 1);
+    segment.pointA = ReadPoint(s, 1);
     return 0;
 }
 
-int SegmentGetPointB(lua_State* s, Math::LineSegment2D* segment)
+int SegmentGetPointB(Math::LineSegment2D& segment, lua_State* s)
 {
-    PushPoint(s, segment->pointB);
+    PushPoint(s, segment.pointB);
     return 1;
 }
 
-int SegmentSetPointB(lua_State* s, Math::LineSegment2D* segment)
+int SegmentSetPointB(Math::LineSegment2D& segment, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    segment->pointB = ReadPoint(s, 1);
+    segment.pointB = ReadPoint(s, 1);
     return 0;
 }
 
-template <class T>
-const T* ObjectArgument(lua_State* s, int index)
-{
-    return lua_type(s, index) == LUA_TUSERDATA ? static_cast<const T*>(ToObject(s, index)) : nullptr;
-}
-
-int SegmentClassifyToLineSegment(lua_State* s, Math::LineSegment2D* segment)
+int SegmentClassifyToLineSegment(Math::LineSegment2D& segment, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
     Math::LineSegment2D other;
-    if (const auto* given = ObjectArgument<Math::LineSegment2D>(s, 1))
+    if (const auto* given = LuaBinding::ToObject<Math::LineSegment2D>(s, 1, {"LineSegment2D"}))
         other = *given;
     else if (Count(s) >= 2)
         other = Math::LineSegment2D(ReadPoint(s, 1), ReadPoint(s, 2));
@@ -451,79 +430,79 @@ int SegmentClassifyToLineSegment(lua_State* s, Math::LineSegment2D* segment)
         return 0;
     Math::Point2D point(0.0f, 0.0f);
     Math::LineSegment2D overlap;
-    lua_pushinteger(s, segment->ClassifyToLineSegment(other, point, overlap));
+    lua_pushinteger(s, segment.ClassifyToLineSegment(other, point, overlap));
     PushPoint(s, point);
     PushLineSegmentCopy(s, overlap);
     return 3;
 }
 
 template <bool (Math::LineSegment2D::*Predicate)(const Math::LineSegment2D&) const>
-int SegmentPredicate(lua_State* s, Math::LineSegment2D* segment)
+int SegmentPredicate(Math::LineSegment2D& segment, lua_State* s)
 {
-    const auto* other = ObjectArgument<Math::LineSegment2D>(s, 1);
+    const auto* other = LuaBinding::ToObject<Math::LineSegment2D>(s, 1, {"LineSegment2D"});
     if (other == nullptr)
         return 0;
-    lua_pushboolean(s, (segment->*Predicate)(*other));
+    lua_pushboolean(s, (segment.*Predicate)(*other));
     return 1;
 }
 
-int SegmentAngleBetween(lua_State* s, Math::LineSegment2D* segment)
+int SegmentAngleBetween(Math::LineSegment2D& segment, lua_State* s)
 {
-    const auto* other = ObjectArgument<Math::LineSegment2D>(s, 1);
+    const auto* other = LuaBinding::ToObject<Math::LineSegment2D>(s, 1, {"LineSegment2D"});
     if (other == nullptr)
         return 0;
-    lua_pushnumber(s, segment->AngleBetween(*other));
+    lua_pushnumber(s, segment.AngleBetween(*other));
     return 1;
 }
 
-int SegmentClassifyToCircle(lua_State* s, Math::LineSegment2D* segment)
+int SegmentClassifyToCircle(Math::LineSegment2D& segment, lua_State* s)
 {
-    const auto* circle = ObjectArgument<Math::Circle2D>(s, 1);
+    const auto* circle = LuaBinding::ToObject<Math::Circle2D>(s, 1, {"Circle2D"});
     if (circle == nullptr)
         return 0;
     Math::Point2D points[2];
-    lua_pushinteger(s, segment->ClassifyToCircle(*circle, points));
+    lua_pushinteger(s, segment.ClassifyToCircle(*circle, points));
     PushPoint(s, points[0]);
     PushPoint(s, points[1]);
     return 3;
 }
 
-int SegmentTangent(lua_State* s, Math::LineSegment2D* segment)
+int SegmentTangent(Math::LineSegment2D& segment, lua_State* s)
 {
-    const auto* circle = ObjectArgument<Math::Circle2D>(s, 1);
+    const auto* circle = LuaBinding::ToObject<Math::Circle2D>(s, 1, {"Circle2D"});
     if (circle == nullptr)
         return 0;
     Math::Point2D point(0.0f, 0.0f);
-    lua_pushboolean(s, segment->Tangent(*circle, point));
+    lua_pushboolean(s, segment.Tangent(*circle, point));
     PushPoint(s, point);
     return 2;
 }
 
-int SegmentClassifyToRay(lua_State* s, Math::LineSegment2D* segment)
+int SegmentClassifyToRay(Math::LineSegment2D& segment, lua_State* s)
 {
-    const auto* ray = ObjectArgument<Math::Ray2D>(s, 1);
+    const auto* ray = LuaBinding::ToObject<Math::Ray2D>(s, 1, {"Ray2D"});
     if (ray == nullptr)
         return 0;
     Math::Point2D point(0.0f, 0.0f);
     Math::LineSegment2D overlap;
-    lua_pushinteger(s, segment->ClassifyToRay(*ray, point, overlap));
+    lua_pushinteger(s, segment.ClassifyToRay(*ray, point, overlap));
     PushPoint(s, point);
     PushLineSegmentCopy(s, overlap);
     return 3;
 }
 
-int SegmentClassifyToLine(lua_State* s, Math::LineSegment2D* segment)
+int SegmentClassifyToLine(Math::LineSegment2D& segment, lua_State* s)
 {
-    const auto* line = ObjectArgument<Math::Line2D>(s, 1);
+    const auto* line = LuaBinding::ToObject<Math::Line2D>(s, 1, {"Line2D"});
     if (line == nullptr)
         return 0;
     Math::Point2D point(0.0f, 0.0f);
-    lua_pushinteger(s, segment->ClassifyToLine(*line, point));
+    lua_pushinteger(s, segment.ClassifyToLine(*line, point));
     PushPoint(s, point);
     return 2;
 }
 
-const EntryRow<Math::LineSegment2D> kLineSegmentEntries[] = {
+const LuaBinding::Row<Math::LineSegment2D> kLineSegmentEntries[] = {
     {"GetPointA", SegmentGetPointA},
     {"SetPointA", SegmentSetPointA},
     {"GetPointB", SegmentGetPointB},
@@ -540,65 +519,65 @@ const EntryRow<Math::LineSegment2D> kLineSegmentEntries[] = {
     {nullptr, nullptr},
 };
 
-int CircleGetCenter(lua_State* s, Math::Circle2D* circle)
+int CircleGetCenter(Math::Circle2D& circle, lua_State* s)
 {
-    PushPoint(s, circle->center);
+    PushPoint(s, circle.center);
     return 1;
 }
 
-int CircleSetCenter(lua_State* s, Math::Circle2D* circle)
+int CircleSetCenter(Math::Circle2D& circle, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    circle->center = ReadPoint(s, 1);
+    circle.center = ReadPoint(s, 1);
     return 0;
 }
 
-int CircleGetRadius(lua_State* s, Math::Circle2D* circle)
+int CircleGetRadius(Math::Circle2D& circle, lua_State* s)
 {
-    lua_pushnumber(s, circle->radius);
+    lua_pushnumber(s, circle.radius);
     return 1;
 }
 
-int CircleSetRadius(lua_State* s, Math::Circle2D* circle)
+int CircleSetRadius(Math::Circle2D& circle, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    circle->radius = static_cast<float>(luaL_checknumber(s, 1));
+    circle.radius = static_cast<float>(luaL_checknumber(s, 1));
     return 0;
 }
 
-int CircleClassifyToCircle(lua_State* s, Math::Circle2D* circle)
+int CircleClassifyToCircle(Math::Circle2D& circle, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
     Math::Circle2D other;
-    if (const auto* given = ObjectArgument<Math::Circle2D>(s, 1))
+    if (const auto* given = LuaBinding::ToObject<Math::Circle2D>(s, 1, {"Circle2D"}))
         other = *given;
     else if (Count(s) >= 2)
         other = Math::Circle2D(ReadPoint(s, 1), static_cast<float>(luaL_checknumber(s, 2)));
     else
         return 0;
     Math::Point2D points[2];
-    lua_pushinteger(s, circle->ClassifyToCircle(other, points));
+    lua_pushinteger(s, circle.ClassifyToCircle(other, points));
     PushPoint(s, points[0]);
     PushPoint(s, points[1]);
     return 3;
 }
 
-int CircleClassifyToLineSegment(lua_State* s, Math::Circle2D* circle)
+int CircleClassifyToLineSegment(Math::Circle2D& circle, lua_State* s)
 {
-    const auto* segment = ObjectArgument<Math::LineSegment2D>(s, 1);
+    const auto* segment = LuaBinding::ToObject<Math::LineSegment2D>(s, 1, {"LineSegment2D"});
     if (segment == nullptr)
         return 0;
     Math::Point2D points[2];
-    lua_pushinteger(s, circle->ClassifyToLineSegment(*segment, points));
+    lua_pushinteger(s, circle.ClassifyToLineSegment(*segment, points));
     PushPoint(s, points[0]);
     PushPoint(s, points[1]);
     return 3;
 }
 
-const EntryRow<Math::Circle2D> kCircleEntries[] = {
+const LuaBinding::Row<Math::Circle2D> kCircleEntries[] = {
     {"GetCenter", CircleGetCenter},
     {"SetCenter", CircleSetCenter},
     {"GetRadius", CircleGetRadius},
@@ -612,27 +591,30 @@ const EntryRow<Math::Circle2D> kCircleEntries[] = {
 
 int PushLineSegment(lua_State* state, Math::LineSegment2D* segment)
 {
-    return PushObject(state, segment, "LineSegment2D");
+    return LuaBinding::PushObject(state, segment, "LineSegment2D");
 }
 
 int PushCircle(lua_State* state, Math::Circle2D* circle)
 {
-    return PushObject(state, circle, "Circle2D");
+    return LuaBinding::PushObject(state, circle, "Circle2D");
 }
 
 int PushRectangleCopy(lua_State* state, const MarrowRect& rectangle)
 {
-    return PushCopy(state, rectangle, "MarrowRect");
+    Math::PushCopyToScript(state, rectangle, "MarrowRect");
+    return 1;
 }
 
 int PushLineSegmentCopy(lua_State* state, const Math::LineSegment2D& segment)
 {
-    return PushCopy(state, segment, "LineSegment2D");
+    Math::PushCopyToScript(state, segment, "LineSegment2D");
+    return 1;
 }
 
 int PushCircleCopy(lua_State* state, const Math::Circle2D& circle)
 {
-    return PushCopy(state, circle, "Circle2D");
+    Math::PushCopyToScript(state, circle, "Circle2D");
+    return 1;
 }
 
 int GetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member)
@@ -643,7 +625,7 @@ int GetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member)
 
 int SetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member)
 {
-    if (const auto* given = ObjectArgument<Math::LineSegment2D>(state, 3))
+    if (const auto* given = LuaBinding::ToObject<Math::LineSegment2D>(state, 3, {"LineSegment2D"}))
         *member = *given;
     return 0;
 }
@@ -656,49 +638,50 @@ int GetCircleProperty(lua_State* state, Math::Circle2D* member)
 
 int SetCircleProperty(lua_State* state, Math::Circle2D* member)
 {
-    if (const auto* given = ObjectArgument<Math::Circle2D>(state, 3))
+    if (const auto* given = LuaBinding::ToObject<Math::Circle2D>(state, 3, {"Circle2D"}))
         *member = *given;
     return 0;
 }
 
-const BindingTable<MarrowRect> kMarrowRectBinding{"MarrowRect", nullptr, kMarrowRectProperties};
-const BindingTable<CollisionFrame> kCollisionFrameBinding{"CollisionFrame", kFrameEntries, nullptr};
-const BindingTable<CollisionAnimation> kCollisionAnimationBinding{"CollisionAnimation", kAnimationEntries, nullptr};
-const BindingTable<CollisionActor> kCollisionActorBinding{"CollisionActor", kActorEntries, nullptr};
-const BindingTable<DynamicCollisionLineSegment> kDynamicCollisionLineSegmentBinding{
+const LuaBinding::Table<MarrowRect> kMarrowRectBinding{"MarrowRect", nullptr, kMarrowRectProperties};
+const LuaBinding::Table<CollisionFrame> kCollisionFrameBinding{"CollisionFrame", kFrameEntries, nullptr};
+const LuaBinding::Table<CollisionAnimation> kCollisionAnimationBinding{"CollisionAnimation", kAnimationEntries,
+                                                                       nullptr};
+const LuaBinding::Table<CollisionActor> kCollisionActorBinding{"CollisionActor", kActorEntries, nullptr};
+const LuaBinding::Table<DynamicCollisionLineSegment> kDynamicCollisionLineSegmentBinding{
     "DynamicCollisionLineSegment", kDynamicSegmentEntries, kDynamicSegmentProperties};
-const BindingTable<DynamicCollisionCircle> kDynamicCollisionCircleBinding{"DynamicCollisionCircle",
+const LuaBinding::Table<DynamicCollisionCircle> kDynamicCollisionCircleBinding{"DynamicCollisionCircle",
                                                                           kDynamicCircleEntries,
                                                                           kDynamicCircleProperties};
-const BindingTable<DynamicCollisionHotSpot> kDynamicCollisionHotSpotBinding{"DynamicCollisionHotSpot",
+const LuaBinding::Table<DynamicCollisionHotSpot> kDynamicCollisionHotSpotBinding{"DynamicCollisionHotSpot",
                                                                             kHotSpotEntries, nullptr};
-const BindingTable<StaticCollisionCircle> kStaticCollisionCircleBinding{"StaticCollisionCircle",
+const LuaBinding::Table<StaticCollisionCircle> kStaticCollisionCircleBinding{"StaticCollisionCircle",
                                                                         kStaticCircleEntries,
                                                                         kStaticCircleProperties};
-const BindingTable<StaticCollisionLineSegment> kStaticCollisionLineSegmentBinding{
+const LuaBinding::Table<StaticCollisionLineSegment> kStaticCollisionLineSegmentBinding{
     "StaticCollisionLineSegment", kStaticSegmentEntries, kStaticSegmentProperties};
-const BindingTable<Math::LineSegment2D> kLineSegment2DBinding{"LineSegment2D", kLineSegmentEntries, nullptr};
-const BindingTable<Math::Circle2D> kCircle2DBinding{"Circle2D", kCircleEntries, nullptr};
+const LuaBinding::Table<Math::LineSegment2D> kLineSegment2DBinding{"LineSegment2D", kLineSegmentEntries, nullptr};
+const LuaBinding::Table<Math::Circle2D> kCircle2DBinding{"Circle2D", kCircleEntries, nullptr};
 
 void RegisterCollisionBindings(lua_State* state)
 {
-    RegisterBinding(state, kDynamicObjectBinding);
-    RegisterBinding(state, kCollisionEngineBinding);
-    RegisterBinding(state, kCollisionLayerBinding);
-    RegisterBinding(state, kMarrowRectBinding);
-    RegisterBinding(state, kCollisionFrameBinding);
-    RegisterBinding(state, kCollisionAnimationBinding);
-    RegisterBinding(state, kCollisionActorBinding);
-    RegisterBinding(state, kDynamicCollisionLineSegmentBinding);
-    RegisterBinding(state, kDynamicCollisionCircleBinding);
-    RegisterBinding(state, kDynamicCollisionHotSpotBinding);
-    RegisterBinding(state, kStaticCollisionCircleBinding);
-    RegisterBinding(state, kStaticCollisionLineSegmentBinding);
-    RegisterBinding(state, kTileMapBinding);
-    RegisterBinding(state, kTileBinding);
-    RegisterBinding(state, kCellBinding);
-    RegisterBinding(state, kLineSegment2DBinding);
-    RegisterBinding(state, kCircle2DBinding);
+    LuaBinding::Register(state, kDynamicObjectBinding);
+    LuaBinding::Register(state, kCollisionEngineBinding);
+    LuaBinding::Register(state, kCollisionLayerBinding);
+    LuaBinding::Register(state, kMarrowRectBinding);
+    LuaBinding::Register(state, kCollisionFrameBinding);
+    LuaBinding::Register(state, kCollisionAnimationBinding);
+    LuaBinding::Register(state, kCollisionActorBinding);
+    LuaBinding::Register(state, kDynamicCollisionLineSegmentBinding);
+    LuaBinding::Register(state, kDynamicCollisionCircleBinding);
+    LuaBinding::Register(state, kDynamicCollisionHotSpotBinding);
+    LuaBinding::Register(state, kStaticCollisionCircleBinding);
+    LuaBinding::Register(state, kStaticCollisionLineSegmentBinding);
+    LuaBinding::Register(state, kTileMapBinding);
+    LuaBinding::Register(state, kTileBinding);
+    LuaBinding::Register(state, kCellBinding);
+    LuaBinding::Register(state, kLineSegment2DBinding);
+    LuaBinding::Register(state, kCircle2DBinding);
 }
 
 } // namespace Collision2D::Script

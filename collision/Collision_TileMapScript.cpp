@@ -30,101 +30,101 @@ int PushIdList(lua_State* s, const std::vector<std::uint8_t>& ids)
     return 1;
 }
 
-int ReadInformation(lua_State* s, TileMap* map)
+int ReadInformation(TileMap& map, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
     const char* path = luaL_checkstring(s, 1);
-    map->ReadInformation(path);
+    map.ReadInformation(path);
     return 0;
 }
 
-int SetPosition(lua_State* s, TileMap* map)
+int SetPosition(TileMap& map, lua_State* s)
 {
     if (Count(s) < 1 || !lua_istable(s, 1))
         return 0;
-    map->SetPosition(ReadPoint(s, 1));
+    map.SetPosition(ReadPoint(s, 1));
     return 0;
 }
 
-int SetZCollision(lua_State* s, TileMap* map)
+int SetZCollision(TileMap& map, lua_State* s)
 {
     if (Count(s) < 1)
         return 0;
-    map->SetZCollision(static_cast<std::uint8_t>(CheckInt(s, 1) & 0xFF));
+    map.SetZCollision(static_cast<std::uint8_t>(CheckInt(s, 1) & 0xFF));
     return 0;
 }
 
 template <std::int32_t TileMap::*Field>
-int GetNumber(lua_State* s, TileMap* map)
+int GetNumber(TileMap& map, lua_State* s)
 {
-    lua_pushnumber(s, map->*Field);
+    lua_pushnumber(s, map.*Field);
     return 1;
 }
 
-int SetBoundingRectangle(lua_State* s, TileMap* map)
+int SetBoundingRectangle(TileMap& map, lua_State* s)
 {
     if (Count(s) < 4)
         return 0;
-    map->SetBoundingRectangle(MarrowRect(static_cast<float>(luaL_checknumber(s, 1)),
-                                         static_cast<float>(luaL_checknumber(s, 2)),
-                                         static_cast<float>(luaL_checknumber(s, 3)),
-                                         static_cast<float>(luaL_checknumber(s, 4))));
+    map.SetBoundingRectangle(MarrowRect(static_cast<float>(luaL_checknumber(s, 1)),
+                                        static_cast<float>(luaL_checknumber(s, 2)),
+                                        static_cast<float>(luaL_checknumber(s, 3)),
+                                        static_cast<float>(luaL_checknumber(s, 4))));
     return 0;
 }
 
-int GetBoundingRectangle(lua_State* s, TileMap* map)
+int GetBoundingRectangle(TileMap& map, lua_State* s)
 {
     MarrowRect rectangle;
-    map->GetBoundingRectangle(rectangle);
+    map.GetBoundingRectangle(rectangle);
     PushRectangleCopy(s, rectangle);
     return 1;
 }
 
-int GetCurrentBoundingRectangle(lua_State* s, TileMap* map)
+int GetCurrentBoundingRectangle(TileMap& map, lua_State* s)
 {
-    PushRectangleCopy(s, map->GetCurrentBoundingRectangle());
+    PushRectangleCopy(s, map.GetCurrentBoundingRectangle());
     return 1;
 }
 
-int GetCell(lua_State* s, TileMap* map)
+int GetCell(TileMap& map, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
     // A cell outside the grid has no object to push.
-    Cell* cell = map->GetCell(CheckInt(s, 1), CheckInt(s, 2));
+    Cell* cell = map.GetCell(CheckInt(s, 1), CheckInt(s, 2));
     if (cell == nullptr)
         return 0;
     cell->PushToScript(s);
     return 1;
 }
 
-int GetCellUsed(lua_State* s, TileMap* map)
+int GetCellUsed(TileMap& map, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
-    lua_pushboolean(s, map->GetCellUsed(CheckInt(s, 1), CheckInt(s, 2)));
+    lua_pushboolean(s, map.GetCellUsed(CheckInt(s, 1), CheckInt(s, 2)));
     return 1;
 }
 
-int GetCollidedCellId(lua_State* s, TileMap* map)
+int GetCollidedCellId(TileMap& map, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
     const Math::Point2D point = ReadPoint(s, 1);
-    lua_pushinteger(s, map->GetCollidedCellId(point, CheckInt(s, 2)));
+    lua_pushinteger(s, map.GetCollidedCellId(point, CheckInt(s, 2)));
     return 1;
 }
 
 DynamicObject* ObjectArgument(lua_State* s)
 {
-    return lua_type(s, 1) == LUA_TUSERDATA ? static_cast<DynamicObject*>(ToObject(s, 1)) : nullptr;
+    return LuaBinding::ToObject<DynamicObject>(s, 1, {"DynamicObject"});
 }
 
 // The ids of the cells that one of the map's cell queries finds for the
 // object at index 1 in the direction at index 2, as a list.
 template <auto Query>
-int GetCollidedCellIds(lua_State* s, TileMap* map)
+int GetCollidedCellIds(TileMap& map, lua_State* s)
 {
     if (Count(s) < 2)
         return 0;
@@ -133,11 +133,11 @@ int GetCollidedCellIds(lua_State* s, TileMap* map)
     if (object == nullptr)
         return 0;
     std::vector<std::uint8_t> ids;
-    (map->*Query)(object, direction, ids);
+    (map.*Query)(object, direction, ids);
     return PushIdList(s, ids);
 }
 
-const EntryRow<TileMap> kTileMapEntries[] = {
+const LuaBinding::Row<TileMap> kTileMapEntries[] = {
     {"ReadInformation", ReadInformation},
     {"SetPosition", SetPosition},
     {"SetZCollision", SetZCollision},
@@ -160,98 +160,98 @@ const EntryRow<TileMap> kTileMapEntries[] = {
 
 // A byte flag of a tile or a cell as a script boolean, and back.
 template <class Owner, std::uint8_t Owner::*Flag>
-int GetFlag(lua_State* s, Owner* owner)
+int GetFlag(Owner& owner, lua_State* s)
 {
-    lua_pushboolean(s, owner->*Flag != 0);
+    lua_pushboolean(s, owner.*Flag != 0);
     return 1;
 }
 
 template <class Owner, std::uint8_t Owner::*Flag>
-int SetFlag(lua_State* s, Owner* owner)
+int SetFlag(Owner& owner, lua_State* s)
 {
-    owner->*Flag = lua_toboolean(s, 3) ? 1 : 0;
+    owner.*Flag = lua_toboolean(s, 3) ? 1 : 0;
     return 0;
 }
 
 // ------------------------------------------------------------ tiles
 
-int TileCurrentId(lua_State* s, Tile* tile)
+int TileCurrentId(Tile& tile, lua_State* s)
 {
-    lua_pushinteger(s, tile->CurrentId());
+    lua_pushinteger(s, tile.CurrentId());
     return 1;
 }
 
-int TileCurrentImage(lua_State* s, Tile* tile)
+int TileCurrentImage(Tile& tile, lua_State* s)
 {
-    lua_pushinteger(s, tile->CurrentImage());
+    lua_pushinteger(s, tile.CurrentImage());
     return 1;
 }
 
-const EntryRow<Tile> kTileEntries[] = {
+const LuaBinding::Row<Tile> kTileEntries[] = {
     {"CurrentId", TileCurrentId},
     {"CurrentImage", TileCurrentImage},
     {nullptr, nullptr},
 };
 
-const PropertyRow<Tile> kTileProperties[] = {
+const LuaBinding::PropertyRow<Tile> kTileProperties[] = {
     {"isActivated", GetFlag<Tile, &Tile::isActivated>, SetFlag<Tile, &Tile::isActivated>},
     {nullptr, nullptr, nullptr},
 };
 
 // ------------------------------------------------------------ cells
 
-int CellId(lua_State* s, Cell* cell)
+int CellId(Cell& cell, lua_State* s)
 {
-    lua_pushinteger(s, cell->GetId());
+    lua_pushinteger(s, cell.GetId());
     return 1;
 }
 
-int CellMyImage(lua_State* s, Cell* cell)
+int CellMyImage(Cell& cell, lua_State* s)
 {
-    lua_pushinteger(s, cell->MyTile != nullptr ? cell->MyTile->CurrentImage() : 0);
+    lua_pushinteger(s, cell.MyTile != nullptr ? cell.MyTile->CurrentImage() : 0);
     return 1;
 }
 
-int CellGetTile(lua_State* s, Cell* cell)
+int CellGetTile(Cell& cell, lua_State* s)
 {
-    if (cell->MyTile == nullptr)
+    if (cell.MyTile == nullptr)
         return 0;
-    cell->MyTile->PushToScript(s);
+    cell.MyTile->PushToScript(s);
     return 1;
 }
 
 // Copies frames, current frame, elapsed time and activation of the given
 // tile into the cell's own tile (a cell without a tile is left alone).
-int CellSetTile(lua_State* s, Cell* cell)
+int CellSetTile(Cell& cell, lua_State* s)
 {
-    if (cell->MyTile == nullptr || lua_type(s, 3) != LUA_TUSERDATA)
+    if (cell.MyTile == nullptr || lua_type(s, 3) != LUA_TUSERDATA)
         return 0;
-    if (const auto* given = static_cast<const Tile*>(ToObject(s, 3)))
-        *cell->MyTile = *given;
+    if (const auto* given = LuaBinding::ToObject<Tile>(s, 3, {"Tile"}))
+        *cell.MyTile = *given;
     return 0;
 }
 
-int CellGetTileIndex(lua_State* s, Cell* cell)
+int CellGetTileIndex(Cell& cell, lua_State* s)
 {
-    lua_pushinteger(s, cell->myTileIndex);
+    lua_pushinteger(s, cell.myTileIndex);
     return 1;
 }
 
 // The index only names the tile; it cannot point the cell at another map's
 // tile, so it is stored as given and read back.
-int CellSetTileIndex(lua_State* s, Cell* cell)
+int CellSetTileIndex(Cell& cell, lua_State* s)
 {
-    cell->myTileIndex = CheckInt(s, 3);
+    cell.myTileIndex = CheckInt(s, 3);
     return 0;
 }
 
-const EntryRow<Cell> kCellEntries[] = {
+const LuaBinding::Row<Cell> kCellEntries[] = {
     {"Id", CellId},
     {"MyImage", CellMyImage},
     {nullptr, nullptr},
 };
 
-const PropertyRow<Cell> kCellProperties[] = {
+const LuaBinding::PropertyRow<Cell> kCellProperties[] = {
     {"MyTile", CellGetTile, CellSetTile},
     {"isUsed", GetFlag<Cell, &Cell::isUsed>, SetFlag<Cell, &Cell::isUsed>},
     {"myTileIndex", CellGetTileIndex, CellSetTileIndex},
@@ -260,8 +260,8 @@ const PropertyRow<Cell> kCellProperties[] = {
 
 } // namespace
 
-const BindingTable<TileMap> kTileMapBinding{"CollisionTileMap", kTileMapEntries, nullptr};
-const BindingTable<Tile> kTileBinding{"Tile", kTileEntries, kTileProperties};
-const BindingTable<Cell> kCellBinding{"Cell", kCellEntries, kCellProperties};
+const LuaBinding::Table<TileMap> kTileMapBinding{"CollisionTileMap", kTileMapEntries, nullptr};
+const LuaBinding::Table<Tile> kTileBinding{"Tile", kTileEntries, kTileProperties};
+const LuaBinding::Table<Cell> kCellBinding{"Cell", kCellEntries, kCellProperties};
 
 } // namespace Collision2D::Script

@@ -1,8 +1,7 @@
 #include "Core_Object.h"
 
 #include "Core_ClassRegistrar.h"
-
-#include <lua.hpp>
+#include "Core_ScriptBinding.h"
 
 namespace Core
 {
@@ -53,14 +52,7 @@ namespace Core
 
     void Object::PushObjectToScript(lua_State* state, Object* object, const char* scriptName)
     {
-        if (state == nullptr)
-            return;
-        void** userdata = static_cast<void**>(lua_newuserdata(state, sizeof(void*)));
-        *userdata = object;
-        lua_getfield(state, LUA_REGISTRYINDEX, scriptName);
-        if (lua_istable(state, -1))
-            lua_setmetatable(state, -2);
-        else
-            lua_pop(state, 1);
+        if (state != nullptr)
+            LuaBinding::PushAddress(state, object, scriptName);
     }
 }

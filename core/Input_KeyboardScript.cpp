@@ -6,7 +6,7 @@ namespace Input {
 
 const char* const KeyboardImp::ScriptName = "KeyboardImp";
 
-const ScriptMethod<KeyboardImp> KeyboardImp::ScriptMethods[] = {
+const LuaBinding::MethodRow<KeyboardImp> KeyboardImp::ScriptMethods[] = {
     {"IsPressed", &KeyboardImp::ScriptIsPressed},
     {"IsTriggered", &KeyboardImp::ScriptIsTriggered},
     {"IsDown", &KeyboardImp::ScriptIsDown},
@@ -17,6 +17,11 @@ const ScriptMethod<KeyboardImp> KeyboardImp::ScriptMethods[] = {
     {"GetKeyAsChar", &KeyboardImp::ScriptGetKeyAsChar},
     {nullptr, nullptr},
 };
+
+void KeyboardImp::RegisterScriptTable(lua_State* state)
+{
+    LuaBinding::Register(state, LuaBinding::Table<KeyboardImp, LuaBinding::MethodRow<KeyboardImp>>{ScriptName, ScriptMethods});
+}
 
 int KeyboardImp::PushKeyTest(lua_State* state, bool (KeyboardImp::*test)(int) const)
 {

@@ -32,7 +32,7 @@ void PushPointTable(lua_State* state, float x, float y)
 
 const char* const MouseImp::ScriptName = "MouseImp";
 
-const ScriptMethod<MouseImp> MouseImp::ScriptMethods[] = {
+const LuaBinding::MethodRow<MouseImp> MouseImp::ScriptMethods[] = {
     {"GetPosition", &MouseImp::ScriptGetPosition},
     {"GetPositionX", &MouseImp::ScriptGetPositionX},
     {"GetPositionY", &MouseImp::ScriptGetPositionY},
@@ -45,6 +45,11 @@ const ScriptMethod<MouseImp> MouseImp::ScriptMethods[] = {
     {"IsUp", &MouseImp::ScriptIsUp},
     {nullptr, nullptr},
 };
+
+void MouseImp::RegisterScriptTable(lua_State* state)
+{
+    LuaBinding::Register(state, LuaBinding::Table<MouseImp, LuaBinding::MethodRow<MouseImp>>{ScriptName, ScriptMethods});
+}
 
 int MouseImp::PushButtonTest(lua_State* state, bool (MouseImp::*test)(int) const)
 {

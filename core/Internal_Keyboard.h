@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core_ScriptBinding.h"
 #include "Input_Keyboard.h"
-#include "Input_ScriptMethod.h"
 
 namespace Input {
 
@@ -49,7 +49,9 @@ public:
     int ScriptGetTriggered(lua_State* state);
     int ScriptGetKeyAsChar(lua_State* state);
     static const char* const ScriptName;
-    static const ScriptMethod<KeyboardImp> ScriptMethods[];
+    static const LuaBinding::MethodRow<KeyboardImp> ScriptMethods[];
+    // Registers the table under ScriptName in the script's registry.
+    static void RegisterScriptTable(lua_State* state);
 
     int GetMode() const { return mode; }
     bool IsWaitingForRelease() const { return waitForRelease; }

@@ -53,7 +53,9 @@ public:
     int ScriptIsDown(lua_State* state);
     int ScriptIsUp(lua_State* state);
     static const char* const ScriptName;
-    static const ScriptMethod<MouseImp> ScriptMethods[];
+    static const LuaBinding::MethodRow<MouseImp> ScriptMethods[];
+    // Registers the table under ScriptName in the script's registry.
+    static void RegisterScriptTable(lua_State* state);
 
     int GetMode() const { return mode; }
     bool IsWaitingForRelease() const { return waitForRelease; }

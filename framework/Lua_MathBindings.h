@@ -5,7 +5,7 @@
 // and returns the result code followed by its outputs, points as script
 // point tables.
 
-#include "Lua_ScriptBinding.h"
+#include "Core_ScriptBinding.h"
 #include "Math_Line2D.h"
 #include "Math_Ray2D.h"
 

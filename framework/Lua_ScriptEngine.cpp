@@ -1,8 +1,9 @@
 #include "Lua_ScriptEngine.h"
 
 #include "Lua_MathBindings.h"
-#include "Lua_ScriptBinding.h"
 #include "Collision_ScriptTables.h"
+#include "Core_ScriptBinding.h"
+#include "Internal_Mouse.h"
 #include "Marrowgate_AudioScriptTables.h"
 #include "Marrowgate_FrameworkScriptTables.h"
 #include "Marrowgate_KindScriptTables.h"
@@ -230,6 +231,8 @@ lua_State* LuaScript::CreateMasterState()
     Collision2D::Script::RegisterCollisionBindings(state);
     Physics2D::Script::RegisterTables(state);
     LuaMath::Register(state);
+    Input::KeyboardImp::RegisterScriptTable(state);
+    Input::MouseImp::RegisterScriptTable(state);
     lua_settop(state, 0);
     return state;
 }

@@ -37,7 +37,7 @@ public:
     static lua_State* GetMasterState();
     // A new master state with the base, table, string and math libraries,
     // "CreatePoint", "CreateVector" and "CreateColor", and the game-object,
-    // text, camera, ray and line tables registered. The caller closes it (lua_close)
+    // text, camera, ray, line, keyboard and mouse tables registered. The caller closes it (lua_close)
     // after every script made on it has been deleted.
     static lua_State* CreateMasterState();
 

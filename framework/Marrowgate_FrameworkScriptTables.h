@@ -4,7 +4,7 @@
 // registration with a script state. Entries given too few arguments, or
 // arguments of the wrong kind, do nothing and return no result.
 
-#include "Lua_ScriptBinding.h"
+#include "Core_ScriptBinding.h"
 
 namespace Marrowgate
 {

@@ -12,7 +12,7 @@
 // needed, makes the entry return nothing and change nothing; numbers and
 // strings go through the library's argument checks.
 
-#include "Lua_ScriptBinding.h"
+#include "Core_ScriptBinding.h"
 #include "Lua_ScriptEngine.h"
 #include "Marrowgate_CollisionQuery.h"
 #include "Marrowgate_GameObject.h"

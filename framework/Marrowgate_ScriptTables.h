@@ -3,7 +3,7 @@
 // The binding tables of game objects, texts and cameras, and their
 // registration with a script state.
 
-#include "Lua_ScriptBinding.h"
+#include "Core_ScriptBinding.h"
 
 namespace Marrowgate
 {

@@ -1,7 +1,7 @@
 #include "Physics_ConstantForce.h"
 
 #include "Core_ClassRegistrar.h"
-#include "Physics_Script.h"
+#include "Core_ScriptBinding.h"
 
 namespace Physics2D
 {
@@ -23,7 +23,7 @@ Core::Object* ConstantForce::Create()
 
 void ConstantForce::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "ConstantForce");
+    LuaBinding::PushObject(state, this, "ConstantForce");
 }
 
 Core::Object* ConstantForce::Clone() const

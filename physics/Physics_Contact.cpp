@@ -1,9 +1,9 @@
 #include "Physics_Contact.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ Core::Object* Contact::Create()
 
 void Contact::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "Contact");
+    LuaBinding::PushObject(state, this, "Contact");
 }
 
 void Contact::UpdateAnchors()

@@ -1,8 +1,8 @@
 #include "Physics_DragForce.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_RigidBody.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 namespace Physics2D
@@ -30,7 +30,7 @@ Core::Object* DragForce::Create()
 
 void DragForce::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "DragForce");
+    LuaBinding::PushObject(state, this, "DragForce");
 }
 
 Core::Object* DragForce::Clone() const

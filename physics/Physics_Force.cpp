@@ -1,7 +1,7 @@
 #include "Physics_Force.h"
 
+#include "Core_ScriptBinding.h"
 #include "Physics_RigidBody.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 #include "Math_Matrix3x3.h"
@@ -22,7 +22,7 @@ Force::Force(const Force& other)
 
 void Force::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "Force");
+    LuaBinding::PushObject(state, this, "Force");
 }
 
 void Force::Initialize(RigidBody* owner)

@@ -38,7 +38,7 @@ int Evaluate(Force& force, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    force.Evaluate(CheckFloat(state, 1));
+    force.Evaluate(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -46,7 +46,7 @@ int Update(Force& force, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    force.Update(CheckFloat(state, 1));
+    force.Update(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -85,7 +85,7 @@ int SetTimeToLive(Force& force, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    force.SetTimeToLive(CheckFloat(state, 1));
+    force.SetTimeToLive(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -150,7 +150,7 @@ int Nothing(Forces&, lua_State*)
 }
 } // namespace
 
-const Entry<Force> ForceEntries[] = {
+const LuaBinding::Row<Force> ForceEntries[] = {
     {"Initialize", &Initialize},
     {"Evaluate", &Evaluate},
     {"Update", &Update},
@@ -166,7 +166,7 @@ const Entry<Force> ForceEntries[] = {
     {nullptr, nullptr},
 };
 
-const Entry<Forces> ForcesEntries[] = {
+const LuaBinding::Row<Forces> ForcesEntries[] = {
     {"SetBody", &SetBody},
     {"GetBody", &GetListBody},
     {"AddForce", &AddForce},

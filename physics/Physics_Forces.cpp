@@ -1,6 +1,6 @@
 #include "Physics_Forces.h"
 
-#include "Physics_Script.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_Stream.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@ namespace Physics2D
 
 void Forces::PushToScript(lua_State* state)
 {
-    Script::PushRaw(state, this, "Forces");
+    LuaBinding::PushObject(state, this, "Forces");
 }
 
 uint32_t Forces::AddForce(const Core::SmartPtr<Force>& force)

@@ -1,8 +1,8 @@
 #include "Physics_GravityForce.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_RigidBody.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 namespace Physics2D
@@ -26,7 +26,7 @@ Core::Object* GravityForce::Create()
 
 void GravityForce::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "GravityForce");
+    LuaBinding::PushObject(state, this, "GravityForce");
 }
 
 Core::Object* GravityForce::Clone() const

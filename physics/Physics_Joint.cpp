@@ -1,7 +1,7 @@
 #include "Physics_Joint.h"
 
+#include "Core_ScriptBinding.h"
 #include "Physics_RigidBody.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 namespace Physics2D
@@ -9,7 +9,7 @@ namespace Physics2D
 
 void Joint::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "Joint");
+    LuaBinding::PushObject(state, this, "Joint");
 }
 
 void Joint::WriteRow(uint32_t k, const float (&jacobian)[6], float target, float softness, float lower, float upper)

@@ -1,7 +1,7 @@
 #include "Physics_JointAngularMotor.h"
 
 #include "Core_ClassRegistrar.h"
-#include "Physics_Script.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_Stream.h"
 
 namespace Physics2D
@@ -25,7 +25,7 @@ Core::Object* JointAngularMotor::Create()
 
 void JointAngularMotor::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "JointAngularMotor");
+    LuaBinding::PushObject(state, this, "JointAngularMotor");
 }
 
 void JointAngularMotor::FillRows()

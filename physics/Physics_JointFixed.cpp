@@ -1,9 +1,9 @@
 #include "Physics_JointFixed.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ Core::Object* JointFixed::Create()
 
 void JointFixed::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "JointFixed");
+    LuaBinding::PushObject(state, this, "JointFixed");
 }
 
 void JointFixed::UpdateAnchors()

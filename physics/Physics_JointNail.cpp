@@ -1,9 +1,9 @@
 #include "Physics_JointNail.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 #include <cmath>
@@ -47,17 +47,17 @@ Core::Object* JointSpring::Create()
 
 void JointNail::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "JointNail");
+    LuaBinding::PushObject(state, this, "JointNail");
 }
 
 void JointHinge::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "JointHinge");
+    LuaBinding::PushObject(state, this, "JointHinge");
 }
 
 void JointSpring::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "JointSpring");
+    LuaBinding::PushObject(state, this, "JointSpring");
 }
 
 bool JointNail::IsAttachedToWorld() const

@@ -45,7 +45,7 @@ int GetBody2(Joint& joint, lua_State* state)
 }
 } // namespace
 
-const Entry<Joint> JointEntries[] = {
+const LuaBinding::Row<Joint> JointEntries[] = {
     {"SetActive", &SetActive},
     {"IsActive", &IsActive},
     {"IsLimit", &IsActive},

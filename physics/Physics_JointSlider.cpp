@@ -1,9 +1,9 @@
 #include "Physics_JointSlider.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 namespace Physics2D
@@ -27,7 +27,7 @@ Core::Object* JointSlider::Create()
 
 void JointSlider::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "JointSlider");
+    LuaBinding::PushObject(state, this, "JointSlider");
 }
 
 void JointSlider::UpdateAnchors()

@@ -1,6 +1,6 @@
 #include "Physics_MassProperties.h"
 
-#include "Physics_Script.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_Stream.h"
 
 namespace Physics2D
@@ -19,7 +19,7 @@ MassProperties::MassProperties(const MassProperties& other)
 
 void MassProperties::PushToScript(lua_State* state)
 {
-    Script::PushRaw(state, this, "MassProperties");
+    LuaBinding::PushObject(state, this, "MassProperties");
 }
 
 void MassProperties::SetMass(float value)

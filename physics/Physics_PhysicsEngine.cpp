@@ -1,7 +1,7 @@
 #include "Physics_PhysicsEngine.h"
 
 #include "Core_ClassRegistrar.h"
-#include "Physics_Script.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_Stream.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ Core::Object* PhysicsEngine::Create()
 
 void PhysicsEngine::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "PhysicsEngine");
+    LuaBinding::PushObject(state, this, "PhysicsEngine");
 }
 
 void PhysicsEngine::SetScale(float value)

@@ -48,7 +48,7 @@ int AddJoint(Engine& engine, lua_State* state)
     const uint32_t first = CheckIndex(state, 1);
     const uint32_t second = CheckIndex(state, 2);
     Joint* added = engine.AddJoint(first, second, ToJoint(state, 3)).Get();
-    PushObject(state, added, "Joint");
+    LuaBinding::PushObject(state, added, "Joint");
     return 1;
 }
 
@@ -68,7 +68,7 @@ int AddContact(Engine& engine, lua_State* state)
     const uint32_t second = CheckIndex(state, 2);
     Contact* contact = dynamic_cast<Contact*>(ToJoint(state, 3));
     Contact* added = engine.AddContact(first, second, contact).Get();
-    PushObject(state, added, "Contact");
+    LuaBinding::PushObject(state, added, "Contact");
     return 1;
 }
 
@@ -133,7 +133,7 @@ int SetRigidBodyOrientation(Engine& engine, lua_State* state)
     if (!Has(state, 2))
         return 0;
     const uint32_t index = CheckIndex(state, 1);
-    PushBool(state, engine.SetRigidBodyOrientation(index, CheckFloat(state, 2)));
+    PushBool(state, engine.SetRigidBodyOrientation(index, LuaBinding::CheckFloat(state, 2)));
     return 1;
 }
 
@@ -162,7 +162,7 @@ int SetRigidBodyAngularVelocity(Engine& engine, lua_State* state)
     if (!Has(state, 2))
         return 0;
     const uint32_t index = CheckIndex(state, 1);
-    PushBool(state, engine.SetRigidBodyAngularVelocity(index, CheckFloat(state, 2)));
+    PushBool(state, engine.SetRigidBodyAngularVelocity(index, LuaBinding::CheckFloat(state, 2)));
     return 1;
 }
 
@@ -201,7 +201,7 @@ int Update(Engine& engine, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    engine.Update(CheckFloat(state, 1));
+    engine.Update(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -209,7 +209,7 @@ int PostCollisionUpdate(Engine& engine, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    engine.PostCollisionUpdate(CheckFloat(state, 1));
+    engine.PostCollisionUpdate(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -241,7 +241,7 @@ int GetEpsilon(Engine&, lua_State* state) { return PushValue(state, PhysicsEngin
 
 int SetMaximumSimulationStep(Engine&, lua_State* state)
 {
-    PhysicsEngine::SetMaximumSimulationStep(CheckFloat(state, 1));
+    PhysicsEngine::SetMaximumSimulationStep(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -261,7 +261,7 @@ int GetAccuracy(Engine& engine, lua_State* state)
 
 int SetScale(Engine& engine, lua_State* state)
 {
-    engine.SetScale(CheckFloat(state, 1));
+    engine.SetScale(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -276,7 +276,7 @@ int GetStaticBody(Engine&, lua_State* state)
 }
 } // namespace
 
-const Entry<PhysicsEngine> EngineEntries[] = {
+const LuaBinding::Row<PhysicsEngine> EngineEntries[] = {
     {"AddRigidBody", &AddRigidBody},
     {"CloneRigidBody", &Empty},
     {"RemoveRigidBody", &RemoveRigidBody},

@@ -1,11 +1,11 @@
 #include "Physics_RigidBody.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_ScriptBinding.h"
 #include "Physics_ODESolverEuler.h"
 #include "Physics_ODESolverHeun.h"
 #include "Physics_ODESolverRungeKuttaN4.h"
 #include "Physics_PhysicsEngine.h"
-#include "Physics_Script.h"
 #include "Physics_Stream.h"
 
 #include <cmath>
@@ -79,7 +79,7 @@ Core::Object* RigidBody::Create()
 
 void RigidBody::PushToScript(lua_State* state)
 {
-    Script::PushObject(state, this, "RigidBody");
+    LuaBinding::PushObject(state, this, "RigidBody");
 }
 
 void RigidBody::CreateIntegrators(uint32_t kind)

@@ -83,7 +83,7 @@ int SetAngularVelocity(RigidBody& body, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    body.SetAngularVelocity(CheckFloat(state, 1));
+    body.SetAngularVelocity(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -111,7 +111,7 @@ int SetOrientation(RigidBody& body, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    body.SetOrientation(CheckFloat(state, 1));
+    body.SetOrientation(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -173,7 +173,7 @@ int SetMass(MassProperties& properties, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    properties.SetMass(CheckFloat(state, 1));
+    properties.SetMass(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -193,7 +193,7 @@ int SetInertia(MassProperties& properties, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    properties.SetInertia(CheckFloat(state, 1));
+    properties.SetInertia(LuaBinding::CheckFloat(state, 1));
     return 0;
 }
 
@@ -224,7 +224,7 @@ int GetMassCenter(MassProperties& properties, lua_State* state)
 }
 } // namespace
 
-const Entry<RigidBody> RigidBodyEntries[] = {
+const LuaBinding::Row<RigidBody> RigidBodyEntries[] = {
     {"SetMassProperties", &SetMassProperties},
     {"GetMassProperties", &GetMassProperties},
     {"SetVelocity", &SetVelocity},
@@ -247,7 +247,7 @@ const Entry<RigidBody> RigidBodyEntries[] = {
     {nullptr, nullptr},
 };
 
-const Entry<MassProperties> MassPropertiesEntries[] = {
+const LuaBinding::Row<MassProperties> MassPropertiesEntries[] = {
     {"SetMass", &SetMass},
     {"GetMass", &GetMass},
     {"GetInverseMass", &GetInverseMass},

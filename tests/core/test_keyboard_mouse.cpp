@@ -440,7 +440,7 @@ struct LuaState {
 template <class T>
 int CallScript(T& device, lua_State* state, const char* word)
 {
-    for (const Input::ScriptMethod<T>* row = T::ScriptMethods; row->name != nullptr; ++row) {
+    for (const LuaBinding::MethodRow<T>* row = T::ScriptMethods; row->name != nullptr; ++row) {
         if (std::strcmp(row->name, word) == 0)
             return (device.*(row->entry))(state);
     }

@@ -85,7 +85,7 @@ TEST_F(ScriptFixture, AddJointWithoutBodiesPushesAnEmptyJoint)
     SetGlobal("nail", nail.Get());
     EXPECT_EQ(Run("added = engine:AddJoint(5, 6, nail)"), "");
     lua_getglobal(state, "added");
-    ASSERT_TRUE(Script::HasType(state, -1, "Joint"));
+    ASSERT_TRUE(LuaBinding::HasType(state, -1, "Joint"));
     EXPECT_EQ(*static_cast<void**>(lua_touserdata(state, -1)), nullptr);
     lua_pop(state, 1);
     EXPECT_TRUE(engine->GetJoints().empty());

@@ -1,0 +1,189 @@
+#include "Core_ScriptBinding.h"
+#include "Internal_Mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A plain class held by address, with a method row and property rows.
+struct Counter {
+    int value = 0;
+    float scale = 1.0f;
+};
+
+int CounterAdd(Counter& self, lua_State* state)
+{
+    self.value += LuaBinding::CheckInt(state, 1);
+    lua_pushinteger(state, self.value);
+    return 1;
+}
+
+int GetValue(Counter& self, lua_State* state)
+{
+    lua_pushinteger(state, self.value);
+    return 1;
+}
+
+int SetValue(Counter& self, lua_State* state)
+{
+    self.value = static_cast<int>(lua_tointeger(state, 3));
+    return 0;
+}
+
+int GetScale(Counter& self, lua_State* state)
+{
+    lua_pushnumber(state, self.scale);
+    return 1;
+}
+
+const LuaBinding::Row<Counter> CounterRows[] = {{"Add", &CounterAdd}, {nullptr, nullptr}};
+// "Scale" is read-only; "Value" appears twice so the first setter wins.
+const LuaBinding::PropertyRow<Counter> CounterProperties[] = {
+    {"Value", &GetValue, &SetValue},
+    {"Scale", &GetScale, nullptr},
+    {"Value", &GetScale, &GetScale},
+    {nullptr, nullptr, nullptr},
+};
+const LuaBinding::Table<Counter> CounterTable{"Counter", CounterRows, CounterProperties};
+
+// An engine object class with a method row.
+struct Probe : Core::Object {
+    int calls = 0;
+};
+
+int ProbeTouch(Probe& self, lua_State*)
+{
+    ++self.calls;
+    return 0;
+}
+
+const LuaBinding::Row<Probe> ProbeRows[] = {{"Touch", &ProbeTouch}, {nullptr, nullptr}};
+
+class ScriptBinding : public ::testing::Test {
+protected:
+    ScriptBinding()
+    {
+        luaL_openlibs(state);
+        LuaBinding::Register(state, CounterTable);
+        LuaBinding::Register(state, LuaBinding::Table<Probe>{"Probe", ProbeRows});
+        // Same rows under a second word: a userdata of "Probe" is not one of "OtherProbe".
+        LuaBinding::Register(state, LuaBinding::Table<Probe>{"OtherProbe", ProbeRows});
+    }
+    ~ScriptBinding() override { lua_close(state); }
+
+    void SetGlobal(const char* name, void* address, const char* word)
+    {
+        LuaBinding::PushAddress(state, address, word);
+        lua_setglobal(state, name);
+    }
+
+    std::string Run(const std::string& code)
+    {
+        if (luaL_dostring(state, code.c_str()) == 0)
+            return {};
+        std::string message = lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return message;
+    }
+
+    double Number(const std::string& expression)
+    {
+        EXPECT_EQ(Run("result = " + expression), "");
+        lua_getglobal(state, "result");
+        const double value = lua_tonumber(state, -1);
+        lua_pop(state, 1);
+        return value;
+    }
+
+    lua_State* state = luaL_newstate();
+};
+
+} // namespace
+
+TEST_F(ScriptBinding, MethodsAndPropertiesReachThePlainObject)
+{
+    Counter counter;
+    SetGlobal("counter", &counter, "Counter");
+    EXPECT_EQ(Number("counter:Add(4)"), 4.0);
+    EXPECT_EQ(Run("counter.Value = 9"), "");
+    EXPECT_EQ(counter.value, 9);
+    EXPECT_EQ(Number("counter.Value"), 9.0);
+    EXPECT_EQ(Number("counter.Scale"), 1.0);
+
+    EXPECT_EQ(Run("counter.Scale = 5 counter.Missing = 1"), "") << "no setter: nothing happens";
+    EXPECT_EQ(counter.scale, 1.0f);
+    EXPECT_EQ(Number("counter.Missing == nil and 1 or 0"), 1.0);
+    EXPECT_EQ(Number("counter[1] == nil and 1 or 0"), 1.0) << "a key that is no name";
+}
+
+TEST_F(ScriptBinding, WrongKindOfSelfGetsNothingDone)
+{
+    Counter counter;
+    Probe probe;
+    SetGlobal("counter", &counter, "Counter");
+    SetGlobal("probe", static_cast<Core::Object*>(&probe), "Probe");
+    SetGlobal("other", static_cast<Core::Object*>(&probe), "OtherProbe");
+    lua_newuserdata(state, sizeof(void*));
+    lua_setglobal(state, "bare");
+
+    // A method taken from one table and called on a value of another kind.
+    EXPECT_EQ(Number("select('#', counter.Add(probe, 3))"), 0.0);
+    EXPECT_EQ(Number("select('#', counter.Add(bare, 3))"), 0.0);
+    EXPECT_EQ(Number("select('#', counter.Add(7, 3))"), 0.0);
+    EXPECT_EQ(Run("probe.Touch(other) probe.Touch(counter) probe.Touch(nil)"), "");
+    EXPECT_EQ(probe.calls, 0);
+    EXPECT_EQ(counter.value, 0);
+
+    EXPECT_EQ(Run("probe:Touch() other:Touch()"), "");
+    EXPECT_EQ(probe.calls, 2);
+}
+
+TEST_F(ScriptBinding, NullAddressGetsNothingDone)
+{
+    SetGlobal("empty", nullptr, "Counter");
+    EXPECT_EQ(Number("select('#', empty:Add(1))"), 0.0);
+    EXPECT_EQ(Run("empty.Value = 3"), "");
+    EXPECT_EQ(Number("empty.Value == nil and 1 or 0"), 1.0);
+}
+
+TEST_F(ScriptBinding, TypedReadsCheckTheMetatableAndTheClass)
+{
+    Counter counter;
+    Probe probe;
+    LuaBinding::PushObject(state, &probe, "Probe");
+    LuaBinding::PushObject(state, &counter, "Counter");
+    LuaBinding::PushObject(state, &probe, "NoSuchWord");
+
+    EXPECT_EQ(LuaBinding::ToObject<Probe>(state, 1, {"Counter", "Probe"}), &probe);
+    EXPECT_EQ(LuaBinding::ToObject<Probe>(state, 2, {"Probe"}), nullptr);
+    EXPECT_EQ(LuaBinding::ToObject<Counter>(state, 2, {"Counter"}), &counter);
+    EXPECT_EQ(LuaBinding::ToObject<Probe>(state, 3, {"Probe"}), nullptr) << "no metatable";
+    EXPECT_TRUE(LuaBinding::HasType(state, 1, "Probe"));
+    EXPECT_FALSE(LuaBinding::HasType(state, 1, "OtherProbe"));
+
+    EXPECT_EQ(LuaBinding::ToEngineObject(state, 1), static_cast<Core::Object*>(&probe));
+    EXPECT_EQ(LuaBinding::ToEngineObject(state, 2), nullptr) << "plain classes carry no engine mark";
+
+    // An engine object of another class under the right word is refused by dynamic_cast.
+    Core::Object plain;
+    LuaBinding::PushObject(state, &plain, "Probe");
+    EXPECT_EQ(LuaBinding::ToObject<Probe>(state, 4, {"Probe"}), nullptr);
+}
+
+TEST_F(ScriptBinding, KeyboardAndMouseTablesServeScripts)
+{
+    Input::KeyboardImp::RegisterScriptTable(state);
+    Input::MouseImp::RegisterScriptTable(state);
+    Input::KeyboardImp keyboard(Input::ModeFed);
+    Input::MouseImp mouse(Input::ModeFed);
+    keyboard.PushToScript(state);
+    lua_setglobal(state, "keyboard");
+    mouse.PushToScript(state);
+    lua_setglobal(state, "mouse");
+
+    EXPECT_EQ(Number("keyboard:AnyKey() and 1 or 0"), 0.0);
+    EXPECT_EQ(Number("mouse:IsMoved() and 1 or 0"), 0.0);
+    EXPECT_EQ(Number("select('#', keyboard.AnyKey(mouse))"), 0.0) << "a mouse is no keyboard";
+}
