@@ -198,6 +198,21 @@ namespace Core
         return file;
     }
 
+    // A uint32 count of items that each take at least bytesPerItem bytes.
+    // False, with the file's read error set and count untouched, when the
+    // read fails or the items could not fit in what is left of the stream.
+    inline bool ReadCount(File& file, uint32_t& count, uint64_t bytesPerItem = 1)
+    {
+        uint32_t value = 0;
+        if (!file.ReadValue(value) || static_cast<uint64_t>(value) * bytesPerItem > file.GetRemaining())
+        {
+            file.SetReadError();
+            return false;
+        }
+        count = value;
+        return true;
+    }
+
     // An int32 count, then one object reference per element. A negative count
     // or one larger than the bytes that remain fails the read and leaves the
     // vector as it was.

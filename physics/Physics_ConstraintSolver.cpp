@@ -5,6 +5,7 @@
 #include "Physics_Stream.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Physics2D
 {
@@ -19,10 +20,72 @@ constexpr float WarmStartFactor = 0.9f;
 // Accelerations of a row whose body has no slot (not expected) land here.
 float spareAcceleration[3] = {0.0f, 0.0f, 0.0f};
 
+// Whether two acceleration triples share memory (one body on both sides).
+bool Overlap(const float* a, const float* b)
+{
+    const auto x = reinterpret_cast<std::uintptr_t>(a);
+    const auto y = reinterpret_cast<std::uintptr_t>(b);
+    return (x > y ? x - y : y - x) < 3 * sizeof(float);
+}
+
 float* AccelerationOf(RigidBody* body)
 {
     float* slot = body != nullptr ? body->GetConstraintAcceleration() : nullptr;
     return slot != nullptr ? slot : spareAcceleration;
+}
+// The arrays one sweep reads and writes.
+struct SweepRows
+{
+    const float* jacobian;
+    const float* massScaled;
+    const float* rightHandSide;
+    const float* diagonal;
+    const int32_t* linkedRow;
+    const float* coefficient;
+    float* lowerBound;
+    float* upperBound;
+    float* multiplier;
+};
+
+// One projected Gauss-Seidel step on row i. a1 and a2 hold the
+// accelerations of the row's bodies (x, y, angular); they may be copies the
+// caller keeps in registers across a run, or overlap when both sides are one
+// body.
+[[gnu::always_inline]] inline void SolveRow(const SweepRows& rows, std::size_t i, float* a1, float* a2)
+{
+    const float* J = rows.jacobian + 6 * i;
+    const float* B = rows.massScaled + 6 * i;
+    const float old = rows.multiplier[i];
+    float delta = rows.rightHandSide[i] - old * rows.diagonal[i] - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]) -
+                  (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
+    const int32_t normal = rows.linkedRow[i];
+    if (normal >= 0)
+    {
+        rows.upperBound[i] = rows.multiplier[static_cast<std::size_t>(normal)] * rows.coefficient[i];
+        rows.lowerBound[i] = -rows.upperBound[i];
+    }
+    // The lower bound is tested first; a value equal to a bound stays.
+    const float low = rows.lowerBound[i];
+    const float high = rows.upperBound[i];
+    const float x = old + delta;
+    float value = x;
+    if (x < low)
+    {
+        value = low;
+        delta = low - old;
+    }
+    else if (x > high)
+    {
+        value = high;
+        delta = high - old;
+    }
+    rows.multiplier[i] = value;
+    a1[0] += delta * B[0];
+    a1[1] += delta * B[1];
+    a1[2] += delta * B[2];
+    a2[0] += delta * B[3];
+    a2[1] += delta * B[4];
+    a2[2] += delta * B[5];
 }
 } // namespace
 
@@ -62,6 +125,9 @@ void ConstraintSolver::Resize(uint32_t rows, uint32_t bodies)
         upperBounds.assign(n, 0.0f);
         multipliers.assign(n, 0.0f);
         rowAccelerations.assign(2 * n, nullptr);
+        linkedRows.assign(n, -1);
+        linkCoefficients.assign(n, 0.0f);
+        runStarts.assign(n + 1, 0);
         regrown = true;
     }
 
@@ -142,15 +208,10 @@ void ConstraintSolver::ComputeRightHandSides(float inverseStep)
     }
 }
 
-void ConstraintSolver::Solve()
+void ConstraintSolver::PrepareRows(float inverseStep)
 {
-    if (rowCount == 0)
-        return;
-    const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
     const std::size_t n = rowCount;
-
-    ComputeRightHandSides(inverseStep);
-
+    runCount = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
         softness[i] = softness[i] * inverseStep;
@@ -168,30 +229,44 @@ void ConstraintSolver::Solve()
         B[3] = m2 * J[3];
         B[4] = m2 * J[4];
         B[5] = i2 * J[5];
-        rowAccelerations[2 * i] = AccelerationOf(body1);
-        rowAccelerations[2 * i + 1] = AccelerationOf(body2);
+        float* a1 = AccelerationOf(body1);
+        float* a2 = AccelerationOf(body2);
+        if (i == 0 || a1 != rowAccelerations[2 * i - 2] || a2 != rowAccelerations[2 * i - 1])
+            runStarts[runCount++] = static_cast<uint32_t>(i);
+        rowAccelerations[2 * i] = a1;
+        rowAccelerations[2 * i + 1] = a2;
+        const int32_t normal = links[i].normalRow;
+        linkedRows[i] = normal >= 0 && static_cast<std::size_t>(normal) < n ? normal : -1;
+        linkCoefficients[i] = links[i].coefficient;
     }
+    runStarts[runCount] = static_cast<uint32_t>(n);
+}
 
-    if (warmStart != 0)
-    {
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            multipliers[i] *= WarmStartFactor;
-            const float* B = &massScaled[6 * i];
-            float* a1 = rowAccelerations[2 * i];
-            float* a2 = rowAccelerations[2 * i + 1];
-            for (int k = 0; k < 3; ++k)
-            {
-                a1[k] += multipliers[i] * B[k];
-                a2[k] += multipliers[i] * B[3 + k];
-            }
-        }
-    }
-    else
+void ConstraintSolver::ApplyWarmStart()
+{
+    const std::size_t n = rowCount;
+    if (warmStart == 0)
     {
         std::fill_n(multipliers.begin(), n, 0.0f);
+        return;
     }
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        multipliers[i] *= WarmStartFactor;
+        const float* B = &massScaled[6 * i];
+        float* a1 = rowAccelerations[2 * i];
+        float* a2 = rowAccelerations[2 * i + 1];
+        for (int k = 0; k < 3; ++k)
+        {
+            a1[k] += multipliers[i] * B[k];
+            a2[k] += multipliers[i] * B[3 + k];
+        }
+    }
+}
 
+void ConstraintSolver::NormalizeRows()
+{
+    const std::size_t n = rowCount;
     for (std::size_t i = 0; i < n; ++i)
     {
         float* J = &jacobians[6 * i];
@@ -206,48 +281,57 @@ void ConstraintSolver::Solve()
         rightHandSides[i] *= d;
         diagonal[i] = softness[i] * d;
     }
+}
 
+// The sweeps go run by run: rows that share their two bodies work on local
+// copies of the accelerations, written back when the run ends. The float
+// operations and their order are exactly those of visiting row by row.
+void ConstraintSolver::RunSweeps()
+{
+    const SweepRows rows{jacobians.data(),      massScaled.data(),  rightHandSides.data(),
+                         diagonal.data(),       linkedRows.data(),  linkCoefficients.data(),
+                         lowerBounds.data(),    upperBounds.data(), multipliers.data()};
+    const uint32_t* const starts = runStarts.data();
+    float* const* const slots = rowAccelerations.data();
     for (uint32_t sweep = 0; sweep < iterations; ++sweep)
     {
-        for (std::size_t i = 0; i < n; ++i)
+        for (uint32_t run = 0; run < runCount; ++run)
         {
-            const float* J = &jacobians[6 * i];
-            const float* B = &massScaled[6 * i];
-            float* a1 = rowAccelerations[2 * i];
-            float* a2 = rowAccelerations[2 * i + 1];
-            const float old = multipliers[i];
-            float delta = rightHandSides[i] - old * diagonal[i] - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]) -
-                          (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
-            const int32_t normal = links[i].normalRow;
-            if (normal >= 0 && static_cast<std::size_t>(normal) < n)
+            const std::size_t first = starts[run];
+            const std::size_t end = starts[run + 1];
+            float* slot1 = slots[2 * first];
+            float* slot2 = slots[2 * first + 1];
+            if (Overlap(slot1, slot2))
             {
-                upperBounds[i] = multipliers[static_cast<std::size_t>(normal)] * links[i].coefficient;
-                lowerBounds[i] = -upperBounds[i];
+                for (std::size_t i = first; i < end; ++i)
+                    SolveRow(rows, i, slot1, slot2);
+                continue;
             }
-            // The lower bound is tested first; a value equal to a bound stays.
-            const float x = old + delta;
-            if (x < lowerBounds[i])
-            {
-                multipliers[i] = lowerBounds[i];
-                delta = lowerBounds[i] - old;
-            }
-            else if (x > upperBounds[i])
-            {
-                multipliers[i] = upperBounds[i];
-                delta = upperBounds[i] - old;
-            }
-            else
-            {
-                multipliers[i] = x;
-            }
-            a1[0] += delta * B[0];
-            a1[1] += delta * B[1];
-            a1[2] += delta * B[2];
-            a2[0] += delta * B[3];
-            a2[1] += delta * B[4];
-            a2[2] += delta * B[5];
+            float a1[3] = {slot1[0], slot1[1], slot1[2]};
+            float a2[3] = {slot2[0], slot2[1], slot2[2]};
+            for (std::size_t i = first; i < end; ++i)
+                SolveRow(rows, i, a1, a2);
+            slot1[0] = a1[0];
+            slot1[1] = a1[1];
+            slot1[2] = a1[2];
+            slot2[0] = a2[0];
+            slot2[1] = a2[1];
+            slot2[2] = a2[2];
         }
     }
+}
+
+void ConstraintSolver::Solve()
+{
+    if (rowCount == 0)
+        return;
+    const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
+
+    ComputeRightHandSides(inverseStep);
+    PrepareRows(inverseStep);
+    ApplyWarmStart();
+    NormalizeRows();
+    RunSweeps();
 }
 
 void ConstraintSolver::Save(Core::File& file) const

@@ -95,6 +95,12 @@ public:
 
 private:
     void ComputeRightHandSides(float inverseStep);
+    // Scales the rows by the bodies' inverse masses and notes each row's
+    // acceleration slots and link.
+    void PrepareRows(float inverseStep);
+    void ApplyWarmStart();
+    void NormalizeRows();
+    void RunSweeps();
 
     uint32_t iterations = 75;
     uint8_t warmStart = 0;
@@ -115,8 +121,11 @@ private:
     uint32_t bodyCount = 0;
     uint32_t bodyCapacity = 0;
     uint8_t mode = DynamicsMode;
-    // Scratch of Solve: each row's two acceleration slots.
     std::vector<float*> rowAccelerations;
+    std::vector<int32_t> linkedRows;
+    std::vector<float> linkCoefficients;
+    std::vector<uint32_t> runStarts;
+    uint32_t runCount = 0;
 };
 
 } // namespace Physics2D

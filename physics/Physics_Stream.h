@@ -12,24 +12,7 @@
 namespace Physics2D::Stream
 {
 
-// Reads a u32 count. False (and the file's read error set) when the read
-// fails or count * bytesPerElement exceeds what is left of the stream.
-inline bool ReadCount(Core::File& file, uint32_t& count, uint64_t bytesPerElement)
-{
-    uint32_t value = 0;
-    if (!file.ReadValue(value))
-    {
-        file.SetReadError();
-        return false;
-    }
-    if (static_cast<uint64_t>(value) * bytesPerElement > file.GetRemaining())
-    {
-        file.SetReadError();
-        return false;
-    }
-    count = value;
-    return true;
-}
+using Core::ReadCount;
 
 // A float sequence: a u32 count, then that many f32.
 inline void WriteFloats(Core::File& file, const std::vector<float>& values)
