@@ -295,12 +295,14 @@ namespace Marrowgate
         currentSource = engine->CreateSource(data, true, false);
         if (currentSource == nullptr)
             return false;
+        // Silent before it starts, so a fade-in never opens with a burst at
+        // full gain while the first update is still to come.
+        currentSource->SetGain(0.0f);
         if (!engine->Play(currentSource))
         {
             ReleaseCurrent();
             return false;
         }
-        currentSource->SetGain(0.0f);
         SetMusicVolume(volume, fadeTime);
         currentTrack = index;
         elapsed = 0.0f;

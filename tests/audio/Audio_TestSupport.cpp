@@ -3,7 +3,10 @@
 
 #include "PAL_Thread.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <unistd.h>
@@ -75,17 +78,26 @@ namespace AudioTest
         std::FILE* file = std::fopen(RecordedOutputPath().c_str(), "rb");
         if (file == nullptr)
             return samples;
-        std::fseek(file, 0, SEEK_END);
-        const long size = std::ftell(file);
-        // The backend writes a plain 44-byte header; its sizes may lag, so
-        // the samples are everything after it.
-        if (size > 44)
-        {
-            samples.resize(static_cast<std::size_t>(size - 44) / 2);
-            std::fseek(file, 44, SEEK_SET);
-            samples.resize(std::fread(samples.data(), 2, samples.size(), file));
-        }
+        std::vector<unsigned char> bytes;
+        unsigned char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + read);
         std::fclose(file);
+        // The backend's header has an extensible "fmt " chunk; walk the chunks
+        // to "data". Its size may lag, so the samples are the rest of the file.
+        std::size_t offset = 12;
+        while (offset + 8 <= bytes.size())
+        {
+            uint32_t length = 0;
+            std::memcpy(&length, &bytes[offset + 4], 4);
+            if (std::memcmp(&bytes[offset], "data", 4) == 0)
+            {
+                samples.resize((bytes.size() - offset - 8) / 2);
+                std::memcpy(samples.data(), &bytes[offset + 8], samples.size() * 2);
+                break;
+            }
+            offset += 8 + static_cast<std::size_t>(length) + (length & 1);
+        }
         return samples;
     }
 
