@@ -6,7 +6,10 @@
 #include "Renderer_ScissorState.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 namespace Engine
 {
@@ -43,6 +46,50 @@ namespace Engine
             renderer.SetVertexArray(nullptr);
             renderer.SetIndexArray(static_cast<const uint16_t*>(nullptr));
             renderer.SetTextureCoordinateArray(0, nullptr);
+        }
+
+        // World z of the item's origin, computed exactly as TransformPoint
+        // does (the zero terms matter for infinite entries). A NaN becomes 0
+        // so that the ordering stays strict.
+        float OriginDepth(const Math::Matrix4x4& m)
+        {
+            const float z = m.m[2] * 0.0f + m.m[6] * 0.0f + m.m[10] * 0.0f + m.m[14];
+            return std::isnan(z) ? 0.0f : z;
+        }
+
+        // An unsigned key whose order is that of the (non-NaN) float; -0 and
+        // +0 share a key, as they compare equal.
+        uint32_t SortableKey(float depth)
+        {
+            const uint32_t bits = depth == 0.0f ? 0u : std::bit_cast<uint32_t>(depth);
+            return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+        }
+
+        // Stable least-significant-digit radix sort of the keys, 11 bits at a
+        // time. Entries come in by ascending index, so equal keys keep the
+        // order in which their items were queued.
+        template <class Entry>
+        void RadixSortByKey(std::vector<Entry>& entries, std::vector<Entry>& scratch)
+        {
+            constexpr int Bits = 11;
+            constexpr uint32_t Buckets = 1u << Bits;
+            scratch.resize(entries.size());
+            Entry* from = entries.data();
+            Entry* to = scratch.data();
+            for (int shift = 0; shift < 32; shift += Bits)
+            {
+                std::array<uint32_t, Buckets> offsets{};
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    ++offsets[(from[i].key >> shift) & (Buckets - 1)];
+                uint32_t total = 0;
+                for (uint32_t& offset : offsets)
+                    total += std::exchange(offset, total);
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    to[offsets[(from[i].key >> shift) & (Buckets - 1)]++] = from[i];
+                std::swap(from, to);
+            }
+            // Three passes: the sorted entries are in the scratch vector.
+            entries.swap(scratch);
         }
 
         Renderer::ViewportRect FullWindow(int width, int height)
@@ -210,24 +257,25 @@ namespace Engine
         });
     }
 
-    // Ascending world z of each item's origin: the farthest first. The keys
-    // are sorted beside their indices, away from the large items.
+    // Ascending world z of each item's origin: the farthest first. Only small
+    // keys are sorted, away from the large items.
     void RenderQueue::SortByDepth(std::vector<RenderItem>& list)
     {
         depthOrder.resize(list.size());
         for (uint32_t i = 0; i < list.size(); ++i)
         {
             RenderItem& item = list[i];
-            item.depthKey = item.worldMatrix.TransformPoint(Math::Vector3D()).z;
-            // A broken matrix must not break the ordering the sort relies on.
-            if (std::isnan(item.depthKey))
-                item.depthKey = 0.0f;
-            depthOrder[i] = {item.depthKey, i};
+            item.depthKey = OriginDepth(item.worldMatrix);
+            depthOrder[i] = {SortableKey(item.depthKey), i};
         }
         // Equal depths keep the order in which they were queued.
-        std::sort(depthOrder.begin(), depthOrder.end(), [](const DepthEntry& a, const DepthEntry& b) {
-            return a.key < b.key || (!(b.key < a.key) && a.index < b.index);
-        });
+        constexpr std::size_t RadixThreshold = 256;
+        if (depthOrder.size() < RadixThreshold)
+            std::sort(depthOrder.begin(), depthOrder.end(), [](const DepthEntry& a, const DepthEntry& b) {
+                return a.key < b.key || (a.key == b.key && a.index < b.index);
+            });
+        else
+            RadixSortByKey(depthOrder, depthScratch);
         drawOrder.resize(list.size());
         for (std::size_t i = 0; i < depthOrder.size(); ++i)
             drawOrder[i] = depthOrder[i].index;
@@ -235,15 +283,40 @@ namespace Engine
 
     void RenderQueue::DrawItems(std::vector<RenderItem>& list, const std::vector<uint32_t>& order)
     {
-        for (uint32_t index : order)
-            DrawItem(list[index]);
+        // Sorted items are visited out of memory order: ask for the lines of
+        // an item a few draws ahead so that they arrive before it is drawn.
+        constexpr std::size_t Ahead = 8;
+        for (std::size_t i = 0; i < order.size(); ++i)
+        {
+            if (i + Ahead < order.size())
+            {
+                const char* next = reinterpret_cast<const char*>(&list[order[i + Ahead]]);
+                for (std::size_t line = 0; line < sizeof(RenderItem); line += 64)
+                    __builtin_prefetch(next + line);
+            }
+            DrawItem(list[order[i]]);
+        }
+        CommitPendingTexture();
+    }
+
+    void RenderQueue::CommitPendingTexture()
+    {
+        if (pendingEffect != nullptr)
+            pendingEffect->SetTexture(1, *pendingTexture);
+        pendingEffect = nullptr;
+        pendingTexture = nullptr;
     }
 
     void RenderQueue::DrawItem(RenderItem& item)
     {
         Renderer::IRenderer& r = *renderer;
         if ((item.useDefaults || item.particle) && item.effect.Get() != nullptr)
-            item.effect->SetTexture(1, item.texture);
+        {
+            if (pendingEffect != item.effect.Get())
+                CommitPendingTexture();
+            pendingEffect = item.effect.Get();
+            pendingTexture = &item.texture;
+        }
 
         Renderer::Effect* effect = item.effect.Get();
         if (item.primitive == Renderer::PRIMITIVE_LINES)
@@ -258,7 +331,7 @@ namespace Engine
         Renderer::Pass* pass = effect->GetFirstPass();
         if (technique == nullptr || pass == nullptr)
             return;
-        const Core::SmartPtr<Renderer::ITexture>& texture = effect->textures[1];
+        const Core::SmartPtr<Renderer::ITexture>& texture = effect == pendingEffect ? *pendingTexture : effect->textures[1];
 
         r.SetPrimitiveType(item.primitive);
         r.SetTexture(0, texture);
@@ -269,6 +342,8 @@ namespace Engine
                 particles->sourceBlend = item.sourceBlend;
                 particles->destinationBlend = item.destinationBlend;
             }
+            // The effect's own parameters must be complete when it updates.
+            CommitPendingTexture();
             effect->UpdateStates();
         }
         technique->SaveStates(r);

@@ -77,6 +77,7 @@ namespace Engine
         void DrawScreenSpaceItems();
         void DrawItems(std::vector<RenderItem>& list, const std::vector<uint32_t>& order);
         void DrawItem(RenderItem& item);
+        void CommitPendingTexture();
         void SortOpaque();
         void SortByDepth(std::vector<RenderItem>& list);
         void DrawScreenQuad(const ScreenObject& object, int primitive);
@@ -88,13 +89,23 @@ namespace Engine
         std::vector<RenderItem> blendedItems;
         std::vector<TextRenderContext> textContexts;
         std::vector<Core::SmartPtr<ScreenObject>> screenObjects;
+        // A depth as an unsigned key that sorts like the float, beside the
+        // item it belongs to.
         struct DepthEntry
         {
-            float key;
+            uint32_t key;
             uint32_t index;
         };
-        std::vector<uint32_t> drawOrder;       // reused between passes
-        std::vector<DepthEntry> depthOrder;    // reused between passes
+        // Reused between passes, so that a warm queue allocates nothing.
+        std::vector<uint32_t> drawOrder;
+        std::vector<DepthEntry> depthOrder;
+        std::vector<DepthEntry> depthScratch;
+        // Slot 1 of the sprite or particle effect as the items being drawn
+        // set it, written to the effect only when another effect takes over
+        // or the list is done: a texture change per item would otherwise cost
+        // two reference-count updates. Points into the list being drawn.
+        Renderer::Effect* pendingEffect = nullptr;
+        const Core::SmartPtr<Renderer::ITexture>* pendingTexture = nullptr;
         Core::SmartPtr<Renderer::Effect> lineEffect;
         Core::SmartPtr<Renderer::Effect> pointEffect;
         Core::SmartPtr<Renderer::Effect> spriteEffect;

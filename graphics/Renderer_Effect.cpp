@@ -40,16 +40,6 @@ namespace Renderer
             techniques.push_back(technique);
     }
 
-    Technique* Effect::GetFirstTechnique() const { return techniques.empty() ? nullptr : techniques.front().Get(); }
-
-    Pass* Effect::GetFirstPass() const
-    {
-        Technique* technique = GetFirstTechnique();
-        if (technique == nullptr || technique->passes.empty())
-            return nullptr;
-        return technique->passes.front().Get();
-    }
-
     ParticleEffect::ParticleEffect(const ParticleEffect& other)
         : Effect(other), sourceBlend(other.sourceBlend), destinationBlend(other.destinationBlend)
     {

@@ -43,8 +43,12 @@ namespace Renderer
         std::size_t GetTechniquesCount() const { return techniques.size(); }
 
         // Technique 0 and its pass 0, or null when the effect has none.
-        Technique* GetFirstTechnique() const;
-        Pass* GetFirstPass() const;
+        Technique* GetFirstTechnique() const { return techniques.empty() ? nullptr : techniques.front().Get(); }
+        Pass* GetFirstPass() const
+        {
+            Technique* technique = GetFirstTechnique();
+            return technique == nullptr || technique->passes.empty() ? nullptr : technique->passes.front().Get();
+        }
 
         void SetTransparent(bool on) { transparent = on; }
         bool IsTransparent() const { return transparent; }
