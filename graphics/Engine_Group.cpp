@@ -45,14 +45,9 @@ namespace Engine
     {
         Node::Load(file);
         uint32_t count = 0;
-        if (!file.ReadValue(count))
-            return;
         // Every child takes at least its one-byte presence flag.
-        if (count > file.GetRemaining())
-        {
-            file.SetReadError();
+        if (!Core::ReadCount(file, count))
             return;
-        }
         children.clear();
         for (uint32_t i = 0; i < count && !file.HasReadError(); ++i)
         {

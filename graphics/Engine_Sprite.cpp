@@ -63,13 +63,8 @@ namespace Engine
     {
         Node::Load(file);
         uint32_t count = 0;
-        if (!file.ReadValue(count))
+        if (!Core::ReadCount(file, count))
             return;
-        if (count > file.GetRemaining())
-        {
-            file.SetReadError();
-            return;
-        }
         animations.clear();
         for (uint32_t i = 0; i < count && !file.HasReadError(); ++i)
         {

@@ -52,13 +52,8 @@ namespace Engine
     void SpriteAnimation::Load(Core::File& file)
     {
         uint32_t count = 0;
-        if (!file.ReadValue(count))
+        if (!Core::ReadCount(file, count, FrameRecordSize))
             return;
-        if (count > file.GetRemaining() / FrameRecordSize)
-        {
-            file.SetReadError();
-            return;
-        }
         std::vector<SpriteFrame> loaded(count);
         for (SpriteFrame& frame : loaded)
         {
