@@ -467,6 +467,7 @@ void CollisionLayer::TestStaticsAndTileMaps()
             ++testStamp;
             if (testStamp == 0)
                 testStamp = 1;
+            x->BeginStaticSweeps();
             for (std::int32_t c = x->firstColumn; c <= x->lastColumn; ++c)
             {
                 for (std::int32_t r = x->firstRow; r <= x->lastRow; ++r)
@@ -506,6 +507,7 @@ void CollisionLayer::TestStaticsAndTileMaps()
                     }
                 }
             }
+            x->EndStaticSweeps();
         }
         for (std::int32_t t = 1; t < nextTileMap; ++t)
         {

@@ -229,47 +229,9 @@ Math::Point2D DynamicObject::GetCurrentHotSpot(std::int32_t hotSpot) const
 
 // ------------------------------------------------------------ poses
 
-namespace
-{
-
-// A rotation followed by a translation, applied the way the product of a
-// translation and a rotation matrix applies it (same floats, fewer operations).
-struct Pose
-{
-    Math::Matrix3x3 rotation;
-    Math::Vector2D translation;
-
-    Pose(float degrees, const Math::Vector2D& move) : rotation(Math::Matrix3x3::MakeRotation(degrees)), translation(move)
-    {
-    }
-
-    Math::Point2D Apply(const Math::Point2D& p) const
-    {
-        return Math::Point2D(rotation.m00 * p.x + rotation.m01 * p.y + translation.x,
-                             rotation.m10 * p.x + rotation.m11 * p.y + translation.y);
-    }
-};
-
-} // namespace
-
-Math::Point2D DynamicObject::TransformPointAtTime(const Math::Point2D& local, float t) const
-{
-    return Pose(oldOrientation + angularDelta * t, oldPosition + velocity * t).Apply(local);
-}
-
-Math::Point2D DynamicObject::MovePointByTime(const Math::Point2D& local, float t) const
-{
-    return Pose(angularDelta * t, velocity * t).Apply(local);
-}
-
-Math::Point2D DynamicObject::MovePointBackByTime(const Math::Point2D& local, float t) const
-{
-    return Pose(-(angularDelta * t), -(velocity * t)).Apply(local);
-}
-
 Math::Point2D DynamicObject::PlacePoint(const Math::Point2D& local, const Math::Point2D& at, float angle) const
 {
-    const Math::Point2D rotated = Pose(angle, Math::Vector2D(0.0f, 0.0f)).Apply(local - offset);
+    const Math::Point2D rotated = Poses::Apply(angle, Math::Vector2D(0.0f, 0.0f), local - offset);
     return rotated + at + offset;
 }
 
@@ -336,8 +298,8 @@ void DynamicObject::UpdateMotion()
 void DynamicObject::PlaceShapes()
 {
     // world = R(a) (p - offset) + P + offset, with R computed once per pose.
-    const Pose oldPose(oldOrientation, Math::Vector2D(0.0f, 0.0f));
-    const Pose currentPose(orientation, Math::Vector2D(0.0f, 0.0f));
+    const Poses::Pose oldPose(oldOrientation, Math::Vector2D(0.0f, 0.0f));
+    const Poses::Pose currentPose(orientation, Math::Vector2D(0.0f, 0.0f));
     const auto placeOld = [&](const Math::Point2D& p) {
         return Math::Point2D(oldPose.Apply(p - offset) + oldPosition + offset);
     };
@@ -368,7 +330,7 @@ void DynamicObject::PlaceShapes()
         currentCircles[i].radius = local->radius;
     }
     // Current hot spots are placed at the old pose moved by the step's motion.
-    const Pose movedPose(oldOrientation + angularDelta, Math::Vector2D(0.0f, 0.0f));
+    const Poses::Pose movedPose(oldOrientation + angularDelta, Math::Vector2D(0.0f, 0.0f));
     const Math::Point2D movedPosition = oldPosition + velocity;
     const std::size_t hotSpots = std::min(localHotSpots.size(), oldHotSpots.size());
     for (std::size_t i = 0; i < hotSpots; ++i)

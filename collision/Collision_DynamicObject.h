@@ -4,6 +4,7 @@
 #include "Collision_CollisionResults.h"
 #include "Collision_MainCollisionObject.h"
 #include "Collision_MarrowRect.h"
+#include "Collision_Pose.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
@@ -137,6 +138,12 @@ public:
     // Frees the candidates and the world shapes; actor and frame become null.
     void Clear();
 
+    // Between these calls the object's pose is fixed and it is swept against
+    // one static after another: its origin and circles in each sub-step are
+    // then placed once for all of them instead of once per static.
+    void BeginStaticSweeps();
+    void EndStaticSweeps() { staticSweepPass = false; }
+
     bool Save(Core::File& file) const;
     // Fails cleanly on a short record or a count beyond its capacity.
     bool Load(Core::File& file);
@@ -205,10 +212,50 @@ public:
     CollisionResults results;
     std::uint8_t boundingRectangleCheckingTileMap = 1;
 
+    // What BeginStaticSweeps keeps, by sub-step: the origin at its start and
+    // end, and (circle count entries each) the circles placed over it.
+    struct SweptOrigin
+    {
+        Math::Point2D start;
+        Math::Point2D end;
+    };
+    struct SweptCircle
+    {
+        Math::Point2D start;
+        Math::Point2D end;
+        Math::Point2D final;
+        float radius = 0.0f;
+        std::int32_t userId = 0;
+        // Length and direction of end - start.
+        float pathLength = 0.0f;
+        Math::Vector2D pathDirection;
+    };
+    std::vector<SweptOrigin> sweptOrigins;
+    std::vector<SweptCircle> sweptCircles;
+    std::int32_t sweptSubStepsPlaced = 0;
+    std::size_t sweptSegmentCount = 0;
+    std::size_t sweptCircleCount = 0;
+    bool staticSweepPass = false;
+
 private:
     void ClearWorldShapes();
     void SizeWorldShapes();
     void PlaceShapes();
 };
+
+inline Math::Point2D DynamicObject::TransformPointAtTime(const Math::Point2D& local, float t) const
+{
+    return Poses::Apply(oldOrientation + angularDelta * t, oldPosition + velocity * t, local);
+}
+
+inline Math::Point2D DynamicObject::MovePointByTime(const Math::Point2D& local, float t) const
+{
+    return Poses::Apply(angularDelta * t, velocity * t, local);
+}
+
+inline Math::Point2D DynamicObject::MovePointBackByTime(const Math::Point2D& local, float t) const
+{
+    return Poses::Apply(-(angularDelta * t), -(velocity * t), local);
+}
 
 } // namespace Collision2D

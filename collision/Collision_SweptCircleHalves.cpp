@@ -195,7 +195,7 @@ public:
 
     bool Run()
     {
-        direction = NormalizedCopy(s.segment.pointB - s.segment.pointA);
+        direction = s.segmentDirection ? *s.segmentDirection : NormalizedCopy(s.segment.pointB - s.segment.pointA);
         if (Math::Dot(direction, direction) == 0.0f)
             return false;
         front = LeftNormalOf(direction);
@@ -216,8 +216,8 @@ private:
     {
         const Math::Point2D lead = s.c0 + (-front) * s.radius;
         const Math::Vector2D path = s.c1 - s.c0;
-        const float length = path.GetLength();
-        const Math::Vector2D u = NormalizedCopy(path);
+        const float length = s.pathLength ? *s.pathLength : path.GetLength();
+        const Math::Vector2D u = s.pathDirection ? *s.pathDirection : NormalizedCopy(path);
         if (Math::Dot(front, u) > 0.0f)
             return true;
         MarkExamined(s.examined);

@@ -40,6 +40,11 @@ struct CircleOntoSegment
     float radius = 0.0f;
     Math::Point2D finalCentre;             // centre at the end of the frame step
     Math::LineSegment2D segment;           // the segment as it is held
+    // DirectionOf(segment) when the caller has it already; found here otherwise.
+    const Math::Vector2D* segmentDirection = nullptr;
+    // The length and the direction of c1 - c0 when the caller has them already.
+    const float* pathLength = nullptr;
+    const Math::Vector2D* pathDirection = nullptr;
     Math::Point2D subStepOrigin;           // the mover's origin at the sub-step end
     float stepFraction = 1.0f;
     float* best = nullptr;

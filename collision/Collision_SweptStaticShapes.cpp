@@ -26,7 +26,97 @@ void FillContactPose(const DynamicObject& object, SHAPE_C& entry, std::int32_t s
     entry.contactOrientation = object.oldOrientation + object.angularDelta * time;
 }
 
+// The origin at the start and end of sub-step i and the circles placed over
+// it, as the placing functions give them. Inside a statics pass they are
+// placed for the first static and reused for the others.
+struct SubStepPlacement
+{
+    Math::Point2D origin0;
+    Math::Point2D origin1;
+    const DynamicObject::SweptCircle* circles = nullptr; // null: place them directly
+};
+
+void PlaceSubStepOnce(DynamicObject& object, std::int32_t i, float stepFraction, std::size_t circles)
+{
+    const std::size_t count = static_cast<std::size_t>(object.subStepCount);
+    if (object.sweptOrigins.size() < count)
+        object.sweptOrigins.resize(count);
+    if (object.sweptCircles.size() < count * circles)
+        object.sweptCircles.resize(count * circles);
+    const float subStep = static_cast<float>(i);
+    const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
+    const std::size_t slot = static_cast<std::size_t>(i - 1);
+    object.sweptOrigins[slot].start = object.TransformPointAtTime(Math::Point2D(), t0);
+    object.sweptOrigins[slot].end = object.TransformPointAtTime(Math::Point2D(), t1);
+    for (std::size_t k = 0; k < circles; ++k)
+    {
+        const PlacedCircle placed = PlaceCircle(object, k, subStep, t0, t1);
+        DynamicObject::SweptCircle& kept = object.sweptCircles[slot * circles + k];
+        kept.start = placed.start;
+        kept.end = placed.end;
+        kept.final = placed.final;
+        kept.radius = placed.radius;
+        kept.userId = placed.userId;
+        const Math::Vector2D path = placed.end - placed.start;
+        kept.pathLength = path.GetLength();
+        kept.pathDirection = NormalizedCopy(path);
+    }
+}
+
+SubStepPlacement PlaceSubStep(DynamicObject& object, std::int32_t i, float stepFraction, std::size_t circles)
+{
+    SubStepPlacement placement;
+    if (!object.staticSweepPass)
+    {
+        const auto [t0, t1] = SpanOfSubStep(stepFraction, static_cast<float>(i));
+        placement.origin0 = object.TransformPointAtTime(Math::Point2D(), t0);
+        placement.origin1 = object.TransformPointAtTime(Math::Point2D(), t1);
+        return placement;
+    }
+    while (object.sweptSubStepsPlaced < i)
+        PlaceSubStepOnce(object, ++object.sweptSubStepsPlaced, stepFraction, circles);
+    const std::size_t slot = static_cast<std::size_t>(i - 1);
+    placement.origin0 = object.sweptOrigins[slot].start;
+    placement.origin1 = object.sweptOrigins[slot].end;
+    placement.circles = object.sweptCircles.data() + slot * circles;
+    return placement;
+}
+
+PlacedCircle CircleOfSubStep(DynamicObject& object, const SubStepPlacement& placement, std::size_t k, float subStep,
+                             float t0, float t1)
+{
+    if (placement.circles == nullptr)
+        return PlaceCircle(object, k, subStep, t0, t1);
+    const DynamicObject::SweptCircle& kept = placement.circles[k];
+    PlacedCircle placed;
+    placed.start = kept.start;
+    placed.end = kept.end;
+    placed.final = kept.final;
+    placed.radius = kept.radius;
+    placed.userId = kept.userId;
+    object.subStepCircles[k].center = placed.end;
+    return placed;
+}
+
+std::size_t SweptSegmentCount(const DynamicObject& object)
+{
+    return object.staticSweepPass ? object.sweptSegmentCount : SegmentCount(object);
+}
+
+std::size_t SweptCircleCount(const DynamicObject& object)
+{
+    return object.staticSweepPass ? object.sweptCircleCount : CircleCount(object);
+}
+
 } // namespace
+
+void DynamicObject::BeginStaticSweeps()
+{
+    staticSweepPass = true;
+    sweptSubStepsPlaced = 0;
+    sweptSegmentCount = SegmentCount(*this);
+    sweptCircleCount = CircleCount(*this);
+}
 
 void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, const std::uint8_t* layer)
 {
@@ -41,16 +131,24 @@ void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, 
 
     MergedEntry merged(results.NextLineSegment());
     StaticSink sink(merged);
-    const std::size_t segments = SegmentCount(*this);
-    const std::size_t circles = CircleCount(*this);
+    const std::size_t segments = SweptSegmentCount(*this);
+    const std::size_t circles = SweptCircleCount(*this);
+    // What is the same for every circle and sub-step is set once.
+    CircleOntoSegment circleSweep;
+    circleSweep.mover = this;
+    circleSweep.segment = target;
+    circleSweep.segmentDirection = &direction;
+    circleSweep.stepFraction = stepFraction;
+    circleSweep.best = &best;
 
     for (std::int32_t i = 1; i <= count; ++i)
     {
         const float subStep = static_cast<float>(i);
         const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
         const float remaining = static_cast<float>(count - i + 1) * stepFraction;
-        const Math::Point2D origin0 = TransformPointAtTime(Math::Point2D(), t0);
-        subStepPosition = TransformPointAtTime(Math::Point2D(), t1);
+        const SubStepPlacement placement = PlaceSubStep(*this, i, stepFraction, circles);
+        const Math::Point2D origin0 = placement.origin0;
+        subStepPosition = placement.origin1;
         bool hit = false;
 
         for (std::size_t k = 0; k < segments; ++k)
@@ -70,13 +168,19 @@ void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, 
         }
         for (std::size_t k = 0; k < circles; ++k)
         {
-            const PlacedCircle placed = PlaceCircle(*this, k, subStep, t0, t1);
-            CircleOntoSegment sweep = CircleOntoSegmentFor(*this, placed);
-            sweep.segment = target;
-            sweep.stepFraction = stepFraction;
-            sweep.best = &best;
+            const PlacedCircle placed = CircleOfSubStep(*this, placement, k, subStep, t0, t1);
+            circleSweep.c0 = placed.start;
+            circleSweep.c1 = placed.end;
+            circleSweep.radius = placed.radius;
+            circleSweep.finalCentre = placed.final;
+            circleSweep.subStepOrigin = subStepPosition;
+            if (placement.circles != nullptr)
+            {
+                circleSweep.pathLength = &placement.circles[k].pathLength;
+                circleSweep.pathDirection = &placement.circles[k].pathDirection;
+            }
             sink.SetShape(ShapeKind::Circle, placed.userId);
-            hit = SweepCircleOntoSegment(sweep, sink) || hit;
+            hit = SweepCircleOntoSegment(circleSweep, sink) || hit;
         }
 
         if (hit)
@@ -101,14 +205,15 @@ void DynamicObject::SweepStaticCircle(StaticCollisionCircle* circle, const std::
 
     MergedEntry merged(results.NextCircle());
     StaticSink sink(merged);
-    const std::size_t segments = SegmentCount(*this);
-    const std::size_t circles = CircleCount(*this);
+    const std::size_t segments = SweptSegmentCount(*this);
+    const std::size_t circles = SweptCircleCount(*this);
 
     for (std::int32_t i = 1; i <= count; ++i)
     {
         const float subStep = static_cast<float>(i);
         const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
-        subStepPosition = TransformPointAtTime(Math::Point2D(), t1);
+        const SubStepPlacement placement = PlaceSubStep(*this, i, stepFraction, circles);
+        subStepPosition = placement.origin1;
         bool hit = false;
 
         for (std::size_t k = 0; k < segments; ++k)
@@ -124,7 +229,7 @@ void DynamicObject::SweepStaticCircle(StaticCollisionCircle* circle, const std::
         }
         for (std::size_t k = 0; k < circles; ++k)
         {
-            const PlacedCircle placed = PlaceCircle(*this, k, subStep, t0, t1);
+            const PlacedCircle placed = CircleOfSubStep(*this, placement, k, subStep, t0, t1);
             CircleOntoCircle sweep = CircleOntoCircleFor(placed);
             sweep.held = target.center;
             sweep.heldRadius = target.radius;
