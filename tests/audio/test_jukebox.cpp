@@ -147,8 +147,10 @@ TEST_F(JukeBoxTest, CrossFadeFollowsTheFadeTime)
     EXPECT_NEAR(at(0.5), std::sqrt(0.5), 0.15);
     EXPECT_NEAR(at(0.7), 1.0, 0.1);
     // About 1.0 s in all: 0.6 + 0.6 - 0.2 of overlap; the last track fades
-    // out over its last 0.2 s.
-    EXPECT_NEAR(SecondsAbove(envelope, window, 0.05 * full), 1.0, 0.08);
+    // out over its last 0.2 s. The jukebox is stepped by wall-clock time
+    // while the device mixes on its own thread, so the sum is only as exact
+    // as the two clocks agree.
+    EXPECT_NEAR(SecondsAbove(envelope, window, 0.05 * full), 1.0, 0.15);
 }
 
 TEST_F(JukeBoxTest, PlayingTheCurrentTrackRestartsItWithoutFade)
