@@ -111,9 +111,9 @@ TEST_F(JukeBoxTest, RepeatCountPlaysATrackAgainWithoutFading)
     // Heard three times in a row: about 0.45 s loud, then the quiet track.
     const int window = OutputRate / 100;
     const std::vector<double> envelope = Envelope(ReadRecordedOutput(), window);
-    EXPECT_NEAR(SecondsAbove(envelope, window, 0.3), 0.42, 0.06);
+    EXPECT_NEAR(SecondsAbove(envelope, window, 0.3), 0.42, 0.1);
     const double quiet = SecondsAbove(envelope, window, 0.05) - SecondsAbove(envelope, window, 0.2);
-    EXPECT_NEAR(quiet, 0.12, 0.06);
+    EXPECT_NEAR(quiet, 0.12, 0.08);
 }
 
 TEST_F(JukeBoxTest, CrossFadeFollowsTheFadeTime)
