@@ -7,6 +7,7 @@
 #include "Collision_ScriptTables.h"
 #include "Collision_StaticShapes.h"
 #include "Collision_TileMap.h"
+#include "collision_script_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,45 +20,7 @@ using namespace Collision2D;
 namespace
 {
 
-class ScriptKindsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        state = luaL_newstate();
-        luaL_openlibs(state);
-        ASSERT_EQ(luaL_dostring(state, "function CreatePoint() return {} end"), 0);
-        Script::RegisterCollisionBindings(state);
-    }
-    void TearDown() override { lua_close(state); }
-
-    template <class T>
-    void SetGlobal(const char* name, T* object)
-    {
-        object->PushToScript(state);
-        lua_setglobal(state, name);
-    }
-
-    std::string Run(const std::string& chunk)
-    {
-        if (luaL_dostring(state, chunk.c_str()) == 0)
-            return "";
-        std::string error = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return error;
-    }
-
-    double Number(const std::string& expression)
-    {
-        EXPECT_EQ(Run("result = " + expression), "");
-        lua_getglobal(state, "result");
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-
-    lua_State* state = nullptr;
-};
+using ScriptKindsTest = CollisionScriptTesting::ScriptTest;
 
 } // namespace
 
