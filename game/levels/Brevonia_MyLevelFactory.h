@@ -28,8 +28,8 @@ public:
     static constexpr uint32_t LevelsCount = 11;
     static constexpr uint32_t CollisionActorsCount = 67;
 
-    MyLevelFactory();
-    ~MyLevelFactory() override;
+    MyLevelFactory() = default;
+    ~MyLevelFactory() override = default;
 
     const char* GetClassName() const override { return "MyLevelFactory"; }
     int GetSize() const override { return static_cast<int>(sizeof(MyLevelFactory)); }
