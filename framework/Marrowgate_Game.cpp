@@ -72,6 +72,16 @@ namespace Marrowgate
         return PAL::GetExecutableName();
     }
 
+    void Game::SetTitle(const Core::String& text)
+    {
+        GetWindow().SetTitle(text.c_str());
+    }
+
+    void Game::SetIcon(const Core::String& path)
+    {
+        GetWindow().SetIcon(path.c_str());
+    }
+
     void Game::SetMasterVolume(float volume)
     {
         Services::SetMasterVolume(soundEngine, std::clamp(volume, 0.0f, 10.0f));

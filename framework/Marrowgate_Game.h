@@ -127,6 +127,11 @@ namespace Marrowgate
         static Core::String GetDirectory();
         static Core::String GetExecutableName();
 
+        // The window's title, and its icon from an ".ico" file (a file that
+        // cannot be read keeps the current icon).
+        void SetTitle(const Core::String& text);
+        void SetIcon(const Core::String& path);
+
         // Clamped to 0..10.
         void SetMasterVolume(float volume);
         float GetMasterVolume() const;

@@ -19,7 +19,8 @@ namespace Marrowgate
         // A new level for index (null for an unknown index). Building it also
         // builds its collision actors, which the game collects as assets.
         virtual Level* CreateLevel(uint32_t index) = 0;
-        virtual void ReservedOperation() {}
+        // The last step of a level's build, with the level's index.
+        virtual void OnLevelCreated(uint32_t index) { (void)index; }
         // Forgets everything the previous level left in the game's state.
         virtual void ResetLevelData() = 0;
         // The index of a level name; false for an unknown name.

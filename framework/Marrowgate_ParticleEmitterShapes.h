@@ -14,6 +14,8 @@ namespace Marrowgate
     {
     public:
         PointEmitter() = default;
+        // At point, every direction (0 to 360 degrees).
+        explicit PointEmitter(const Math::Point2D& point) : position(point) {}
         PointEmitter(const PointEmitter& other) = default;
         static Core::Object* Create();
 

@@ -54,6 +54,42 @@ namespace Marrowgate
         ParticleEmitter* GetEmitter() const { return emitter.Get(); }
         void SetParticleStartingColor(const Math::Color& minimum, const Math::Color& maximum);
         void SetParticleEndingColor(const Math::Color& minimum, const Math::Color& maximum);
+        // The settings the level builders and the burst clones change, under
+        // their script names; each pair is (minimum, maximum).
+        void SetGravity(const Math::Vector2D& value) { gravity = value; }
+        void SetEmissionRate(float minimum, float maximum)
+        {
+            emissionRateMin = minimum;
+            emissionRateMax = maximum;
+        }
+        void SetRecycleParticles(bool on) { recycleParticles = on ? 1 : 0; }
+        void SetDestroyIfNotRecycling(bool on) { destroyIfNotRecycling = on ? 1 : 0; }
+        void SetParticleLifeTime(float minimum, float maximum)
+        {
+            lifeTimeMin = minimum;
+            lifeTimeMax = maximum;
+        }
+        void SetParticleSpeed(float minimum, float maximum)
+        {
+            speedMin = minimum;
+            speedMax = maximum;
+        }
+        void SetParticleRotationSpeed(float minimum, float maximum)
+        {
+            rotationSpeedMin = minimum;
+            rotationSpeedMax = maximum;
+        }
+        void SetParticleDirection(int32_t value) { particleDirection = value; }
+        void SetParticleStartingScale(const Math::Vector2D& minimum, const Math::Vector2D& maximum)
+        {
+            startingScaleMin = minimum;
+            startingScaleMax = maximum;
+        }
+        void SetParticleEndingScale(const Math::Vector2D& minimum, const Math::Vector2D& maximum)
+        {
+            endingScaleMin = minimum;
+            endingScaleMax = maximum;
+        }
         // Runs seconds x 100 steps of 0.01 s.
         void WarmUp(float seconds);
         // Back to the unborn state.

@@ -356,6 +356,9 @@ namespace Marrowgate
                 forcedState = index;
         }
 
+        // The name game classes use for SetState.
+        void ForceState(int32_t index) { SetState(index); }
+
     private:
         StateBase<T>& Current() const { return *states[static_cast<std::size_t>(currentState)]; }
 

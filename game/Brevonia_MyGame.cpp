@@ -1,11 +1,31 @@
 #include "Brevonia_MyGame.h"
 
 #include "Input_Keyboard.h"
+#include "Physics_PhysicsEngine.h"
+
+Engine::ApplicationSettings MyGame::GetStartSettings()
+{
+    Engine::ApplicationSettings settings;
+    settings.width = 1024;
+    settings.height = 768;
+    settings.refreshRate = 100;
+    settings.samples = 0;
+    settings.fullScreen = true;
+    settings.vsync = false;
+    return settings;
+}
 
 MyGame::MyGame(Marrowgate::LevelFactory* factory, const Engine::ApplicationSettings& settings,
                uint32_t startLevel)
     : Marrowgate::Game(factory, settings, startLevel)
 {
+    SetDesiredFrameRate(60.0);
+    LockFrameRate(true);
+    SetMasterVolume(1.0f);
+    GetPhysicsEngine()->SetScale(15.0f);
+    GetPhysicsEngine()->SetAccuracy(200);
+    SetTitle("Brevonia");
+    SetIcon(GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico");
 }
 
 MyGame::~MyGame() = default;

@@ -33,7 +33,15 @@ public:
         Level_gameclear = 10
     };
 
-    MyGame(Marrowgate::LevelFactory* factory, const Engine::ApplicationSettings& settings, uint32_t startLevel);
+    // The window the game asks for: 1024 by 768 at 100 Hz, full screen, no
+    // vertical sync (a display without that mode keeps a window).
+    static Engine::ApplicationSettings GetStartSettings();
+
+    // Builds the window and engines, then sets 60 frames per second with the
+    // lock on, master volume 1, physics scale 15 and accuracy 200, the title
+    // and the icon.
+    MyGame(Marrowgate::LevelFactory* factory, const Engine::ApplicationSettings& settings,
+           uint32_t startLevel = Level_opening);
     ~MyGame() override;
 
     // The run variables are not part of a saved game: these only forward.

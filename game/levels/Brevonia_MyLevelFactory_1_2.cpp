@@ -1,0 +1,3 @@
+#include "Brevonia_LevelContent.h"
+
+BREVONIA_EMPTY_LAYER(menu, 1, 2)

@@ -1,0 +1,3 @@
+#include "Brevonia_LevelContent.h"
+
+BREVONIA_EMPTY_LAYER(Gameover, 3, 2)

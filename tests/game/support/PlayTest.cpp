@@ -1,0 +1,285 @@
+#include "PlayTest.h"
+
+#include "Core_Initializer.h"
+#include "Input_Keyboard.h"
+#include "Input_Mouse.h"
+#include "Marrowgate_Level.h"
+#include "PAL_Events.h"
+#include "PAL_FileSystem.h"
+#include "PAL_Input.h"
+
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace PlayTest
+{
+    // ------------------------------------------------------------ test levels
+
+    uint32_t TestLevelFactory::AddLevel(TestLevel level)
+    {
+        testLevels.push_back(std::move(level));
+        return static_cast<uint32_t>(testLevels.size() - 1);
+    }
+
+    Marrowgate::Level* TestLevelFactory::CreateLevel(uint32_t index)
+    {
+        CreateCollisionActors();
+        if (index >= testLevels.size())
+            return nullptr;
+        const TestLevel& test = testLevels[index];
+        Marrowgate::Level* level = BuildLevelShape(index, test.shape);
+        for (uint32_t layer = 0; layer < LayersCount; ++layer)
+        {
+            const std::vector<Brevonia::Content::ContentRow>& rows = test.rows[layer];
+            builtObjects[layer].assign(rows.size(), nullptr);
+            Brevonia::Content::LayerTable table{index, layer, rows, builtObjects[layer]};
+            Brevonia::Content::BuildLayer(*this, table);
+        }
+        if (test.afterBuild)
+            test.afterBuild(*this, *level);
+        OnLevelCreated(index);
+        return level;
+    }
+
+    bool TestLevelFactory::GetLevelIndex(const Core::String& name, uint32_t& index)
+    {
+        for (uint32_t i = 0; i < testLevels.size(); ++i)
+        {
+            if (name == testLevels[i].shape.name)
+            {
+                index = i;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // ------------------------------------------------------------------ game
+
+    // MyGame in a window of its own, stepped by the session: the input the
+    // session holds replaces the polled input right after the poll, before
+    // the game's own update.
+    class Session::SteppedGame : public MyGame
+    {
+    public:
+        SteppedGame(Session& session, Marrowgate::LevelFactory* factory, uint32_t startLevel)
+            : MyGame(factory, WindowedSettings(), startLevel), session(session)
+        {
+        }
+
+        // Tests share one virtual display: the game keeps a window there.
+        static Engine::ApplicationSettings WindowedSettings()
+        {
+            Engine::ApplicationSettings settings = MyGame::GetStartSettings();
+            settings.fullScreen = false;
+            return settings;
+        }
+
+        void Start() { Update(); }
+        void Step(float dt) { UpdateFrame(dt); }
+
+        void OnUpdate(float dt) override
+        {
+            session.FeedInput();
+            MyGame::OnUpdate(dt);
+        }
+
+    private:
+        Session& session;
+    };
+
+    namespace
+    {
+        Core::Initializer& CoreServices()
+        {
+            static Core::Initializer initializer;
+            return initializer;
+        }
+    }
+
+    Session::Session(uint32_t startLevel) : Session(MARROW_NEW MyLevelFactory(), startLevel)
+    {
+    }
+
+    Session::Session(Marrowgate::LevelFactory* factory, uint32_t startLevel)
+    {
+        CoreServices();
+        game = std::make_unique<SteppedGame>(*this, factory, startLevel);
+        // The polled mouse starts wherever the system cursor is.
+        MoveMouse(0, 0);
+        game->Start();
+    }
+
+    Session::~Session()
+    {
+        if (game)
+            game->Shutdown();
+        game.reset();
+        // A quit the game posted must not end a later test's loop.
+        while (PAL::IsQuitPending())
+            PAL::PumpMessages();
+    }
+
+    MyGame& Session::Game()
+    {
+        return *game;
+    }
+
+    // ----------------------------------------------------------------- input
+
+    void Session::HoldKey(int code)
+    {
+        const int key = Input::GetVirtualKey(code);
+        if (key >= 0)
+            heldKeys[static_cast<std::size_t>(key)] = true;
+    }
+
+    void Session::ReleaseKey(int code)
+    {
+        const int key = Input::GetVirtualKey(code);
+        if (key >= 0)
+            heldKeys[static_cast<std::size_t>(key)] = false;
+    }
+
+    void Session::TapKey(int code)
+    {
+        HoldKey(code);
+        tappedKeys.push_back(code);
+    }
+
+    void Session::HoldButton(int button)
+    {
+        if (button >= 0 && button < 3)
+            heldButtons[static_cast<std::size_t>(button)] = true;
+    }
+
+    void Session::ReleaseButton(int button)
+    {
+        if (button >= 0 && button < 3)
+            heldButtons[static_cast<std::size_t>(button)] = false;
+    }
+
+    void Session::Click(int button)
+    {
+        HoldButton(button);
+        clickedButtons.push_back(button);
+    }
+
+    void Session::MoveMouse(int x, int y)
+    {
+        mouseX = x;
+        mouseY = y;
+    }
+
+    // One poll of the held keys and buttons into records, handed to the
+    // keyboard and mouse as a replay frame would be.
+    void Session::FeedInput()
+    {
+        Input::KeyList keys;
+        Input::KeyRecordList records;
+        for (std::size_t key = 0; key < heldKeys.size(); ++key)
+        {
+            Input::PollKeyRecord(keyRecords[key], heldKeys[key]);
+            if (!keyRecords[key].IsEmpty())
+            {
+                keys.push_back(static_cast<uint8_t>(key));
+                records.push_back(keyRecords[key]);
+            }
+        }
+        if (Input::Keyboard* keyboard = game->GetKeyboard().Get())
+            keyboard->SetChangedKeys(keys, records);
+
+        Input::KeyList buttons;
+        Input::KeyRecordList buttonList;
+        for (std::size_t button = 0; button < heldButtons.size(); ++button)
+        {
+            Input::PollKeyRecord(buttonRecords[button], heldButtons[button]);
+            buttons.push_back(static_cast<uint8_t>(button));
+            buttonList.push_back(buttonRecords[button]);
+        }
+        if (Input::Mouse* mouse = game->GetMouse().Get())
+        {
+            // The records carry the cursor in screen pixels.
+            Input::MouseChangeRecord change;
+            int left = 0;
+            int top = 0;
+            int width = 0;
+            int height = 0;
+            if (PAL::GetClientRect(mouse->GetWindow(), left, top, width, height))
+            {
+                change.cursorX = left + mouseX;
+                change.cursorY = top + (height - 1 - mouseY);
+            }
+            mouse->SetChanges(change, buttons, buttonList);
+        }
+    }
+
+    // ---------------------------------------------------------------- frames
+
+    void Session::Step(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            PAL::PumpMessages();
+            game->Step(FrameTime);
+            for (int code : tappedKeys)
+                ReleaseKey(code);
+            tappedKeys.clear();
+            for (int button : clickedButtons)
+                ReleaseButton(button);
+            clickedButtons.clear();
+        }
+    }
+
+    void Session::GoToLevel(uint32_t index)
+    {
+        game->GoToLevel(index);
+        Step();
+    }
+
+    uint32_t Session::LevelIndex()
+    {
+        return game->GetCurrentLevelIndex();
+    }
+
+    Marrowgate::Level* Session::Level()
+    {
+        return game->GetCurrentLevel();
+    }
+
+    std::string Session::Screenshot(const std::string& name)
+    {
+        Core::SmartPtr<Renderer::IRenderer> renderer = game->GetRenderer();
+        if (!renderer)
+            return {};
+        const std::filesystem::path folder =
+            std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())).parent_path() /
+            "screenshots";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::string file = (folder / (name + ".png")).string();
+        const int width = static_cast<int>(game->GetResolutionWidth());
+        const int height = static_cast<int>(game->GetResolutionHeight());
+        std::vector<uint8_t> rgb;
+        renderer->ReadPixels(rgb);
+        const int stride = (width * 3 + 3) & ~3;
+        if (rgb.size() < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height))
+            return {};
+        // The buffer is bottom row first; the picture top row first.
+        stbi_flip_vertically_on_write(1);
+        if (stbi_write_png(file.c_str(), width, height, 3, rgb.data(), stride) == 0)
+            return {};
+        return file;
+    }
+
+    // --------------------------------------------------------------- fixture
+
+    void Fixture::SetUp()
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display";
+        setenv("ALSOFT_DRIVERS", "null", 0);
+    }
+}
