@@ -20,5 +20,5 @@ public:
     // Entry and update of "S1".
     void FadeOut(float dt);
 
-    float logoOpacity;
+    float logoOpacity = 1.0f;
 };

@@ -30,7 +30,7 @@
 //       void OnStart() override;               // the variables' defaults
 //       void Update(float dt) override;        // its logic, stepping BufferSM
 //       void FadeOut(float dt);                // an action of a state
-//       float logoOpacity;
+//       float logoOpacity = 1.0f;
 //   };
 //
 //   // Brevonia_CorvLogoClass.cpp
@@ -45,7 +45,9 @@
 //       });
 //   }
 //
-// A class without machines leaves out Machines. Level classes use
+// Give the variables their defaults in OnStart, and the same defaults in
+// their declarations: a loaded object or level never runs OnStart again. A
+// class without machines leaves out Machines. Level classes use
 // BREVONIA_LEVEL_CLASS(X) and have only the default constructor. Registering
 // a class also lets the level tables create it by name (see
 // Brevonia_ContentClasses.h).
@@ -53,6 +55,8 @@
 #include "Brevonia_ContentClasses.h"
 #include "Core_ClassRegistrar.h"
 #include "Core_SmartPtr.h"
+#include "Input_Mouse.h"
+#include "Marrowgate_Game.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_StateMachine.h"
@@ -83,6 +87,24 @@ namespace Brevonia
         {
             (void)dt;
             return true;
+        }
+
+        // The shared condition of the timed screens: the left mouse button
+        // went down at the last mouse update.
+        bool LeftButtonTriggered(float dt)
+        {
+            (void)dt;
+            const Input::Mouse* mouse = Input::GetMouse();
+            return mouse != nullptr && mouse->IsTriggered(0);
+        }
+
+        // The shared action that requests the level of that index.
+        template <uint32_t Index>
+        void RequestLevel(float dt)
+        {
+            (void)dt;
+            if (Marrowgate::Game* game = Marrowgate::Game::GetInstance())
+                game->GoToLevel(Index);
         }
 
     protected:

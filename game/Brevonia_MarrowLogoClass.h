@@ -19,5 +19,5 @@ public:
     // Update of "S1".
     void FadeIn(float dt);
 
-    float logoOpacity;
+    float logoOpacity = 0.0f;
 };

@@ -13,9 +13,3 @@ void OpeningClass::Update(float dt)
         IsButtonTriggered(Buttons::Left) || IsButtonTriggered(Buttons::Right))
         MyGame::GetInstance()->GoToLevel(MyGame::Level_menu);
 }
-
-void OpeningClass::GoToMenu(float dt)
-{
-    (void)dt;
-    MyGame::GetInstance()->GoToLevel(MyGame::Level_menu);
-}

@@ -15,7 +15,4 @@ public:
     Machine& Gomain() { return GetMachine(0); }
 
     void Update(float dt) override;
-
-    // Entry of "S1".
-    void GoToMenu(float dt);
 };

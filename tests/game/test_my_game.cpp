@@ -30,7 +30,7 @@ TEST_F(PlayTestFixture, TheGameStartsWithItsSettingsAndRunVariables)
 
 TEST_F(PlayTestFixture, EscapePausesAndResumesClosingThePanels)
 {
-    PlayTest::Session play(MyGame::Level_credits);
+    PlayTest::Session play(MyGame::Level_intermediate);
     MyGame& game = play.Game();
     play.Step();
     play.TapKey(Brevonia::Keys::Escape);

@@ -222,7 +222,8 @@ namespace PlayTest
     {
         for (int i = 0; i < frames; ++i)
         {
-            PAL::PumpMessages();
+            if (!PAL::PumpMessages())
+                quit = true;
             game->Step(FrameTime);
             for (int code : tappedKeys)
                 ReleaseKey(code);

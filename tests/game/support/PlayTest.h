@@ -101,6 +101,8 @@ namespace PlayTest
 
         // Frames of FrameTime each.
         void Step(int frames = 1);
+        // Whether the game asked the program to end (Engine::Application::Exit).
+        bool HasQuit() const { return quit; }
         // Requests the level and steps the frame that builds it.
         void GoToLevel(uint32_t index);
 
@@ -128,6 +130,7 @@ namespace PlayTest
         std::array<Input::KeyRecord, 3> buttonRecords{};
         std::vector<int> tappedKeys;
         std::vector<int> clickedButtons;
+        bool quit = false;
         int mouseX = 0;
         int mouseY = 0;
     };

@@ -1,0 +1,19 @@
+#include "Brevonia_HowToLevelClass.h"
+
+#include "Brevonia_Input.h"
+#include "Brevonia_MyGame.h"
+
+BREVONIA_REGISTER_CLASS(HowToLevelClass)
+
+void HowToLevelClass::OnStart()
+{
+    MyGame::GetInstance()->paused = false;
+    MyGame::GetInstance()->optionsOpen = false;
+}
+
+void HowToLevelClass::Update(float dt)
+{
+    (void)dt;
+    if (Brevonia::IsKeyTriggered(Brevonia::Keys::Escape))
+        MyGame::GetInstance()->GoToLevel(MyGame::Level_menu);
+}
