@@ -34,15 +34,15 @@ ContactRuleSet::ContactRuleSet(std::span<const SurfaceRule> surfaceRules, std::s
     {
         const int32_t first = IndexOf(rule.first);
         const int32_t second = IndexOf(rule.second);
-        Write(PairOutcome(first, second), rule.coefficient, rule.value);
-        Write(PairOutcome(second, first), rule.coefficient, rule.value);
+        Write(pairOutcomes[PairSlot(first, second)], rule.coefficient, rule.value);
+        Write(pairOutcomes[PairSlot(second, first)], rule.coefficient, rule.value);
     }
     for (const GeometrySurfaceRule& rule : geometrySurfaceRules)
         Write(geometryOutcomes[IndexOf(rule.name)], rule.coefficient, rule.value);
 
     // Decisions: in reverse list order, so that the first match stands.
     for (auto filter = pairFilters.rbegin(); filter != pairFilters.rend(); ++filter)
-        PairOutcome(IndexOf(filter->a), IndexOf(filter->b)).answer =
+        pairOutcomes[PairSlot(IndexOf(filter->a), IndexOf(filter->b))].answer =
             filter->action == ContactFilterAction::Drop ? Answer::Drop : Answer::OneWay;
     for (std::string_view name : geometryPassThrough)
         geometryOutcomes[IndexOf(name)].answer = Answer::PassThrough;
@@ -67,7 +67,7 @@ bool ContactRuleSet::Apply(std::string_view a, const std::string_view* b, float&
     const int32_t indexB = IndexOf(*b);
     if (indexB == Untested)
         return true;
-    return Conclude(pairOutcomes[static_cast<std::size_t>(indexA) * names + indexB], restitution, friction);
+    return Conclude(pairOutcomes[PairSlot(indexA, indexB)], restitution, friction);
 }
 
 int32_t ContactRuleSet::IndexOf(std::string_view name) const

@@ -111,7 +111,7 @@ private:
 
     int32_t IndexOf(std::string_view name) const;
     void AddName(std::string_view name);
-    Outcome& PairOutcome(int32_t a, int32_t b) { return pairOutcomes[static_cast<std::size_t>(a) * names + b]; }
+    std::size_t PairSlot(int32_t a, int32_t b) const { return static_cast<std::size_t>(a) * names + b; }
     static void Write(Outcome& outcome, ContactCoefficient coefficient, float value);
     static bool Conclude(const Outcome& outcome, float& restitution, float& friction);
 
