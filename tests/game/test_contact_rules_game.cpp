@@ -3,6 +3,8 @@
 // callback and physics solver the rules decide who stops whom. Needs a
 // display (the game owns a window and a renderer).
 
+#include "../framework/game_test_fixture.h"
+
 #include "Brevonia_MyGame.h"
 #include "Collision_CollisionActor.h"
 #include "Collision_DynamicObject.h"
@@ -12,13 +14,11 @@
 #include "Physics_GravityForce.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
-#include "Test_MessageBoxCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -64,35 +64,18 @@ namespace
         }
     };
 
-    Engine::ApplicationSettings SmallWindow()
-    {
-        Engine::ApplicationSettings settings;
-        settings.width = 160;
-        settings.height = 120;
-        settings.fullScreen = false;
-        settings.vsync = false;
-        return settings;
-    }
-
     class RulesGame : public MyGame
     {
     public:
-        RulesGame(EmptyLevels* levels, uint32_t start) : MyGame(levels, SmallWindow(), start) {}
+        RulesGame(EmptyLevels* levels, uint32_t start) : MyGame(levels, GameTest::SmallWindow(), start) {}
         // The first frame builds the level; later ones run at a fixed step.
         void Start() { Update(); }
         void Step() { UpdateFrame(1.0f / 60.0f); }
     };
 
-    class ContactRulesGame : public ::testing::Test
+    class ContactRulesGame : public GameTest::GameFixture
     {
     protected:
-        void SetUp() override
-        {
-            if (std::getenv("DISPLAY") == nullptr)
-                GTEST_SKIP() << "needs a display";
-            setenv("ALSOFT_DRIVERS", "null", 0);
-        }
-
         void TearDown() override
         {
             Stop();
@@ -115,7 +98,6 @@ namespace
             ASSERT_NE(game->GetCurrentLevel(), nullptr);
         }
 
-        MessageBoxCapture boxes;
         EmptyLevels levels;
         std::unique_ptr<RulesGame> game;
     };
@@ -198,7 +180,7 @@ namespace
     protected:
         void SetUp() override
         {
-            ContactRulesGame::SetUp();
+            GameFixture::SetUp();
             if (IsSkipped())
                 return;
             previousScale = Physics2D::PhysicsEngine::GetScale();
