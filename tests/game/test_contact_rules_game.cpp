@@ -25,7 +25,7 @@
 namespace
 {
     // The game's level indices; the levels themselves are empty play fields.
-    const char* const levelNames[] = {"level0",  "menu",         "Howto",      "Gameover", "LevelClear", "LastLevel",
+    const char* const levelNames[] = {"level0",       "menu",       "Howto",   "Gameover", "LevelClear", "LastLevel",
                                       "intermediate", "firstlevel", "opening", "credits",  "gameclear"};
     constexpr uint32_t levelCount = std::size(levelNames);
 
@@ -40,6 +40,8 @@ namespace
 
         Marrowgate::Level* CreateLevel(uint32_t index) override
         {
+            if (index >= levelCount)
+                return nullptr;
             auto* level = new Marrowgate::Level();
             level->SetName(levelNames[index]);
             auto* layer = new Marrowgate::Layer(0.0f);
