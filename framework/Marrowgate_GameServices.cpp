@@ -18,6 +18,7 @@
 #define MARROW_HAS_GUI 1
 #endif
 #if __has_include("Network_MarrowNet.h")
+#include "Marrowgate_NetworkSeam.h"
 #include "Network_MarrowNet.h"
 #define MARROW_HAS_NETWORK 1
 #endif
@@ -151,7 +152,12 @@ namespace Marrowgate
 
         // ----------------------------------------------------------- network
 #ifdef MARROW_HAS_NETWORK
-        MarrowNet* CreateNetwork() { return new MarrowNet(); }
+        MarrowNet* CreateNetwork()
+        {
+            auto* network = new MarrowNet();
+            network->SetWorld(NetworkSeam::GetGameWorld());
+            return network;
+        }
         void DestroyNetwork(MarrowNet* network) { delete network; }
         bool IsNetworkGame(const MarrowNet* network) { return network != nullptr && network->IsNetworkGame(); }
         bool IsServer(const MarrowNet* network) { return network != nullptr && network->IsServer(); }
@@ -160,7 +166,10 @@ namespace Marrowgate
         {
             if (network == nullptr)
                 return false;
-            return network->Start(server, &Game::NetworkMessageCallback, gameName, password, 5, 3, 60, 3000, 0);
+            if (!network->Start(server, &Game::NetworkMessageCallback, gameName, password, 5, 3, 60, 3000, 0))
+                return false;
+            network->SetNetworkId(gameName);
+            return true;
         }
 
         bool HostNetwork(MarrowNet* network, const Core::String& sessionName, int32_t maxPlayers)
@@ -190,10 +199,11 @@ namespace Marrowgate
                 return;
             // Kind 16 asks the server for the whole state; the payload is the
             // local player's id.
-            uint32_t playerId = 0;
-            if (MarrowPlayer* player = network->FindPlayer(0))
-                playerId = player->GetID();
-            network->SendToGroup(16, &playerId, sizeof(playerId), 0, true);
+            MarrowPlayer* player = network->GetLocalPlayer();
+            if (player == nullptr || network->IsServer())
+                return;
+            const uint32_t playerId = player->GetID();
+            network->SendToGroup(16, &playerId, sizeof(playerId), nullptr, true);
         }
 
         bool SendCreateObject(MarrowNet* network, GameObject* object, uint32_t layerIndex, NetObjectID* owner)
@@ -230,7 +240,7 @@ namespace Marrowgate
                 return;
             for (const MarrowBroadcast& session : network->GetFoundSessions())
             {
-                if (session.gameName == network->GetGameName())
+                if (session.networkId == network->GetNetworkId())
                     sessions.push_back(std::make_shared<MarrowBroadcast>(session));
             }
         }
@@ -263,7 +273,7 @@ namespace Marrowgate
             {
                 auto* data = static_cast<NetDataMessage*>(message);
                 int32_t answer = 0;
-                if (data->data != nullptr && data->size >= sizeof(answer))
+                if (data->data != nullptr && data->size >= static_cast<int32_t>(sizeof(answer)))
                     std::memcpy(&answer, data->data, sizeof(answer));
                 // A positive answer is the new player id: accepted.
                 game->OnJoinResult(answer <= 0 ? answer : 0);
@@ -284,7 +294,8 @@ namespace Marrowgate
             case 7:
             {
                 auto* data = static_cast<NetDataMessage*>(message);
-                game->OnDataMessage(data->sender, data->value, data->size, data->data);
+                game->OnDataMessage(data->sender, static_cast<uint32_t>(data->value), static_cast<uint32_t>(data->size),
+                                    data->data);
                 break;
             }
             case 8:

@@ -1,6 +1,10 @@
 #include "Marrowgate_NetworkSeam.h"
 
 #if __has_include("Network_MarrowNet.h")
+#include "Marrowgate_Game.h"
+#include "Marrowgate_GameObject.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Level.h"
 #include "Network_MarrowNet.h"
 #define MARROW_HAS_NETWORK 1
 #else
@@ -46,6 +50,100 @@ namespace Marrowgate
         {
             delete component;
         }
+
+        namespace
+        {
+            // Sets the object's network stream for one record call.
+            class StreamScope
+            {
+            public:
+                StreamScope(GameObject* scoped, Core::File& file) : object(scoped) { object->SetNetworkStream(&file); }
+                ~StreamScope() { object->SetNetworkStream(nullptr); }
+                StreamScope(const StreamScope&) = delete;
+                StreamScope& operator=(const StreamScope&) = delete;
+
+            private:
+                GameObject* object;
+            };
+
+            class GameWorld final : public NetworkWorld
+            {
+            public:
+                void Retain(GameObject* object) override { object->AddReference(); }
+                void Release(GameObject* object) override { object->ReleaseReference(); }
+                Core::Object* AsObject(GameObject* object) override { return object; }
+                GameObject* AsGameObject(Core::Object* object) override { return dynamic_cast<GameObject*>(object); }
+                GameObject* CloneObject(GameObject* prototype) override { return prototype->Clone(); }
+                Core::String GetClassName(GameObject* object) override { return object->GetClassName(); }
+                Core::String GetNetworkName(GameObject* object) override { return object->GetNetworkName(); }
+                void SetNetworkName(GameObject* object, const Core::String& name) override { object->SetNetworkName(name); }
+                const NetObjectID* GetNetworkOwner(GameObject* object) override { return object->GetNetworkOwner(); }
+                void SetNetworkOwner(GameObject* object, NetObjectID* owner) override { object->SetNetworkOwner(owner); }
+
+                void WriteRecord(GameObject* object, NetworkFile& file) override
+                {
+                    StreamScope scope(object, file);
+                    object->NetworkSave(file);
+                }
+                void ReadRecord(GameObject* object, NetworkFile& file) override
+                {
+                    StreamScope scope(object, file);
+                    object->NetworkLoad(file);
+                }
+                void WriteSync(GameObject* object, NetworkFile& file) override
+                {
+                    StreamScope scope(object, file);
+                    object->NetworkSyncSend(file);
+                }
+                void ReadSync(GameObject* object, NetworkFile& file) override
+                {
+                    StreamScope scope(object, file);
+                    object->NetworkSyncReceive(file);
+                }
+
+                bool IsDestroyed(GameObject* object) override { return object->IsDestroyed(); }
+                int32_t GetLayerIndex(GameObject* object) override
+                {
+                    return object->GetLayer() != nullptr ? static_cast<int32_t>(object->GetLayer()->GetIndex()) : -1;
+                }
+                bool AddToLayer(GameObject* object, uint32_t layerIndex) override
+                {
+                    Game* game = Game::GetInstance();
+                    Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
+                    Layer* layer = level != nullptr ? level->GetLayer(layerIndex) : nullptr;
+                    if (layer == nullptr)
+                        return false;
+                    layer->QueueAddition(object);
+                    return true;
+                }
+                void QueueRemoval(GameObject* object) override
+                {
+                    if (object->GetLayer() != nullptr)
+                        object->GetLayer()->QueueRemoval(object);
+                }
+                bool RemoveThroughLayer(GameObject* object) override
+                {
+                    return object->GetLayer() != nullptr && object->GetLayer()->RemoveGameObject(object);
+                }
+                Core::String GetLevelName() override
+                {
+                    Game* game = Game::GetInstance();
+                    Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
+                    return level != nullptr ? level->GetName() : Core::String();
+                }
+                void GoToLevel(const Core::String& name) override
+                {
+                    if (Game* game = Game::GetInstance())
+                        game->GoToLevelByName(name);
+                }
+            };
+        }
+
+        NetworkWorld* GetGameWorld()
+        {
+            static GameWorld world;
+            return &world;
+        }
 #else
         // Without the network layer every object is local.
         NetObjectID* MakeOwner(uint32_t, uint32_t) { return nullptr; }
@@ -55,6 +153,7 @@ namespace Marrowgate
         uint32_t GetOwnerObjectId(const NetObjectID*) { return 0; }
         MarrowComponentManager* MakeComponent() { return nullptr; }
         void DeleteComponent(MarrowComponentManager*) {}
+        NetworkWorld* GetGameWorld() { return nullptr; }
 #endif
     }
 }
