@@ -68,7 +68,8 @@ namespace Marrowgate
                 RemovePlayer(player);
             return;
         }
-        if (event.kind == Network::SocketClosed && event.key == ServerListenerKey)
+        // A close is heard only while no newer socket has taken the key.
+        if (event.kind == Network::SocketClosed && event.key == ServerListenerKey && !session->HasSocket(event.key))
         {
             if (localPlayer)
                 RemovePlayer(localPlayer.Get());
@@ -128,7 +129,7 @@ namespace Marrowgate
 
     void MarrowNet::OnClientEvent(Network::NetworkEvent& event)
     {
-        if (event.kind == Network::SocketClosed && event.key == ClientTcpKey)
+        if (event.kind == Network::SocketClosed && event.key == ClientTcpKey && !session->HasSocket(event.key))
         {
             if (localPlayer)
                 RemovePlayer(localPlayer.Get());
