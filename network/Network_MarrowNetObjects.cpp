@@ -182,11 +182,10 @@ namespace Marrowgate
     {
         uint32_t layerIndex = 0;
         Core::String networkName;
-        if (!file.ReadValue(layerIndex))
+        if (!ReadObjectEntryHead(file, layerIndex, networkName))
             return false;
-        NetworkFile::ReadString(file, networkName);
         GameObject* prototype = FindNetworkPrototype(networkName);
-        if (file.HasReadError() || prototype == nullptr)
+        if (prototype == nullptr)
             return false;
         GameObject* copy = world->CloneObject(prototype);
         if (copy == nullptr)
@@ -241,10 +240,9 @@ namespace Marrowgate
         if (world == nullptr || !localPlayer->hasFullState)
             return;
         NetworkFile file(event.GetPayload(), event.GetPayloadLength());
-        uint32_t count = 0;
         uint32_t ownerId = 0;
         uint32_t objectId = 0;
-        if (!file.ReadValue(count) || !file.ReadValue(ownerId) || !file.ReadValue(objectId))
+        if (!ReadSyncHead(file, ownerId, objectId))
             return;
         if (GameObject* object = FindNetworkObject(ownerId, objectId))
             world->ReadSync(object, file);

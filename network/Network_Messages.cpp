@@ -147,4 +147,18 @@ namespace Marrowgate
         PayloadReader reader(payload, size);
         return reader.Read(answer);
     }
+
+    bool ReadObjectEntryHead(NetworkFile& file, uint32_t& layerIndex, Core::String& networkName)
+    {
+        if (!file.ReadValue(layerIndex))
+            return false;
+        NetworkFile::ReadString(file, networkName);
+        return !file.HasReadError();
+    }
+
+    bool ReadSyncHead(NetworkFile& file, uint32_t& ownerId, uint32_t& objectId)
+    {
+        uint32_t count = 0;
+        return file.ReadValue(count) && file.ReadValue(ownerId) && file.ReadValue(objectId);
+    }
 }

@@ -7,6 +7,7 @@
 #include "Core_String.h"
 #include "Network_Address.h"
 #include "Network_MarrowPlayer.h"
+#include "Network_NetworkFile.h"
 #include "Network_Payload.h"
 
 #include <cstdint>
@@ -111,4 +112,12 @@ namespace Marrowgate
     bool ReadTextPayload(const void* payload, size_t size, Core::String& text);
 
     bool ReadJoinAnswer(const void* payload, size_t size, int32_t& answer);
+
+    // The heads of the object messages, which are network streams: an
+    // object entry (create object, and each entry of a full state) starts
+    // with the layer index and the network name; a sync with the server's
+    // object count, the owner id and the object id. The object's own record
+    // follows either.
+    bool ReadObjectEntryHead(NetworkFile& file, uint32_t& layerIndex, Core::String& networkName);
+    bool ReadSyncHead(NetworkFile& file, uint32_t& ownerId, uint32_t& objectId);
 }

@@ -4,8 +4,8 @@ namespace Network
 {
     bool PayloadReader::ReadText(Core::String& text)
     {
-        if (failed)
-            return false;
+        if (failed || position == length)
+            return Fail();
         const void* end = std::memchr(bytes + position, 0, length - position);
         if (end == nullptr)
             return Fail();
