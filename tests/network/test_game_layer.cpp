@@ -51,10 +51,28 @@ namespace
         HostStartFailed = 1,
         HostSawNoLeave = 2,
         HostObeyedForgedRemoval = 4,
+        HostSawNoInput = 8,
+        HostTookForgedInput = 16,
     };
 
-    int RunHost(int broadcastPort, const char* networkId, int maxPlayers, double lifetimeMs)
+    // What one host process does: how many players it takes, and how long
+    // after a player joined it ends its session (never when 0).
+    struct HostPlan
     {
+        int maxPlayers = 2;
+        double endAfterJoinMs = 0.0;
+    };
+
+    // The engine key code of A, which the client presses; the key the
+    // forged records (under the host's id) press is Space.
+    constexpr int KeyA = 53;
+
+    int RunHost(int broadcastPort, const char* networkId, HostPlan plan, double lifetimeMs)
+    {
+        const int maxPlayers = plan.maxPlayers;
+        bool sawInput = false;
+        bool tookForgedInput = false;
+        double joinedAt = 0.0;
         FakeWorld world;
         MarrowNet net;
         net.SetWorld(&world);
@@ -79,10 +97,22 @@ namespace
         while (Core::GetTime() < deadline && !hostState.playerLeft)
         {
             net.Update(FrameTime);
+            if (Marrowgate::MarrowPlayer* guest = net.FindPlayer(2))
+            {
+                sawInput = sawInput || guest->GetKeyboard()->IsPressed(KeyA);
+                tookForgedInput = tookForgedInput || guest->GetKeyboard()->IsPressed(Input::KeySpace);
+            }
             net.ResetRemoteKeyboards(FrameTime);
+            if (hostState.playerJoined && joinedAt == 0.0)
+                joinedAt = Core::GetTime();
+            if (plan.endAfterJoinMs > 0.0 && joinedAt > 0.0 && Core::GetTime() > joinedAt + plan.endAfterJoinMs)
+                break;
             a->x += 1.0f;
             if (hostState.playerJoined && !greeted)
+            {
                 greeted = net.SendTextToAll(true, "hello client", false);
+                net.SendDataToGroup(true, 7, "xyz", 3, nullptr);
+            }
             if (hostState.removeAsked && !removed)
             {
                 removed = net.SendRemoveObject(FakeWorld::As(b));
@@ -91,10 +121,14 @@ namespace
             PAL::Sleep(5);
         }
         int result = 0;
-        if (maxPlayers > 1 && !hostState.playerLeft)
+        if (maxPlayers > 1 && plan.endAfterJoinMs == 0.0 && !hostState.playerLeft)
             result |= HostSawNoLeave;
         if (a->destroyed)
             result |= HostObeyedForgedRemoval;
+        if (plan.endAfterJoinMs == 0.0 && maxPlayers > 1 && !sawInput)
+            result |= HostSawNoInput;
+        if (tookForgedInput)
+            result |= HostTookForgedInput;
         net.Shutdown();
         return result;
     }
@@ -105,6 +139,7 @@ namespace
     {
         std::vector<int32_t> joinResults;
         std::vector<std::string> texts;
+        std::vector<std::string> data;
         int sessionsEnded = 0;
     };
     ClientState clientState;
@@ -119,6 +154,12 @@ namespace
         }
         if (message->kind == Marrowgate::NetText)
             clientState.texts.push_back(static_cast<Marrowgate::NetTextMessage*>(message)->text.c_str());
+        if (message->kind == Marrowgate::NetData)
+        {
+            auto* data = static_cast<Marrowgate::NetDataMessage*>(message);
+            clientState.data.push_back(std::to_string(data->value) + ":" +
+                                       std::string(static_cast<const char*>(data->data), static_cast<size_t>(data->size)));
+        }
         if (message->kind == Marrowgate::NetSessionEnded)
             ++clientState.sessionsEnded;
         return true;
@@ -133,14 +174,14 @@ namespace
             clientState = ClientState();
         }
 
-        void StartHost(int maxPlayers)
+        void StartHost(HostPlan plan)
         {
             broadcastPort = PortFor(0);
             networkId = "test-" + std::to_string(getpid());
             hostPid = fork();
             ASSERT_GE(hostPid, 0);
             if (hostPid == 0)
-                _exit(RunHost(broadcastPort, networkId.c_str(), maxPlayers, 15000));
+                _exit(RunHost(broadcastPort, networkId.c_str(), plan, 15000));
         }
 
         void TearDown() override
@@ -208,7 +249,7 @@ namespace
 
     TEST_F(GameLayerTest, AClientFindsJoinsGetsObjectsAndTextsAndSurvivesMalformedMessages)
     {
-        StartHost(2);
+        StartHost({2, 0.0});
         StartClient();
         ASSERT_TRUE(PumpFrames([this] { return FindSession() != nullptr; }));
         const Marrowgate::MarrowBroadcast found = *FindSession();
@@ -239,13 +280,34 @@ namespace
             << net.GetLocalPlayer()->hasFullState << ", members " << net.GetAllPlayers()->GetMembers().size();
         EXPECT_TRUE(PumpFrames([] { return !clientState.texts.empty(); }));
         EXPECT_EQ(clientState.texts, std::vector<std::string>{"hello client"});
+        EXPECT_TRUE(PumpFrames([] { return !clientState.data.empty(); }));
+        EXPECT_EQ(clientState.data, std::vector<std::string>{"7:xyz"});
+
+        // Held keys reach the host's copy of this player's keyboard.
+        Input::KeyTransferRecord held;
+        held.pressed = 1;
+        held.virtualKey = static_cast<uint32_t>(Input::GetVirtualKey(KeyA));
+        std::vector<uint8_t> keys(4 + sizeof(held));
+        std::memcpy(keys.data(), &myId, 4);
+        std::memcpy(keys.data() + 4, &held, sizeof(held));
+        PumpFrames(
+            [&] {
+                net.GetSession()->Send(MarrowNet::ClientUdpKey, Marrowgate::WireKeyboard, keys.data(),
+                                       static_cast<uint32_t>(keys.size()), net.GetServerAddress());
+                return false;
+            },
+            300);
 
         // Malformed and forged messages, each of which the server must drop.
         const uint32_t hostId = 1;
         const FakeObject* a = Copy("A");
         const uint32_t forgedRemoval[2] = {a->owner->ownerId, a->owner->objectId};
-        std::vector<uint8_t> otherPlayersKeys(4 + 12, 0);
+        Input::KeyTransferRecord space;
+        space.pressed = 1;
+        space.virtualKey = static_cast<uint32_t>(Input::GetVirtualKey(Input::KeySpace));
+        std::vector<uint8_t> otherPlayersKeys(4 + sizeof(space));
         std::memcpy(otherPlayersKeys.data(), &hostId, 4);
+        std::memcpy(otherPlayersKeys.data() + 4, &space, sizeof(space));
         std::vector<uint8_t> ragged(4 + 5, 0);
         std::memcpy(ragged.data(), &myId, 4);
         const uint8_t noTerminator[] = {2, 0, 0, 0, 1, 0, 0, 0, 'h', 'i'};
@@ -305,7 +367,7 @@ namespace
 
     TEST_F(GameLayerTest, AFullSessionRefusesAndItsAdvertAgesOutOnceTheHostIsGone)
     {
-        StartHost(1);
+        StartHost({1, 0.0});
         StartClient();
         ASSERT_TRUE(PumpFrames([this] { return FindSession() != nullptr; }));
         const Marrowgate::MarrowBroadcast found = *FindSession();
@@ -322,6 +384,43 @@ namespace
         waitpid(hostPid, nullptr, 0);
         hostPid = -1;
         EXPECT_TRUE(PumpFrames([this] { return FindSession() == nullptr; }, 3000));
+    }
+
+    TEST_F(GameLayerTest, WhenTheHostEndsItsSessionTheClientIsToldAndHearsAdvertsAgain)
+    {
+        StartHost({2, 300.0});
+        StartClient();
+        ASSERT_TRUE(PumpFrames([this] { return FindSession() != nullptr; }));
+        ASSERT_TRUE(net.Join("guest", *FindSession(), "pw"));
+        ASSERT_TRUE(PumpFrames([] { return clientState.sessionsEnded == 1; }));
+        EXPECT_FALSE(net.IsNetworkGame());
+        EXPECT_EQ(net.GetLocalPlayer(), nullptr);
+        EXPECT_TRUE(net.GetAllPlayers()->GetMembers().empty());
+        EXPECT_FALSE(net.GetSession()->HasSocket(MarrowNet::ClientTcpKey));
+        EXPECT_EQ(WaitForHost(5000), 0);
+        // The game opens the listener again when its session ends.
+        EXPECT_TRUE(net.ListenForSessions());
+    }
+
+    TEST_F(GameLayerTest, AJoinThatGetsNoAnswerGivesUpWithinItsTimeLimit)
+    {
+        networkId = "silent";
+        broadcastPort = PortFor(3);
+        StartClient();
+        // A listener that accepts and never answers.
+        const int silent = PAL::OpenSocket(PAL::StreamSocket);
+        ASSERT_TRUE(PAL::BindSocket(silent, Address(0).address));
+        ASSERT_TRUE(PAL::ListenSocket(silent, 1));
+        PAL::SocketEndpoint bound;
+        ASSERT_TRUE(PAL::GetSocketName(silent, bound));
+        const double start = Core::GetTime();
+        EXPECT_FALSE(net.Join("guest", Network::FromEndpoint(bound), ""));
+        const double spent = Core::GetTime() - start;
+        PAL::CloseSocket(silent);
+        EXPECT_GE(spent, MarrowNet::JoinTimeoutMs - 10.0);
+        EXPECT_LT(spent, MarrowNet::JoinTimeoutMs + 2000.0);
+        EXPECT_FALSE(net.GetSession()->HasSocket(MarrowNet::ClientTcpKey));
+        EXPECT_FALSE(net.GetSession()->HasSocket(MarrowNet::ClientUdpKey));
     }
 
     TEST_F(GameLayerTest, StartRefusesASecondLayerAndPortsOutOfRange)
