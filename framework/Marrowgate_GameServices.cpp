@@ -1,6 +1,7 @@
 #include "Marrowgate_GameServices.h"
 
 #include "Core_File.h"
+#include "Core_ScriptBinding.h"
 #include "Marrowgate_Game.h"
 
 #include <cstring>
@@ -245,6 +246,57 @@ namespace Marrowgate
             }
         }
 
+        bool JoinNetwork(MarrowNet* network, const Core::String& playerName, const MarrowBroadcast& session,
+                         const Core::String& password)
+        {
+            return network != nullptr && network->Join(playerName, session, password);
+        }
+
+        MarrowPlayer* FindOwnerOnServer(MarrowNet* network, const NetObjectID* owner)
+        {
+            if (network == nullptr || owner == nullptr || !network->IsServer() || !network->IsNetworkGame())
+                return nullptr;
+            return network->FindPlayer(owner->ownerId);
+        }
+
+        MarrowPlayer* FindNetworkPlayer(MarrowNet* network, uint32_t playerId)
+        {
+            return network != nullptr && network->IsNetworkGame() ? network->FindPlayer(playerId) : nullptr;
+        }
+
+        MarrowPlayer* GetLocalNetworkPlayer(MarrowNet* network)
+        {
+            return network != nullptr ? network->GetLocalPlayer() : nullptr;
+        }
+
+        uint32_t GetNetworkPlayerId(const MarrowPlayer* player) { return player != nullptr ? player->GetID() : 0; }
+        Input::Keyboard* GetPlayerKeyboard(MarrowPlayer* player) { return player != nullptr ? player->GetKeyboard() : nullptr; }
+        Input::Mouse* GetPlayerMouse(MarrowPlayer* player) { return player != nullptr ? player->GetMouse() : nullptr; }
+
+        template <class T>
+        int PushValue(lua_State* state, T* value)
+        {
+            if (value == nullptr)
+                return 0;
+            value->PushToScript(state);
+            return 1;
+        }
+
+        int PushNetworkValue(lua_State* state, MarrowNet* network) { return PushValue(state, network); }
+        int PushNetworkValue(lua_State* state, MarrowPlayer* player) { return PushValue(state, player); }
+        int PushNetworkValue(lua_State* state, MarrowBroadcast* session) { return PushValue(state, session); }
+
+        MarrowPlayer* ToNetworkPlayer(lua_State* state, int index, bool& isPlayer)
+        {
+            isPlayer = LuaBinding::HasType(state, index, "MarrowPlayer");
+            return isPlayer ? LuaBinding::ToObject<MarrowPlayer>(state, index, {"MarrowPlayer"}) : nullptr;
+        }
+
+        MarrowBroadcast* ToNetworkSession(lua_State* state, int index)
+        {
+            return LuaBinding::ToObject<MarrowBroadcast>(state, index, {"MarrowBroadcast"});
+        }
+
         int32_t GetMessageKind(const NetMessage* message) { return message != nullptr ? message->kind : -1; }
 
         void DispatchMessage(NetMessage* message, bool& result)
@@ -361,6 +413,22 @@ namespace Marrowgate
             (void)network;
             sessions.clear();
         }
+        bool JoinNetwork(MarrowNet*, const Core::String&, const MarrowBroadcast&, const Core::String&) { return false; }
+        MarrowPlayer* FindOwnerOnServer(MarrowNet*, const NetObjectID*) { return nullptr; }
+        MarrowPlayer* FindNetworkPlayer(MarrowNet*, uint32_t) { return nullptr; }
+        MarrowPlayer* GetLocalNetworkPlayer(MarrowNet*) { return nullptr; }
+        uint32_t GetNetworkPlayerId(const MarrowPlayer*) { return 0; }
+        Input::Keyboard* GetPlayerKeyboard(MarrowPlayer*) { return nullptr; }
+        Input::Mouse* GetPlayerMouse(MarrowPlayer*) { return nullptr; }
+        int PushNetworkValue(lua_State*, MarrowNet*) { return 0; }
+        int PushNetworkValue(lua_State*, MarrowPlayer*) { return 0; }
+        int PushNetworkValue(lua_State*, MarrowBroadcast*) { return 0; }
+        MarrowPlayer* ToNetworkPlayer(lua_State*, int, bool& isPlayer)
+        {
+            isPlayer = false;
+            return nullptr;
+        }
+        MarrowBroadcast* ToNetworkSession(lua_State*, int) { return nullptr; }
         int32_t GetMessageKind(const NetMessage* message) { (void)message; return -1; }
         void DispatchMessage(NetMessage* message, bool& result)
         {
