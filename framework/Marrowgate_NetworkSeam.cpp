@@ -53,18 +53,13 @@ namespace Marrowgate
 
         namespace
         {
-            // Sets the object's network stream for one record call.
-            class StreamScope
+            // One record call with the object's network stream set to the file.
+            void CallWithStream(GameObject* object, NetworkFile& file, void (GameObject::*record)(Core::File&))
             {
-            public:
-                StreamScope(GameObject* scoped, Core::File& file) : object(scoped) { object->SetNetworkStream(&file); }
-                ~StreamScope() { object->SetNetworkStream(nullptr); }
-                StreamScope(const StreamScope&) = delete;
-                StreamScope& operator=(const StreamScope&) = delete;
-
-            private:
-                GameObject* object;
-            };
+                object->SetNetworkStream(&file);
+                (object->*record)(file);
+                object->SetNetworkStream(nullptr);
+            }
 
             class GameWorld final : public NetworkWorld
             {
@@ -82,23 +77,19 @@ namespace Marrowgate
 
                 void WriteRecord(GameObject* object, NetworkFile& file) override
                 {
-                    StreamScope scope(object, file);
-                    object->NetworkSave(file);
+                    CallWithStream(object, file, &GameObject::NetworkSave);
                 }
                 void ReadRecord(GameObject* object, NetworkFile& file) override
                 {
-                    StreamScope scope(object, file);
-                    object->NetworkLoad(file);
+                    CallWithStream(object, file, &GameObject::NetworkLoad);
                 }
                 void WriteSync(GameObject* object, NetworkFile& file) override
                 {
-                    StreamScope scope(object, file);
-                    object->NetworkSyncSend(file);
+                    CallWithStream(object, file, &GameObject::NetworkSyncSend);
                 }
                 void ReadSync(GameObject* object, NetworkFile& file) override
                 {
-                    StreamScope scope(object, file);
-                    object->NetworkSyncReceive(file);
+                    CallWithStream(object, file, &GameObject::NetworkSyncReceive);
                 }
 
                 bool IsDestroyed(GameObject* object) override { return object->IsDestroyed(); }

@@ -257,32 +257,31 @@ namespace Marrowgate
         }
     }
 
+    void MarrowNet::SendInputRecords(int32_t kind, const void* records, uint32_t size)
+    {
+        if (records == nullptr || size == 0)
+            return;
+        scratch.Clear();
+        scratch.Write(localPlayer->id);
+        scratch.WriteBytes(records, size);
+        SendToPlayer(kind, scratch.GetData(), scratch.GetSize(), nullptr, false);
+    }
+
+    // Keys only while one is held; the mouse in every send interval.
     void MarrowNet::SendInput()
     {
-        const uint32_t playerId = localPlayer->id;
-        Input::Keyboard* keyboard = Input::GetKeyboard();
         const void* records = nullptr;
         uint32_t size = 0;
+        Input::Keyboard* keyboard = Input::GetKeyboard();
         if (keyboard != nullptr && keyboard->AnyKey())
+        {
             keyboard->GetKeyRecords(records, size);
-        if (records != nullptr && size > 0)
-        {
-            scratch.Clear();
-            scratch.Write(playerId);
-            scratch.WriteBytes(records, size);
-            SendToPlayer(WireKeyboard, scratch.GetData(), scratch.GetSize(), nullptr, false);
+            SendInputRecords(WireKeyboard, records, size);
         }
-        Input::Mouse* mouse = Input::GetMouse();
-        records = nullptr;
-        size = 0;
-        if (mouse != nullptr)
-            mouse->GetStateRecord(records, size);
-        if (records != nullptr && size > 0)
+        if (Input::Mouse* mouse = Input::GetMouse())
         {
-            scratch.Clear();
-            scratch.Write(playerId);
-            scratch.WriteBytes(records, size);
-            SendToPlayer(WireMouse, scratch.GetData(), scratch.GetSize(), nullptr, false);
+            mouse->GetStateRecord(records, size);
+            SendInputRecords(WireMouse, records, size);
         }
     }
 

@@ -133,12 +133,15 @@ namespace Marrowgate
         static constexpr uint32_t JoinTimeoutMs = 3000;
 
     private:
+        template <class Match>
+        MarrowGroup* FindGroupWhere(Match matches, MarrowPlayer* owner) const;
         bool Tell(NetMessage* message);
         bool TellSession(int32_t kind);
         bool Send(int32_t kind, const void* payload, uint32_t length, const Network::SocketAddress& to, bool reliable);
         void EndSession(bool wasHost);
         void SendState();
         void SendInput();
+        void SendInputRecords(int32_t kind, const void* records, uint32_t size);
         void BuildAdvert(Network::PayloadWriter& writer);
         bool SendTextTo(bool reliable, const Core::String& text, uint32_t groupId, MarrowGroup* group,
                         MarrowPlayer* player, bool echo);

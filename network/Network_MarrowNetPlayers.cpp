@@ -90,30 +90,30 @@ namespace Marrowgate
 
     // -------------------------------------------------------------- groups
 
-    MarrowGroup* MarrowNet::FindGroup(uint32_t groupId, MarrowPlayer* owner) const
+    // "All_Players", or the first group the predicate accepts whose owner is
+    // none or the given player (the local player when none is given).
+    template <class Match>
+    MarrowGroup* MarrowNet::FindGroupWhere(Match matches, MarrowPlayer* owner) const
     {
-        if (groupId == allPlayers->id)
+        if (matches(*allPlayers))
             return allPlayers.Get();
         MarrowPlayer* wanted = owner != nullptr ? owner : localPlayer.Get();
         for (const GroupPointer& group : groups)
         {
-            if (group->id == groupId && (group->GetOwner() == nullptr || group->GetOwner() == wanted))
+            if (matches(*group) && (group->GetOwner() == nullptr || group->GetOwner() == wanted))
                 return group.Get();
         }
         return nullptr;
     }
 
+    MarrowGroup* MarrowNet::FindGroup(uint32_t groupId, MarrowPlayer* owner) const
+    {
+        return FindGroupWhere([groupId](const MarrowGroup& group) { return group.id == groupId; }, owner);
+    }
+
     MarrowGroup* MarrowNet::FindGroupByName(const Core::String& name, MarrowPlayer* owner) const
     {
-        if (name == allPlayers->name)
-            return allPlayers.Get();
-        MarrowPlayer* wanted = owner != nullptr ? owner : localPlayer.Get();
-        for (const GroupPointer& group : groups)
-        {
-            if (group->name == name && (group->GetOwner() == nullptr || group->GetOwner() == wanted))
-                return group.Get();
-        }
-        return nullptr;
+        return FindGroupWhere([&name](const MarrowGroup& group) { return group.name == name; }, owner);
     }
 
     bool MarrowNet::CreateGroup(MarrowGroup* group)

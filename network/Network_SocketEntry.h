@@ -51,7 +51,7 @@ namespace Network
         bool accepted = false;
         std::atomic<bool> connecting{false};
         std::atomic<bool> connected{false};
-        bool closing = false;
+        std::atomic<bool> closing{false};
         SocketAddress peerAddress;
         // Reassembly of the TCP stream; it lives and dies with the entry, so
         // a reused descriptor starts clean.
