@@ -434,6 +434,12 @@ namespace
         EXPECT_FALSE(second.Start(true, &ClientCallback, "s", "", 5, 3, 60, PortFor(2), 0));
         EXPECT_TRUE(net.Host("host", 4, 3, 0.25f));
         EXPECT_FALSE(net.Host("host", 4, 3, 0.25f));
+        // At 60 sends a second and 30 frames a second, one state set per frame.
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            net.Update(2.0f * FrameTime);
+            EXPECT_EQ(net.GetSendsThisFrame(), 1u) << "frame " << frame;
+        }
         // With no session running the frame's update costs nothing.
         EXPECT_TRUE(net.Shutdown());
         const double start = Core::GetTime();

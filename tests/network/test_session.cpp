@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -108,18 +109,31 @@ namespace
         EXPECT_TRUE(PumpUntilCount(Network::DataReceived, 1));
     }
 
-    TEST_F(SessionTest, SendsGoOnlyToTheConnectionWhosePeerIsNamed)
+    TEST_F(SessionTest, AListenerSendsEachFrameOnlyToTheConnectionWhosePeerIsNamed)
     {
         ConnectRaw();
-        const Network::SocketAddress peer = serverEvents.events.back().address;
-        EXPECT_TRUE(server.Send(2, 9, "abc", 3, peer));
+        const int first = rawSocket;
+        const Network::SocketAddress firstPeer = serverEvents.events.back().address;
+        rawSocket = PAL::OpenSocket(PAL::StreamSocket);
+        ASSERT_EQ(PAL::ConnectSocket(rawSocket, listenAddress.address), PAL::SocketStatus::Done);
+        ASSERT_TRUE(PumpUntilCount(Network::ConnectionAccepted, 2));
+        const int second = rawSocket;
+        const Network::SocketAddress secondPeer = serverEvents.events.back().address;
+
+        EXPECT_TRUE(server.Send(2, 9, "one", 3, firstPeer));
+        EXPECT_TRUE(server.Send(2, 9, "two", 3, secondPeer));
         EXPECT_FALSE(server.Send(2, 9, "abc", 3, Address(1)));   // nobody connected from there
-        EXPECT_FALSE(server.Send(77, 9, "abc", 3, peer));        // no such key
-        ASSERT_TRUE(Network::WaitReadable(rawSocket, 2000));
-        uint8_t buffer[64] = {};
-        PAL::SocketStatus status;
-        const size_t received = PAL::ReceiveSocket(rawSocket, buffer, sizeof(buffer), status);
-        EXPECT_EQ(Network::Frame(buffer, buffer + received), Network::BuildFrame(9, "abc", 3));
+        EXPECT_FALSE(server.Send(77, 9, "abc", 3, firstPeer));   // no such key
+        const std::pair<int, const char*> expected[] = {{first, "one"}, {second, "two"}};
+        for (const auto& [socket, text] : expected)
+        {
+            ASSERT_TRUE(Network::WaitReadable(socket, 2000));
+            uint8_t buffer[64] = {};
+            PAL::SocketStatus status;
+            const size_t received = PAL::ReceiveSocket(socket, buffer, sizeof(buffer), status);
+            EXPECT_EQ(Network::Frame(buffer, buffer + received), Network::BuildFrame(9, text, 3)) << text;
+        }
+        PAL::CloseSocket(first);
     }
 
     TEST_F(SessionTest, AClientSessionConnectsSendsToItsPeerOnlyAndSeesTheServerClose)
@@ -196,5 +210,41 @@ namespace
         EXPECT_EQ(serverEvents.Count(Network::SocketClosed), 0u);
         entry->useCount.fetch_sub(1);
         EXPECT_TRUE(PumpUntilCount(Network::SocketClosed, 1));
+    }
+}
+
+namespace
+{
+    using namespace NetTest;
+
+    std::atomic<int> threadedFrames{0};
+
+    bool CountFrames(Network::NetworkEvent& event)
+    {
+        if (event.kind == Network::DataReceived)
+            threadedFrames.fetch_add(1);
+        return true;
+    }
+
+    // Events reach the callback on the dispatcher's own thread (one thread,
+    // or one short thread per event) without the owner polling.
+    TEST(ThreadedDispatchTest, EveryModeDeliversWithoutPolling)
+    {
+        for (const uint32_t maxThreads : {0u, 3u})
+        {
+            threadedFrames = 0;
+            Network::Marrow_Session session;
+            ASSERT_TRUE(session.Start("t", "", false, &CountFrames, 0, true, maxThreads, 1, 1, Loopback));
+            ASSERT_NE(session.CreateSocket(4, Network::UdpSocket, Address(0), Network::ModeWatched,
+                                           Network::OptionNonBlocking),
+                      nullptr);
+            Network::SocketAddress target;
+            ASSERT_TRUE(session.GetSocketAddress(4, target));
+            for (int i = 0; i < 20; ++i)
+                ASSERT_TRUE(session.Send(4, 1, "x", 1, target));
+            EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [] { return threadedFrames.load() == 20; }))
+                << "max threads " << maxThreads;
+            EXPECT_TRUE(session.Stop());
+        }
     }
 }
