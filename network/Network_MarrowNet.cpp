@@ -59,7 +59,10 @@ namespace Marrowgate
         if (broadcastPortValue < 1 || broadcastPortValue > 65535 || !Network::IsValidPort(sessionPortValue))
             return false;
         active = this;
-        const char* host = hostAddress.empty() ? nullptr : hostAddress.c_str();
+        // Only a server binds to the machine's own address; a client's
+        // sockets take any address, so its start does not hang on the
+        // machine's name resolving.
+        const char* host = !hostAddress.empty() ? hostAddress.c_str() : (asServer ? nullptr : "0.0.0.0");
         Network::SessionCallback sessionCallback = asServer ? &ServerCallback : &ClientCallback;
         const Core::String name = asServer ? sessionName : Core::String();
         const Core::String secret = asServer ? password : Core::String();
