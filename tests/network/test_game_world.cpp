@@ -6,6 +6,7 @@
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_NetworkSeam.h"
 #include "Network_MarrowNet.h"
+#include "net_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,35 @@ namespace
         Core::SmartPtr<Marrowgate::GameObject> partial(world->CloneObject(original.Get()));
         world->ReadRecord(partial.Get(), cut);
         EXPECT_TRUE(cut.HasReadError());
+    }
+
+    bool Quiet(Marrowgate::NetMessage*) { return true; }
+
+    // An object read from a stream is made only as a copy of a registered
+    // prototype of its class, never from any class by its name.
+    TEST(GameWorldTest, ObjectsReadFromANetworkStreamComeOnlyFromPrototypes)
+    {
+        Marrowgate::MarrowNet net;
+        net.SetWorld(Marrowgate::NetworkSeam::GetGameWorld());
+        net.SetHostAddress(NetTest::Loopback);
+        ASSERT_TRUE(net.Start(true, &Quiet, "s", "", 5, 3, 60, NetTest::PortFor(6), 0));
+        Core::SmartPtr<Marrowgate::GameObject> object(new Marrowgate::GameObject());
+        object->SetName("crate");
+        Marrowgate::NetworkFile file;
+        file.WriteObject(object.Get());
+
+        Marrowgate::NetworkFile unknown(file.GetData(), file.GetSize());
+        EXPECT_EQ(unknown.ReadObject(), nullptr);
+        EXPECT_TRUE(unknown.HasReadError());
+
+        Core::SmartPtr<Marrowgate::GameObject> prototype(new Marrowgate::GameObject());
+        ASSERT_TRUE(net.AddBaseNetObject(prototype.Get(), "crate"));
+        EXPECT_FALSE(net.AddBaseNetObject(object.Get(), "crate"));   // the first keeps the name
+        Marrowgate::NetworkFile known(file.GetData(), file.GetSize());
+        Core::SmartPtr<Core::Object> read(known.ReadObject());
+        ASSERT_NE(read.Get(), nullptr);
+        EXPECT_EQ(static_cast<Marrowgate::GameObject*>(read.Get())->GetName(), "crate");
+        net.Shutdown();
     }
 }
 
