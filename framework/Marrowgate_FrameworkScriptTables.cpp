@@ -7,6 +7,7 @@
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Game.h"
 #include "Marrowgate_GameObject.h"
+#include "Marrowgate_GameServices.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_Viewport.h"
@@ -269,7 +270,10 @@ namespace Marrowgate
         // graph: both entries answer nothing.
         int GameNothing(Game&, lua_State*) { return 0; }
 
-        int GameGetNetworkEngine(Game&, lua_State*) { return 0; }
+        int GameGetNetworkEngine(Game& self, lua_State* state)
+        {
+            return Services::PushNetworkValue(state, self.GetNetworkEngine());
+        }
 
         int GameSetMasterVolume(Game& self, lua_State* state)
         {
@@ -346,10 +350,21 @@ namespace Marrowgate
             return 1;
         }
 
-        // Sessions cannot be found without the network transport.
-        int GameJoinNetworkGame(Game&, lua_State* state)
+        // (found session, player name, password): the session is a value
+        // of GetOnlineSession or its index in the list.
+        MarrowBroadcast* OnlineSessionArgument(Game& self, lua_State* state, int index)
         {
-            lua_pushboolean(state, 0);
+            if (IsNumber(state, index))
+                return self.GetOnlineSession(static_cast<std::size_t>(std::max(Integer(state, index), 0)));
+            return Services::ToNetworkSession(state, index);
+        }
+
+        int GameJoinNetworkGame(Game& self, lua_State* state)
+        {
+            MarrowBroadcast* session = HasArguments(state, 2) ? OnlineSessionArgument(self, state, 1) : nullptr;
+            const Core::String password = HasArguments(state, 3) ? Text(state, 3) : Core::String();
+            lua_pushboolean(state, session != nullptr &&
+                                       Services::JoinNetwork(self.GetNetworkEngine(), Text(state, 2), *session, password));
             return 1;
         }
 
@@ -371,7 +386,12 @@ namespace Marrowgate
             return 1;
         }
 
-        int GameGetOnlineSession(Game&, lua_State*) { return 0; }
+        int GameGetOnlineSession(Game& self, lua_State* state)
+        {
+            if (!HasArguments(state, 1) || !IsNumber(state, 1))
+                return 0;
+            return Services::PushNetworkValue(state, self.GetOnlineSession(static_cast<std::size_t>(std::max(Integer(state, 1), 0))));
+        }
 
         int GameSetDesiredFrameRate(Game& self, lua_State* state)
         {

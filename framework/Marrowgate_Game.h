@@ -186,6 +186,10 @@ namespace Marrowgate
         bool IsNetworkGame() const;
         bool IsServer() const;
         std::size_t GetOnlineSessionsCount() const { return onlineSessions.size(); }
+        MarrowBroadcast* GetOnlineSession(std::size_t index) const
+        {
+            return index < onlineSessions.size() ? onlineSessions[index].get() : nullptr;
+        }
 
         // Only valid during one OnContact call: the contact acts on A only.
         static void SetOneWayCollision(bool on) { oneWayCollision = on; }

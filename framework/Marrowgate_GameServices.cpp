@@ -1,6 +1,7 @@
 #include "Marrowgate_GameServices.h"
 
 #include "Core_File.h"
+#include "Core_ScriptBinding.h"
 #include "Marrowgate_Game.h"
 
 #include <cstring>
@@ -18,6 +19,7 @@
 #define MARROW_HAS_GUI 1
 #endif
 #if __has_include("Network_MarrowNet.h")
+#include "Marrowgate_NetworkSeam.h"
 #include "Network_MarrowNet.h"
 #define MARROW_HAS_NETWORK 1
 #endif
@@ -151,7 +153,12 @@ namespace Marrowgate
 
         // ----------------------------------------------------------- network
 #ifdef MARROW_HAS_NETWORK
-        MarrowNet* CreateNetwork() { return new MarrowNet(); }
+        MarrowNet* CreateNetwork()
+        {
+            auto* network = new MarrowNet();
+            network->SetWorld(NetworkSeam::GetGameWorld());
+            return network;
+        }
         void DestroyNetwork(MarrowNet* network) { delete network; }
         bool IsNetworkGame(const MarrowNet* network) { return network != nullptr && network->IsNetworkGame(); }
         bool IsServer(const MarrowNet* network) { return network != nullptr && network->IsServer(); }
@@ -160,7 +167,10 @@ namespace Marrowgate
         {
             if (network == nullptr)
                 return false;
-            return network->Start(server, &Game::NetworkMessageCallback, gameName, password, 5, 3, 60, 3000, 0);
+            if (!network->Start(server, &Game::NetworkMessageCallback, gameName, password, 5, 3, 60, 3000, 0))
+                return false;
+            network->SetNetworkId(gameName);
+            return true;
         }
 
         bool HostNetwork(MarrowNet* network, const Core::String& sessionName, int32_t maxPlayers)
@@ -190,10 +200,11 @@ namespace Marrowgate
                 return;
             // Kind 16 asks the server for the whole state; the payload is the
             // local player's id.
-            uint32_t playerId = 0;
-            if (MarrowPlayer* player = network->FindPlayer(0))
-                playerId = player->GetID();
-            network->SendToGroup(16, &playerId, sizeof(playerId), 0, true);
+            MarrowPlayer* player = network->GetLocalPlayer();
+            if (player == nullptr || network->IsServer())
+                return;
+            const uint32_t playerId = player->GetID();
+            network->SendToGroup(16, &playerId, sizeof(playerId), nullptr, true);
         }
 
         bool SendCreateObject(MarrowNet* network, GameObject* object, uint32_t layerIndex, NetObjectID* owner)
@@ -230,9 +241,60 @@ namespace Marrowgate
                 return;
             for (const MarrowBroadcast& session : network->GetFoundSessions())
             {
-                if (session.gameName == network->GetGameName())
+                if (session.networkId == network->GetNetworkId())
                     sessions.push_back(std::make_shared<MarrowBroadcast>(session));
             }
+        }
+
+        bool JoinNetwork(MarrowNet* network, const Core::String& playerName, const MarrowBroadcast& session,
+                         const Core::String& password)
+        {
+            return network != nullptr && network->Join(playerName, session, password);
+        }
+
+        MarrowPlayer* FindOwnerOnServer(MarrowNet* network, const NetObjectID* owner)
+        {
+            if (network == nullptr || owner == nullptr || !network->IsServer() || !network->IsNetworkGame())
+                return nullptr;
+            return network->FindPlayer(owner->ownerId);
+        }
+
+        MarrowPlayer* FindNetworkPlayer(MarrowNet* network, uint32_t playerId)
+        {
+            return network != nullptr && network->IsNetworkGame() ? network->FindPlayer(playerId) : nullptr;
+        }
+
+        MarrowPlayer* GetLocalNetworkPlayer(MarrowNet* network)
+        {
+            return network != nullptr ? network->GetLocalPlayer() : nullptr;
+        }
+
+        uint32_t GetNetworkPlayerId(const MarrowPlayer* player) { return player != nullptr ? player->GetID() : 0; }
+        Input::Keyboard* GetPlayerKeyboard(MarrowPlayer* player) { return player != nullptr ? player->GetKeyboard() : nullptr; }
+        Input::Mouse* GetPlayerMouse(MarrowPlayer* player) { return player != nullptr ? player->GetMouse() : nullptr; }
+
+        template <class T>
+        int PushValue(lua_State* state, T* value)
+        {
+            if (value == nullptr)
+                return 0;
+            value->PushToScript(state);
+            return 1;
+        }
+
+        int PushNetworkValue(lua_State* state, MarrowNet* network) { return PushValue(state, network); }
+        int PushNetworkValue(lua_State* state, MarrowPlayer* player) { return PushValue(state, player); }
+        int PushNetworkValue(lua_State* state, MarrowBroadcast* session) { return PushValue(state, session); }
+
+        MarrowPlayer* ToNetworkPlayer(lua_State* state, int index, bool& isPlayer)
+        {
+            isPlayer = LuaBinding::HasType(state, index, "MarrowPlayer");
+            return isPlayer ? LuaBinding::ToObject<MarrowPlayer>(state, index, {"MarrowPlayer"}) : nullptr;
+        }
+
+        MarrowBroadcast* ToNetworkSession(lua_State* state, int index)
+        {
+            return LuaBinding::ToObject<MarrowBroadcast>(state, index, {"MarrowBroadcast"});
         }
 
         int32_t GetMessageKind(const NetMessage* message) { return message != nullptr ? message->kind : -1; }
@@ -263,7 +325,7 @@ namespace Marrowgate
             {
                 auto* data = static_cast<NetDataMessage*>(message);
                 int32_t answer = 0;
-                if (data->data != nullptr && data->size >= sizeof(answer))
+                if (data->data != nullptr && data->size >= static_cast<int32_t>(sizeof(answer)))
                     std::memcpy(&answer, data->data, sizeof(answer));
                 // A positive answer is the new player id: accepted.
                 game->OnJoinResult(answer <= 0 ? answer : 0);
@@ -284,7 +346,8 @@ namespace Marrowgate
             case 7:
             {
                 auto* data = static_cast<NetDataMessage*>(message);
-                game->OnDataMessage(data->sender, data->value, data->size, data->data);
+                game->OnDataMessage(data->sender, static_cast<uint32_t>(data->value), static_cast<uint32_t>(data->size),
+                                    data->data);
                 break;
             }
             case 8:
@@ -350,6 +413,22 @@ namespace Marrowgate
             (void)network;
             sessions.clear();
         }
+        bool JoinNetwork(MarrowNet*, const Core::String&, const MarrowBroadcast&, const Core::String&) { return false; }
+        MarrowPlayer* FindOwnerOnServer(MarrowNet*, const NetObjectID*) { return nullptr; }
+        MarrowPlayer* FindNetworkPlayer(MarrowNet*, uint32_t) { return nullptr; }
+        MarrowPlayer* GetLocalNetworkPlayer(MarrowNet*) { return nullptr; }
+        uint32_t GetNetworkPlayerId(const MarrowPlayer*) { return 0; }
+        Input::Keyboard* GetPlayerKeyboard(MarrowPlayer*) { return nullptr; }
+        Input::Mouse* GetPlayerMouse(MarrowPlayer*) { return nullptr; }
+        int PushNetworkValue(lua_State*, MarrowNet*) { return 0; }
+        int PushNetworkValue(lua_State*, MarrowPlayer*) { return 0; }
+        int PushNetworkValue(lua_State*, MarrowBroadcast*) { return 0; }
+        MarrowPlayer* ToNetworkPlayer(lua_State*, int, bool& isPlayer)
+        {
+            isPlayer = false;
+            return nullptr;
+        }
+        MarrowBroadcast* ToNetworkSession(lua_State*, int) { return nullptr; }
         int32_t GetMessageKind(const NetMessage* message) { (void)message; return -1; }
         void DispatchMessage(NetMessage* message, bool& result)
         {

@@ -28,6 +28,14 @@ namespace GUI
 class HUD;
 }
 
+namespace Input
+{
+class Keyboard;
+class Mouse;
+}
+
+struct lua_State;
+
 namespace Marrowgate
 {
     class GameObject;
@@ -35,6 +43,7 @@ namespace Marrowgate
     class MarrowBroadcast;
     class NetMessage;
     class NetObjectID;
+    class MarrowPlayer;
 
     namespace Services
     {
@@ -78,6 +87,24 @@ namespace Marrowgate
         // Empties sessions, then adds a copy of each found session whose
         // game name is the network's own.
         void CollectOwnSessions(MarrowNet* network, std::vector<std::shared_ptr<MarrowBroadcast>>& sessions);
+        bool JoinNetwork(MarrowNet* network, const Core::String& playerName, const MarrowBroadcast& session,
+                         const Core::String& password);
+        // On the server of a running network game, the player whose id an
+        // object's identity names; null elsewhere.
+        MarrowPlayer* FindOwnerOnServer(MarrowNet* network, const NetObjectID* owner);
+        MarrowPlayer* FindNetworkPlayer(MarrowNet* network, uint32_t playerId);
+        MarrowPlayer* GetLocalNetworkPlayer(MarrowNet* network);
+        uint32_t GetNetworkPlayerId(const MarrowPlayer* player);
+        Input::Keyboard* GetPlayerKeyboard(MarrowPlayer* player);
+        Input::Mouse* GetPlayerMouse(MarrowPlayer* player);
+        // Script values of the network's objects (one value, or none for null).
+        int PushNetworkValue(lua_State* state, MarrowNet* network);
+        int PushNetworkValue(lua_State* state, MarrowPlayer* player);
+        int PushNetworkValue(lua_State* state, MarrowBroadcast* session);
+        // The player a script value holds; isPlayer tells whether the value
+        // is a player's value at all (one that holds null included).
+        MarrowPlayer* ToNetworkPlayer(lua_State* state, int index, bool& isPlayer);
+        MarrowBroadcast* ToNetworkSession(lua_State* state, int index);
         // The message's parts, for the game's message callback.
         int32_t GetMessageKind(const NetMessage* message);
         void DispatchMessage(NetMessage* message, bool& result);

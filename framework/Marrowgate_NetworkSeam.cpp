@@ -1,6 +1,10 @@
 #include "Marrowgate_NetworkSeam.h"
 
 #if __has_include("Network_MarrowNet.h")
+#include "Marrowgate_Game.h"
+#include "Marrowgate_GameObject.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Level.h"
 #include "Network_MarrowNet.h"
 #define MARROW_HAS_NETWORK 1
 #else
@@ -46,6 +50,91 @@ namespace Marrowgate
         {
             delete component;
         }
+
+        namespace
+        {
+            // One record call with the object's network stream set to the file.
+            void CallWithStream(GameObject* object, NetworkFile& file, void (GameObject::*record)(Core::File&))
+            {
+                object->SetNetworkStream(&file);
+                (object->*record)(file);
+                object->SetNetworkStream(nullptr);
+            }
+
+            class GameWorld final : public NetworkWorld
+            {
+            public:
+                void Retain(GameObject* object) override { object->AddReference(); }
+                void Release(GameObject* object) override { object->ReleaseReference(); }
+                Core::Object* AsObject(GameObject* object) override { return object; }
+                GameObject* AsGameObject(Core::Object* object) override { return dynamic_cast<GameObject*>(object); }
+                GameObject* CloneObject(GameObject* prototype) override { return prototype->Clone(); }
+                Core::String GetClassName(GameObject* object) override { return object->GetClassName(); }
+                Core::String GetNetworkName(GameObject* object) override { return object->GetNetworkName(); }
+                void SetNetworkName(GameObject* object, const Core::String& name) override { object->SetNetworkName(name); }
+                const NetObjectID* GetNetworkOwner(GameObject* object) override { return object->GetNetworkOwner(); }
+                void SetNetworkOwner(GameObject* object, NetObjectID* owner) override { object->SetNetworkOwner(owner); }
+
+                void WriteRecord(GameObject* object, NetworkFile& file) override
+                {
+                    CallWithStream(object, file, &GameObject::NetworkSave);
+                }
+                void ReadRecord(GameObject* object, NetworkFile& file) override
+                {
+                    CallWithStream(object, file, &GameObject::NetworkLoad);
+                }
+                void WriteSync(GameObject* object, NetworkFile& file) override
+                {
+                    CallWithStream(object, file, &GameObject::NetworkSyncSend);
+                }
+                void ReadSync(GameObject* object, NetworkFile& file) override
+                {
+                    CallWithStream(object, file, &GameObject::NetworkSyncReceive);
+                }
+
+                bool IsDestroyed(GameObject* object) override { return object->IsDestroyed(); }
+                int32_t GetLayerIndex(GameObject* object) override
+                {
+                    return object->GetLayer() != nullptr ? static_cast<int32_t>(object->GetLayer()->GetIndex()) : -1;
+                }
+                bool AddToLayer(GameObject* object, uint32_t layerIndex) override
+                {
+                    Game* game = Game::GetInstance();
+                    Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
+                    Layer* layer = level != nullptr ? level->GetLayer(layerIndex) : nullptr;
+                    if (layer == nullptr)
+                        return false;
+                    layer->QueueAddition(object);
+                    return true;
+                }
+                void QueueRemoval(GameObject* object) override
+                {
+                    if (object->GetLayer() != nullptr)
+                        object->GetLayer()->QueueRemoval(object);
+                }
+                bool RemoveThroughLayer(GameObject* object) override
+                {
+                    return object->GetLayer() != nullptr && object->GetLayer()->RemoveGameObject(object);
+                }
+                Core::String GetLevelName() override
+                {
+                    Game* game = Game::GetInstance();
+                    Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
+                    return level != nullptr ? level->GetName() : Core::String();
+                }
+                void GoToLevel(const Core::String& name) override
+                {
+                    if (Game* game = Game::GetInstance())
+                        game->GoToLevelByName(name);
+                }
+            };
+        }
+
+        NetworkWorld* GetGameWorld()
+        {
+            static GameWorld world;
+            return &world;
+        }
 #else
         // Without the network layer every object is local.
         NetObjectID* MakeOwner(uint32_t, uint32_t) { return nullptr; }
@@ -55,6 +144,7 @@ namespace Marrowgate
         uint32_t GetOwnerObjectId(const NetObjectID*) { return 0; }
         MarrowComponentManager* MakeComponent() { return nullptr; }
         void DeleteComponent(MarrowComponentManager*) {}
+        NetworkWorld* GetGameWorld() { return nullptr; }
 #endif
     }
 }

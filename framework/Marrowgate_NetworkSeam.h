@@ -1,8 +1,9 @@
 #pragma once
 
 // The network identities the game objects hold, reached through the network
-// layer's own types. Without the network layer no identity can be made and
-// every object is local.
+// layer's own types, and the game's objects and levels as the network layer
+// sees them. Without the network layer no identity can be made and every
+// object is local.
 
 #include <cstdint>
 
@@ -10,6 +11,7 @@ namespace Marrowgate
 {
     class NetObjectID;
     class MarrowComponentManager;
+    class NetworkWorld;
 
     namespace NetworkSeam
     {
@@ -22,5 +24,8 @@ namespace Marrowgate
 
         MarrowComponentManager* MakeComponent();
         void DeleteComponent(MarrowComponentManager* component);
+
+        // The game's objects and levels for the network layer (null without it).
+        NetworkWorld* GetGameWorld();
     }
 }

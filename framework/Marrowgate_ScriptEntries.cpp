@@ -4,7 +4,10 @@
 #include "Collision_ScriptTables.h"
 #include "Core_File.h"
 #include "Engine_RenderingApplication.h"
+#include "Marrowgate_Game.h"
+#include "Marrowgate_GameServices.h"
 #include "Marrowgate_Layer.h"
+#include "Marrowgate_NetworkSeam.h"
 #include "Math_Script.h"
 #include "Physics_MassProperties.h"
 #include "Physics_Script.h"
@@ -379,38 +382,66 @@ namespace Marrowgate::ScriptEntries
         return PushBool(state, self.AddForce(force));
     }
 
-    // Without a network layer in this build every object answers with the
-    // game's own devices.
-    int GetNetworkKeyboard(GameObject&, lua_State* state)
+    namespace
     {
-        Engine::RenderingApplication* application = Engine::RenderingApplication::GetRenderingApplication();
-        if (application == nullptr || application->GetKeyboard() == nullptr)
+        MarrowNet* NetworkOfGame()
+        {
+            Game* game = Game::GetInstance();
+            return game != nullptr ? game->GetNetworkEngine() : nullptr;
+        }
+    }
+
+    // On the server of a running network game an object answers with the
+    // devices of the player who owns it; otherwise with the game's own.
+    int GetNetworkKeyboard(GameObject& self, lua_State* state)
+    {
+        Input::Keyboard* keyboard = nullptr;
+        if (MarrowPlayer* owner = Services::FindOwnerOnServer(NetworkOfGame(), self.GetNetworkOwner()))
+            keyboard = Services::GetPlayerKeyboard(owner);
+        else if (Engine::RenderingApplication* application = Engine::RenderingApplication::GetRenderingApplication())
+            keyboard = application->GetKeyboard();
+        if (keyboard == nullptr)
             return 0;
-        application->GetKeyboard()->PushToScript(state);
+        keyboard->PushToScript(state);
         return 1;
     }
 
-    int GetNetworkMouse(GameObject&, lua_State* state)
+    int GetNetworkMouse(GameObject& self, lua_State* state)
     {
-        Engine::RenderingApplication* application = Engine::RenderingApplication::GetRenderingApplication();
-        if (application == nullptr || application->GetMouse() == nullptr)
+        Input::Mouse* mouse = nullptr;
+        if (MarrowPlayer* owner = Services::FindOwnerOnServer(NetworkOfGame(), self.GetNetworkOwner()))
+            mouse = Services::GetPlayerMouse(owner);
+        else if (Engine::RenderingApplication* application = Engine::RenderingApplication::GetRenderingApplication())
+            mouse = application->GetMouse();
+        if (mouse == nullptr)
             return 0;
-        application->GetMouse()->PushToScript(state);
+        mouse->PushToScript(state);
         return 1;
     }
 
-    int GetNetworkOwner(GameObject&, lua_State*)
+    int GetNetworkOwner(GameObject& self, lua_State* state)
     {
-        return 0;
+        const NetObjectID* owner = self.GetNetworkOwner();
+        if (owner == nullptr)
+            return 0;
+        return Services::PushNetworkValue(state, Services::FindNetworkPlayer(NetworkOfGame(), NetworkSeam::GetOwnerPlayerId(owner)));
     }
 
-    // The player's id comes from the network layer; without one in this
-    // build no owner can be named and the answer is false.
-    int ChangeNetworkOwner(GameObject&, lua_State* state)
+    // A player value (one holding null names the local player) gives the
+    // object a new identity with that player's id and the same object id.
+    int ChangeNetworkOwner(GameObject& self, lua_State* state)
     {
         if (lua_type(state, 1) != LUA_TUSERDATA)
             return 0;
-        return PushBool(state, false);
+        bool isPlayer = false;
+        MarrowPlayer* player = Services::ToNetworkPlayer(state, 1, isPlayer);
+        if (player == nullptr && isPlayer)
+            player = Services::GetLocalNetworkPlayer(NetworkOfGame());
+        const NetObjectID* owner = self.GetNetworkOwner();
+        if (owner == nullptr || player == nullptr)
+            return PushBool(state, false);
+        self.SetNetworkOwner(NetworkSeam::MakeOwner(Services::GetNetworkPlayerId(player), NetworkSeam::GetOwnerObjectId(owner)));
+        return PushBool(state, true);
     }
 
     int GetCollidedSprite(GameObject& self, lua_State* state)

@@ -1,137 +1,373 @@
 #include "Network_MarrowNet.h"
 
-#include "Input_Keyboard.h"
-#include "Input_Mouse.h"
+#include "Core_Clock.h"
+#include "Core_ScriptBinding.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Marrowgate
 {
     MarrowNet* MarrowNet::active = nullptr;
 
-    Core::File& NetworkFile::WriteString(Core::File& stream, const Core::String& text)
+    MarrowNet::MarrowNet() : allPlayers(new MarrowGroup("All_Players", AllPlayersGroupId))
     {
-        stream.WriteValue(static_cast<uint32_t>(text.size()));
-        if (!text.empty())
-            stream.Write(text.data(), text.size());
-        return stream;
+        manager.Startup();
     }
-
-    Core::File& NetworkFile::ReadString(Core::File& stream, Core::String& text)
-    {
-        uint32_t length = 0;
-        if (!stream.ReadValue(length) || length == 0)
-            return stream;
-        if (length > stream.GetRemaining())
-        {
-            stream.SetReadError();
-            return stream;
-        }
-        Core::String read(length, '\0');
-        if (stream.Read(read.data(), length))
-            text = read;
-        return stream;
-    }
-
-    Input::Keyboard* MarrowPlayer::GetKeyboard() const { return Input::GetKeyboard(); }
-    Input::Mouse* MarrowPlayer::GetMouse() const { return Input::GetMouse(); }
 
     MarrowNet::~MarrowNet()
     {
         Shutdown();
+        ClearPlayers();
+        groups.clear();
+        foundSessions.clear();
+        if (active == this)
+            active = nullptr;
     }
 
-    bool MarrowNet::Start(bool asServer, NetMessageCallback messageCallback, const Core::String& name,
-                          const Core::String& password, int32_t sessionValueA, int32_t sessionValueB,
-                          int32_t sendRate, uint16_t port, int32_t reserved)
+    void MarrowNet::PushToScript(lua_State* state)
     {
-        (void)password;
-        (void)sessionValueA;
-        (void)sessionValueB;
-        (void)sendRate;
-        (void)port;
-        (void)reserved;
+        LuaBinding::PushObject(state, this, "MarrowNet");
+    }
+
+    bool MarrowNet::IsNetworkGame() const
+    {
+        return IsActive() && localPlayer && (server ? hosting : joined);
+    }
+
+    // The message lives as long as the callback holds it.
+    bool MarrowNet::Tell(NetMessage* message)
+    {
+        Core::SmartPtr<NetMessage> held(message);
+        return callback != nullptr && callback(message);
+    }
+
+    bool MarrowNet::TellSession(int32_t kind)
+    {
+        return Tell(new NetSessionMessage(kind, serverAddress));
+    }
+
+    // --------------------------------------------------------------- start
+
+    bool MarrowNet::Start(bool asServer, NetMessageCallback gameCallback, const Core::String& sessionName,
+                          const Core::String& password, int32_t windowMs, int32_t idleMs, int32_t rate,
+                          int32_t broadcastPortValue, int32_t sessionPortValue)
+    {
         if (active != nullptr)
             return false;
+        // A port outside the valid range is refused, not replaced by a random one.
+        if (broadcastPortValue < 1 || broadcastPortValue > 65535 || !Network::IsValidPort(sessionPortValue))
+            return false;
         active = this;
+        // Only a server binds to the machine's own address; a client's
+        // sockets take any address, so its start does not hang on the
+        // machine's name resolving.
+        const char* host = !hostAddress.empty() ? hostAddress.c_str() : (asServer ? nullptr : "0.0.0.0");
+        Network::SessionCallback sessionCallback = asServer ? &ServerCallback : &ClientCallback;
+        const Core::String name = asServer ? sessionName : Core::String();
+        const Core::String secret = asServer ? password : Core::String();
+        session = manager.CreateSession(name, secret, !secret.empty(), sessionCallback, 0, false, 0, 0, 1, host);
+        if (session == nullptr)
+        {
+            active = nullptr;
+            return false;
+        }
+        callback = gameCallback;
+        window = static_cast<uint32_t>(std::max(windowMs, 0));
+        idleTime = static_cast<uint32_t>(std::max(idleMs, 0));
         server = asServer;
-        callback = messageCallback;
-        gameName = name;
+        broadcastPort = static_cast<uint16_t>(broadcastPortValue);
+        sessionPort = static_cast<uint16_t>(sessionPortValue);
+        hosting = joined = false;
+        playerCounter = objectCounter = 0;
+        if (!asServer && !ListenForSessions())
+        {
+            manager.DestroySession(session);
+            session = nullptr;
+            active = nullptr;
+            return false;
+        }
+        sendRate = std::max(rate, 1);
+        sendInterval = 1.0f / static_cast<float>(sendRate);
+        sendTimer = 0.0f;
         return true;
     }
 
-    bool MarrowNet::Host(const Core::String& sessionName, int32_t maxPlayers, int32_t localPlayers, float timeout)
+    // ---------------------------------------------------------------- host
+
+    void MarrowNet::BuildAdvert(Network::PayloadWriter& writer)
     {
-        (void)sessionName;
-        (void)maxPlayers;
-        (void)localPlayers;
-        (void)timeout;
-        return false;   // no session transport in this build
+        AdvertMessage advert;
+        advert.address = serverAddress;
+        advert.maxPlayers = static_cast<uint32_t>(std::max(maxPlayers, 0));
+        advert.players = static_cast<uint32_t>(std::max<size_t>(allPlayers->GetMembers().size(), 1));
+        advert.passwordProtected = session->HasPassword() ? 1 : 0;
+        advert.hostName = session->GetName();
+        advert.networkId = networkId;
+        writer.Clear();
+        WriteAdvert(writer, advert);
     }
 
-    bool MarrowNet::Join(const Core::String& playerName, const MarrowBroadcast& session, const Core::String& password)
+    bool MarrowNet::Host(const Core::String& playerName, int32_t maxPlayerCount, int32_t mode, float interval)
     {
-        (void)playerName;
-        (void)session;
-        (void)password;
+        if (!IsActive() || !server || hosting || maxPlayerCount < 1)
+            return false;
+        Network::SocketAddress bindAddress = session->GetHostAddress();
+        bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
+        if (!session->StartListening(bindAddress, maxPlayerCount))
+            return false;
+        maxPlayers = maxPlayerCount;
+        broadcastMode = mode;
+        broadcastInterval = interval;
+        session->GetSocketAddress(ServerListenerKey, serverAddress);
+        const bool udpOpen = session->CreateSocket(ServerUdpKey, Network::UdpSocket, serverAddress,
+                                                   Network::ModeWatched, Network::OptionNonBlocking) != nullptr;
+        BuildAdvert(scratch);
+        const uint32_t intervalMs = static_cast<uint32_t>(std::lround(std::max(interval, 0.0f) * 1000.0f));
+        if (!udpOpen || !session->StartBroadcast(broadcastPort, mode, intervalMs, WireAdvert, scratch.GetData(),
+                                                  scratch.GetSize(), 0))
+        {
+            session->StopListening(true);
+            if (udpOpen)
+                session->CloseSocket(ServerUdpKey, true);
+            return false;
+        }
+        TellSession(NetSessionHosted);
+        hosting = true;
+        PlayerPointer player(new MarrowPlayer(playerName, ++playerCounter));
+        player->local = true;
+        player->host = true;
+        player->address = serverAddress;
+        localPlayer = player;
+        AddPlayer(player.Get());
+        return true;
+    }
+
+    // ---------------------------------------------------------------- join
+
+    void MarrowNet::CloseJoinSockets()
+    {
+        session->CloseSocket(ClientTcpKey, true);
+        session->CloseSocket(ClientUdpKey, true);
+    }
+
+    bool MarrowNet::Join(const Core::String& playerName, const MarrowBroadcast& found, const Core::String& password)
+    {
+        return Join(playerName, found.address, password);
+    }
+
+    bool MarrowNet::Join(const Core::String& playerName, const Network::SocketAddress& serverTarget,
+                         const Core::String& password)
+    {
+        if (!IsActive() || server || joined)
+            return false;
+        if (session->CreateSocket(ClientTcpKey, Network::TcpSocket, Network::SocketAddress(), 0, 0) == nullptr)
+            return false;
+        Network::SocketAddress local;
+        if (!session->Connect(ClientTcpKey, serverTarget) || !session->GetSocketAddress(ClientTcpKey, local) ||
+            session->CreateSocket(ClientUdpKey, Network::UdpSocket, local, Network::ModeWatched,
+                                  Network::OptionNonBlocking) == nullptr)
+        {
+            CloseJoinSockets();
+            return false;
+        }
+        PlayerPointer player(new MarrowPlayer(playerName, 0));
+        player->local = true;
+        player->address = local;
+        localPlayer = player;
+        AddPlayer(player.Get());
+        serverAddress = serverTarget;
+        serverAddress.UpdateText();
+
+        scratch.Clear();
+        WriteJoinRequest(scratch, password, *player);
+        joinAnswered = false;
+        bool sent = session->Send(ClientTcpKey, WireJoinRequest, scratch.GetData(), scratch.GetSize(), serverAddress);
+        // Wait for the answer, within a time limit; player records that come
+        // with it are applied as well.
+        const double deadline = Core::GetTime() + JoinTimeoutMs;
+        while (sent && !joinAnswered && session->HasSocket(ClientTcpKey))
+        {
+            const double left = deadline - Core::GetTime();
+            if (left <= 0.0)
+                break;
+            Network::EventList events;
+            session->Receive(ClientTcpKey, events, static_cast<uint32_t>(left) + 1);
+            session->DispatchEventList(events);
+        }
+        if (joined)
+        {
+            session->SetSocketMode(ClientTcpKey, Network::ModeWatched);
+            TellSession(NetSessionJoined);
+            return true;
+        }
+        allPlayers->RemovePlayer(player->id);
+        localPlayer = nullptr;
+        CloseJoinSockets();
         return false;
+    }
+
+    // -------------------------------------------------------------- update
+
+    void MarrowNet::Update(float dt)
+    {
+        stateSendsThisFrame = 0;
+        if (!IsActive())
+            return;
+        sendTimer += dt;
+        AgeFoundSessions(dt);
+        const bool sendNow = sendTimer >= sendInterval;
+        if (sendNow)
+            sendTimer = std::min(sendTimer - sendInterval, dt);
+        if (server)
+        {
+            if (hosting)
+            {
+                SendPings();
+                UpdateBroadcastData();
+            }
+            session->ProcessEvents(window, idleTime, nullptr, nullptr);
+            if (sendNow && IsActive() && hosting)
+                SendState();
+            return;
+        }
+        if (sendNow && localPlayer && joined)
+            SendInput();
+        if (IsActive())
+            session->ProcessEvents(window, idleTime, nullptr, nullptr);
+    }
+
+    void MarrowNet::SendState()
+    {
+        ++stateSendsThisFrame;
+        if (world != nullptr)
+        {
+            scratch.Clear();
+            scratch.WriteText(world->GetLevelName());
+            SendToGroup(WireLevelName, scratch.GetData(), scratch.GetSize(), nullptr, false);
+        }
+        for (GameObject* object : std::vector<GameObject*>(networkObjects))
+        {
+            const NetObjectID* owner = world->GetNetworkOwner(object);
+            if (owner == nullptr)
+                continue;
+            NetworkFile file;
+            file.WriteValue(static_cast<uint32_t>(networkObjects.size()));
+            file.WriteValue(owner->ownerId);
+            file.WriteValue(owner->objectId);
+            world->WriteSync(object, file);
+            SendToGroup(WireObjectSync, file.GetData(), static_cast<uint32_t>(file.GetSize()), nullptr, false);
+        }
+    }
+
+    void MarrowNet::SendInputRecords(int32_t kind, const void* records, uint32_t size)
+    {
+        if (records == nullptr || size == 0)
+            return;
+        scratch.Clear();
+        scratch.Write(localPlayer->id);
+        scratch.WriteBytes(records, size);
+        SendToPlayer(kind, scratch.GetData(), scratch.GetSize(), nullptr, false);
+    }
+
+    // Keys only while one is held; the mouse in every send interval.
+    void MarrowNet::SendInput()
+    {
+        const void* records = nullptr;
+        uint32_t size = 0;
+        Input::Keyboard* keyboard = Input::GetKeyboard();
+        if (keyboard != nullptr && keyboard->AnyKey())
+        {
+            keyboard->GetKeyRecords(records, size);
+            SendInputRecords(WireKeyboard, records, size);
+        }
+        if (Input::Mouse* mouse = Input::GetMouse())
+        {
+            mouse->GetStateRecord(records, size);
+            SendInputRecords(WireMouse, records, size);
+        }
+    }
+
+    void MarrowNet::ResetRemoteKeyboards(float)
+    {
+        if (!IsActive() || !server)
+            return;
+        for (const PlayerPointer& member : allPlayers->GetMembers())
+        {
+            if (member->local || !member->keyboard)
+                continue;
+            member->keyboard->Reset();
+            member->keyboard->ClearResetWait();
+        }
+    }
+
+    // ------------------------------------------------------------ shutdown
+
+    void MarrowNet::ClearPlayers()
+    {
+        allPlayers->Clear();
+        localPlayer = nullptr;
     }
 
     bool MarrowNet::Shutdown()
     {
         if (!IsActive())
             return false;
-        foundSessions.clear();
-        callback = nullptr;
-        server = false;
+        ReleaseObjects();
+        // Stopping the session reports the closes of its sockets, which end
+        // hosting or the joined session while the layer is still active.
+        manager.DestroySession(session);
+        session = nullptr;
+        hosting = joined = false;
+        ClearPlayers();
+        groups.clear();
+        pings.clear();
         active = nullptr;
         return true;
     }
 
-    bool MarrowNet::IsNetworkGame() const
+    // -------------------------------------------------------------- sending
+
+    bool MarrowNet::Send(int32_t kind, const void* payload, uint32_t length, const Network::SocketAddress& to,
+                         bool reliable)
     {
-        return false;   // no session can exist without a transport
+        int32_t key = 0;
+        if (server)
+            key = reliable ? ServerListenerKey : ServerUdpKey;
+        else
+            key = reliable ? ClientTcpKey : ClientUdpKey;
+        return session->Send(key, kind, payload, length, to);
     }
 
-    MarrowPlayer* MarrowNet::FindPlayer(uint32_t playerId) const
+    bool MarrowNet::SendToGroup(int32_t kind, const void* payload, uint32_t length, MarrowGroup* group, bool reliable)
     {
-        (void)playerId;
-        return nullptr;
-    }
-
-    void MarrowNet::ResetRemoteKeyboards(float dt) { (void)dt; }
-    void MarrowNet::Update(float dt) { (void)dt; }
-
-    bool MarrowNet::SendToGroup(uint32_t kind, const void* data, uint32_t size, uint32_t group, bool reliable)
-    {
-        (void)kind;
-        (void)data;
-        (void)size;
-        (void)group;
-        (void)reliable;
+        if (!IsActive())
+            return false;
+        if (server && hosting)
+        {
+            bool all = true;
+            MarrowGroup* target = group != nullptr ? group : allPlayers.Get();
+            for (const PlayerPointer& member : target->GetPlayers())
+            {
+                if (!member->local)
+                    all = Send(kind, payload, length, member->address, reliable) && all;
+            }
+            return all;
+        }
+        if (!server && joined)
+            return Send(kind, payload, length, serverAddress, reliable);
         return false;
     }
 
-    // Outside a session there is nobody to tell: the object stays local.
-    bool MarrowNet::SendCreateObject(GameObject* object, uint32_t layerIndex, NetObjectID* owner)
+    bool MarrowNet::SendToPlayer(int32_t kind, const void* payload, uint32_t length, MarrowPlayer* player,
+                                 bool reliable)
     {
-        (void)object;
-        (void)layerIndex;
-        (void)owner;
-        return !IsNetworkGame();
-    }
-
-    bool MarrowNet::SendRemoveObject(GameObject* object)
-    {
-        (void)object;
-        return !IsNetworkGame();
-    }
-
-    void MarrowNet::RemoveAllNetworkObjects() {}
-    void MarrowNet::ListenForSessions() {}
-    void MarrowNet::ClearNetworkPrototypes() {}
-
-    GameObject* MarrowNet::FindNetworkPrototype(const Core::String& networkName) const
-    {
-        (void)networkName;
-        return nullptr;
+        if (!IsActive())
+            return false;
+        if (server && hosting)
+            return player != nullptr && Send(kind, payload, length, player->address, reliable);
+        if (!server && joined)
+            return Send(kind, payload, length, serverAddress, reliable);
+        return false;
     }
 }

@@ -1,160 +1,223 @@
 #pragma once
 
-// The game-facing network layer: at most one is active. This build carries
-// no session transport, so a started layer never hosts, joins or finds a
-// session: every game runs as a local, single-player game and the calls
-// below answer as they do with no session.
+// The game's network layer: one server and its clients over a network
+// session. The server owns the level and the networked objects and sends
+// their state; clients send their keyboard and mouse. Every event the game
+// should hear of reaches the game's callback as a NetMessage. At most one
+// layer is active at a time; everything runs on the game's thread.
 
-#include "Core_File.h"
 #include "Core_String.h"
+#include "Network_Address.h"
+#include "Network_MarrowPlayer.h"
+#include "Network_Manager.h"
+#include "Network_Messages.h"
+#include "Network_NetMessage.h"
+#include "Network_NetObjectID.h"
+#include "Network_NetworkFile.h"
+#include "Network_World.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Input
-{
-class Keyboard;
-class Mouse;
-}
+struct lua_State;
 
 namespace Marrowgate
 {
     class GameObject;
 
-    // Network identity of a game object.
-    class NetObjectID
-    {
-    public:
-        NetObjectID(uint32_t ownerPlayerId, uint32_t objectIdValue) : objectId(objectIdValue), ownerId(ownerPlayerId) {}
-        uint32_t objectId = 0;
-        uint32_t ownerId = 0;
-    };
-
-    // Per-object network component.
-    class MarrowComponentManager
-    {
-    public:
-        void* first = nullptr;
-        void* second = nullptr;
-        void* third = nullptr;
-    };
-
-    // The memory stream of network messages.
-    class NetworkFile : public Core::MemoryFile
-    {
-    public:
-        static Core::File& WriteString(Core::File& stream, const Core::String& text);
-        // A length of 0 leaves text unchanged.
-        static Core::File& ReadString(Core::File& stream, Core::String& text);
-    };
-
-    // A session member.
-    class MarrowPlayer
-    {
-    public:
-        explicit MarrowPlayer(uint32_t playerId) : id(playerId) {}
-        uint32_t GetID() const { return id; }
-        Input::Keyboard* GetKeyboard() const;
-        Input::Mouse* GetMouse() const;
-
-    private:
-        uint32_t id = 0;
-    };
-
-    // A session found on the network.
-    class MarrowBroadcast
-    {
-    public:
-        Core::String gameName;
-        Core::String sessionName;
-        uint32_t players = 0;
-        uint32_t maxPlayers = 0;
-    };
-
-    // Messages handed to the game's message callback.
-    class NetMessage
-    {
-    public:
-        explicit NetMessage(int32_t messageKind) : kind(messageKind) {}
-        virtual ~NetMessage() = default;
-        int32_t kind = 0;
-    };
-
-    class NetSessionMessage : public NetMessage
-    {
-    public:
-        using NetMessage::NetMessage;
-    };
-
-    class NetPlayerMessage : public NetMessage
-    {
-    public:
-        NetPlayerMessage(int32_t messageKind, MarrowPlayer* who) : NetMessage(messageKind), player(who) {}
-        MarrowPlayer* player = nullptr;
-    };
-
-    class NetTextMessage : public NetMessage
-    {
-    public:
-        NetTextMessage(MarrowPlayer* from, const Core::String& body) : NetMessage(6), text(body), sender(from) {}
-        Core::String text;
-        MarrowPlayer* sender = nullptr;
-    };
-
-    class NetDataMessage : public NetMessage
-    {
-    public:
-        using NetMessage::NetMessage;
-        uint32_t value = 0;
-        uint32_t size = 0;
-        const void* data = nullptr;
-        MarrowPlayer* sender = nullptr;
-    };
-
-    using NetMessageCallback = bool (*)(NetMessage* message);
-
     class MarrowNet
     {
     public:
-        MarrowNet() = default;
-        ~MarrowNet();
+        MarrowNet();
+        virtual ~MarrowNet();
         MarrowNet(const MarrowNet&) = delete;
         MarrowNet& operator=(const MarrowNet&) = delete;
 
-        // False when a network layer is already active.
-        bool Start(bool server, NetMessageCallback callback, const Core::String& gameName,
-                   const Core::String& password, int32_t sessionValueA, int32_t sessionValueB, int32_t sendRate,
-                   uint16_t port, int32_t reserved);
-        bool Host(const Core::String& sessionName, int32_t maxPlayers, int32_t localPlayers, float timeout);
+        virtual void* GetScript() const { return nullptr; }
+        virtual void PushToScript(lua_State* state);
+
+        // Starts as server or client. The ports must lie in 1 to 65535
+        // (the session port may be 0: any free port). False when a layer is
+        // already active.
+        bool Start(bool server, NetMessageCallback callback, const Core::String& sessionName,
+                   const Core::String& password, int32_t windowMs, int32_t idleMs, int32_t sendRate,
+                   int32_t broadcastPort, int32_t sessionPort);
+        bool Host(const Core::String& playerName, int32_t maxPlayers, int32_t broadcastMode, float broadcastInterval);
+        bool Join(const Core::String& playerName, const Network::SocketAddress& server, const Core::String& password);
         bool Join(const Core::String& playerName, const MarrowBroadcast& session, const Core::String& password);
-        // True when this layer was active and has stopped.
+        virtual void Update(float dt);
+        void ResetRemoteKeyboards(float dt);
         bool Shutdown();
 
         bool IsActive() const { return active == this; }
-        bool IsNetworkGame() const;
+        static MarrowNet* GetActive() { return active; }
         bool IsServer() const { return IsActive() && server; }
-        MarrowPlayer* FindPlayer(uint32_t playerId) const;
+        bool IsNetworkGame() const;
+        bool IsHosting() const { return hosting; }
+        bool IsJoined() const { return joined; }
 
-        void ResetRemoteKeyboards(float dt);
-        void Update(float dt);
+        // Settings: the game's identifier carried in adverts, the objects'
+        // world, and the address that stands in for the machine's own.
+        void SetNetworkId(const Core::String& id) { networkId = id; }
+        const Core::String& GetNetworkId() const { return networkId; }
+        void SetWorld(NetworkWorld* gameWorld) { world = gameWorld; }
+        NetworkWorld* GetWorld() const { return world; }
+        void SetHostAddress(const Core::String& address) { hostAddress = address; }
 
-        bool SendToGroup(uint32_t kind, const void* data, uint32_t size, uint32_t group, bool reliable);
-        bool SendCreateObject(GameObject* object, uint32_t layerIndex, NetObjectID* owner);
-        bool SendRemoveObject(GameObject* object);
-        void RemoveAllNetworkObjects();
-        void ListenForSessions();
-        void ClearNetworkPrototypes();
+        // Sending: reliable by TCP, otherwise by UDP.
+        bool SendToGroup(int32_t kind, const void* payload, uint32_t length, MarrowGroup* group, bool reliable);
+        bool SendToPlayer(int32_t kind, const void* payload, uint32_t length, MarrowPlayer* player, bool reliable);
+
+        // Players and groups.
+        bool AddPlayer(MarrowPlayer* player);
+        bool RemovePlayer(MarrowPlayer* player);
+        bool SendPlayerListTo(MarrowPlayer* player);
+        MarrowPlayer* FindPlayer(uint32_t playerId) const { return allPlayers->FindPlayer(playerId); }
+        MarrowPlayer* FindPlayerByName(const Core::String& name) const { return allPlayers->FindPlayerByName(name); }
+        MarrowGroup* FindGroup(uint32_t groupId, MarrowPlayer* owner = nullptr) const;
+        MarrowGroup* FindGroupByName(const Core::String& name, MarrowPlayer* owner = nullptr) const;
+        bool CreateGroup(MarrowGroup* group);
+        bool DestroyGroup(MarrowGroup* group);
+        MarrowGroup* GetAllPlayers() const { return allPlayers.Get(); }
+        MarrowPlayer* GetLocalPlayer() const { return localPlayer.Get(); }
+        uint32_t NextGroupId() { return ++groupCounter; }
+
+        bool SendTextToAll(bool reliable, const Core::String& text, bool echo);
+        bool SendTextToGroup(bool reliable, const Core::String& text, MarrowGroup* group, bool echo);
+        bool SendTextToPlayer(bool reliable, const Core::String& text, MarrowPlayer* player, bool echo);
+        bool SendDataToGroup(bool reliable, int32_t value, const void* data, int32_t size, MarrowGroup* group);
+
+        void SendPings();
+        void AnswerPing();
+        void SetPingTime(uint32_t playerId, double nowMs);
+
+        // Networked objects.
+        bool AddBaseNetObject(GameObject* object, const Core::String& networkName);
         GameObject* FindNetworkPrototype(const Core::String& networkName) const;
+        GameObject* FindPrototypeOfClass(const Core::String& className) const;
+        void ClearNetworkPrototypes();
+        bool SendCreateObject(GameObject* object, uint32_t layerIndex, const NetObjectID* owner);
+        bool SendRemoveObject(GameObject* object);
+        void SendFullState(MarrowPlayer* player);
+        GameObject* FindNetworkObject(uint32_t ownerId, uint32_t objectId) const;
+        bool AddNetworkObject(GameObject* object);
+        bool RemoveNetworkObject(GameObject* object);
+        void RemoveAllNetworkObjects();
+        void RemoveNetObjectsControlledBy(MarrowPlayer* player);
+        size_t GetNetworkObjectCount() const { return networkObjects.size(); }
+        size_t GetPrototypeCount() const { return prototypes.size(); }
 
-        void SetGameName(const Core::String& name) { gameName = name; }
-        const Core::String& GetGameName() const { return gameName; }
+        // Sessions found by their adverts.
         const std::vector<MarrowBroadcast>& GetFoundSessions() const { return foundSessions; }
+        void AddFoundSession(const MarrowBroadcast& session);
+        void AgeFoundSessions(float dt);
+        bool ListenForSessions();
+        bool UpdateBroadcastData();
+        float GetBroadcastTimeOut() const { return broadcastTimeOut; }
+
+        const Network::SocketAddress& GetServerAddress() const { return serverAddress; }
+        Network::Marrow_Session* GetSession() const { return session; }
+        uint32_t GetSendsThisFrame() const { return stateSendsThisFrame; }
+
+        static bool ServerCallback(Network::NetworkEvent& event);
+        static bool ClientCallback(Network::NetworkEvent& event);
+
+        // Socket keys of the session.
+        static constexpr int32_t BroadcastSenderKey = 0;
+        static constexpr int32_t BroadcastListenerKey = 1;
+        static constexpr int32_t ServerListenerKey = 2;
+        static constexpr int32_t ClientTcpKey = 3;
+        static constexpr int32_t ServerUdpKey = 4;
+        static constexpr int32_t ClientUdpKey = 5;
+        // Time a join waits for the server's answer.
+        static constexpr uint32_t JoinTimeoutMs = 3000;
 
     private:
-        Core::String gameName;
-        std::vector<MarrowBroadcast> foundSessions;
-        NetMessageCallback callback = nullptr;
-        bool server = false;
+        template <class Match>
+        MarrowGroup* FindGroupWhere(Match matches, MarrowPlayer* owner) const;
+        bool Tell(NetMessage* message);
+        bool TellSession(int32_t kind);
+        bool Send(int32_t kind, const void* payload, uint32_t length, const Network::SocketAddress& to, bool reliable);
+        void EndSession(bool wasHost);
+        void SendState();
+        void SendInput();
+        void SendInputRecords(int32_t kind, const void* records, uint32_t size);
+        void BuildAdvert(Network::PayloadWriter& writer);
+        bool SendTextTo(bool reliable, const Core::String& text, uint32_t groupId, MarrowGroup* group,
+                        MarrowPlayer* player, bool echo);
+        void CloseJoinSockets();
+        void ClearPlayers();
+        void ReleaseObjects();
+
+        // Receiving, in Network_MarrowNetReceive.cpp.
+        void OnServerEvent(Network::NetworkEvent& event);
+        void OnClientEvent(Network::NetworkEvent& event);
+        MarrowPlayer* SenderOf(const Network::NetworkEvent& event) const;
+        bool IsFromServer(const Network::NetworkEvent& event) const;
+        void OnJoinRequest(const Network::NetworkEvent& event);
+        void AnswerJoin(const Network::SocketAddress& to, int32_t answer);
+        void OnJoinAnswer(const Network::NetworkEvent& event);
+        void OnPlayerJoined(const Network::NetworkEvent& event);
+        void OnPlayerLeft(const Network::NetworkEvent& event);
+        void OnCreateGroup(const Network::NetworkEvent& event, MarrowPlayer* sender);
+        void OnDestroyGroup(const Network::NetworkEvent& event, MarrowPlayer* sender);
+        void OnRemoveObject(const Network::NetworkEvent& event, MarrowPlayer* sender);
+        void OnText(const Network::NetworkEvent& event, MarrowPlayer* sender);
+        void OnData(const Network::NetworkEvent& event, MarrowPlayer* sender);
+        void OnAdvert(const Network::NetworkEvent& event);
+        void OnLevelName(const Network::NetworkEvent& event);
+        void OnPlayerInput(const Network::NetworkEvent& event, MarrowPlayer* sender);
+
+        // Objects, in Network_MarrowNetObjects.cpp.
+        void OnCreateObject(const Network::NetworkEvent& event);
+        void OnObjectSync(const Network::NetworkEvent& event);
+        void OnFullState(const Network::NetworkEvent& event);
+        bool CreateCopy(NetworkFile& file);
+        void WriteObjectEntry(NetworkFile& file, GameObject* object, uint32_t layerIndex);
+        void DropNetworkObject(GameObject* object);
+
         static MarrowNet* active;
+
+        Network::Marrow_Network_Manager manager;
+        Network::Marrow_Session* session = nullptr;
+        NetMessageCallback callback = nullptr;
+        NetworkWorld* world = nullptr;
+        uint32_t idleTime = 3;
+        uint32_t window = 5;
+        bool server = false;
+        bool hosting = false;
+        bool joined = false;
+        uint16_t broadcastPort = 3000;
+        uint16_t sessionPort = 0;
+        int32_t broadcastMode = 1;
+        float broadcastInterval = 0.25f;
+        int32_t maxPlayers = 0;
+        int32_t sendRate = 1;
+        float sendInterval = 0.0f;
+        float sendTimer = 0.0f;
+        uint32_t stateSendsThisFrame = 0;
+        Network::PayloadWriter scratch;
+        std::vector<MarrowBroadcast> foundSessions;
+        float broadcastTimeOut = 0.5f;
+        GroupPointer allPlayers;
+        std::vector<GroupPointer> groups;
+        PlayerPointer localPlayer;
+        Network::SocketAddress serverAddress;
+        std::vector<GameObject*> networkObjects;  // held through the world
+        std::vector<GameObject*> prototypes;
+        std::vector<Core::String> prototypeNames;
+        Core::String networkId;
+        Core::String hostAddress;
+        struct PingRecord
+        {
+            uint32_t playerId = 0;
+            double sendTime = 0.0;
+        };
+        std::vector<PingRecord> pings;
+        uint32_t playerCounter = 0;
+        uint32_t groupCounter = AllPlayersGroupId;
+        uint32_t objectCounter = 0;
+        int32_t joinAnswer = 0;
+        bool joinAnswered = false;
     };
 }

@@ -1,0 +1,126 @@
+// Messages per second from a host to a client over loopback, by TCP and by
+// UDP, and the cost of one server frame that syncs 100 objects.
+
+#include "fake_world.h"
+#include "net_test_support.h"
+
+#include "PAL_Socket.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    using namespace NetTest;
+
+    struct Counter
+    {
+        size_t frames = 0;
+        static bool Callback(Network::NetworkEvent& event)
+        {
+            if (event.kind == Network::DataReceived)
+                ++static_cast<Counter*>(event.session->GetUserData())->frames;
+            return true;
+        }
+    };
+
+    // A host session with a listener and a UDP socket, a client session
+    // connected to it, and the client's UDP socket.
+    struct Pair
+    {
+        Counter hostCount;
+        Counter clientCount;
+        Network::Marrow_Session host;
+        Network::Marrow_Session client;
+        Network::SocketAddress listener;
+        Network::SocketAddress clientAddress;
+
+        bool Open()
+        {
+            host.SetUserData(&hostCount);
+            client.SetUserData(&clientCount);
+            if (!host.Start("h", "", false, &Counter::Callback, 0, false, 0, 0, 1, Loopback) ||
+                !client.Start("c", "", false, &Counter::Callback, 0, false, 0, 0, 1, Loopback) ||
+                !host.StartListening(Address(0), 4) || !host.GetSocketAddress(2, listener) ||
+                !host.CreateSocket(4, Network::UdpSocket, listener, Network::ModeWatched, Network::OptionNonBlocking))
+                return false;
+            if (!client.CreateSocket(3, Network::TcpSocket, Address(0), Network::ModeWatched, 0) ||
+                !client.Connect(3, listener) || !client.GetSocketAddress(3, clientAddress) ||
+                !client.CreateSocket(5, Network::UdpSocket, clientAddress, Network::ModeWatched, Network::OptionNonBlocking))
+                return false;
+            return PumpUntil([this] { host.ProcessEvents(5, 1, nullptr, nullptr); },
+                             [this] { return host.GetConnectionCount(2) == 1; });
+        }
+    };
+
+    void Throughput(benchmark::State& state, int32_t key)
+    {
+        Pair pair;
+        if (!pair.Open())
+        {
+            state.SkipWithError("no loopback session");
+            return;
+        }
+        const std::vector<uint8_t> payload(64, 7);
+        constexpr size_t Batch = 200;
+        size_t sent = 0;
+        for (auto _ : state)
+        {
+            const size_t target = pair.clientCount.frames + Batch;
+            for (size_t i = 0; i < Batch; ++i)
+                sent += pair.host.Send(key, 9, payload.data(), 64, pair.clientAddress) ? 1 : 0;
+            // UDP may drop under load: wait for what arrives, within a limit.
+            PumpUntil([&] { pair.client.ProcessEvents(2, 0, nullptr, nullptr); },
+                      [&] { return pair.clientCount.frames >= target; }, 200);
+        }
+        state.counters["received/s"] =
+            benchmark::Counter(static_cast<double>(pair.clientCount.frames), benchmark::Counter::kIsRate);
+        state.counters["delivered"] = sent > 0 ? static_cast<double>(pair.clientCount.frames) / sent : 0.0;
+    }
+
+    void BM_HostToClientTcp(benchmark::State& state) { Throughput(state, 2); }
+    void BM_HostToClientUdp(benchmark::State& state) { Throughput(state, 4); }
+    BENCHMARK(BM_HostToClientTcp)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_HostToClientUdp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    bool Quiet(Marrowgate::NetMessage*) { return true; }
+
+    // One server frame: pings, the advert, the level name and one sync per
+    // object to one remote player (a UDP socket that drains nothing). Event
+    // delivery is given no window, so only the layer's own work is timed.
+    void BM_ServerFrameSyncing100Objects(benchmark::State& state)
+    {
+        FakeWorld world;
+        Marrowgate::MarrowNet net;
+        net.SetWorld(&world);
+        net.SetHostAddress(Loopback);
+        if (!net.Start(true, &Quiet, "bench", "", 0, 0, 60, PortFor(5), 0) || !net.Host("host", 4, 3, 0.25f))
+        {
+            state.SkipWithError("no session");
+            return;
+        }
+        const int sink = PAL::OpenSocket(PAL::DatagramSocket);
+        PAL::BindSocket(sink, Address(0).address);
+        PAL::SocketEndpoint sinkAddress;
+        PAL::GetSocketName(sink, sinkAddress);
+        Core::SmartPtr<Marrowgate::MarrowPlayer> remote(new Marrowgate::MarrowPlayer("remote", 2));
+        remote->address = Network::FromEndpoint(sinkAddress);
+        net.AddPlayer(remote.Get());
+        for (int i = 0; i < 100; ++i)
+        {
+            FakeObject* object = world.Make("object");
+            object->networkName = "box";
+            object->inLayer = true;
+            net.SendCreateObject(FakeWorld::As(object), 1, nullptr);
+        }
+        for (auto _ : state)
+        {
+            net.Update(1.0f / 60.0f);
+            for (auto& object : world.objects)
+                object->x += 1.0f;
+        }
+        state.counters["syncs/frame"] = static_cast<double>(net.GetNetworkObjectCount());
+        net.Shutdown();
+        PAL::CloseSocket(sink);
+    }
+    BENCHMARK(BM_ServerFrameSyncing100Objects)->Unit(benchmark::kMicrosecond);
+}

@@ -1,0 +1,18 @@
+// The parser of the create-group and destroy-group messages on arbitrary
+// bytes: it must refuse what is short or malformed without reading past the
+// payload.
+
+#include "Network_Messages.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Marrowgate::GroupMessage group;
+    Marrowgate::ReadCreateGroup(data, size, group);
+    uint32_t owner = 0;
+    uint32_t id = 0;
+    Marrowgate::ReadIdPair(data, size, owner, id);
+    return 0;
+}

@@ -1,0 +1,14 @@
+// The parser of the player record on arbitrary bytes: it must refuse what is
+// short or malformed without reading past the payload.
+
+#include "Network_Messages.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Marrowgate::MarrowPlayer player;
+    Marrowgate::ReadPlayerRecord(data, size, player);
+    return 0;
+}

@@ -1,0 +1,230 @@
+#include "Network_EventDispatcher.h"
+
+#include "PAL_Thread.h"
+
+#include <utility>
+
+namespace Network
+{
+    namespace
+    {
+        // A copy of one event handed to a thread of its own.
+        struct EventJob
+        {
+            NetworkEvent event;
+            DispatchFunction dispatch = nullptr;
+            std::atomic<uint32_t>* running = nullptr;
+        };
+
+        // Longest wait for a dispatch thread to end, in 1 ms steps.
+        constexpr int ThreadEndWaits = 5000;
+    }
+
+    EventDispatcher::~EventDispatcher()
+    {
+        Stop();
+        Release();
+    }
+
+    bool EventDispatcher::Init(PAL::ThreadManager* manager, DispatchFunction function, bool threaded,
+                               uint32_t maxThreads, int priority, uint32_t idleMs)
+    {
+        if (function == nullptr || manager == nullptr)
+            return false;
+        threads = manager;
+        queueMutex = threads->CreateMutex(0);
+        if (queueMutex == nullptr)
+            return false;
+        dispatch = function;
+        idleSleep = idleMs;
+        stopping = false;
+        if (!threaded)
+        {
+            mode = Polled;
+            return true;
+        }
+        mode = maxThreads == 0 ? DispatchThread : ThreadPerEvent;
+        maxJobs = maxThreads;
+        dispatchThreadEnded = false;
+        PAL::ThreadCallback body = mode == DispatchThread ? &DispatchThreadBody : &JobThreadBody;
+        dispatchThread = threads->CreateThread(body, nullptr, this, priority, priority == 0);
+        if (dispatchThread == nullptr)
+        {
+            dispatchThreadEnded = true;
+            Release();
+            return false;
+        }
+        return true;
+    }
+
+    bool EventDispatcher::Enqueue(NetworkEvent& event, PAL::Thread* caller)
+    {
+        if (caller == nullptr || caller->IsStopRequested())
+            return false;
+        return Append(event);
+    }
+
+    bool EventDispatcher::Append(NetworkEvent& event)
+    {
+        if (stopping || queueMutex == nullptr || !threads->Lock(queueMutex))
+            return false;
+        queue.push_back(std::move(event));
+        threads->Unlock(queueMutex);
+        return true;
+    }
+
+    size_t EventDispatcher::GetQueueLength()
+    {
+        if (queueMutex == nullptr || !threads->Lock(queueMutex))
+            return 0;
+        const size_t length = queue.size();
+        threads->Unlock(queueMutex);
+        return length;
+    }
+
+    // With the queue mutex held.
+    bool EventDispatcher::DispatchFront()
+    {
+        if (queue.empty())
+            return false;
+        dispatch(queue.front());
+        queue.pop_front();
+        return true;
+    }
+
+    void EventDispatcher::Process(uint32_t windowMs, uint32_t idleMs, uint32_t* dispatched, uint32_t* remaining)
+    {
+        if (dispatched != nullptr)
+            *dispatched = 0;
+        if (remaining != nullptr)
+            *remaining = 0;
+        if (mode != Polled || queueMutex == nullptr)
+            return;
+        window.Reset();
+        window.Start();
+        Core::Stopwatch sleepWatch;
+        sleepWatch.Start();
+        double allowedOverrun = 0.0;
+        while (window.GetElapsed() < windowMs)
+        {
+            if (!threads->Lock(queueMutex))
+                continue;
+            if (DispatchFront())
+            {
+                if (dispatched != nullptr)
+                    ++*dispatched;
+                if (remaining != nullptr)
+                    *remaining = static_cast<uint32_t>(queue.size());
+                threads->Unlock(queueMutex);
+                continue;
+            }
+            threads->Unlock(queueMutex);
+            if (window.GetElapsed() >= idleMs)
+                return;
+            if (sleepWatch.GetElapsed() <= allowedOverrun)
+            {
+                PAL::Sleep(0);
+                continue;
+            }
+            sleepWatch.Reset();
+            sleepWatch.Start();
+            PAL::Sleep(idleSleep);
+            allowedOverrun = sleepWatch.GetElapsed() - idleSleep;
+            sleepWatch.Reset();
+            sleepWatch.Start();
+        }
+    }
+
+    void EventDispatcher::DeliverAll()
+    {
+        if (queueMutex == nullptr)
+            return;
+        while (threads->Lock(queueMutex))
+        {
+            const bool delivered = DispatchFront();
+            threads->Unlock(queueMutex);
+            if (!delivered)
+                break;
+        }
+    }
+
+    void EventDispatcher::DispatchThreadBody(PAL::Thread* thread)
+    {
+        auto* self = static_cast<EventDispatcher*>(thread->GetUserData());
+        while (!thread->IsStopRequested())
+        {
+            if (!self->threads->Lock(self->queueMutex))
+                continue;
+            const bool delivered = self->DispatchFront();
+            self->threads->Unlock(self->queueMutex);
+            if (!delivered)
+                PAL::Sleep(self->idleSleep, thread);
+        }
+        self->dispatchThreadEnded = true;
+    }
+
+    void EventDispatcher::RunJob(PAL::Thread* thread)
+    {
+        auto* job = static_cast<EventJob*>(thread->GetUserData());
+        job->dispatch(job->event);
+        job->running->fetch_sub(1);
+        delete job;
+    }
+
+    void EventDispatcher::JobThreadBody(PAL::Thread* thread)
+    {
+        auto* self = static_cast<EventDispatcher*>(thread->GetUserData());
+        while (!thread->IsStopRequested())
+        {
+            if (!self->threads->Lock(self->queueMutex))
+                continue;
+            bool started = false;
+            if (!self->queue.empty() && self->runningJobs.load() < self->maxJobs)
+            {
+                auto* job = new EventJob{std::move(self->queue.front()), self->dispatch, &self->runningJobs};
+                self->queue.pop_front();
+                self->runningJobs.fetch_add(1);
+                if (self->threads->CreateThread(&RunJob, nullptr, job, 0, true) == nullptr)
+                {
+                    self->runningJobs.fetch_sub(1);
+                    delete job;
+                }
+                started = true;
+            }
+            self->threads->Unlock(self->queueMutex);
+            if (!started)
+                PAL::Sleep(self->idleSleep, thread);
+        }
+        self->dispatchThreadEnded = true;
+    }
+
+    void EventDispatcher::WaitForThreadEnd()
+    {
+        for (int wait = 0; wait < ThreadEndWaits && !dispatchThreadEnded.load(); ++wait)
+            PAL::Sleep(1);
+        for (int wait = 0; wait < ThreadEndWaits && runningJobs.load() > 0; ++wait)
+            PAL::Sleep(1);
+    }
+
+    void EventDispatcher::Stop()
+    {
+        if (stopping || dispatchThread == nullptr)
+            return;
+        if (threads->Lock(queueMutex))
+        {
+            stopping = true;
+            threads->StopThread(dispatchThread, false);
+            threads->Unlock(queueMutex);
+        }
+        WaitForThreadEnd();
+        dispatchThread = nullptr;
+    }
+
+    void EventDispatcher::Release()
+    {
+        if (threads != nullptr && queueMutex != nullptr)
+            threads->DestroyMutex(queueMutex);
+        queueMutex = nullptr;
+        queue.clear();
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The event queue of a session. The worker appends; the events reach the
+// dispatch function either when the owner polls (mode 0), on one dispatch
+// thread (mode 1), or on one short thread per event (mode 2).
+
+#include "Core_Stopwatch.h"
+#include "Network_Event.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+
+namespace PAL
+{
+    class Thread;
+    class ThreadManager;
+    struct Mutex;
+}
+
+namespace Network
+{
+    using DispatchFunction = bool (*)(NetworkEvent& event);
+
+    class EventDispatcher
+    {
+    public:
+        enum Mode
+        {
+            Polled = 0,
+            DispatchThread = 1,
+            ThreadPerEvent = 2,
+        };
+
+        EventDispatcher() = default;
+        ~EventDispatcher();
+        EventDispatcher(const EventDispatcher&) = delete;
+        EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+        bool Init(PAL::ThreadManager* threads, DispatchFunction function, bool threaded, uint32_t maxThreads,
+                  int priority, uint32_t idleMs);
+        // Appends the event; false (the event untouched) once stopping, or
+        // when the calling thread has been asked to stop.
+        bool Enqueue(NetworkEvent& event, PAL::Thread* caller);
+        // Appends from the owner's thread, unless stopping.
+        bool Append(NetworkEvent& event);
+        // Polled delivery for at most windowMs; returns once idleMs have
+        // passed with an empty queue.
+        void Process(uint32_t windowMs, uint32_t idleMs, uint32_t* dispatched, uint32_t* remaining);
+        // Delivers everything queued, in the calling thread.
+        void DeliverAll();
+        // Stops the dispatch threads and waits for them.
+        void Stop();
+        void Release();
+
+        int GetMode() const { return mode; }
+        size_t GetQueueLength();
+
+    private:
+        static void DispatchThreadBody(PAL::Thread* thread);
+        static void JobThreadBody(PAL::Thread* thread);
+        static void RunJob(PAL::Thread* thread);
+        bool DispatchFront();
+        void WaitForThreadEnd();
+
+        std::deque<NetworkEvent> queue;
+        Core::Stopwatch window;
+        int mode = Polled;
+        std::atomic<bool> stopping{false};
+        PAL::ThreadManager* threads = nullptr;
+        PAL::Mutex* queueMutex = nullptr;
+        PAL::Thread* dispatchThread = nullptr;
+        std::atomic<bool> dispatchThreadEnded{true};
+        DispatchFunction dispatch = nullptr;
+        std::atomic<uint32_t> runningJobs{0};
+        uint32_t maxJobs = 0;
+        uint32_t idleSleep = 0;
+    };
+}

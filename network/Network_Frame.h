@@ -1,0 +1,63 @@
+#pragma once
+
+// Frames: every message is an int32 kind, an int32 total length that counts
+// the 8 header bytes, and the payload, little-endian. Over TCP a stream
+// reader cuts frames out of the bytes as they arrive; over UDP one datagram
+// holds one frame.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Network
+{
+    using Frame = std::vector<uint8_t>;
+
+    constexpr uint32_t FrameHeaderSize = 8;
+    // Longest frame a peer may send; anything longer is refused.
+    constexpr uint32_t MaxFrameSize = 1u << 20;
+
+    struct MessageHeader
+    {
+        int32_t kind = 0;
+        int32_t totalLength = 0;
+    };
+
+    // True when a total length is one a frame may have.
+    bool IsValidFrameLength(int64_t totalLength);
+
+    // Reads the header at data; false when fewer than 8 bytes are given.
+    bool ReadHeader(const uint8_t* data, size_t size, MessageHeader& header);
+
+    // A new frame of the kind with a copy of the payload.
+    Frame BuildFrame(int32_t kind, const void* payload, uint32_t payloadLength);
+    // The same, into a buffer that is grown to fit and reused.
+    void BuildFrameInto(Frame& buffer, int32_t kind, const void* payload, uint32_t payloadLength);
+
+    // The frame one datagram holds: the datagram must hold the whole frame
+    // its header announces, and that length must be valid. Bytes past the
+    // frame are ignored. False, and frame untouched, otherwise.
+    bool TakeDatagramFrame(const uint8_t* data, size_t size, Frame& frame);
+
+    // The reassembly state of one TCP connection.
+    class StreamReader
+    {
+    public:
+        // Room for at least size more bytes; Commit says how many arrived.
+        uint8_t* PrepareSpace(size_t size);
+        // Takes count bytes written into the prepared space and appends
+        // every whole frame to frames. False when a header announces an
+        // invalid length: the stream cannot be trusted past it.
+        bool Commit(size_t count, std::vector<Frame>& frames);
+        // PrepareSpace, copy and Commit in one.
+        bool Feed(const uint8_t* data, size_t size, std::vector<Frame>& frames);
+
+        void Reset();
+        size_t GetBufferedSize() const { return end - start; }
+
+    private:
+        std::vector<uint8_t> buffer;
+        size_t start = 0;  // the frame being assembled
+        size_t end = 0;    // end of the data received
+    };
+}

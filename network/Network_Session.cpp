@@ -1,0 +1,548 @@
+#include "Network_Session.h"
+
+#include "Core_Clock.h"
+#include "Network_SocketIO.h"
+#include "PAL_Socket.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Network
+{
+    namespace
+    {
+        constexpr int WorkerEndWaits = 5000;  // 1 ms steps
+
+        void WaitForFlag(const std::atomic<bool>& flag, int waits)
+        {
+            for (int wait = 0; wait < waits && !flag.load(); ++wait)
+                PAL::Sleep(1);
+        }
+    }
+
+    Marrow_Session::~Marrow_Session()
+    {
+        Stop();
+        dispatcher.Stop();
+        dispatcher.Release();
+    }
+
+    bool Marrow_Session::ResolveHost(const char* hostAddressOverride)
+    {
+        char name[256] = {};
+        if (PAL::GetHostName(name, sizeof(name)))
+            hostName = name;
+        const char* source = hostAddressOverride != nullptr ? hostAddressOverride : name;
+        uint32_t address = 0;
+        if (!PAL::ResolveIPv4(source, address))
+            return false;
+        hostAddress = SocketAddress();
+        hostAddress.address.address = address;
+        hostAddress.UpdateText();
+        return true;
+    }
+
+    bool Marrow_Session::Start(const Core::String& name, const Core::String& sessionPassword, bool withPassword,
+                               SessionCallback eventCallback, int threadPriority, bool threaded, uint32_t maxThreads,
+                               uint32_t idleMs, uint32_t workerIntervalMs, const char* hostAddressOverride)
+    {
+        if (started || !ResolveHost(hostAddressOverride))
+            return false;
+        if (!dispatcher.Init(&threads, &DispatchEvent, threaded, maxThreads, threadPriority, idleMs))
+            return false;
+        tableLock = threads.CreateReadWriteLock();
+        if (tableLock == nullptr)
+        {
+            dispatcher.Release();
+            return false;
+        }
+        callback = eventCallback;
+        priority = threadPriority;
+        sessionName = name;
+        password = sessionPassword;
+        hasPassword = withPassword;
+        workerInterval = std::max<uint32_t>(workerIntervalMs, 1);
+        workerEnded = false;
+        started = true;
+        worker = threads.CreateThread(&WorkerThread, nullptr, this, threadPriority, threadPriority == 0);
+        if (worker == nullptr)
+        {
+            started = false;
+            workerEnded = true;
+            dispatcher.Stop();
+            dispatcher.Release();
+            threads.DestroyReadWriteLock(tableLock);
+            tableLock = nullptr;
+            return false;
+        }
+        NetworkEvent event = MakeEvent(SessionStarted, -1, nullptr, SocketAddress());
+        DispatchEvent(event);
+        return true;
+    }
+
+    bool Marrow_Session::Stop()
+    {
+        if (!started)
+            return false;
+        started = false;
+        StopBroadcast();
+        threads.StopThread(worker, false);
+        WaitForFlag(workerEnded, WorkerEndWaits);
+        worker = nullptr;
+        CloseAllSockets();
+        dispatcher.Stop();
+        dispatcher.DeliverAll();
+        threads.DestroyReadWriteLock(tableLock);
+        tableLock = nullptr;
+        NetworkEvent event = MakeEvent(SessionStopped, -1, nullptr, SocketAddress());
+        DispatchEvent(event);
+        return true;
+    }
+
+    void Marrow_Session::StopBroadcast()
+    {
+        if (broadcast == nullptr)
+            return;
+        threads.StopThread(broadcastThread, false);
+        WaitForFlag(broadcast->ended, WorkerEndWaits);
+        broadcastThread = nullptr;
+        if (broadcast->entry != nullptr)
+            broadcast->entry->useCount.fetch_sub(1);
+        threads.DestroyMutex(broadcast->mutex);
+        broadcast.reset();
+    }
+
+    void Marrow_Session::CloseAllSockets()
+    {
+        threads.WriteLock(tableLock);
+        for (EntryList* list : {&sockets, &connections})
+        {
+            const int32_t kind = list == &sockets ? SocketClosed : ConnectionClosed;
+            for (auto& entry : *list)
+            {
+                NetworkEvent event = MakeEvent(kind, entry->key, nullptr, entry->peerAddress);
+                DestroyEntry(*entry);
+                dispatcher.Append(event);
+            }
+            list->clear();
+        }
+        closeRequests.clear();
+        connectRequests.clear();
+        sendRequests.clear();
+        listening = false;
+        threads.UnlockReadWrite(tableLock);
+    }
+
+    NetworkEvent Marrow_Session::MakeEvent(int32_t kind, int32_t key, SocketEntry* entry, const SocketAddress& address)
+    {
+        NetworkEvent event;
+        event.callback = callback;
+        event.kind = kind;
+        event.session = this;
+        event.key = key;
+        event.entry = entry;
+        event.address = address;
+        return event;
+    }
+
+    bool Marrow_Session::DispatchEvent(NetworkEvent& event)
+    {
+        if (event.kind != DataReceived)
+        {
+            if (event.callback != nullptr)
+                event.callback(event);
+            return true;
+        }
+        const bool release = event.callback == nullptr || event.callback(event);
+        if (release)
+            Frame().swap(event.frame);
+        return release;
+    }
+
+    // ------------------------------------------------------------- entries
+
+    SocketEntry* Marrow_Session::FindEntry(EntryList& list, int32_t key)
+    {
+        for (auto& entry : list)
+        {
+            if (entry->key == key && !entry->closing)
+                return entry.get();
+        }
+        return nullptr;
+    }
+
+    SocketEntry* Marrow_Session::FindConnection(int32_t key, const SocketAddress& peer)
+    {
+        for (auto& entry : connections)
+        {
+            if (entry->key == key && !entry->closing && entry->peerAddress.SameEndpoint(peer))
+                return entry.get();
+        }
+        return nullptr;
+    }
+
+    bool Marrow_Session::ApplyOptions(SocketEntry& entry)
+    {
+        static constexpr std::pair<uint32_t, PAL::SocketOption> options[] = {
+            {OptionBroadcast, PAL::SocketOption::Broadcast},     {OptionDebug, PAL::SocketOption::Debug},
+            {OptionDontRoute, PAL::SocketOption::DontRoute},     {OptionKeepAlive, PAL::SocketOption::KeepAlive},
+            {OptionReuseAddress, PAL::SocketOption::ReuseAddress}, {OptionNoDelay, PAL::SocketOption::NoDelay},
+        };
+        for (const auto& [bit, option] : options)
+        {
+            if ((entry.optionBits & bit) == 0)
+                continue;
+            if (bit == OptionNoDelay && !entry.IsTcp())
+                continue;
+            if (!PAL::SetSocketOption(entry.socket, option, true))
+                return false;
+        }
+        if ((entry.optionBits & OptionNonBlocking) != 0 && !PAL::SetNonBlocking(entry.socket, true))
+            return false;
+        if ((entry.optionBits & OptionNoLinger) != 0 && entry.IsTcp() && !PAL::SetNoLinger(entry.socket))
+            return false;
+        return true;
+    }
+
+    // Options go on before the bind: a reused address only helps a bind
+    // that comes after it.
+    bool Marrow_Session::OpenEntry(SocketEntry& entry, const SocketAddress& bindAddress)
+    {
+        entry.socket = PAL::OpenSocket(entry.type);
+        if (entry.socket == PAL::InvalidSocket || !ApplyOptions(entry) ||
+            !PAL::BindSocket(entry.socket, bindAddress.address))
+            return false;
+        PAL::SocketEndpoint bound;
+        if (!PAL::GetSocketName(entry.socket, bound))
+            return false;
+        entry.localAddress = FromEndpoint(bound);
+        entry.receiveMutex = threads.CreateMutex(0);
+        entry.sendMutex = threads.CreateMutex(0);
+        return entry.receiveMutex != nullptr && entry.sendMutex != nullptr;
+    }
+
+    void Marrow_Session::DestroyEntry(SocketEntry& entry)
+    {
+        PAL::CloseSocket(entry.socket);
+        entry.socket = -1;
+        threads.DestroyMutex(entry.receiveMutex);
+        threads.DestroyMutex(entry.sendMutex);
+        entry.receiveMutex = entry.sendMutex = nullptr;
+    }
+
+    SocketEntry* Marrow_Session::CreateSocket(int32_t key, int type, const SocketAddress& bindAddress,
+                                              uint32_t modeFlags, uint32_t optionBits)
+    {
+        if (!started || (type != TcpSocket && type != UdpSocket))
+            return nullptr;
+        threads.WriteLock(tableLock);
+        if (FindEntry(sockets, key) != nullptr)
+        {
+            threads.UnlockReadWrite(tableLock);
+            return nullptr;
+        }
+        auto entry = std::make_unique<SocketEntry>();
+        entry->key = key;
+        entry->type = type;
+        entry->modeFlags = modeFlags;
+        entry->optionBits = optionBits;
+        if (!OpenEntry(*entry, bindAddress))
+        {
+            DestroyEntry(*entry);
+            threads.UnlockReadWrite(tableLock);
+            return nullptr;
+        }
+        SocketEntry* created = entry.get();
+        sockets.push_back(std::move(entry));
+        threads.UnlockReadWrite(tableLock);
+        NetworkEvent event = MakeEvent(SocketCreated, key, created, created->localAddress);
+        DispatchEvent(event);
+        return created;
+    }
+
+    bool Marrow_Session::HasSocket(int32_t key)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        const bool found = FindEntry(sockets, key) != nullptr;
+        threads.UnlockReadWrite(tableLock);
+        return found;
+    }
+
+    size_t Marrow_Session::GetConnectionCount(int32_t key)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return 0;
+        const size_t count = static_cast<size_t>(std::count_if(
+            connections.begin(), connections.end(), [key](const auto& entry) { return entry->key == key && !entry->closing; }));
+        threads.UnlockReadWrite(tableLock);
+        return count;
+    }
+
+    // --------------------------------------------------------- connections
+
+    bool Marrow_Session::Connect(int32_t key, const SocketAddress& address)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        SocketEntry* entry = FindEntry(sockets, key);
+        EntryUse use(entry);
+        threads.UnlockReadWrite(tableLock);
+        if (entry == nullptr || !entry->IsTcp())
+            return false;
+        if ((entry->optionBits & OptionNonBlocking) == 0)
+        {
+            // A blocking socket connects at once, within a time limit.
+            PAL::SetNonBlocking(entry->socket, true);
+            PAL::SocketStatus status = PAL::ConnectSocket(entry->socket, address.address);
+            if (status == PAL::SocketStatus::InProgress && WaitWritable(entry->socket, ConnectTimeoutMs) &&
+                PAL::GetPendingError(entry->socket) == 0)
+                status = PAL::SocketStatus::Done;
+            PAL::SetNonBlocking(entry->socket, false);
+            if (status != PAL::SocketStatus::Done)
+                return false;
+            entry->peerAddress = address;
+            entry->peerAddress.UpdateText();
+            entry->connected = true;
+            return true;
+        }
+        threads.WriteLock(tableLock);
+        const bool waiting = std::any_of(connectRequests.begin(), connectRequests.end(),
+                                         [key](const NetworkEvent& request) { return request.key == key; });
+        if (!waiting)
+            connectRequests.push_back(MakeEvent(ConnectRequest, key, nullptr, address));
+        threads.UnlockReadWrite(tableLock);
+        return !waiting;
+    }
+
+    bool Marrow_Session::Listen(int32_t key, int listenBacklog)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        SocketEntry* entry = FindEntry(sockets, key);
+        EntryUse use(entry);
+        threads.UnlockReadWrite(tableLock);
+        return entry != nullptr && entry->IsTcp() && PAL::ListenSocket(entry->socket, listenBacklog);
+    }
+
+    bool Marrow_Session::StartListening(const SocketAddress& bindAddress, int listenBacklog)
+    {
+        if (listening || CreateSocket(2, TcpSocket, bindAddress, ModeWatched, OptionNonBlocking) == nullptr)
+            return false;
+        backlog = listenBacklog;
+        if (!Listen(2, listenBacklog))
+        {
+            CloseSocket(2, true);
+            return false;
+        }
+        listening = true;
+        return true;
+    }
+
+    void Marrow_Session::StopListening(bool wait)
+    {
+        CloseSocket(2, wait);
+        listening = false;
+    }
+
+    // --------------------------------------------------------------- sends
+
+    bool Marrow_Session::SendOnConnection(SocketEntry& entry, SocketEntry& connection, int32_t kind,
+                                          const void* payload, uint32_t payloadLength, uint32_t* bytesSent)
+    {
+        threads.Lock(entry.sendMutex);
+        BuildFrameInto(entry.sendBuffer, kind, payload, payloadLength);
+        size_t sent = 0;
+        const bool whole = SendAll(connection.socket, entry.sendBuffer.data(), entry.sendBuffer.size(), SendTimeoutMs, sent);
+        threads.Unlock(entry.sendMutex);
+        if (!whole)
+        {
+            // Part of a frame went out: the stream cannot be read past it.
+            if (connection.accepted)
+                CloseConnection(connection.key, connection.peerAddress, false);
+            else
+                CloseSocket(connection.key, false);
+            return false;
+        }
+        if (bytesSent != nullptr)
+            *bytesSent = static_cast<uint32_t>(sent);
+        return true;
+    }
+
+    bool Marrow_Session::Send(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
+                              const SocketAddress& address, uint32_t* bytesSent)
+    {
+        if (!started || payloadLength > MaxFrameSize - FrameHeaderSize || !threads.ReadLock(tableLock))
+            return false;
+        SocketEntry* entry = FindEntry(sockets, key);
+        EntryUse use(entry);
+        threads.UnlockReadWrite(tableLock);
+        if (entry == nullptr)
+            return false;
+
+        if ((entry->modeFlags & ModeQueued) != 0)
+        {
+            NetworkEvent request = MakeEvent(SendRequest, key, nullptr, address);
+            request.frame = BuildFrame(kind, payload, payloadLength);
+            threads.WriteLock(tableLock);
+            sendRequests.push_back(std::move(request));
+            threads.UnlockReadWrite(tableLock);
+            return true;
+        }
+        if (!entry->IsTcp())
+        {
+            threads.Lock(entry->sendMutex);
+            BuildFrameInto(entry->sendBuffer, kind, payload, payloadLength);
+            PAL::SocketStatus status = PAL::SocketStatus::Failed;
+            const size_t sent = PAL::SendSocketTo(entry->socket, entry->sendBuffer.data(), entry->sendBuffer.size(),
+                                                  address.address, status);
+            threads.Unlock(entry->sendMutex);
+            if (status != PAL::SocketStatus::Done)
+                return false;
+            if (bytesSent != nullptr)
+                *bytesSent = static_cast<uint32_t>(sent);
+            return true;
+        }
+        if (entry->connected)
+        {
+            if (!address.SameEndpoint(entry->peerAddress))
+                return false;
+            return SendOnConnection(*entry, *entry, kind, payload, payloadLength, bytesSent);
+        }
+        threads.ReadLock(tableLock);
+        SocketEntry* connection = FindConnection(key, address);
+        EntryUse connectionUse(connection);
+        threads.UnlockReadWrite(tableLock);
+        if (connection == nullptr)
+            return false;
+        return SendOnConnection(*entry, *connection, kind, payload, payloadLength, bytesSent);
+    }
+
+    // ------------------------------------------------------- synchronous receive
+
+    bool Marrow_Session::Receive(int32_t key, EventList& events, uint32_t timeoutMs)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        SocketEntry* entry = FindEntry(sockets, key);
+        EntryUse use(entry);
+        threads.UnlockReadWrite(tableLock);
+        if (entry == nullptr || entry->IsWatched() || !WaitReadable(entry->socket, timeoutMs))
+            return false;
+        threads.Lock(entry->receiveMutex);
+        const size_t before = events.size();
+        if (entry->IsTcp())
+        {
+            std::vector<Frame> frames;
+            const StreamStatus status = entry->connected ? ReadStream(*entry, frames) : StreamStatus::Open;
+            for (Frame& frame : frames)
+            {
+                events.push_back(MakeEvent(DataReceived, key, entry, entry->peerAddress));
+                events.back().frame = std::move(frame);
+            }
+            if (status != StreamStatus::Open)
+                CloseSocket(key, false);
+        }
+        else
+        {
+            bool nothingLeft = false;
+            while (!nothingLeft)
+            {
+                Frame frame;
+                SocketAddress source;
+                if (!ReadDatagram(*entry, frame, source, nothingLeft))
+                    continue;
+                events.push_back(MakeEvent(DataReceived, key, entry, source));
+                events.back().frame = std::move(frame);
+            }
+        }
+        threads.Unlock(entry->receiveMutex);
+        return events.size() > before;
+    }
+
+    void Marrow_Session::DispatchEventList(EventList& events)
+    {
+        for (NetworkEvent& event : events)
+            DispatchEvent(event);
+    }
+
+    void Marrow_Session::ProcessEvents(uint32_t windowMs, uint32_t idleMs, uint32_t* dispatched, uint32_t* remaining)
+    {
+        dispatcher.Process(windowMs, idleMs, dispatched, remaining);
+    }
+
+    // -------------------------------------------------------------- closes
+
+    bool Marrow_Session::RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait)
+    {
+        if (!started || !threads.WriteLock(tableLock))
+            return false;
+        SocketEntry* entry = peer != nullptr ? FindConnection(key, *peer) : FindEntry(list, key);
+        if (entry == nullptr)
+        {
+            threads.UnlockReadWrite(tableLock);
+            return false;
+        }
+        entry->closing = true;
+        NetworkEvent request = MakeEvent(CloseRequest, key, entry, entry->peerAddress);
+        request.flag = peer != nullptr ? 1 : 0;
+        auto completion = std::make_shared<std::atomic<bool>>(false);
+        request.completion = completion;
+        closeRequests.push_back(std::move(request));
+        threads.UnlockReadWrite(tableLock);
+        if (wait)
+        {
+            for (uint32_t waited = 0; waited < CloseTimeoutMs && !completion->load() && started; ++waited)
+                PAL::Sleep(1);
+        }
+        return true;
+    }
+
+    bool Marrow_Session::CloseSocket(int32_t key, bool wait)
+    {
+        return RequestClose(sockets, key, nullptr, wait);
+    }
+
+    bool Marrow_Session::CloseConnection(int32_t key, const SocketAddress& peer, bool wait)
+    {
+        return RequestClose(connections, key, &peer, wait);
+    }
+
+    // ------------------------------------------------------------ addresses
+
+    bool Marrow_Session::GetSocketAddress(int32_t key, SocketAddress& address)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        SocketEntry* entry = FindEntry(sockets, key);
+        EntryUse use(entry);
+        threads.UnlockReadWrite(tableLock);
+        PAL::SocketEndpoint bound;
+        if (entry == nullptr || !PAL::GetSocketName(entry->socket, bound))
+            return false;
+        address = FromEndpoint(bound);
+        return true;
+    }
+
+    bool Marrow_Session::GetPeerAddress(int32_t key, SocketAddress& address)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        SocketEntry* entry = FindEntry(sockets, key);
+        if (entry != nullptr)
+            address = entry->peerAddress;
+        threads.UnlockReadWrite(tableLock);
+        return entry != nullptr;
+    }
+
+    bool Marrow_Session::SetSocketMode(int32_t key, uint32_t modeFlags)
+    {
+        if (!started || !threads.WriteLock(tableLock))
+            return false;
+        SocketEntry* entry = FindEntry(sockets, key);
+        if (entry != nullptr)
+            entry->modeFlags = modeFlags;
+        threads.UnlockReadWrite(tableLock);
+        return entry != nullptr;
+    }
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+// A network session: a small table of sockets addressed by integer keys,
+// the connections its listening sockets accepted, one I/O worker thread, an
+// optional broadcast thread and the event queue through which everything
+// that happens reaches the caller's callback.
+
+#include "Core_String.h"
+#include "Network_Address.h"
+#include "Network_Event.h"
+#include "Network_EventDispatcher.h"
+#include "Network_SocketEntry.h"
+#include "PAL_Thread.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace Network
+{
+    // The session's one broadcast: a frame sent on socket key 0 at an interval.
+    struct Marrow_Broadcast_Data
+    {
+        SocketEntry* entry = nullptr;
+        PAL::Mutex* mutex = nullptr;
+        Frame message;
+        uint32_t interval = 250;
+        SocketAddress target;
+        std::atomic<bool> ended{false};
+    };
+
+    using EventList = std::list<NetworkEvent>;
+
+    class Marrow_Session
+    {
+    public:
+        // Time limits of the waits the caller's thread may make.
+        static constexpr uint32_t ConnectTimeoutMs = 3000;
+        static constexpr uint32_t SendTimeoutMs = 2000;
+        static constexpr uint32_t CloseTimeoutMs = 3000;
+
+        Marrow_Session() = default;
+        ~Marrow_Session();
+        Marrow_Session(const Marrow_Session&) = delete;
+        Marrow_Session& operator=(const Marrow_Session&) = delete;
+
+        // hostAddress, when given, stands in for the machine's own address
+        // (the address hosting binds to and broadcasts are derived from).
+        bool Start(const Core::String& name, const Core::String& password, bool hasPassword,
+                   SessionCallback callback, int priority, bool threaded, uint32_t maxThreads, uint32_t idleMs,
+                   uint32_t workerIntervalMs, const char* hostAddress = nullptr);
+        bool Stop();
+        bool IsStarted() const { return started; }
+
+        SocketEntry* CreateSocket(int32_t key, int type, const SocketAddress& bindAddress, uint32_t modeFlags,
+                                  uint32_t optionBits);
+        bool Connect(int32_t key, const SocketAddress& address);
+        bool Listen(int32_t key, int backlog);
+        bool StartListening(const SocketAddress& bindAddress, int backlog);
+        void StopListening(bool wait);
+        // The address is the target for UDP and selects the peer for TCP.
+        bool Send(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
+                  const SocketAddress& address, uint32_t* bytesSent = nullptr);
+        // Frames that arrive within timeoutMs on a socket the worker does not watch.
+        bool Receive(int32_t key, EventList& events, uint32_t timeoutMs);
+        bool CloseSocket(int32_t key, bool wait);
+        bool CloseConnection(int32_t key, const SocketAddress& peer, bool wait);
+        bool GetSocketAddress(int32_t key, SocketAddress& address);
+        bool GetPeerAddress(int32_t key, SocketAddress& address);
+        bool SetSocketMode(int32_t key, uint32_t modeFlags);
+        bool HasSocket(int32_t key);
+        size_t GetConnectionCount(int32_t key);
+
+        void DispatchEventList(EventList& events);
+        void ClearEventList(EventList& events) { events.clear(); }
+        void ProcessEvents(uint32_t windowMs, uint32_t idleMs, uint32_t* dispatched, uint32_t* remaining);
+
+        bool StartBroadcast(uint16_t port, int mode, uint32_t intervalMs, int32_t kind, const void* payload,
+                            uint32_t payloadLength, int priority);
+        bool SetBroadcastData(const void* payload, uint32_t payloadLength);
+        bool ListenForBroadcasts(uint16_t port);
+        void StopListeningForBroadcasts(bool wait);
+        // The broadcast address of a host address by mode: 1 a.b.c.255,
+        // 2 a.b.255.255, 3 a.255.255.255, any other 255.255.255.255.
+        static uint32_t BroadcastAddressOf(uint32_t hostAddress, int mode);
+
+        const Core::String& GetHostName() const { return hostName; }
+        const SocketAddress& GetHostAddress() const { return hostAddress; }
+        const Core::String& GetName() const { return sessionName; }
+        const Core::String& GetPassword() const { return password; }
+        bool HasPassword() const { return hasPassword; }
+        bool IsListening() const { return listening; }
+
+        void SetUserData(void* data) { userData = data; }
+        void* GetUserData() const { return userData; }
+
+        // Delivers an event to its callback; frees a data event's frame
+        // when the callback lets it go.
+        static bool DispatchEvent(NetworkEvent& event);
+
+    private:
+        using EntryList = std::list<std::unique_ptr<SocketEntry>>;
+
+        bool ResolveHost(const char* hostAddressOverride);
+        static SocketEntry* FindEntry(EntryList& list, int32_t key);
+        SocketEntry* FindConnection(int32_t key, const SocketAddress& peer);
+        bool OpenEntry(SocketEntry& entry, const SocketAddress& bindAddress);
+        bool ApplyOptions(SocketEntry& entry);
+        void DestroyEntry(SocketEntry& entry);
+        NetworkEvent MakeEvent(int32_t kind, int32_t key, SocketEntry* entry, const SocketAddress& address);
+        bool RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait);
+        bool SendOnConnection(SocketEntry& entry, SocketEntry& connection, int32_t kind, const void* payload,
+                              uint32_t payloadLength, uint32_t* bytesSent);
+        void CloseAllSockets();
+        void StopBroadcast();
+
+        // Worker, in Network_SessionWorker.cpp.
+        struct WatchItem
+        {
+            SocketEntry* entry = nullptr;
+            bool read = false;
+            bool write = false;
+        };
+        static void WorkerThread(PAL::Thread* thread);
+        void WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls);
+        void ProcessCloseRequests(PAL::Thread* thread);
+        void ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
+        void ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
+        void AcceptConnection(PAL::Thread* thread, SocketEntry& listener);
+        void ReadWatched(PAL::Thread* thread, SocketEntry& entry);
+        void HandleWritable(PAL::Thread* thread, SocketEntry& entry);
+        void HandleConnectFailure(PAL::Thread* thread, SocketEntry& entry);
+        void Queue(PAL::Thread* thread, NetworkEvent& event);
+
+        static void BroadcastThread(PAL::Thread* thread);
+
+        PAL::ThreadManager threads;
+        std::atomic<bool> started{false};
+        bool hasPassword = false;
+        bool listening = false;
+        uint32_t workerInterval = 1;
+        int priority = 0;
+        int backlog = 0;
+        Core::String hostName;
+        SocketAddress hostAddress;
+        Core::String sessionName;
+        Core::String password;
+        EntryList sockets;
+        EntryList connections;
+        EventList closeRequests;
+        EventList connectRequests;
+        EventList sendRequests;
+        PAL::Thread* worker = nullptr;
+        std::atomic<bool> workerEnded{true};
+        PAL::Thread* broadcastThread = nullptr;
+        std::unique_ptr<Marrow_Broadcast_Data> broadcast;
+        PAL::ReadWriteLock* tableLock = nullptr;
+        SessionCallback callback = nullptr;
+        EventDispatcher dispatcher;
+        void* userData = nullptr;
+    };
+}

@@ -1,0 +1,327 @@
+#include "Network_Session.h"
+#include "Network_SocketIO.h"
+#include "PAL_Socket.h"
+
+#include <algorithm>
+#include <utility>
+
+// The session's I/O worker: one pass after another, it carries out the
+// queued closes, connects and sends under the table lock, then waits for
+// its sockets outside the lock and reads, accepts and writes what is ready.
+
+namespace Network
+{
+    void Marrow_Session::WorkerThread(PAL::Thread* thread)
+    {
+        auto* self = static_cast<Marrow_Session*>(thread->GetUserData());
+        std::vector<WatchItem> watched;
+        std::vector<PAL::PollEntry> polls;
+        while (!thread->IsStopRequested())
+            self->WorkerPass(thread, watched, polls);
+        self->workerEnded = true;
+    }
+
+    void Marrow_Session::Queue(PAL::Thread* thread, NetworkEvent& event)
+    {
+        // A refused event (the session is stopping) frees its frame with it.
+        dispatcher.Enqueue(event, thread);
+    }
+
+    void Marrow_Session::WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched,
+                                    std::vector<PAL::PollEntry>& polls)
+    {
+        watched.clear();
+        polls.clear();
+        threads.WriteLock(tableLock);
+        ProcessCloseRequests(thread);
+        ProcessConnectRequests(thread, watched);
+        ProcessSendRequests(thread, watched);
+        for (EntryList* list : {&sockets, &connections})
+        {
+            for (auto& entry : *list)
+            {
+                if (!entry->closing && entry->IsWatched())
+                    watched.push_back({entry.get(), true, false});
+            }
+        }
+        threads.UnlockReadWrite(tableLock);
+
+        if (watched.empty())
+        {
+            PAL::Sleep(workerInterval, thread);
+            return;
+        }
+        for (const WatchItem& item : watched)
+        {
+            PAL::PollEntry poll;
+            poll.socket = item.entry->socket;
+            poll.wantRead = item.read;
+            poll.wantWrite = item.write;
+            polls.push_back(poll);
+        }
+        if (PAL::PollSockets(polls.data(), polls.size(), static_cast<int>(workerInterval)) <= 0)
+            return;
+        for (size_t i = 0; i < polls.size(); ++i)
+        {
+            SocketEntry& entry = *watched[i].entry;
+            if (polls[i].readable)
+                ReadWatched(thread, entry);
+        }
+        for (size_t i = 0; i < polls.size(); ++i)
+        {
+            SocketEntry& entry = *watched[i].entry;
+            if (polls[i].failed && entry.connecting)
+                HandleConnectFailure(thread, entry);
+            else if (polls[i].writable)
+                HandleWritable(thread, entry);
+        }
+    }
+
+    // With the table lock held for writing.
+    void Marrow_Session::ProcessCloseRequests(PAL::Thread* thread)
+    {
+        for (auto request = closeRequests.begin(); request != closeRequests.end();)
+        {
+            EntryList& list = request->flag != 0 ? connections : sockets;
+            auto found = std::find_if(list.begin(), list.end(),
+                                      [&request](const auto& entry) { return entry.get() == request->entry; });
+            if (found == list.end())
+            {
+                request = closeRequests.erase(request);
+                continue;
+            }
+            // The handle is closed only once nobody uses it, so that its
+            // number cannot be reused under a caller's feet.
+            if ((*found)->useCount.load() > 0)
+            {
+                ++request;
+                continue;
+            }
+            SocketEntry& entry = **found;
+            const int32_t kind = request->flag != 0 ? ConnectionClosed : SocketClosed;
+            NetworkEvent event = MakeEvent(kind, entry.key, nullptr, entry.peerAddress);
+            std::erase_if(connectRequests, [&entry](const NetworkEvent& pending) {
+                return entry.accepted ? false : pending.key == entry.key;
+            });
+            DestroyEntry(entry);
+            list.erase(found);
+            if (request->completion != nullptr)
+                request->completion->store(true);
+            request = closeRequests.erase(request);
+            Queue(thread, event);
+        }
+    }
+
+    void Marrow_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched)
+    {
+        for (auto request = connectRequests.begin(); request != connectRequests.end();)
+        {
+            SocketEntry* entry = FindEntry(sockets, request->key);
+            bool failed = entry == nullptr;
+            if (!failed && !entry->connecting && !entry->connected)
+            {
+                entry->connecting = true;
+                if (PAL::ConnectSocket(entry->socket, request->address.address) == PAL::SocketStatus::Failed)
+                {
+                    entry->connecting = false;
+                    failed = true;
+                }
+            }
+            if (failed)
+            {
+                NetworkEvent event = MakeEvent(Connected, request->key, nullptr, request->address);
+                request = connectRequests.erase(request);
+                Queue(thread, event);
+                continue;
+            }
+            watched.push_back({entry, false, true});
+            ++request;
+        }
+    }
+
+    void Marrow_Session::ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched)
+    {
+        for (auto request = sendRequests.begin(); request != sendRequests.end();)
+        {
+            SocketEntry* entry = FindEntry(sockets, request->key);
+            SocketEntry* target = entry;
+            if (entry != nullptr && entry->IsTcp())
+            {
+                if (entry->connecting)
+                {
+                    ++request;
+                    continue;
+                }
+                if (entry->connected)
+                    target = request->address.SameEndpoint(entry->peerAddress) ? entry : nullptr;
+                else
+                    target = FindConnection(request->key, request->address);
+            }
+            if (target == nullptr)
+            {
+                NetworkEvent event = MakeEvent(SendCompleted, request->key, nullptr, request->address);
+                event.flag = 1;
+                request = sendRequests.erase(request);
+                Queue(thread, event);
+                continue;
+            }
+            const bool listed = std::any_of(watched.begin(), watched.end(),
+                                            [target](const WatchItem& item) { return item.entry == target && item.write; });
+            if (!listed)
+                watched.push_back({target, false, true});
+            ++request;
+        }
+    }
+
+    void Marrow_Session::AcceptConnection(PAL::Thread* thread, SocketEntry& listener)
+    {
+        PAL::SocketEndpoint peer;
+        const int handle = PAL::AcceptSocket(listener.socket, peer);
+        auto entry = std::make_unique<SocketEntry>();
+        entry->socket = handle;
+        entry->type = listener.type;
+        entry->key = listener.key;
+        entry->modeFlags = listener.modeFlags;
+        entry->optionBits = listener.optionBits;
+        entry->localAddress = listener.localAddress;
+        entry->accepted = true;
+        entry->connected = true;
+        entry->peerAddress = FromEndpoint(peer);
+        // An accepted socket does not inherit the listener's mode.
+        const bool ready = handle != PAL::InvalidSocket && ApplyOptions(*entry) &&
+                           (entry->receiveMutex = threads.CreateMutex(0)) != nullptr &&
+                           (entry->sendMutex = threads.CreateMutex(0)) != nullptr;
+        if (!ready)
+        {
+            DestroyEntry(*entry);
+            NetworkEvent event = MakeEvent(ConnectionAccepted, listener.key, nullptr, FromEndpoint(peer));
+            Queue(thread, event);
+            return;
+        }
+        SocketEntry* accepted = entry.get();
+        threads.WriteLock(tableLock);
+        connections.push_back(std::move(entry));
+        threads.UnlockReadWrite(tableLock);
+        NetworkEvent event = MakeEvent(ConnectionAccepted, listener.key, accepted, accepted->peerAddress);
+        Queue(thread, event);
+    }
+
+    void Marrow_Session::ReadWatched(PAL::Thread* thread, SocketEntry& entry)
+    {
+        if (entry.closing)
+            return;
+        if (entry.IsTcp() && !entry.connected)
+        {
+            if (PAL::IsListeningSocket(entry.socket))
+                AcceptConnection(thread, entry);
+            return;
+        }
+        if (entry.IsTcp())
+        {
+            std::vector<Frame> frames;
+            const StreamStatus status = ReadStream(entry, frames);
+            for (Frame& frame : frames)
+            {
+                NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, entry.peerAddress);
+                event.frame = std::move(frame);
+                Queue(thread, event);
+            }
+            if (status == StreamStatus::Open)
+                return;
+            if (entry.accepted)
+                CloseConnection(entry.key, entry.peerAddress, false);
+            else
+                CloseSocket(entry.key, false);
+            return;
+        }
+        // UDP: empty, short and malformed datagrams are dropped; errors
+        // (a refused earlier send, say) leave the socket open.
+        Frame frame;
+        SocketAddress source;
+        bool nothingLeft = false;
+        if (ReadDatagram(entry, frame, source, nothingLeft))
+        {
+            NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, source);
+            event.frame = std::move(frame);
+            Queue(thread, event);
+        }
+    }
+
+    void Marrow_Session::HandleConnectFailure(PAL::Thread* thread, SocketEntry& entry)
+    {
+        threads.WriteLock(tableLock);
+        SocketAddress target = entry.peerAddress;
+        for (auto request = connectRequests.begin(); request != connectRequests.end();)
+        {
+            if (request->key == entry.key)
+            {
+                target = request->address;
+                request = connectRequests.erase(request);
+            }
+            else
+                ++request;
+        }
+        entry.connecting = false;
+        entry.connected = false;
+        threads.UnlockReadWrite(tableLock);
+        NetworkEvent event = MakeEvent(Connected, entry.key, nullptr, target);
+        Queue(thread, event);
+    }
+
+    void Marrow_Session::HandleWritable(PAL::Thread* thread, SocketEntry& entry)
+    {
+        if (entry.connecting)
+        {
+            if (PAL::GetPendingError(entry.socket) != 0)
+            {
+                HandleConnectFailure(thread, entry);
+                return;
+            }
+            threads.WriteLock(tableLock);
+            auto request = std::find_if(connectRequests.begin(), connectRequests.end(),
+                                        [&entry](const NetworkEvent& pending) { return pending.key == entry.key; });
+            if (request != connectRequests.end())
+            {
+                entry.peerAddress = request->address;
+                entry.peerAddress.UpdateText();
+                connectRequests.erase(request);
+            }
+            entry.connecting = false;
+            entry.connected = true;
+            threads.UnlockReadWrite(tableLock);
+            NetworkEvent event = MakeEvent(Connected, entry.key, &entry, entry.peerAddress);
+            Queue(thread, event);
+            return;
+        }
+
+        threads.WriteLock(tableLock);
+        auto request = std::find_if(sendRequests.begin(), sendRequests.end(), [&entry](const NetworkEvent& pending) {
+            return pending.key == entry.key && (!entry.accepted || pending.address.SameEndpoint(entry.peerAddress));
+        });
+        if (request == sendRequests.end())
+        {
+            threads.UnlockReadWrite(tableLock);
+            return;
+        }
+        NetworkEvent pending = std::move(*request);
+        sendRequests.erase(request);
+        threads.UnlockReadWrite(tableLock);
+
+        bool sent = false;
+        if (entry.IsTcp())
+        {
+            size_t count = 0;
+            sent = entry.connected && (entry.accepted || pending.address.SameEndpoint(entry.peerAddress)) &&
+                   SendAll(entry.socket, pending.frame.data(), pending.frame.size(), SendTimeoutMs, count);
+        }
+        else
+        {
+            PAL::SocketStatus status = PAL::SocketStatus::Failed;
+            PAL::SendSocketTo(entry.socket, pending.frame.data(), pending.frame.size(), pending.address.address, status);
+            sent = status == PAL::SocketStatus::Done;
+        }
+        NetworkEvent event = MakeEvent(SendCompleted, pending.key, &entry, pending.address);
+        event.flag = sent ? 0 : 1;
+        Queue(thread, event);
+    }
+}

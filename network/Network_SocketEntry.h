@@ -1,0 +1,86 @@
+#pragma once
+
+// One socket of a session, keyed by the caller's integer, or one connection
+// that a listening socket accepted (it carries its listener's key).
+
+#include "Network_Address.h"
+#include "Network_Frame.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace PAL
+{
+    struct Mutex;
+}
+
+namespace Network
+{
+    // Mode flags.
+    constexpr uint32_t ModeWatched = 1;  // the worker reads the socket
+    constexpr uint32_t ModeQueued = 2;   // sends are queued for the worker
+
+    // Option bits, applied in this order at creation.
+    constexpr uint32_t OptionBroadcast = 1;
+    constexpr uint32_t OptionDebug = 2;
+    constexpr uint32_t OptionDontRoute = 4;
+    constexpr uint32_t OptionKeepAlive = 8;
+    constexpr uint32_t OptionReuseAddress = 16;
+    constexpr uint32_t OptionNoDelay = 32;
+    constexpr uint32_t OptionNonBlocking = 64;
+    constexpr uint32_t OptionNoLinger = 128;
+
+    constexpr int TcpSocket = 1;
+    constexpr int UdpSocket = 2;
+
+    struct SocketEntry
+    {
+        int socket = -1;
+        int type = -1;
+        Frame receiveBuffer;
+        Frame sendBuffer;
+        PAL::Mutex* receiveMutex = nullptr;
+        PAL::Mutex* sendMutex = nullptr;
+        int32_t key = -1;
+        uint32_t modeFlags = 0;
+        uint32_t optionBits = 0;
+        SocketAddress localAddress;
+        // A caller working on the entry outside the table lock holds a use;
+        // the worker removes the entry only when no use is held.
+        std::atomic<int32_t> useCount{0};
+        bool accepted = false;
+        std::atomic<bool> connecting{false};
+        std::atomic<bool> connected{false};
+        std::atomic<bool> closing{false};
+        SocketAddress peerAddress;
+        // Reassembly of the TCP stream; it lives and dies with the entry, so
+        // a reused descriptor starts clean.
+        StreamReader reader;
+
+        bool IsTcp() const { return type == TcpSocket; }
+        bool IsWatched() const { return (modeFlags & ModeWatched) != 0; }
+    };
+
+    // Holds a use of an entry for one scope.
+    class EntryUse
+    {
+    public:
+        explicit EntryUse(SocketEntry* used) : entry(used)
+        {
+            if (entry != nullptr)
+                entry->useCount.fetch_add(1);
+        }
+        ~EntryUse()
+        {
+            if (entry != nullptr)
+                entry->useCount.fetch_sub(1);
+        }
+        EntryUse(const EntryUse&) = delete;
+        EntryUse& operator=(const EntryUse&) = delete;
+
+        SocketEntry* Get() const { return entry; }
+
+    private:
+        SocketEntry* entry;
+    };
+}

@@ -1,0 +1,90 @@
+#include "Network_SocketIO.h"
+
+#include "Core_Clock.h"
+#include "PAL_Socket.h"
+
+#include <algorithm>
+
+namespace Network
+{
+    namespace
+    {
+        constexpr size_t StreamReadChunk = 64 * 1024;
+        constexpr size_t LargestDatagram = 64 * 1024;
+
+        bool WaitFor(int socket, uint32_t timeoutMs, bool write)
+        {
+            PAL::PollEntry entry;
+            entry.socket = socket;
+            entry.wantRead = !write;
+            entry.wantWrite = write;
+            if (PAL::PollSockets(&entry, 1, static_cast<int>(timeoutMs)) <= 0)
+                return false;
+            return write ? entry.writable : (entry.readable || entry.failed);
+        }
+    }
+
+    bool WaitReadable(int socket, uint32_t timeoutMs)
+    {
+        return WaitFor(socket, timeoutMs, false);
+    }
+
+    bool WaitWritable(int socket, uint32_t timeoutMs)
+    {
+        return WaitFor(socket, timeoutMs, true);
+    }
+
+    bool SendAll(int socket, const uint8_t* data, size_t size, uint32_t timeoutMs, size_t& sent)
+    {
+        sent = 0;
+        const double deadline = Core::GetTime() + timeoutMs;
+        while (sent < size)
+        {
+            PAL::SocketStatus status = PAL::SocketStatus::Failed;
+            sent += PAL::SendSocket(socket, data + sent, size - sent, status);
+            if (status == PAL::SocketStatus::Done)
+                continue;
+            if (status != PAL::SocketStatus::WouldBlock)
+                return false;
+            const double left = deadline - Core::GetTime();
+            if (left <= 0.0 || !WaitWritable(socket, static_cast<uint32_t>(left) + 1))
+                return false;
+        }
+        return true;
+    }
+
+    StreamStatus ReadStream(SocketEntry& entry, std::vector<Frame>& frames)
+    {
+        uint32_t available = 0;
+        PAL::GetAvailableBytes(entry.socket, available);
+        const size_t wanted = std::clamp<size_t>(available, 1, StreamReadChunk);
+        uint8_t* space = entry.reader.PrepareSpace(wanted);
+        PAL::SocketStatus status = PAL::SocketStatus::Failed;
+        const size_t received = PAL::ReceiveSocket(entry.socket, space, wanted, status);
+        if (status == PAL::SocketStatus::Closed)
+            return StreamStatus::Closed;
+        if (status != PAL::SocketStatus::Done)
+            return StreamStatus::Open;  // nothing now; the bytes held stay
+        return entry.reader.Commit(received, frames) ? StreamStatus::Open : StreamStatus::Corrupt;
+    }
+
+    bool ReadDatagram(SocketEntry& entry, Frame& frame, SocketAddress& source, bool& nothingLeft)
+    {
+        nothingLeft = false;
+        if (entry.receiveBuffer.size() < LargestDatagram)
+            entry.receiveBuffer.resize(LargestDatagram);
+        PAL::SocketStatus status = PAL::SocketStatus::Failed;
+        PAL::SocketEndpoint from;
+        const size_t received =
+            PAL::ReceiveSocketFrom(entry.socket, entry.receiveBuffer.data(), entry.receiveBuffer.size(), from, status);
+        if (status != PAL::SocketStatus::Done)
+        {
+            nothingLeft = true;
+            return false;
+        }
+        if (!TakeDatagramFrame(entry.receiveBuffer.data(), received, frame))
+            return false;
+        source = FromEndpoint(from);
+        return true;
+    }
+}

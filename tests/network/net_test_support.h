@@ -1,0 +1,79 @@
+#pragma once
+
+// Helpers of the network tests: an event recorder for sessions, loopback
+// addresses, ports that parallel test processes do not share, and bounded
+// waits.
+
+#include "Core_Clock.h"
+#include "Network_Session.h"
+#include "PAL_Thread.h"
+
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace NetTest
+{
+    inline const char* Loopback = "127.0.0.1";
+
+    // A port for this process: from the pid, so that parallel test
+    // processes use different ones; offset picks one of several.
+    inline int PortFor(int offset)
+    {
+        return 20000 + static_cast<int>((getpid() * 7) % 15000) + offset * 15001 % 7;
+    }
+
+    inline Network::SocketAddress Address(int port)
+    {
+        Network::SocketAddress address;
+        Network::MakeSocketAddress(Loopback, port, address);
+        return address;
+    }
+
+    struct Recorded
+    {
+        int32_t kind = 0;
+        int32_t key = -1;
+        int32_t messageKind = -1;
+        std::vector<uint8_t> frame;
+        Network::SocketAddress address;
+        bool withEntry = false;
+    };
+
+    // Records every event of the sessions whose user data it is.
+    struct Recorder
+    {
+        std::vector<Recorded> events;
+
+        static bool Callback(Network::NetworkEvent& event)
+        {
+            auto* self = static_cast<Recorder*>(event.session->GetUserData());
+            if (self != nullptr)
+                self->events.push_back({event.kind, event.key, event.GetMessageKind(), event.frame, event.address,
+                                        event.entry != nullptr});
+            return true;
+        }
+
+        size_t Count(int32_t kind) const
+        {
+            size_t count = 0;
+            for (const Recorded& event : events)
+                count += event.kind == kind ? 1 : 0;
+            return count;
+        }
+    };
+
+    // Runs step until done says so or timeoutMs have passed.
+    inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, double timeoutMs = 5000)
+    {
+        const double deadline = Core::GetTime() + timeoutMs;
+        while (!done())
+        {
+            if (Core::GetTime() > deadline)
+                return false;
+            step();
+        }
+        return true;
+    }
+}

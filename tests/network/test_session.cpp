@@ -1,0 +1,250 @@
+// Sessions on the loopback interface: framing over TCP, sends, closes and
+// the events they raise.
+
+#include "net_test_support.h"
+
+#include "Network_SocketIO.h"
+#include "PAL_Socket.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace
+{
+    using namespace NetTest;
+
+    class SessionTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            server.SetUserData(&serverEvents);
+            ASSERT_TRUE(server.Start("s", "", false, &Recorder::Callback, 0, false, 0, 0, 1, Loopback));
+            ASSERT_TRUE(server.StartListening(Address(0), 4));
+            ASSERT_TRUE(server.GetSocketAddress(2, listenAddress));
+        }
+
+        void TearDown() override
+        {
+            if (rawSocket >= 0)
+                PAL::CloseSocket(rawSocket);
+        }
+
+        void Pump() { server.ProcessEvents(5, 3, nullptr, nullptr); }
+
+        bool PumpUntilCount(int32_t kind, size_t count)
+        {
+            return PumpUntil([this] { Pump(); }, [&] { return serverEvents.Count(kind) >= count; });
+        }
+
+        // A plain blocking connection to the listener.
+        void ConnectRaw()
+        {
+            rawSocket = PAL::OpenSocket(PAL::StreamSocket);
+            ASSERT_GE(rawSocket, 0);
+            ASSERT_EQ(PAL::ConnectSocket(rawSocket, listenAddress.address), PAL::SocketStatus::Done);
+            ASSERT_TRUE(PumpUntilCount(Network::ConnectionAccepted, 1));
+        }
+
+        void SendRaw(const Network::Frame& bytes)
+        {
+            PAL::SocketStatus status;
+            ASSERT_EQ(PAL::SendSocket(rawSocket, bytes.data(), bytes.size(), status), bytes.size());
+        }
+
+        std::vector<Recorded> DataEvents() const
+        {
+            std::vector<Recorded> data;
+            for (const Recorded& event : serverEvents.events)
+                if (event.kind == Network::DataReceived)
+                    data.push_back(event);
+            return data;
+        }
+
+        Recorder serverEvents;
+        Network::Marrow_Session server;
+        Network::SocketAddress listenAddress;
+        int rawSocket = -1;
+    };
+
+    TEST_F(SessionTest, FramesSplitAcrossSendsAndMergedInOneSendArriveOneEventEach)
+    {
+        ConnectRaw();
+        const Network::Frame first = Network::BuildFrame(5, "hello", 5);
+        const Network::Frame empty = Network::BuildFrame(6, nullptr, 0);
+        Network::Frame merged = first;
+        merged.insert(merged.end(), empty.begin(), empty.end());
+        const Network::Frame last = Network::BuildFrame(7, "tail", 4);
+        merged.insert(merged.end(), last.begin(), last.begin() + 3);
+        SendRaw(merged);
+        ASSERT_TRUE(PumpUntilCount(Network::DataReceived, 2));
+        SendRaw(Network::Frame(last.begin() + 3, last.end()));
+        ASSERT_TRUE(PumpUntilCount(Network::DataReceived, 3));
+
+        const auto data = DataEvents();
+        ASSERT_EQ(data.size(), 3u);
+        EXPECT_EQ(data[0].frame, first);
+        EXPECT_EQ(data[1].frame, empty);
+        EXPECT_EQ(data[1].messageKind, 6);
+        EXPECT_EQ(data[2].frame, last);
+        EXPECT_EQ(data[0].key, 2);
+    }
+
+    TEST_F(SessionTest, AFrameLongerThanTheLimitDropsTheConnectionAndTheSessionRuns)
+    {
+        ConnectRaw();
+        Network::Frame header(8, 0);
+        const int32_t huge = (1 << 20) + 9;
+        std::memcpy(header.data() + 4, &huge, 4);
+        SendRaw(header);
+        ASSERT_TRUE(PumpUntilCount(Network::ConnectionClosed, 1));
+        EXPECT_EQ(serverEvents.Count(Network::DataReceived), 0u);
+        EXPECT_EQ(server.GetConnectionCount(2), 0u);
+        // A new connection is served as before.
+        PAL::CloseSocket(rawSocket);
+        ConnectRaw();
+        SendRaw(Network::BuildFrame(1, "ok", 2));
+        EXPECT_TRUE(PumpUntilCount(Network::DataReceived, 1));
+    }
+
+    TEST_F(SessionTest, AListenerSendsEachFrameOnlyToTheConnectionWhosePeerIsNamed)
+    {
+        ConnectRaw();
+        const int first = rawSocket;
+        const Network::SocketAddress firstPeer = serverEvents.events.back().address;
+        rawSocket = PAL::OpenSocket(PAL::StreamSocket);
+        ASSERT_EQ(PAL::ConnectSocket(rawSocket, listenAddress.address), PAL::SocketStatus::Done);
+        ASSERT_TRUE(PumpUntilCount(Network::ConnectionAccepted, 2));
+        const int second = rawSocket;
+        const Network::SocketAddress secondPeer = serverEvents.events.back().address;
+
+        EXPECT_TRUE(server.Send(2, 9, "one", 3, firstPeer));
+        EXPECT_TRUE(server.Send(2, 9, "two", 3, secondPeer));
+        EXPECT_FALSE(server.Send(2, 9, "abc", 3, Address(1)));   // nobody connected from there
+        EXPECT_FALSE(server.Send(77, 9, "abc", 3, firstPeer));   // no such key
+        const std::pair<int, const char*> expected[] = {{first, "one"}, {second, "two"}};
+        for (const auto& [socket, text] : expected)
+        {
+            ASSERT_TRUE(Network::WaitReadable(socket, 2000));
+            uint8_t buffer[64] = {};
+            PAL::SocketStatus status;
+            const size_t received = PAL::ReceiveSocket(socket, buffer, sizeof(buffer), status);
+            EXPECT_EQ(Network::Frame(buffer, buffer + received), Network::BuildFrame(9, text, 3)) << text;
+        }
+        PAL::CloseSocket(first);
+    }
+
+    TEST_F(SessionTest, AClientSessionConnectsSendsToItsPeerOnlyAndSeesTheServerClose)
+    {
+        Recorder clientEvents;
+        Network::Marrow_Session client;
+        client.SetUserData(&clientEvents);
+        ASSERT_TRUE(client.Start("c", "", false, &Recorder::Callback, 0, false, 0, 0, 1, Loopback));
+        ASSERT_NE(client.CreateSocket(3, Network::TcpSocket, Address(0), Network::ModeWatched, 0), nullptr);
+        EXPECT_EQ(client.CreateSocket(3, Network::TcpSocket, Address(0), 0, 0), nullptr);   // key in use
+        ASSERT_TRUE(client.Connect(3, listenAddress));
+        EXPECT_FALSE(client.Send(3, 1, "x", 1, Address(9)));   // not the connected peer
+        ASSERT_TRUE(client.Send(3, 1, "x", 1, listenAddress));
+        ASSERT_TRUE(PumpUntilCount(Network::DataReceived, 1));
+
+        // The server's session stops: every socket and connection is
+        // reported closed before the session itself.
+        server.Stop();
+        const auto& events = serverEvents.events;
+        ASSERT_GE(events.size(), 3u);
+        EXPECT_EQ(events.back().kind, Network::SessionStopped);
+        EXPECT_EQ(serverEvents.Count(Network::SocketClosed), 1u);
+        EXPECT_EQ(serverEvents.Count(Network::ConnectionClosed), 1u);
+        EXPECT_FALSE(server.Stop());
+
+        ASSERT_TRUE(PumpUntil([&] { client.ProcessEvents(5, 3, nullptr, nullptr); },
+                              [&] { return clientEvents.Count(Network::SocketClosed) == 1; }));
+        EXPECT_FALSE(client.HasSocket(3));
+        // The key is free again once its entry is gone.
+        EXPECT_NE(client.CreateSocket(3, Network::TcpSocket, Address(0), 0, 0), nullptr);
+    }
+
+    TEST_F(SessionTest, DatagramsThatAreEmptyShortOrLyingAreDroppedAndTheSocketStaysOpen)
+    {
+        ASSERT_NE(server.CreateSocket(4, Network::UdpSocket, Address(0), Network::ModeWatched, Network::OptionNonBlocking),
+                  nullptr);
+        Network::SocketAddress udpAddress;
+        ASSERT_TRUE(server.GetSocketAddress(4, udpAddress));
+        const int sender = PAL::OpenSocket(PAL::DatagramSocket);
+        Network::Frame lying = Network::BuildFrame(1, "ab", 2);
+        const int32_t claim = 100;
+        std::memcpy(lying.data() + 4, &claim, 4);
+        const Network::Frame datagrams[] = {Network::Frame(), Network::Frame(3, 1), lying, Network::BuildFrame(2, "ok", 2)};
+        for (const Network::Frame& datagram : datagrams)
+        {
+            PAL::SocketStatus status;
+            PAL::SendSocketTo(sender, datagram.data(), datagram.size(), udpAddress.address, status);
+        }
+        ASSERT_TRUE(PumpUntilCount(Network::DataReceived, 1));
+        PAL::CloseSocket(sender);
+        EXPECT_EQ(DataEvents().size(), 1u);
+        EXPECT_EQ(DataEvents()[0].messageKind, 2);
+        EXPECT_TRUE(server.HasSocket(4));
+        EXPECT_EQ(serverEvents.Count(Network::SocketClosed), 0u);
+    }
+
+    TEST_F(SessionTest, AnEmptyQueueReturnsAfterTheIdleTimeAndAClosedSocketWaitsForItsUsers)
+    {
+        serverEvents.events.clear();
+        const double start = Core::GetTime();
+        uint32_t dispatched = 99;
+        server.ProcessEvents(50, 3, &dispatched, nullptr);
+        const double spent = Core::GetTime() - start;
+        EXPECT_EQ(dispatched, 0u);
+        EXPECT_GE(spent, 3.0);
+        EXPECT_LT(spent, 50.0);
+
+        Network::SocketEntry* entry = server.CreateSocket(8, Network::UdpSocket, Address(0), 0, 0);
+        ASSERT_NE(entry, nullptr);
+        entry->useCount.fetch_add(1);
+        ASSERT_TRUE(server.CloseSocket(8, false));
+        for (int i = 0; i < 20; ++i)
+            Pump();
+        EXPECT_EQ(serverEvents.Count(Network::SocketClosed), 0u);
+        entry->useCount.fetch_sub(1);
+        EXPECT_TRUE(PumpUntilCount(Network::SocketClosed, 1));
+    }
+}
+
+namespace
+{
+    using namespace NetTest;
+
+    std::atomic<int> threadedFrames{0};
+
+    bool CountFrames(Network::NetworkEvent& event)
+    {
+        if (event.kind == Network::DataReceived)
+            threadedFrames.fetch_add(1);
+        return true;
+    }
+
+    // Events reach the callback on the dispatcher's own thread (one thread,
+    // or one short thread per event) without the owner polling.
+    TEST(ThreadedDispatchTest, EveryModeDeliversWithoutPolling)
+    {
+        for (const uint32_t maxThreads : {0u, 3u})
+        {
+            threadedFrames = 0;
+            Network::Marrow_Session session;
+            ASSERT_TRUE(session.Start("t", "", false, &CountFrames, 0, true, maxThreads, 1, 1, Loopback));
+            ASSERT_NE(session.CreateSocket(4, Network::UdpSocket, Address(0), Network::ModeWatched,
+                                           Network::OptionNonBlocking),
+                      nullptr);
+            Network::SocketAddress target;
+            ASSERT_TRUE(session.GetSocketAddress(4, target));
+            for (int i = 0; i < 20; ++i)
+                ASSERT_TRUE(session.Send(4, 1, "x", 1, target));
+            EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [] { return threadedFrames.load() == 20; }))
+                << "max threads " << maxThreads;
+            EXPECT_TRUE(session.Stop());
+        }
+    }
+}
