@@ -9,10 +9,7 @@
 #include "Marrowgate_KindScriptTables.h"
 #include "Marrowgate_ScriptTables.h"
 #include "Physics_Script.h"
-#if __has_include("Network_ScriptTables.h")
 #include "Network_ScriptTables.h"
-#define MARROW_HAS_NETWORK_SCRIPT 1
-#endif
 #include "PAL_Events.h"
 #include "PAL_MessageBox.h"
 
@@ -237,9 +234,7 @@ lua_State* LuaScript::CreateMasterState()
     LuaMath::Register(state);
     Input::KeyboardImp::RegisterScriptTable(state);
     Input::MouseImp::RegisterScriptTable(state);
-#ifdef MARROW_HAS_NETWORK_SCRIPT
     Marrowgate::NetworkScriptTables::Register(state);
-#endif
     lua_settop(state, 0);
     return state;
 }
