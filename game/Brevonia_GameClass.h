@@ -70,14 +70,27 @@
 
 namespace Brevonia
 {
-    // The machines of an owner, in declaration order, and the operations the
-    // class form runs on all of them.
-    template <class Derived>
-    class MachineSet
+    // The machines of an owner over one engine kind, in declaration order,
+    // and the operations the class form runs on all of them. It sits between
+    // the kind and the class, so that the shared conditions and actions are
+    // members of the class's own line of bases.
+    template <class Derived, class Base>
+    class MachineSet : public Base
     {
     public:
         using Machine = Marrowgate::StateMachine<Derived>;
         using Builder = Machine* (*)(Derived& owner);
+
+        // The kind's constructors.
+        using Base::Base;
+        MachineSet() requires std::is_default_constructible_v<Base> : Base() {}
+        MachineSet(const MachineSet& other) requires std::is_copy_constructible_v<Base> : Base(other) {}
+        // The last declared machine goes first.
+        ~MachineSet() override
+        {
+            while (!machines.empty())
+                machines.pop_back();
+        }
 
         Machine& GetMachine(std::size_t index) const { return *machines[index]; }
         std::size_t GetMachinesCount() const { return machines.size(); }
@@ -107,16 +120,29 @@ namespace Brevonia
                 game->GoToLevel(Index);
         }
 
-    protected:
-        MachineSet() = default;
-        MachineSet(const MachineSet&) {}
-        // The last declared machine goes first.
-        ~MachineSet()
+        void Save(Core::File& file) override
         {
-            while (!machines.empty())
-                machines.pop_back();
+            Base::Save(file);
+            for (const Core::SmartPtr<Machine>& machine : machines)
+                machine->Save(file);
         }
 
+        // Into the machines the constructor built.
+        void Load(Core::File& file) override
+        {
+            Base::Load(file);
+            for (const Core::SmartPtr<Machine>& machine : machines)
+                machine->Load(file);
+        }
+
+        const char* GetClassName() const override { return Derived::ClassName; }
+        int GetSize() const override { return static_cast<int>(sizeof(Derived)); }
+
+        void OnStart() override {}
+        void OnEnd() override {}
+        void Update(float dt) override { UpdateMachines(dt); }
+
+    protected:
         void BuildMachines(Derived& owner)
         {
             if constexpr (requires { Derived::Machines; })
@@ -143,90 +169,37 @@ namespace Brevonia
                 machine->Update(dt);
         }
 
-        void SaveMachines(Core::File& file)
-        {
-            for (const Core::SmartPtr<Machine>& machine : machines)
-                machine->Save(file);
-        }
-
-        void LoadMachines(Core::File& file)
-        {
-            for (const Core::SmartPtr<Machine>& machine : machines)
-                machine->Load(file);
-        }
-
     private:
         std::vector<Core::SmartPtr<Machine>> machines;
     };
 
     // An object class over one engine kind.
     template <class Derived, class Base>
-    class GameClass : public Base, public MachineSet<Derived>
+    class GameClass : public MachineSet<Derived, Base>
     {
     public:
-        using Machine = typename MachineSet<Derived>::Machine;
-        using Builder = typename MachineSet<Derived>::Builder;
+        using Set = MachineSet<Derived, Base>;
 
-        GameClass() requires std::is_default_constructible_v<Base> : Base() {}
+        GameClass() requires std::is_default_constructible_v<Base> : Set() {}
         // The kinds without a default constructor take the values the
         // engine's own creators use.
-        GameClass() requires std::is_same_v<Base, Marrowgate::Text> : Base(Core::String(), Core::String()) {}
-        GameClass() requires std::is_same_v<Base, Marrowgate::Camera> : Base(45.0f) {}
+        GameClass() requires std::is_same_v<Base, Marrowgate::Text> : Set(Core::String(), Core::String()) {}
+        GameClass() requires std::is_same_v<Base, Marrowgate::Camera> : Set(45.0f) {}
         template <class First, class... Rest>
             requires(!std::is_base_of_v<GameClass, std::remove_cvref_t<First>>)
         explicit GameClass(First&& first, Rest&&... rest)
-            : Base(std::forward<First>(first), std::forward<Rest>(rest)...)
+            : Set(std::forward<First>(first), std::forward<Rest>(rest)...)
         {
         }
-        GameClass(const GameClass& other) : Base(other), MachineSet<Derived>(other) {}
+        GameClass(const GameClass& other) : Set(other) {}
 
         Base* Clone() const override { return MARROW_NEW Derived(static_cast<const Derived&>(*this)); }
-        const char* GetClassName() const override { return Derived::ClassName; }
-        int GetSize() const override { return static_cast<int>(sizeof(Derived)); }
-
-        void Save(Core::File& file) override
-        {
-            Base::Save(file);
-            this->SaveMachines(file);
-        }
-
-        void Load(Core::File& file) override
-        {
-            Base::Load(file);
-            this->LoadMachines(file);
-        }
-
-        void OnStart() override {}
-        void OnEnd() override {}
-        void Update(float dt) override { this->UpdateMachines(dt); }
     };
 
     // A level class: levels are never copied.
     template <class Derived>
-    class LevelClass : public Marrowgate::Level, public MachineSet<Derived>
+    class LevelClass : public MachineSet<Derived, Marrowgate::Level>
     {
-    public:
-        using Machine = typename MachineSet<Derived>::Machine;
-        using Builder = typename MachineSet<Derived>::Builder;
-
-        const char* GetClassName() const override { return Derived::ClassName; }
-        int GetSize() const override { return static_cast<int>(sizeof(Derived)); }
-
-        void Save(Core::File& file) override
-        {
-            Marrowgate::Level::Save(file);
-            this->SaveMachines(file);
-        }
-
-        void Load(Core::File& file) override
-        {
-            Marrowgate::Level::Load(file);
-            this->LoadMachines(file);
-        }
-
-        void OnStart() override {}
-        void OnEnd() override {}
-        void Update(float dt) override { this->UpdateMachines(dt); }
     };
 
     // One state of a machine as a class lists it: name, minimum time, the

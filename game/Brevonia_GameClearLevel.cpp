@@ -7,14 +7,9 @@ BREVONIA_REGISTER_CLASS(GameClearLevel)
 void GameClearLevel::OnStart()
 {
     MyGame& game = *MyGame::GetInstance();
-    game.paused = false;
-    game.optionsOpen = false;
+    game.ClosePanels();
     game.hp = 5;
-    game.bossDefeated = 0;
-    game.flyingEnemyBDefeated = 0;
-    game.finalBossKills = 0;
-    game.flyingEnemy1Defeated = 0;
-    game.levelClear1 = false;
-    game.levelClear2 = false;
+    game.ClearDefeats();
+    game.ClearLevelClears();
     game.gameCleared = true;
 }

@@ -7,8 +7,7 @@ BREVONIA_REGISTER_CLASS(HowToLevelClass)
 
 void HowToLevelClass::OnStart()
 {
-    MyGame::GetInstance()->paused = false;
-    MyGame::GetInstance()->optionsOpen = false;
+    MyGame::GetInstance()->ClosePanels();
 }
 
 void HowToLevelClass::Update(float dt)

@@ -6,6 +6,5 @@ BREVONIA_REGISTER_CLASS(IntermediateLevel)
 
 void IntermediateLevel::OnStart()
 {
-    MyGame::GetInstance()->paused = false;
-    MyGame::GetInstance()->optionsOpen = false;
+    MyGame::GetInstance()->ClosePanels();
 }

@@ -8,8 +8,7 @@ BREVONIA_REGISTER_CLASS(LastlevelClass)
 
 void LastlevelClass::OnStart()
 {
-    MyGame::GetInstance()->paused = false;
-    MyGame::GetInstance()->optionsOpen = false;
+    MyGame::GetInstance()->ClosePanels();
     checkpointReached = false;
 }
 

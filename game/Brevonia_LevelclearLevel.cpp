@@ -11,6 +11,5 @@ void LevelclearLevel::OnStart()
         game.levelClear1 = true;
     else
         game.levelClear2 = true;
-    game.paused = false;
-    game.optionsOpen = false;
+    game.ClosePanels();
 }

@@ -65,6 +65,32 @@ void MyGame::OnGameStart()
     howtoOpen = false;
 }
 
+void MyGame::ClosePanels()
+{
+    paused = false;
+    optionsOpen = false;
+}
+
+void MyGame::ClearDefeats()
+{
+    bossDefeated = 0;
+    flyingEnemy1Defeated = 0;
+    flyingEnemyBDefeated = 0;
+    finalBossKills = 0;
+}
+
+void MyGame::ClearPowerUps()
+{
+    prayers = 0;
+    rapidfires = 0;
+}
+
+void MyGame::ClearLevelClears()
+{
+    levelClear1 = false;
+    levelClear2 = false;
+}
+
 void MyGame::OnUpdate(float dt)
 {
     (void)dt;

@@ -64,6 +64,17 @@ public:
     bool ApplyContactRules_firstlevel(Marrowgate::GameObject* a, Marrowgate::GameObject* b, float& restitution,
                                       float& friction);
 
+    // The groups of run variables that screens and levels reset together.
+    // paused and optionsOpen false.
+    void ClosePanels();
+    // bossDefeated, flyingEnemy1Defeated, flyingEnemyBDefeated and
+    // finalBossKills 0.
+    void ClearDefeats();
+    // prayers and rapidfires 0.
+    void ClearPowerUps();
+    // levelClear1 and levelClear2 false.
+    void ClearLevelClears();
+
     // Run variables, in their declared order; OnGameStart gives them their
     // start values.
     int32_t gold = 0;

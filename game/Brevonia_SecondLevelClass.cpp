@@ -11,8 +11,7 @@ void SecondLevelClass::OnStart()
 {
     checkpoint2Reached = false;
     checkpoint1Reached = false;
-    MyGame::GetInstance()->paused = false;
-    MyGame::GetInstance()->optionsOpen = false;
+    MyGame::GetInstance()->ClosePanels();
 }
 
 void SecondLevelClass::Update(float dt)

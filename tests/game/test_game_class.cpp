@@ -73,9 +73,11 @@ TEST_F(PlayTestFixture, AStreamedObjectKeepsItsMachines)
     auto* logo = play.Find<CorvLogoClass>("corvasklogo");
     ASSERT_NE(logo, nullptr);
     play.Step(150);
+    // A copy outside any layer, so that the record is the object's alone.
+    Core::SmartPtr<Marrowgate::Sprite> original(logo->Clone());
 
     Core::MemoryFile file;
-    file.WriteObject(logo);
+    file.WriteObject(original.Get());
     Core::MemoryFile reader(file.GetData(), file.GetSize());
     Core::SmartPtr<Core::Object> read(reader.ReadObject());
     auto* copy = dynamic_cast<CorvLogoClass*>(read.Get());

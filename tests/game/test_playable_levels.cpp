@@ -31,6 +31,8 @@ namespace
                       .position = {3000, 3000}},
             SpriteRow{.name = "checkpoint2", .animations = {&Sheet_Credits}, .collision = &C6,
                       .position = {5000, 3000}},
+            SpriteRow{.name = "checkpoint", .animations = {&Sheet_Credits}, .collision = &C6,
+                      .position = {7000, 3000}},
         };
         level.afterBuild = [](MyLevelFactory& built, Marrowgate::Level&) {
             Collision2D::CollisionActor* actor = PlayTest::MakeTestActor(30.0f, 22.0f);
@@ -107,6 +109,29 @@ TEST_F(PlayTestFixture, Level0RespawnsTheArcherAtTheLaterCheckpoint)
     play.Step();
     EXPECT_EQ(game.lives, 3);
     EXPECT_EQ(game.hp, 3);
+}
+
+TEST_F(PlayTestFixture, FirstLevelRespawnsAtItsStartOrCheckpoint)
+{
+    PlayTest::Session play(PlayableLevel("FirstLevelClass", "Marrowgate::Camera"), 0);
+    play.Step();
+    MyGame& game = play.Game();
+    auto* archer = play.Find<Marrowgate::Sprite>("archer");
+    ASSERT_NE(archer, nullptr);
+    game.hp = 0;
+    play.Step();
+    EXPECT_EQ(game.lives, 1);
+    EXPECT_EQ(archer->GetPositionX(), 217.0f);
+    EXPECT_EQ(archer->GetPositionY(), 132.0f);
+
+    Move(*archer, 7000, 3010);
+    play.Step(2);
+    game.hp = 0;
+    play.Step();
+    EXPECT_EQ(game.lives, 0);
+    EXPECT_EQ(game.hp, 5);
+    EXPECT_EQ(archer->GetPositionX(), 6578.0f);
+    EXPECT_EQ(archer->GetPositionY(), 521.0f);
 }
 
 TEST_F(PlayTestFixture, LastLevelEndsAtOnceOnTheLastDeathAndWinsAfterFiveSeconds)

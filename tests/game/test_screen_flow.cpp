@@ -3,11 +3,13 @@
 #include "Brevonia_Input.h"
 #include "Brevonia_NextLevel.h"
 #include "Marrowgate_Layer.h"
+#include "Marrowgate_Text.h"
 #include "TestActors.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -245,4 +247,29 @@ TEST_F(PlayTestFixture, TheShopsButtonLeadsToTheNextPlayableLevel)
         EXPECT_EQ(play.Game().GetPendingLevelIndex(),
                   secondCleared ? MyGame::Level_LastLevel : MyGame::Level_level0);
     }
+}
+
+// The credits: the hint, then the picture with a collision object of its own
+// that nothing can hit.
+TEST_F(PlayTestFixture, TheCreditsShowTheirPictureAndHint)
+{
+    PlayTest::Session play(MyGame::Level_credits);
+    play.Step(5);
+    Marrowgate::Layer::ObjectList objects;
+    play.Level()->GetLayer(1)->ListGameObjects(objects);
+    ASSERT_EQ(objects.size(), 2u);
+    auto* hint = dynamic_cast<Marrowgate::Text*>(objects[0]);
+    auto* picture = dynamic_cast<Marrowgate::Sprite*>(objects[1]);
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(std::string(hint->GetText().c_str()), "Press spacebar to return.");
+    EXPECT_EQ(hint->GetPositionX(), 308.0f);
+    EXPECT_EQ(hint->GetPositionY(), -345.0f);
+    EXPECT_EQ(std::string(picture->GetName().c_str()), "sprite0");
+    EXPECT_EQ(picture->GetCollisionActorIndex(), 65);
+    ASSERT_NE(picture->GetCollisionObject(), nullptr);
+    EXPECT_FALSE(picture->ObjectInCollision());
+    EXPECT_EQ(play.Level()->GetLayer(0)->GetGameObjectsCount(), 0u);
+    EXPECT_EQ(play.Level()->GetLayer(2)->GetGameObjectsCount(), 1u);
+    EXPECT_FALSE(play.Screenshot("credits").empty());
 }
