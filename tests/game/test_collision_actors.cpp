@@ -6,12 +6,8 @@
 #include "Brevonia_MyGame.h"
 #include "Brevonia_MyLevelFactory.h"
 #include "Collision_CollisionActor.h"
-#include "Marrowgate_Level.h"
-#include "Test_MessageBoxCapture.h"
+#include "../framework/game_test_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -48,32 +44,24 @@ namespace
     class ActorsGame : public MyGame
     {
     public:
-        explicit ActorsGame(ActorsOnlyFactory* factory) : MyGame(factory, SmallWindow(), MyGame::Level_opening) {}
+        explicit ActorsGame(ActorsOnlyFactory* factory)
+            : MyGame(factory, GameTest::SmallWindow(), MyGame::Level_opening)
+        {
+        }
 
         // The first frame: creates the first level.
         void Start() { Update(); }
         void Step() { UpdateFrame(1.0f / 60.0f); }
-
-    private:
-        static Engine::ApplicationSettings SmallWindow()
-        {
-            Engine::ApplicationSettings settings;
-            settings.width = 160;
-            settings.height = 120;
-            settings.fullScreen = false;
-            settings.vsync = false;
-            return settings;
-        }
     };
 
-    class CollisionActorsTest : public ::testing::Test
+    class CollisionActorsTest : public GameTest::GameFixture
     {
     protected:
         void SetUp() override
         {
-            if (std::getenv("DISPLAY") == nullptr)
-                GTEST_SKIP() << "needs a display";
-            setenv("ALSOFT_DRIVERS", "null", 0);
+            GameFixture::SetUp();
+            if (IsSkipped())
+                return;
             game = std::make_unique<ActorsGame>(&factory);
             game->Start();
         }
@@ -88,7 +76,6 @@ namespace
             return *found;
         }
 
-        MessageBoxCapture boxes;
         ActorsOnlyFactory factory;
         std::unique_ptr<ActorsGame> game;
     };
