@@ -34,6 +34,13 @@ namespace CollisionActorBuilder
 
     void BuildCollisionActor(MyLevelFactory* factory, std::int32_t index, std::span<const FrameRun> runs)
     {
+        // Only a running game can own an actor: without one (a factory used
+        // on its own) nothing is built and the slot stays empty.
+        MyGame* game = MyGame::GetInstance();
+        if (game == nullptr) {
+            factory->collisionActors[index] = nullptr;
+            return;
+        }
         // The slot is filled at once; the later steps reach the actor through it.
         factory->collisionActors[index] = MARROW_NEW Collision2D::CollisionActor();
         Collision2D::CollisionAnimation* animation = nullptr;
@@ -47,6 +54,6 @@ namespace CollisionActorBuilder
                 animation = nullptr;
             }
         }
-        MyGame::GetInstance()->AddCollisionAsset(factory->collisionActors[index]);
+        game->AddCollisionAsset(factory->collisionActors[index]);
     }
 }

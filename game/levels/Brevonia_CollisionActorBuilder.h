@@ -53,5 +53,6 @@ namespace CollisionActorBuilder
     // animations and their frames in table order (each frame gets its
     // rectangle, then its segments, then its circles, all with their mirror
     // images), then hands the actor to the game, which owns it from then on.
+    // Without a running game it builds nothing and empties the slot.
     void BuildCollisionActor(MyLevelFactory* factory, std::int32_t index, std::span<const FrameRun> runs);
 }

@@ -305,3 +305,17 @@ namespace
         ExpectCircle(Frame(27, 0, 0).circles.at(0)->Variant(none), 14, 2, 2);
     }
 }
+
+// A factory used without a running game (as its own tests do) has no owner
+// for actors: it builds none, and its table holds no stale pointer.
+TEST(CollisionActorsWithoutGame, BuildNothingAndEmptyTheTable)
+{
+    ASSERT_EQ(Marrowgate::Game::GetInstance(), nullptr);
+    MyLevelFactory factory;
+    factory.AddReference();
+    for (auto*& actor : factory.collisionActors)
+        actor = reinterpret_cast<Collision2D::CollisionActor*>(&factory);
+    factory.CreateCollisionActors();
+    for (int k = 0; k < actorsCount; ++k)
+        EXPECT_EQ(factory.collisionActors[k], nullptr) << "actor " << k;
+}
