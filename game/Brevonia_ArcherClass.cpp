@@ -1,0 +1,3 @@
+#include "Brevonia_ArcherClass.h"
+
+BREVONIA_REGISTER_CLASS(ArcherClass)

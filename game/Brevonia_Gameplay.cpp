@@ -1,0 +1,130 @@
+#include "Brevonia_Gameplay.h"
+
+#include "Brevonia_ArcherClass.h"
+#include "Brevonia_MyGame.h"
+#include "Brevonia_SEclass.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Level.h"
+#include "Marrowgate_ParticleSystem.h"
+
+namespace Brevonia
+{
+    bool IsTouching(const Marrowgate::GameObject& object, const char* name, bool geometry)
+    {
+        return object.GetCollisionResults().IsCollidedWithSprite(name, geometry);
+    }
+
+    bool IsOnSegment(const Marrowgate::GameObject& object, uint32_t userId)
+    {
+        return object.GetCollisionResults().IsCollidedWithLineSegment(userId);
+    }
+
+    bool PauseStop(Marrowgate::GameObject& object)
+    {
+        if (!MyGame::GetInstance()->paused)
+            return false;
+        object.SetVelocity(Math::Vector2D(0.0f, 0.0f));
+        return true;
+    }
+
+    bool PauseSkip()
+    {
+        return MyGame::GetInstance()->paused;
+    }
+
+    bool PauseFreeze(Marrowgate::GameObject& object, FreezeState& state)
+    {
+        if (MyGame::GetInstance()->paused) {
+            if (!state.pauseLatched) {
+                Math::Vector2D velocity;
+                object.GetVelocity(velocity);
+                state.savedVelocityX = static_cast<int32_t>(velocity.x);
+                state.savedVelocityY = static_cast<int32_t>(velocity.y);
+                state.pauseLatched = true;
+            }
+            object.SetVelocity(Math::Vector2D(0.0f, 0.0f));
+            return true;
+        }
+        if (state.pauseLatched) {
+            state.pauseLatched = false;
+            object.SetVelocity(Math::Vector2D(static_cast<float>(state.savedVelocityX),
+                                              static_cast<float>(state.savedVelocityY)));
+        }
+        return false;
+    }
+
+    bool HurtArcher()
+    {
+        ArcherClass* archer = Find<ArcherClass>("archer");
+        if (archer == nullptr || archer->invulnerability > 0)
+            return false;
+        archer->invulnerability = HitInvulnerabilityFrames;
+        MyGame::GetInstance()->hp -= 1;
+        return true;
+    }
+
+    void HurtArcherOnTouch(const Marrowgate::GameObject& object)
+    {
+        if (IsTouching(object, "archer"))
+            HurtArcher();
+    }
+
+    void Blink(Marrowgate::GameObject& object, int32_t& counter)
+    {
+        if (counter > 0) {
+            if (counter % 3 == 0)
+                object.SetVisible(!object.GetVisible());
+            counter -= 1;
+        } else {
+            object.SetVisible(true);
+        }
+    }
+
+    Marrowgate::Layer* GetPlayLayer()
+    {
+        Marrowgate::Level* level = MyGame::GetInstance()->GetCurrentLevel();
+        return level != nullptr ? level->GetLayer(1) : nullptr;
+    }
+
+    Marrowgate::GameObject* CloneAt(const Marrowgate::GameObject* templateObject, float x, float y)
+    {
+        if (templateObject == nullptr)
+            return nullptr;
+        Marrowgate::GameObject* clone = templateObject->Clone();
+        if (clone != nullptr)
+            clone->SetPosition(x, y);
+        return clone;
+    }
+
+    void AddToPlayField(Marrowgate::GameObject* clone)
+    {
+        if (clone == nullptr)
+            return;
+        Core::SmartPtr<Marrowgate::GameObject> hold(clone);
+        if (Marrowgate::Layer* layer = GetPlayLayer())
+            layer->AddGameObject(clone, false, nullptr);
+    }
+
+    void SpawnEffect(const char* name, float x, float y)
+    {
+        auto* effect = static_cast<Marrowgate::ParticleSystem*>(CloneAt(Find<Marrowgate::ParticleSystem>(name), x, y));
+        if (effect == nullptr)
+            return;
+        effect->SetEmissionRate(1000.0f, 1000.0f);
+        effect->SetRecycleParticles(false);
+        effect->SetDestroyIfNotRecycling(true);
+        AddToPlayField(effect);
+    }
+
+    void PlaySoundEffect(const char* name)
+    {
+        if (SEclass* sound = Find<SEclass>(name))
+            sound->Play(true);
+    }
+
+    void MoveWithoutSweep(Marrowgate::GameObject& object, float x, float y)
+    {
+        object.SetPosition(x, y);
+        object.SetOldPosition(x, y);
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+// The rules every gameplay class shares: finding objects by name, contact
+// tests on the last collision step, the pause forms, hurting the archer,
+// the blink rule, spawning clones of named templates into the play field,
+// burst effects, sound effects and moving an object without a sweep.
+//
+// Objects are looked up every time they are needed and no pointer is kept
+// across frames; a lookup that finds nothing means no action.
+
+#include "Marrowgate_GameObjectLookup.h"
+
+#include <cstdint>
+
+namespace Marrowgate
+{
+    class GameObject;
+    class Layer;
+    class Sprite;
+}
+
+namespace Brevonia
+{
+    // User ids of static segments: ordinary ground and walls, the segments
+    // the triggered platforms test, deadly ground.
+    constexpr uint32_t GroundId = 0;
+    constexpr uint32_t TriggerId = 2;
+    constexpr uint32_t DeadlyId = 25;
+
+    // Frames of invulnerability (and blinking) after a counted hit.
+    constexpr int32_t HitInvulnerabilityFrames = 75;
+
+    // The first object of class T named name in the current level, or null.
+    template <class T>
+    T* Find(const char* name)
+    {
+        return Marrowgate::GetGameObjectByName<T>(name);
+    }
+
+    // The last collision step recorded a geometry hit of object on a sprite
+    // named name (case-sensitive); with geometry false, a bounding-rectangle
+    // hit.
+    bool IsTouching(const Marrowgate::GameObject& object, const char* name, bool geometry = true);
+    // The last collision step recorded a hit on a static segment with userId.
+    bool IsOnSegment(const Marrowgate::GameObject& object, uint32_t userId);
+
+    // The pause forms; each returns true when the caller's Update must
+    // return at once.
+    // stop: velocity (0, 0) while paused.
+    bool PauseStop(Marrowgate::GameObject& object);
+    // skip: nothing at all while paused.
+    bool PauseSkip();
+    // freeze: the velocity, truncated toward zero, is kept on the first
+    // paused frame and given back on the first frame after the pause.
+    struct FreezeState
+    {
+        bool pauseLatched = false;
+        int32_t savedVelocityX = 0;
+        int32_t savedVelocityY = 0;
+    };
+    bool PauseFreeze(Marrowgate::GameObject& object, FreezeState& state);
+
+    // Costs the archer one hit point and starts her invulnerability, unless
+    // she is missing or still invulnerable. True when the hit counted.
+    bool HurtArcher();
+    // HurtArcher when object touches "archer".
+    void HurtArcherOnTouch(const Marrowgate::GameObject& object);
+
+    // While counter is positive, every third value inverts the visibility
+    // and the counter counts down; at 0 or below the object is visible.
+    void Blink(Marrowgate::GameObject& object, int32_t& counter);
+
+    // The play field, layer 1 of the current level, or null.
+    Marrowgate::Layer* GetPlayLayer();
+    // A clone of the template placed at (x, y), not yet in any layer (null
+    // when the template is missing).
+    Marrowgate::GameObject* CloneAt(const Marrowgate::GameObject* templateObject, float x, float y);
+    // Hands a clone to the play field (queued: it starts next frame); a clone
+    // that no layer takes is released.
+    void AddToPlayField(Marrowgate::GameObject* clone);
+    // A burst of the particle-effect template named name at (x, y): emits its
+    // pool once at 1000 particles per second and destroys itself when done.
+    void SpawnEffect(const char* name, float x, float y);
+    // Plays the sound-effect object named name from its start.
+    void PlaySoundEffect(const char* name);
+
+    // Moves object to (x, y) with no sweep from where it was.
+    void MoveWithoutSweep(Marrowgate::GameObject& object, float x, float y);
+}
