@@ -1,17 +1,11 @@
 #include "Marrowgate_NetworkSeam.h"
 
-#if __has_include("Network_MarrowNet.h")
 #include "Network_MarrowNet.h"
-#define MARROW_HAS_NETWORK 1
-#else
-#define MARROW_HAS_NETWORK 0
-#endif
 
 namespace Marrowgate
 {
     namespace NetworkSeam
     {
-#if MARROW_HAS_NETWORK
         NetObjectID* MakeOwner(uint32_t ownerPlayerId, uint32_t objectId)
         {
             return new NetObjectID(ownerPlayerId, objectId);
@@ -46,15 +40,5 @@ namespace Marrowgate
         {
             delete component;
         }
-#else
-        // Without the network layer every object is local.
-        NetObjectID* MakeOwner(uint32_t, uint32_t) { return nullptr; }
-        NetObjectID* CopyOwner(const NetObjectID*) { return nullptr; }
-        void DeleteOwner(NetObjectID*) {}
-        uint32_t GetOwnerPlayerId(const NetObjectID*) { return 0; }
-        uint32_t GetOwnerObjectId(const NetObjectID*) { return 0; }
-        MarrowComponentManager* MakeComponent() { return nullptr; }
-        void DeleteComponent(MarrowComponentManager*) {}
-#endif
     }
 }
