@@ -6,6 +6,7 @@
 
 #include "Collision_CollisionActor.h"
 #include "Collision_DynamicObject.h"
+#include "Physics_Contact.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
 
@@ -85,6 +86,12 @@ namespace
         }
         // Every second point was accepted; static contacts ignore one-way.
         EXPECT_EQ(game.GetPhysicsEngine()->GetContacts().size(), game.asked.size() / 2);
+        // Each contact carries what the callback answered, each value in its place.
+        for (const auto& contact : game.GetPhysicsEngine()->GetContacts())
+        {
+            EXPECT_FLOAT_EQ(contact->GetRestitution(), 0.9f);
+            EXPECT_FLOAT_EQ(contact->GetFriction(), 0.1f);
+        }
         EXPECT_FALSE(Marrowgate::Game::GetOneWayCollision());
     }
 }
