@@ -1,8 +1,7 @@
 #pragma once
 
 // The network identities the game objects hold, reached through the network
-// layer's own types. Without the network layer no identity can be made and
-// every object is local.
+// layer's own types.
 
 #include <cstdint>
 

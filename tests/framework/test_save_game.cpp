@@ -3,7 +3,6 @@
 
 #include "game_test_fixture.h"
 
-#include "Collision_CollisionActor.h"
 #include "Collision_CollisionResults.h"
 #include "Collision_DynamicObject.h"
 #include "Marrowgate_Circle.h"
@@ -135,13 +134,7 @@ namespace
         game.Start();
         Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
         layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
-        auto* actor = new Collision2D::CollisionActor();
-        auto* animation = new Collision2D::CollisionAnimation();
-        auto* frame = new Collision2D::CollisionFrame();
-        frame->SetBoundingRectangle(Collision2D::MarrowRect(10.0f, -10.0f, 10.0f, -10.0f), true);
-        animation->AddCollisionFrame(frame);
-        actor->AddCollisionAnimation(animation);
-        game.AddCollisionAsset(actor);
+        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
         for (const char* objectName : {"hero", "wall"})
         {
             auto* sprite = new Marrowgate::Sprite(Marrowgate::Sprite::AnimationList{});
