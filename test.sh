@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
-# once in a normal build and once under AddressSanitizer + UBSan.
-# Starts a virtual X display when none is set.
+# once in a normal build and once under AddressSanitizer + UBSan. A Release
+# build (where the benchmarks are built with full optimisation) is built as
+# well. Warnings are errors in all three. Starts a virtual X display when none
+# is set.
 set -euo pipefail
 cd "$(dirname "$0")"
-jobs=$(nproc)
+jobs=${MARROW_JOBS:-$(nproc)}
 
-scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON
+scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_WERROR=ON
+scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON
+scripts/setup.sh build-release -DCMAKE_BUILD_TYPE=Release -DMARROW_WERROR=ON
 
 xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
@@ -31,10 +34,16 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# The audio tests listen to a device that mixes in real time on its own
-# thread; a second try absorbs a scheduling hiccup, while a real fault fails
-# both times.
+# run_suite BUILD_DIR TIMEOUT: the whole suite of one build. The audio tests
+# labelled realtime-audio listen to a device that mixes in real time on its
+# own thread: they alone get a second try, which absorbs a scheduling hiccup
+# while a real fault fails both times. Every other test runs once.
+run_suite() {
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$2" -LE realtime-audio
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$2" -L realtime-audio --repeat until-pass:2
+}
+
 echo "== tests: normal build =="
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+run_suite build 600
 echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer =="
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:2
+run_suite build-asan 900

@@ -11,12 +11,26 @@ function(marrow_module name)
 endfunction()
 
 # marrow_link(TARGET modules...): links the modules and, transitively, the
-# modules they use. Each module archive above core is linked whole, because
-# classes that are only reached through their class registrar (by name, from a
-# stream) would otherwise be dropped by the linker. Core registers only
-# Core::Object, which every program uses, and holds the program entry that
-# asks for CreateApplication, so it is linked as usual.
+# modules they use. The object files of each module above core go into the
+# link themselves, so none of them can be dropped: classes that are only
+# reached through their class registrar (by name, from a stream) would
+# otherwise be left out by the linker, which takes from an archive only the
+# members that resolve a symbol. (Repeated --whole-archive options are merged
+# by CMake, and the modules' circular links would name an archive twice.)
+# The archives stay on the line for their usage requirements and add nothing.
+# Core registers only Core::Object, which every program uses, and holds the
+# program entry that asks for CreateApplication, so it is linked as usual.
 function(marrow_link target)
+  marrow_module_closure(closure ${ARGN})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  foreach(module IN LISTS closure)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${module}>)
+  endforeach()
+endfunction()
+
+# marrow_module_closure(OUT modules...): the modules named and those they use,
+# core left out, each once.
+function(marrow_module_closure out)
   set(closure "")
   set(queue ${ARGN})
   while(queue)
@@ -29,20 +43,17 @@ function(marrow_link target)
     get_property(deps GLOBAL PROPERTY MARROW_DEPS_${item})
     list(APPEND queue ${deps})
   endwhile()
-  target_link_libraries(${target} PRIVATE ${ARGN})
-  foreach(module IN LISTS closure)
-    target_link_options(${target} PRIVATE
-      "LINKER:--whole-archive" "$<TARGET_FILE:${module}>" "LINKER:--no-whole-archive")
-  endforeach()
+  set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
-# marrow_tests(NAME [SERIAL] deps...): one GoogleTest executable NAME_tests
-# of every .cpp in the calling folder, each test registered with CTest. Tests
-# run in the binary folder, beside the generated resource tree. SERIAL keeps
-# other tests from running beside these (for tests that listen to a real-time
-# device).
+# marrow_tests(NAME [SERIAL] [LABEL label FILTER gtest-filter] deps...): one
+# GoogleTest executable NAME_tests of every .cpp in the calling folder, each
+# test registered with CTest. Tests run in the binary folder, beside the
+# generated resource tree. SERIAL keeps other tests from running beside these
+# (for tests that listen to a real-time device). LABEL gives the CTest label
+# to the tests that FILTER selects, and to no others.
 function(marrow_tests name)
-  cmake_parse_arguments(ARG "SERIAL" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "LABEL;FILTER" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -58,11 +69,19 @@ function(marrow_tests name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name}_tests
+  set(discovery
     WORKING_DIRECTORY ${MARROW_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 600 RUN_SERIAL ${serial})
+    DISCOVERY_TIMEOUT 120)
+  set(properties TIMEOUT 600 RUN_SERIAL ${serial})
+  if(ARG_LABEL)
+    gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "${ARG_FILTER}"
+      PROPERTIES ${properties} LABELS ${ARG_LABEL})
+    gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "-${ARG_FILTER}"
+      PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name}_tests ${discovery} PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # marrow_bench(NAME sources... LIBS deps...): a Google Benchmark executable.

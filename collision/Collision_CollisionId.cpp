@@ -8,11 +8,13 @@ CollisionId EncodeCollisionId(std::uint32_t value, std::uint8_t layer, std::uint
     return value | (static_cast<std::uint32_t>(layer) << 24) | (static_cast<std::uint32_t>(z) << 16);
 }
 
-void DecodeCollisionId(CollisionId id, std::uint32_t& value, std::uint8_t& layer, std::uint8_t& z)
+DecodedCollisionId DecodeCollisionId(CollisionId id)
 {
-    value = id & 0xFFFFu;
-    z = static_cast<std::uint8_t>((id >> 16) & 0xFFu);
-    layer = static_cast<std::uint8_t>((id >> 24) & 0xFFu);
+    DecodedCollisionId decoded;
+    decoded.value = id & 0xFFFFu;
+    decoded.z = static_cast<std::uint8_t>((id >> 16) & 0xFFu);
+    decoded.layer = static_cast<std::uint8_t>((id >> 24) & 0xFFu);
+    return decoded;
 }
 
 std::uint32_t CollisionIdBase(std::int32_t type)
@@ -29,8 +31,10 @@ std::uint32_t CollisionIdBase(std::int32_t type)
 
 bool ResolveCollisionId(CollisionId id, CollisionIdTarget& target)
 {
-    std::uint32_t value = 0;
-    DecodeCollisionId(id, value, target.layer, target.z);
+    const DecodedCollisionId decoded = DecodeCollisionId(id);
+    const std::uint32_t value = decoded.value;
+    target.layer = decoded.layer;
+    target.z = decoded.z;
     target.type = kTypeUnset;
     target.slot = 0;
 

@@ -31,7 +31,15 @@ constexpr std::int32_t kTypeTileMap = 6;
 // The low part is not masked: an index beyond a kind's range spills into the
 // next range or into the Z byte, exactly as the stored ids always did.
 CollisionId EncodeCollisionId(std::uint32_t value, std::uint8_t layer, std::uint8_t z);
-void DecodeCollisionId(CollisionId id, std::uint32_t& value, std::uint8_t& layer, std::uint8_t& z);
+
+// The three parts of an id, by name: a caller cannot mix up layer and Z.
+struct DecodedCollisionId
+{
+    std::uint32_t value = 0; // slot plus the base of the kind (bits 0-15)
+    std::uint8_t z = 0;      // bits 16-23
+    std::uint8_t layer = 0;  // bits 24-31
+};
+DecodedCollisionId DecodeCollisionId(CollisionId id);
 
 // What the low 16 bits of an id name: the kind's type code and the table slot.
 struct CollisionIdTarget

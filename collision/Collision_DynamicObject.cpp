@@ -93,8 +93,12 @@ DynamicObject* DynamicObject::Clone() const
 
 void DynamicObject::Clear()
 {
-    candidates.clear();
+    // Back to the fresh object's five free slots: the array must always have
+    // room for one more candidate than it counts.
+    candidates.assign(5, 0);
     candidates.shrink_to_fit();
+    candidateCapacity = 5;
+    candidateCount = 0;
     ClearWorldShapes();
     actor = nullptr;
     currentFrame = nullptr;

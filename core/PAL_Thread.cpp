@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <ctime>
 #include <new>
 #include <pthread.h>
@@ -448,5 +449,24 @@ namespace PAL
     void Yield()
     {
         sched_yield();
+    }
+
+    void SleepUntil(double deadline)
+    {
+        if (!(deadline > 0.0))
+            return;
+        const double seconds = std::floor(deadline / 1000.0);
+        timespec until{};
+        until.tv_sec = static_cast<time_t>(seconds);
+        // Rounded up: the wake-up never comes before the deadline.
+        until.tv_nsec = static_cast<long>(std::ceil((deadline - seconds * 1000.0) * 1000000.0));
+        if (until.tv_nsec >= 1000000000L)
+        {
+            ++until.tv_sec;
+            until.tv_nsec -= 1000000000L;
+        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR)
+        {
+        }
     }
 }

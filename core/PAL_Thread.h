@@ -137,4 +137,10 @@ namespace PAL
 
     // Gives up the rest of the calling thread's time slice.
     void Yield();
+
+    // Sleeps until the monotonic clock (the engine's high-resolution source,
+    // Core::GetPerformanceCounterTime) reads at least deadline milliseconds;
+    // returns at once for a deadline already past. An absolute deadline:
+    // time spent before the call, or signals during it, do not stretch it.
+    void SleepUntil(double deadline);
 }

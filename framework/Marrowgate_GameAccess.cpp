@@ -105,7 +105,11 @@ namespace Marrowgate
 
         GameObject* FindInCurrentLevelById(uint32_t id, bool (*accept)(GameObject*))
         {
-            Level* level = GetCurrentLevel();
+            return FindInLevelById(GetCurrentLevel(), id, accept);
+        }
+
+        GameObject* FindInLevelById(Level* level, uint32_t id, bool (*accept)(GameObject*))
+        {
             if (level == nullptr)
                 return nullptr;
             for (uint32_t i = 0; i < level->GetLayersCount(); ++i)

@@ -62,8 +62,9 @@ namespace Marrowgate
         // layer by layer in index order and in each layer's indexing order,
         // and returns the first it accepts (null when none).
         GameObject* FindInCurrentLevelByName(const Core::String& name, bool (*accept)(GameObject*));
-        // The first object of the current level with that id that accept
-        // takes, layer by layer.
+        // The first object with that id that accept takes, layer by layer,
+        // in the given level or in the current one; null without a level.
+        GameObject* FindInLevelById(Level* level, uint32_t id, bool (*accept)(GameObject*));
         GameObject* FindInCurrentLevelById(uint32_t id, bool (*accept)(GameObject*));
 
         // The current level's viewport of that index, or null.

@@ -231,8 +231,9 @@ namespace Marrowgate
         bool IsScriptRunning() const;
         void CallScriptHook(const char* hook);
         void CallScriptHook(const char* hook, float value);
-        // Runs the hook "OnClone" with source as its argument, for the copies
-        // of the kinds (the copy must have a script).
+        // Runs the source's script chunk in the copy's new script, then its
+        // hook "OnClone" with source as the argument; for the copies of the
+        // kinds (the copy must have a script).
         void CallOnClone(const GameObject& source);
         // Re-applies the node's visibility so that a newly attached drawable
         // takes it.

@@ -38,6 +38,9 @@ namespace Marrowgate
     {
         if (Collision2D::CollisionEngine* engine = GameAccess::GetCollisionEngine())
             engine->RemoveCollision(collisionId);
+        // The layer hands the slot to the next object added: the old id
+        // would name that object's collision object.
+        collisionId = 0;
     }
 
     CollisionQuery GameObject::GetCollisionResults() const

@@ -1,23 +1,16 @@
 #include "Marrowgate_GameAccess.h"
 #include "Marrowgate_GameObject.h"
+#include "Physics_Force.h"
+#include "Physics_MassProperties.h"
+#include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
 
 // The rigid-body attachment. The body is held by the game's physics engine;
 // the object keeps its 1-based index. Without a physics engine no body can
 // exist, so every operation reports failure.
 
-#if __has_include("Physics_PhysicsEngine.h") && __has_include("Physics_RigidBody.h")
-#define MARROW_HAS_PHYSICS 1
-#include "Physics_Force.h"
-#include "Physics_MassProperties.h"
-#include "Physics_PhysicsEngine.h"
-#include "Physics_RigidBody.h"
-#else
-#define MARROW_HAS_PHYSICS 0
-#endif
-
 namespace Marrowgate
 {
-#if MARROW_HAS_PHYSICS
     namespace
     {
         Physics2D::PhysicsEngine* EngineFor(uint32_t physicsId)
@@ -182,50 +175,6 @@ namespace Marrowgate
         object->SetOldRotationAngle(body->GetOrientation());
         return 1;
     }
-#else
-    void GameObject::PushPositionToBody() {}
-    void GameObject::PushAngleToBody() {}
-    void GameObject::MoveCenterOfMass(const Math::Point2D& point) { (void)point; }
-    void GameObject::CloneBody(const GameObject& other) { (void)other; }
-    void GameObject::ReleaseBody() { physicsId = 0; }
-
-    bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& mass, int integrator)
-    {
-        (void)mass;
-        (void)integrator;
-        return false;
-    }
-
-    bool GameObject::RemovePhysicalProperties()
-    {
-        if (physicsId == 0)
-            return false;
-        physicsId = 0;
-        return true;
-    }
-
-    bool GameObject::SetVelocity(const Math::Vector2D& velocity) { (void)velocity; return false; }
-    bool GameObject::GetVelocity(Math::Vector2D& velocity) const { (void)velocity; return false; }
-    bool GameObject::SetAngularVelocity(float degreesPerSecond) { (void)degreesPerSecond; return false; }
-    float GameObject::GetAngularVelocity() const { return 0.0f; }
-
-    bool GameObject::AddForce(Physics2D::Force* force, uint32_t* forceIndex)
-    {
-        (void)force;
-        if (forceIndex != nullptr)
-            *forceIndex = 0;
-        return false;
-    }
-
-    bool GameObject::RemoveForce(uint32_t forceIndex) { (void)forceIndex; return false; }
-    bool GameObject::RemoveAllForces() { return false; }
-    bool GameObject::SetMassProperties(const Physics2D::MassProperties& mass) { (void)mass; return false; }
-    bool GameObject::GetMassProperties(Physics2D::MassProperties& mass) const { (void)mass; return false; }
-    bool GameObject::GetCenterOfMass(Math::Point2D& point) const { (void)point; return false; }
-    void GameObject::RestorePhysicsCallbacks(const std::vector<Physics2D::RigidBody*>& bodies) { (void)bodies; }
-    int32_t GameObject::OnBodyTransformed(Physics2D::RigidBody* body, void* userData) { (void)body; (void)userData; return 0; }
-    int32_t GameObject::OnBodyCorrected(Physics2D::RigidBody* body, void* userData) { (void)body; (void)userData; return 0; }
-#endif
 
     // Speed and direction are built on the velocity.
     bool GameObject::SetSpeed(float speed)

@@ -25,6 +25,15 @@ namespace Marrowgate
     {
         if (hasScript == 0 || script == nullptr)
             return;
+        // The copy's script is new and has run nothing yet: it runs the
+        // source's chunk first (without "Constructor": the hook is where the
+        // copy takes its state from the source), so that the hook called is
+        // the one the object's script defines.
+        if (!ScriptSeam::IsRunning(script))
+        {
+            ScriptSeam::SetGlobalObject(script, "self", this);
+            ScriptSeam::RunCached(script, source.script);
+        }
         ScriptSeam::CallHook(script, "OnClone", const_cast<GameObject*>(&source));
     }
 

@@ -2,34 +2,20 @@
 
 #include "Core_File.h"
 #include "Core_ScriptBinding.h"
+#include "Gui_HUD.h"
+#include "Marrowgate_NetworkSeam.h"
 #include "Marrowgate_Game.h"
+#include "Marrowgate_Jukebox.h"
+#include "Network_MarrowNet.h"
+#include "Sound_Engine.h"
 
 #include <cstring>
-
-#if __has_include("Sound_Engine.h")
-#include "Sound_Engine.h"
-#define MARROW_HAS_SOUND 1
-#endif
-#if __has_include("Marrowgate_Jukebox.h")
-#include "Marrowgate_Jukebox.h"
-#define MARROW_HAS_JUKEBOX 1
-#endif
-#if __has_include("Gui_HUD.h")
-#include "Gui_HUD.h"
-#define MARROW_HAS_GUI 1
-#endif
-#if __has_include("Network_MarrowNet.h")
-#include "Marrowgate_NetworkSeam.h"
-#include "Network_MarrowNet.h"
-#define MARROW_HAS_NETWORK 1
-#endif
 
 namespace Marrowgate
 {
     namespace Services
     {
         // ------------------------------------------------------------- sound
-#ifdef MARROW_HAS_SOUND
         Audio::SoundEngine* CreateSoundEngine()
         {
             auto* engine = new Audio::SoundEngine();
@@ -63,20 +49,7 @@ namespace Marrowgate
             if (engine != nullptr && engine->IsInitialised())
                 engine->SetListenerPosition(position.x, position.y, position.z);
         }
-#else
-        Audio::SoundEngine* CreateSoundEngine() { return nullptr; }
-        void DestroySoundEngine(Audio::SoundEngine* engine) { (void)engine; }
-        void ReleaseAllSources(Audio::SoundEngine* engine) { (void)engine; }
-        void SetMasterVolume(Audio::SoundEngine* engine, float volume) { (void)engine; (void)volume; }
-        float GetMasterVolume(Audio::SoundEngine* engine) { (void)engine; return 1.0f; }
-        void SetListenerPosition(Audio::SoundEngine* engine, const Math::Vector3D& position)
-        {
-            (void)engine;
-            (void)position;
-        }
-#endif
 
-#ifdef MARROW_HAS_JUKEBOX
         void UpdateJukeBox(Core::Object* jukeBox, float dt)
         {
             if (auto* box = dynamic_cast<JukeBox*>(jukeBox))
@@ -88,13 +61,8 @@ namespace Marrowgate
             if (auto* box = dynamic_cast<JukeBox*>(jukeBox))
                 box->StopMusic();
         }
-#else
-        void UpdateJukeBox(Core::Object* jukeBox, float dt) { (void)jukeBox; (void)dt; }
-        void StopJukeBoxMusic(Core::Object* jukeBox) { (void)jukeBox; }
-#endif
 
         // --------------------------------------------------------------- GUI
-#ifdef MARROW_HAS_GUI
         GUI::HUD* CreateHUD() { return new GUI::HUD(); }
         void DestroyHUD(GUI::HUD* hud) { delete hud; }
 
@@ -131,28 +99,8 @@ namespace Marrowgate
             int32_t count = 0;
             return file.ReadValue(count) && count == 0;
         }
-#else
-        GUI::HUD* CreateHUD() { return nullptr; }
-        void DestroyHUD(GUI::HUD* hud) { (void)hud; }
-        void UpdateHUD(GUI::HUD* hud, float dt) { (void)hud; (void)dt; }
-        void DrawHUD(GUI::HUD* hud) { (void)hud; }
-        void ClearHUD(GUI::HUD* hud) { (void)hud; }
-        void SaveHUD(GUI::HUD* hud, Core::File& file)
-        {
-            (void)hud;
-            file.WriteValue(int32_t{0});
-        }
-        // Without a GUI only a record without controls can be taken.
-        bool LoadHUD(GUI::HUD* hud, Core::File& file)
-        {
-            (void)hud;
-            int32_t count = 0;
-            return file.ReadValue(count) && count == 0;
-        }
-#endif
 
         // ----------------------------------------------------------- network
-#ifdef MARROW_HAS_NETWORK
         MarrowNet* CreateNetwork()
         {
             auto* network = new MarrowNet();
@@ -361,80 +309,5 @@ namespace Marrowgate
                 break;
             }
         }
-#else
-        MarrowNet* CreateNetwork() { return nullptr; }
-        void DestroyNetwork(MarrowNet* network) { (void)network; }
-        bool IsNetworkGame(const MarrowNet* network) { (void)network; return false; }
-        bool IsServer(const MarrowNet* network) { (void)network; return false; }
-        bool StartNetwork(MarrowNet* network, bool server, const Core::String& gameName, const Core::String& password)
-        {
-            (void)network;
-            (void)server;
-            (void)gameName;
-            (void)password;
-            return false;
-        }
-        bool HostNetwork(MarrowNet* network, const Core::String& sessionName, int32_t maxPlayers)
-        {
-            (void)network;
-            (void)sessionName;
-            (void)maxPlayers;
-            return false;
-        }
-        bool ShutdownNetwork(MarrowNet* network) { (void)network; return false; }
-        void UpdateNetwork(MarrowNet* network, float dt) { (void)network; (void)dt; }
-        void ClearNetworkPrototypes(MarrowNet* network) { (void)network; }
-        void RequestFullState(MarrowNet* network) { (void)network; }
-        // Outside a session there is nobody to tell: the object stays local.
-        bool SendCreateObject(MarrowNet* network, GameObject* object, uint32_t layerIndex, NetObjectID* owner)
-        {
-            (void)network;
-            (void)object;
-            (void)layerIndex;
-            (void)owner;
-            return true;
-        }
-        bool SendRemoveObject(MarrowNet* network, GameObject* object)
-        {
-            (void)network;
-            (void)object;
-            return true;
-        }
-        GameObject* FindNetworkPrototype(MarrowNet* network, const Core::String& networkName)
-        {
-            (void)network;
-            (void)networkName;
-            return nullptr;
-        }
-        void RemoveAllNetworkObjects(MarrowNet* network) { (void)network; }
-        void ListenForSessions(MarrowNet* network) { (void)network; }
-        void CollectOwnSessions(MarrowNet* network, std::vector<std::shared_ptr<MarrowBroadcast>>& sessions)
-        {
-            (void)network;
-            sessions.clear();
-        }
-        bool JoinNetwork(MarrowNet*, const Core::String&, const MarrowBroadcast&, const Core::String&) { return false; }
-        MarrowPlayer* FindOwnerOnServer(MarrowNet*, const NetObjectID*) { return nullptr; }
-        MarrowPlayer* FindNetworkPlayer(MarrowNet*, uint32_t) { return nullptr; }
-        MarrowPlayer* GetLocalNetworkPlayer(MarrowNet*) { return nullptr; }
-        uint32_t GetNetworkPlayerId(const MarrowPlayer*) { return 0; }
-        Input::Keyboard* GetPlayerKeyboard(MarrowPlayer*) { return nullptr; }
-        Input::Mouse* GetPlayerMouse(MarrowPlayer*) { return nullptr; }
-        int PushNetworkValue(lua_State*, MarrowNet*) { return 0; }
-        int PushNetworkValue(lua_State*, MarrowPlayer*) { return 0; }
-        int PushNetworkValue(lua_State*, MarrowBroadcast*) { return 0; }
-        MarrowPlayer* ToNetworkPlayer(lua_State*, int, bool& isPlayer)
-        {
-            isPlayer = false;
-            return nullptr;
-        }
-        MarrowBroadcast* ToNetworkSession(lua_State*, int) { return nullptr; }
-        int32_t GetMessageKind(const NetMessage* message) { (void)message; return -1; }
-        void DispatchMessage(NetMessage* message, bool& result)
-        {
-            (void)message;
-            result = Game::GetInstance() != nullptr;
-        }
-#endif
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 // The framework's few calls into the sound, GUI and network modules, in one
-// place. Each module is used when the framework is built with it; without
-// it the calls answer as an absent engine would (no sound, no GUI controls,
-// no network session).
+// place. Null engines answer as absent ones would (no sound, no GUI
+// controls, no network session).
 
 #include "Core_String.h"
 #include "Math_Vector3D.h"

@@ -108,11 +108,8 @@ namespace Marrowgate
             const uint32_t id = object->GetCollisionId();
             engine->SetObjectPosition(id, object->GetPosition());
             engine->SetObjectOrientation(id, object->GetRotationAngle());
-            uint32_t value = 0;
-            uint8_t layerByte = 0;
-            uint8_t z = 0;
-            Collision2D::DecodeCollisionId(id, value, layerByte, z);
-            if (value > Collision2D::kDynamicObjectBase && layerByte == collisionId)
+            const Collision2D::DecodedCollisionId decoded = Collision2D::DecodeCollisionId(id);
+            if (decoded.value > Collision2D::kDynamicObjectBase && decoded.layer == collisionId)
             {
                 if (Collision2D::DynamicObject* dynamic = engine->GetDynamicObject(id))
                     dynamic->ResetMotion();

@@ -387,7 +387,7 @@ namespace Marrowgate
         for (GameObject* object : objects)
         {
             if (auto* sprite = dynamic_cast<Sprite*>(object))
-                sprite->LoadCollidedSprites(file);
+                sprite->LoadCollidedSprites(file, this);
         }
         if (scriptFileName.empty() || file.HasReadError())
             return;

@@ -1,21 +1,15 @@
 #include "Marrowgate_NetworkSeam.h"
 
-#if __has_include("Network_MarrowNet.h")
 #include "Marrowgate_Game.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Network_MarrowNet.h"
-#define MARROW_HAS_NETWORK 1
-#else
-#define MARROW_HAS_NETWORK 0
-#endif
 
 namespace Marrowgate
 {
     namespace NetworkSeam
     {
-#if MARROW_HAS_NETWORK
         NetObjectID* MakeOwner(uint32_t ownerPlayerId, uint32_t objectId)
         {
             return new NetObjectID(ownerPlayerId, objectId);
@@ -135,16 +129,5 @@ namespace Marrowgate
             static GameWorld world;
             return &world;
         }
-#else
-        // Without the network layer every object is local.
-        NetObjectID* MakeOwner(uint32_t, uint32_t) { return nullptr; }
-        NetObjectID* CopyOwner(const NetObjectID*) { return nullptr; }
-        void DeleteOwner(NetObjectID*) {}
-        uint32_t GetOwnerPlayerId(const NetObjectID*) { return 0; }
-        uint32_t GetOwnerObjectId(const NetObjectID*) { return 0; }
-        MarrowComponentManager* MakeComponent() { return nullptr; }
-        void DeleteComponent(MarrowComponentManager*) {}
-        NetworkWorld* GetGameWorld() { return nullptr; }
-#endif
     }
 }

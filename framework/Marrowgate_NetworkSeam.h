@@ -2,8 +2,7 @@
 
 // The network identities the game objects hold, reached through the network
 // layer's own types, and the game's objects and levels as the network layer
-// sees them. Without the network layer no identity can be made and every
-// object is local.
+// sees them.
 
 #include <cstdint>
 

@@ -160,9 +160,15 @@ namespace Marrowgate
         uint32_t count = 0;
         if (!RecordIO::ReadCount(file, count, kRecordBytes))
             return;
-        Core::String path = GameAccess::GetDirectory() + "\\Resources\\ParticleSystems\\" + textureName;
+        // The name comes from the file: it may not lead out of the folder.
+        Core::SmartPtr<Renderer::ITexture> texture;
+        if (RecordIO::IsPlainFileName(textureName))
+        {
+            const Core::String folder = GameAccess::GetDirectory() + "\\Resources\\ParticleSystems\\";
+            texture = Renderer::GetTexture(folder + textureName, true);
+        }
         particleCount = count;
-        AttachEngineSystem(MARROW_NEW Engine::ParticleSystem(Renderer::GetTexture(path, true), static_cast<int>(count)));
+        AttachEngineSystem(MARROW_NEW Engine::ParticleSystem(texture, static_cast<int>(count)));
         ReapplyVisibility();
         for (uint32_t i = 0; i < count; ++i)
         {

@@ -1,17 +1,11 @@
 #include "Marrowgate_RecordIO.h"
 
-#if 1
 #include "Marrowgate_Layer.h"
-#define MARROW_HAS_LAYER 1
-#else
-#define MARROW_HAS_LAYER 0
-#endif
 
 namespace Marrowgate
 {
     namespace RecordIO
     {
-#if MARROW_HAS_LAYER
         Core::Object* AsObject(Layer* layer)
         {
             return layer;
@@ -23,19 +17,10 @@ namespace Marrowgate
             Core::ReadObjectPointer(file, layer);
             return layer;
         }
-#else
-        Core::Object* AsObject(Layer* layer)
-        {
-            (void)layer;
-            return nullptr;
-        }
 
-        Layer* ReadLayer(Core::File& file)
+        bool IsPlainFileName(const Core::String& name)
         {
-            Core::Object* object = file.ReadObject();
-            (void)object;
-            return nullptr;
+            return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == Core::String::npos;
         }
-#endif
     }
 }

@@ -3,6 +3,7 @@
 // Small helpers shared by the records of the game objects.
 
 #include "Core_File.h"
+#include "Core_String.h"
 
 #include <cstdint>
 
@@ -18,6 +19,11 @@ namespace Marrowgate
         }
 
         using Core::ReadCount;
+
+        // Whether a file or folder name read from a stream may be joined to
+        // a resource folder: not empty, no separator of either kind, neither
+        // "." nor "..", so that the path cannot leave that folder.
+        bool IsPlainFileName(const Core::String& name);
 
         // The layer as an object of the stream, and back.
         Core::Object* AsObject(Layer* layer);

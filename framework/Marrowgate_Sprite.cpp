@@ -419,7 +419,7 @@ namespace Marrowgate
         }
     }
 
-    void Sprite::LoadCollidedSprites(Core::File& file)
+    void Sprite::LoadCollidedSprites(Core::File& file, Level* loadedLevel)
     {
         CollisionQuery query = GetCollisionResults();
         int32_t count = query.GetNumberOfCollidedSprites(false);
@@ -428,7 +428,8 @@ namespace Marrowgate
             uint32_t hitId = 0;
             if (!file.ReadValue(hitId))
                 return;
-            query.SetCollidedSprite(i, false, FindSpriteById(hitId));
+            GameObject* found = GameAccess::FindInLevelById(loadedLevel, hitId, &IsSprite);
+            query.SetCollidedSprite(i, false, found);
         }
         count = query.GetNumberOfCollidedSprites(true);
         for (int32_t i = 0; i < count; ++i)

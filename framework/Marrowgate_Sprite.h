@@ -14,6 +14,8 @@
 
 namespace Marrowgate
 {
+    class Level;
+
     class Circle;
     class Line;
     class Viewport;
@@ -96,9 +98,10 @@ namespace Marrowgate
         Line* GetBoundingRectangleLine(int edge) const { return boundingRectangleLines[static_cast<std::size_t>(edge)]; }
 
         // The ids of the objects hit in the last collision step, and back
-        // (part of a level's saved game).
+        // (part of a level's saved game). The ids name objects of the level
+        // being loaded, which is not yet the current one.
         void SaveCollidedSprites(Core::File& file);
-        void LoadCollidedSprites(Core::File& file);
+        void LoadCollidedSprites(Core::File& file, Level* loadedLevel);
 
         // The sprite with that object id in the current level, or null.
         static Sprite* FindSpriteById(uint32_t id);

@@ -105,7 +105,9 @@ namespace Marrowgate
         file.ReadValue(hud);
         if (file.HasReadError())
             return;
-        textNode->SetFont(Engine::GetBitmapFont(FontPathFor(fontName)));
+        // The name comes from the file: it may not lead out of the fonts folder.
+        if (RecordIO::IsPlainFileName(fontName))
+            textNode->SetFont(Engine::GetBitmapFont(FontPathFor(fontName)));
         ReapplyVisibility();
         textNode->SetHudObject(hud != 0);
     }

@@ -5,6 +5,7 @@
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Game.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_RecordIO.h"
 
 #include <algorithm>
 
@@ -150,11 +151,8 @@ namespace Marrowgate
             return;
         // Level and file names come from the file: no part may climb out of
         // the backgrounds folder.
-        if (levelName.find_first_of("\\/") != Core::String::npos || levelName == ".." ||
-            fileName.find('/') != Core::String::npos || fileName == "..")
-        {
+        if (!RecordIO::IsPlainFileName(levelName) || !RecordIO::IsPlainFileName(fileName))
             return;
-        }
         backgroundName = Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + fileName;
         engineViewport->SetBackground(backgroundName);
     }

@@ -1,5 +1,6 @@
 #include "Engine_RenderingApplication.h"
 
+#include "Core_Clock.h"
 #include "PAL_Thread.h"
 
 namespace Engine {
@@ -76,9 +77,18 @@ void RenderingApplication::EndFrame()
     frameStopwatch.Reset();
 }
 
+// The wait sleeps until shortly before the frame's deadline and gives up the
+// time slice for the rest, so that the frame still ends at the first clock
+// reading past the frame time without keeping a core busy all along. The
+// margin covers the scheduler's wake-up delay.
 void RenderingApplication::Idle()
 {
-    PAL::Sleep(0);
+    constexpr double WakeMargin = 0.5;  // ms
+    const double remaining = frameTime - frameStopwatch.GetElapsed();
+    if (frameStopwatch.IsRunning() && remaining > WakeMargin)
+        PAL::SleepUntil(Core::GetPerformanceCounterTime() + remaining - WakeMargin);
+    else
+        PAL::Sleep(0);
 }
 
 bool RenderingApplication::SetDesiredFrameRate(double framesPerSecond)

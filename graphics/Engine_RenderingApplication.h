@@ -36,8 +36,9 @@ public:
 
     void BeginFrame() override;
     void EndFrame() override;
-    // Gives up the rest of the time slice; the frame-rate lock calls it while
-    // it waits.
+    // One step of the frame-rate lock's wait, called until the frame time
+    // has passed: a sleep to shortly before the end of the frame, then
+    // giving up the rest of the time slice.
     virtual void Idle();
 
     static RenderingApplication* GetRenderingApplication();

@@ -222,6 +222,7 @@ namespace Engine
     {
         opaqueItems.clear();
         blendedItems.clear();
+        blendedOrder.clear();
         textContexts.clear();
         if (IsLastViewport())
             screenSpaceItems.clear();
@@ -234,8 +235,8 @@ namespace Engine
         DrawTextContexts();
         SortOpaque();
         DrawItems(opaqueItems, drawOrder);
-        SortByDepth(blendedItems);
-        DrawItems(blendedItems, drawOrder);
+        SortByDepth(blendedItems, blendedOrder);
+        DrawItems(blendedItems, blendedOrder);
         if (IsLastViewport())
             DrawScreenSpaceItems();
     }
@@ -259,7 +260,7 @@ namespace Engine
 
     // Ascending world z of each item's origin: the farthest first. Only small
     // keys are sorted, away from the large items.
-    void RenderQueue::SortByDepth(std::vector<RenderItem>& list)
+    void RenderQueue::SortByDepth(std::vector<RenderItem>& list, std::vector<uint32_t>& order)
     {
         depthOrder.resize(list.size());
         for (uint32_t i = 0; i < list.size(); ++i)
@@ -276,9 +277,9 @@ namespace Engine
             });
         else
             RadixSortByKey(depthOrder, depthScratch);
-        drawOrder.resize(list.size());
+        order.resize(list.size());
         for (std::size_t i = 0; i < depthOrder.size(); ++i)
-            drawOrder[i] = depthOrder[i].index;
+            order[i] = depthOrder[i].index;
     }
 
     void RenderQueue::DrawItems(std::vector<RenderItem>& list, const std::vector<uint32_t>& order)
@@ -468,7 +469,7 @@ namespace Engine
 
         const WindowState savedWindow = CoverWholeWindow(r, display);
 
-        SortByDepth(screenSpaceItems);
+        SortByDepth(screenSpaceItems, drawOrder);
 
         const Math::Matrix4x4 savedView = r.GetViewMatrix();
         const Math::Matrix4x4 savedProjection = r.GetProjectionMatrix();

@@ -54,8 +54,13 @@ namespace Engine
         void DrawScreenObjects();
         void ClearScreenObjects() { screenObjects.clear(); }
 
+        // The lists hold their items in the order they were queued: a flush
+        // sorts indices, not the items.
         const std::vector<RenderItem>& GetOpaqueItems() const { return opaqueItems; }
         const std::vector<RenderItem>& GetBlendedItems() const { return blendedItems; }
+        // Indices into the blended list in the order the last flush drew
+        // them (back to front); empty before a flush and after Clear.
+        const std::vector<uint32_t>& GetBlendedDrawOrder() const { return blendedOrder; }
         const std::vector<RenderItem>& GetScreenSpaceItems() const { return screenSpaceItems; }
         const std::vector<TextRenderContext>& GetTextContexts() const { return textContexts; }
         const std::vector<Core::SmartPtr<ScreenObject>>& GetScreenObjects() const { return screenObjects; }
@@ -79,7 +84,8 @@ namespace Engine
         void DrawItem(RenderItem& item);
         void CommitPendingTexture();
         void SortOpaque();
-        void SortByDepth(std::vector<RenderItem>& list);
+        // Fills order with the list's indices, farthest first.
+        void SortByDepth(std::vector<RenderItem>& list, std::vector<uint32_t>& order);
         void DrawScreenQuad(const ScreenObject& object, int primitive);
 
         Renderer::IRenderer* renderer = nullptr;
@@ -98,6 +104,7 @@ namespace Engine
         };
         // Reused between passes, so that a warm queue allocates nothing.
         std::vector<uint32_t> drawOrder;
+        std::vector<uint32_t> blendedOrder;
         std::vector<DepthEntry> depthOrder;
         std::vector<DepthEntry> depthScratch;
         // Slot 1 of the sprite or particle effect as the items being drawn

@@ -70,9 +70,10 @@ void PhysicsEngine::SetScale(float value)
         scale = value;
 }
 
-void PhysicsEngine::SetAccuracy(uint32_t iterations)
+void PhysicsEngine::SetAccuracy(int32_t iterations)
 {
-    solver.SetIterations(iterations < MinimumAccuracy ? MinimumAccuracy : iterations);
+    const bool belowFloor = iterations < static_cast<int32_t>(MinimumAccuracy);
+    solver.SetIterations(belowFloor ? MinimumAccuracy : static_cast<uint32_t>(iterations));
 }
 
 void PhysicsEngine::SetStep(float dt)

@@ -65,8 +65,8 @@ public:
     void* GetContactListUpdateData() const { return contactListUpdateData; }
     // 0 is ignored.
     void SetScale(float value);
-    // Solver iterations; at least 10.
-    void SetAccuracy(uint32_t iterations);
+    // Solver iterations; at least 10 (a negative count gives 10 too).
+    void SetAccuracy(int32_t iterations);
     uint32_t GetAccuracy() const { return solver.GetIterations(); }
     ConstraintSolver& GetSolver() { return solver; }
     uint32_t GetContactLimit() const { return contactLimit; }

@@ -247,9 +247,7 @@ int SetMaximumSimulationStep(Engine&, lua_State* state)
 
 int SetAccuracy(Engine& engine, lua_State* state)
 {
-    // A negative count would wrap to billions of sweeps.
-    const int count = CheckInteger(state, 1);
-    engine.SetAccuracy(count < 0 ? 0u : static_cast<uint32_t>(count));
+    engine.SetAccuracy(CheckInteger(state, 1));
     return 0;
 }
 

@@ -39,7 +39,12 @@ namespace AudioTest
         Put16(bytes, value >> 16);
     }
 
-    inline void PutText(Bytes& bytes, const char* text) { bytes.insert(bytes.end(), text, text + std::strlen(text)); }
+    // Byte by byte: g++ 12 at -O3 warns falsely about a range insert here.
+    inline void PutText(Bytes& bytes, const char* text)
+    {
+        for (const char* c = text; *c != '\0'; ++c)
+            bytes.push_back(static_cast<uint8_t>(*c));
+    }
 
     // A chunk with its header and, for an odd size, the pad byte.
     inline void PutChunk(Bytes& bytes, const char* id, const Bytes& body)

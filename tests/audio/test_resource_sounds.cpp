@@ -3,6 +3,7 @@
 
 #include "Audio_ObjectFixture.h"
 #include "Marrowgate_Game.h"
+#include "PAL_FileSystem.h"
 #include "Resgen_Table.h"
 #include "Sound_Data.h"
 #include "Sound_Engine.h"
@@ -46,10 +47,17 @@ namespace
         return file.filename().string().rfind("marrow-audio-", 0) == 0;
     }
 
+    // The generated sounds beside the executable, as the game finds them,
+    // wherever the test was started from.
+    fs::path SoundsFolder()
+    {
+        return fs::path(PAL::ToHostPath(PAL::GetExecutableDirectory())) / "Resources" / "Sounds";
+    }
+
     std::set<std::string> GeneratedWavFiles()
     {
         std::set<std::string> files;
-        const fs::path folder = fs::path("Resources") / "Sounds";
+        const fs::path folder = SoundsFolder();
         std::error_code error;
         for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         {
@@ -110,7 +118,7 @@ TEST_F(ResourceSoundTest, EveryGeneratedWavOpensAndReadsThroughTheEngine)
 {
     const auto manifest = ManifestSounds();
     const std::set<std::string> files = GeneratedWavFiles();
-    ASSERT_FALSE(files.empty()) << "no sounds below " << fs::absolute("Resources/Sounds");
+    ASSERT_FALSE(files.empty()) << "no sounds below " << SoundsFolder();
     for (const auto& [name, entry] : manifest)
         EXPECT_TRUE(files.count(name) == 1) << "listed but not generated: " << name;
 
@@ -132,7 +140,7 @@ TEST_F(ResourceSoundTest, EveryGeneratedWavOpensAndReadsThroughTheEngine)
 
         ASSERT_GT(data.GetDataSize(), 0u);
         EXPECT_EQ(data.GetDataSize() % data.GetBlockAlign(), 0u);
-        EXPECT_EQ(fs::file_size(fs::path("Resources") / "Sounds" / name), 44u + data.GetDataSize());
+        EXPECT_EQ(fs::file_size(SoundsFolder() / name), 44u + data.GetDataSize());
         EXPECT_DOUBLE_EQ(data.GetDuration(), static_cast<double>(data.GetDataSize()) / data.GetBytesPerSecond());
         if (listed != manifest.end())
         {

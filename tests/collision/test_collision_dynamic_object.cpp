@@ -179,6 +179,15 @@ TEST(DynamicObject, CandidatesGrowByFive)
         object.AddCollisionCandidate(k);
     EXPECT_EQ(object.candidateCount, 5);
     EXPECT_EQ(object.candidateCapacity, 10);
+
+    // A cleared object takes candidates again within its array.
+    object.Clear();
+    EXPECT_EQ(object.candidateCount, 0);
+    for (int k = 0; k < 12; ++k)
+        object.AddCollisionCandidate(k);
+    EXPECT_EQ(object.candidateCount, 12);
+    ASSERT_GT(object.candidates.size(), 12u);
+    EXPECT_EQ(object.candidates[11], 11);
 }
 
 TEST(DynamicObject, BoundingRectanglePairTest)

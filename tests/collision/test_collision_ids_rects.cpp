@@ -11,15 +11,12 @@ TEST(CollisionId, EncodesSlotLayerAndZ)
 {
     const CollisionId id = EncodeCollisionId(7 + kDynamicObjectBase, 2, 1);
     EXPECT_EQ(id, 33629510u);
-    std::uint32_t value = 0;
-    std::uint8_t layer = 0, z = 0;
-    DecodeCollisionId(id, value, layer, z);
-    EXPECT_EQ(value, 9542u);
-    EXPECT_EQ(layer, 2);
-    EXPECT_EQ(z, 1);
+    const DecodedCollisionId decoded = DecodeCollisionId(id);
+    EXPECT_EQ(decoded.value, 9542u);
+    EXPECT_EQ(decoded.layer, 2);
+    EXPECT_EQ(decoded.z, 1);
 
-    DecodeCollisionId(EncodeCollisionId(kDynamicObjectBase + 1, 0, 254), value, layer, z);
-    EXPECT_EQ(z, 254);
+    EXPECT_EQ(DecodeCollisionId(EncodeCollisionId(kDynamicObjectBase + 1, 0, 254)).z, 254);
 }
 
 TEST(CollisionId, ResolvesKindsByRange)
@@ -59,10 +56,7 @@ TEST(CollisionId, ResolvesKindsByRange)
 
 TEST(CollisionId, ValueBeyondSixteenBitsSpillsIntoZ)
 {
-    std::uint32_t value = 0;
-    std::uint8_t layer = 0, z = 0;
-    DecodeCollisionId(EncodeCollisionId(kDynamicObjectBase + 56001, 0, 0), value, layer, z);
-    EXPECT_EQ(z, 1);
+    EXPECT_EQ(DecodeCollisionId(EncodeCollisionId(kDynamicObjectBase + 56001, 0, 0)).z, 1);
 }
 
 namespace

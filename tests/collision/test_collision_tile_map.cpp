@@ -64,9 +64,18 @@ std::string Replace(std::string text, const std::string& from, const std::string
 void FillMap(TileMap& map, std::initializer_list<std::pair<int, int>> used)
 {
     std::string text = "co=10\nro=10\ndime=10\ntile count: 1\n\nt\nfram=1\ndurations: 1\nimages:      0\nids 5\n\n";
-    text += "used cells: " + std::to_string(used.size()) + "\n";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely about "(" + string.
+    text += "used cells: ";
+    text += std::to_string(used.size());
+    text += '\n';
     for (const auto& cell : used)
-        text += "(" + std::to_string(cell.first) + "," + std::to_string(cell.second) + ",0)\n";
+    {
+        text += '(';
+        text += std::to_string(cell.first);
+        text += ',';
+        text += std::to_string(cell.second);
+        text += ",0)\n";
+    }
     ASSERT_TRUE(map.ReadInformationFromText(text));
     map.SetBoundingRectangle(MarrowRect(100, 0, 100, 0));
     map.Update(0.0f);

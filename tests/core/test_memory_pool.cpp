@@ -186,9 +186,27 @@ TEST(MemoryPool, InstalledAllocatorMutexIsTakenAndReleased)
 
 TEST(MemoryPool, NullObjectDeleteIsHarmless)
 {
+    // A null block never joins a free list: the next allocations are the
+    // blocks really freed, then fresh ones.
+    Core::MemoryPool pool;
+    void* block = pool.Allocate(40);
+    pool.Free(block, 40);
+    pool.Free(nullptr, 40);
+    void* first = pool.Allocate(40);
+    void* second = pool.Allocate(40);
+    EXPECT_EQ(first, block);
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    pool.Free(second, 40);
+    pool.Free(first, 40);
+
+    // The same through the objects' delete, on the global pool.
+    const Core::MemoryPool::SizeClass* objects = Core::MemoryPool::GetInstance()->GetSizeClass(sizeof(Core::Object));
+    void* const freeBefore = objects != nullptr ? objects->freeList : nullptr;
     Core::Object* nothing = nullptr;
     delete nothing;
     Core::Base::operator delete(nullptr, sizeof(Core::Object));
+    EXPECT_EQ(objects != nullptr ? objects->freeList : nullptr, freeBefore);
 }
 
 TEST(MemoryPool, ConstructorThatThrowsReleasesThroughTheMatchingDelete)

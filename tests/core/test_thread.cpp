@@ -1,8 +1,10 @@
+#include "Core_Clock.h"
 #include "PAL_Thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <string>
 
 namespace
@@ -175,6 +177,19 @@ TEST(Threads, SleepWithThreadReturnsTrueWhenTimeHasPassed)
     EXPECT_EQ(results.result, 0);
     EXPECT_TRUE(PAL::Sleep(0));
     EXPECT_TRUE(PAL::Sleep(1, nullptr));
+}
+
+TEST(Threads, SleepUntilNeverWakesBeforeItsDeadline)
+{
+    for (double ahead : {0.0, 0.25, 2.0, 1000.0 - std::fmod(Core::GetPerformanceCounterTime(), 1000.0)})
+    {
+        const double deadline = Core::GetPerformanceCounterTime() + ahead;
+        PAL::SleepUntil(deadline);
+        EXPECT_GE(Core::GetPerformanceCounterTime(), deadline) << ahead;
+    }
+    // Deadlines already past, or no deadline at all, return.
+    for (double deadline : {Core::GetPerformanceCounterTime() - 1000.0, 0.0, -5.0, std::nan("")})
+        PAL::SleepUntil(deadline);
 }
 
 TEST(Threads, IsRunningAfterStopSetsResult)

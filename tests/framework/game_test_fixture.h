@@ -5,6 +5,7 @@
 // into a shared trace, and helpers for the "\Saves" folder. Needs the virtual
 // display (a game owns a window and a renderer).
 
+#include "Collision_CollisionActor.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Game.h"
 #include "Marrowgate_GameObject.h"
@@ -190,6 +191,20 @@ namespace GameTest
         std::vector<float> seenSteps;
         void (*onUpdate)(TestGame& game) = nullptr;
     };
+
+    // A collision actor of one animation of one frame, its bounding rectangle
+    // reaching half each way from the origin, given to the game's assets.
+    inline Collision2D::CollisionActor* AddOneFrameActor(Marrowgate::Game& game, float half)
+    {
+        auto* actor = new Collision2D::CollisionActor();
+        auto* animation = new Collision2D::CollisionAnimation();
+        auto* frame = new Collision2D::CollisionFrame();
+        frame->SetBoundingRectangle(Collision2D::MarrowRect(half, -half, half, -half), true);
+        animation->AddCollisionFrame(frame);
+        actor->AddCollisionAnimation(animation);
+        game.AddCollisionAsset(actor);
+        return actor;
+    }
 
     // The "\Saves" folder beside the test executable, created for the test.
     inline std::filesystem::path SavesFolder()

@@ -6,6 +6,7 @@
 
 #include "Collision_CollisionActor.h"
 #include "Collision_DynamicObject.h"
+#include "Physics_Contact.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
 
@@ -50,14 +51,8 @@ namespace
         layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
         layer->AddStaticLineSegment(Math::Point2D(-100.0f, 0.0f), Math::Point2D(100.0f, 0.0f), 1, 5);
 
-        auto* actor = new Collision2D::CollisionActor();
-        auto* animation = new Collision2D::CollisionAnimation();
-        auto* frame = new Collision2D::CollisionFrame();
-        frame->SetBoundingRectangle(Collision2D::MarrowRect(10.0f, -10.0f, 10.0f, -10.0f), true);
-        frame->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
-        animation->AddCollisionFrame(frame);
-        actor->AddCollisionAnimation(animation);
-        game.AddCollisionAsset(actor);
+        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
+        actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
 
         auto* ball = new Marrowgate::GameObject();
         ball->SetPosition(0.0f, 40.0f);
@@ -85,6 +80,12 @@ namespace
         }
         // Every second point was accepted; static contacts ignore one-way.
         EXPECT_EQ(game.GetPhysicsEngine()->GetContacts().size(), game.asked.size() / 2);
+        // Each contact carries what the callback answered, each value in its place.
+        for (const auto& contact : game.GetPhysicsEngine()->GetContacts())
+        {
+            EXPECT_FLOAT_EQ(contact->GetRestitution(), 0.9f);
+            EXPECT_FLOAT_EQ(contact->GetFriction(), 0.1f);
+        }
         EXPECT_FALSE(Marrowgate::Game::GetOneWayCollision());
     }
 }

@@ -4,6 +4,7 @@
 #include "game_test_fixture.h"
 
 #include "Core_File.h"
+#include "ObjectRecordBytes.h"
 
 #include <GL/gl.h>
 
@@ -97,6 +98,37 @@ namespace
         EXPECT_FLOAT_EQ(copy->GetClearColor().g, 0.25f);
         EXPECT_EQ(copy->GetBackground(),
                   Marrowgate::Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\level0\\sky.png");
+    }
+
+    TEST_F(LevelTest, AViewportBackgroundNameThatCouldLeaveItsFolderIsNotFollowed)
+    {
+        Core::SmartPtr<Viewport> viewport = new Viewport(1, 2, 30, 40);
+        viewport->SetBackground("C:\\anywhere\\sky.png");
+        Core::MemoryFile file;
+        file.WriteObject(viewport);
+        struct Case
+        {
+            const char* from;   // the level's or the file's stored name
+            const char* to;
+            bool followed;
+        };
+        for (const Case& c : {Case{"sky.png", "sea.png", true}, Case{"sky.png", "..\\..\\x.png", false},
+                              Case{"sky.png", "..", false}, Case{"level0", "..", false},
+                              Case{"level0", "a\\b", false}, Case{"level0", "a/b", false}})
+        {
+            const std::vector<uint8_t> record =
+                TestRecords::ReplaceString(file.GetData(), file.GetSize(), c.from, c.to);
+            ASSERT_FALSE(record.empty());
+            Core::MemoryFile patched(record.data(), record.size());
+            Core::SmartPtr<Viewport> read;
+            Core::ReadSmartPointer(patched, read);
+            ASSERT_TRUE(read) << c.to;
+            if (c.followed)
+                EXPECT_EQ(read->GetBackground(),
+                          Marrowgate::Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\level0\\" + c.to);
+            else
+                EXPECT_EQ(read->GetBackground(), "") << c.to;
+        }
     }
 
     TEST_F(LevelTest, AViewportWithoutACameraLeavesItsRectangleUntouched)

@@ -223,6 +223,30 @@ namespace
         copy->Release();
     }
 
+    TEST_F(GameObjectInGameTest, ARemovedCollisionLeavesNoIdBehindForTheSlotsNextOwner)
+    {
+        SteppingSprite* first = AddSprite("first", 0.0f);
+        const uint32_t oldId = first->GetCollisionId();
+        first->RemoveCollision();
+        EXPECT_EQ(first->GetCollisionId(), 0u);
+        EXPECT_EQ(first->GetCollisionObject(), nullptr);
+
+        // The layer hands the freed slot to the next object.
+        SteppingSprite* second = AddSprite("second", 50.0f);
+        ASSERT_EQ(second->GetCollisionId(), oldId);
+        Collision2D::DynamicObject* shape = second->GetCollisionObject();
+        ASSERT_NE(shape, nullptr);
+
+        // Nothing the first object does reaches the second's collision object.
+        first->SetPosition(-200.0f, 0.0f);
+        first->SetRotationAngle(45.0f);
+        EXPECT_EQ(shape->GetPosition(), Math::Point2D(50.0f, 0.0f));
+        EXPECT_EQ(shape->GetOrientation(), 0.0f);
+        first->Release();
+        EXPECT_EQ(second->GetCollisionObject(), shape);
+        EXPECT_EQ(shape->GetOwner(), second);
+    }
+
     TEST_F(GameObjectInGameTest, LookupFindsTheFirstObjectOfTheClassLayerByLayer)
     {
         auto* sprite = MARROW_NEW Sprite(Sprite::AnimationList{});

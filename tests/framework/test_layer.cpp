@@ -3,6 +3,8 @@
 
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
+#include "Math_Matrix4x4.h"
+#include "Math_Vector3D.h"
 
 #include <gtest/gtest.h>
 
@@ -173,11 +175,26 @@ namespace
     {
         layer->SetScale(2.0f, 3.0f);
         layer->SetRotation(90.0f);
-        const Math::Matrix4x4 expected = Math::Matrix4x4::MakeTranslation(0.0f, 0.0f, 5.0f) *
-                                         Math::Matrix4x4::MakeRotationZ(90.0f) *
-                                         Math::Matrix4x4::MakeScale(2.0f, 3.0f, 1.0f);
-        const Math::Matrix4x4& actual = layer->GetNode()->GetTransformation();
-        for (int i = 0; i < 16; ++i)
-            EXPECT_FLOAT_EQ(actual.m[i], expected.m[i]) << i;
+        struct Case
+        {
+            Math::Vector3D local;
+            Math::Vector3D landed;
+        };
+        // Scaled first (x by 2, y by 3), then turned a quarter to the left,
+        // then lifted to the layer's depth of 5.
+        const Case cases[] = {
+            {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 5.0f}},
+            {{1.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 5.0f}},
+            {{0.0f, 1.0f, 0.0f}, {-3.0f, 0.0f, 5.0f}},
+            {{1.0f, 1.0f, 2.0f}, {-3.0f, 2.0f, 7.0f}},
+        };
+        const Math::Matrix4x4& transform = layer->GetNode()->GetTransformation();
+        for (const Case& c : cases)
+        {
+            const Math::Vector3D landed = transform.TransformPoint(c.local);
+            EXPECT_NEAR(landed.x, c.landed.x, 1e-5f) << c.local.x << ", " << c.local.y;
+            EXPECT_NEAR(landed.y, c.landed.y, 1e-5f) << c.local.x << ", " << c.local.y;
+            EXPECT_NEAR(landed.z, c.landed.z, 1e-5f) << c.local.x << ", " << c.local.y;
+        }
     }
 }

@@ -2,13 +2,17 @@
 
 #include "Core_File.h"
 #include "GLTestContext.h"
+#include "Marrowgate_GameAccess.h"
 #include "Marrowgate_ParticleEmitterShapes.h"
 #include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_Random.h"
+#include "ObjectRecordBytes.h"
+#include "Renderer_Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -185,6 +189,41 @@ namespace
         EXPECT_EQ(copy->GetParticles().size(), 8u);
     }
 
+    TEST_F(ParticleTest, ATextureNameThatCouldLeaveItsFolderIsNotFollowed)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(2, 10.0f);
+        Core::MemoryFile file;
+        file.WriteObject(system);
+        struct Case
+        {
+            const char* name;
+            bool followed;
+        };
+        for (const Case& c : {Case{"spark.png", true}, Case{"..", false}, Case{"..\\Animations\\arrow.png", false},
+                              Case{"../x.png", false}, Case{"", false}})
+        {
+            const std::vector<uint8_t> record =
+                TestRecords::ReplaceString(file.GetData(), file.GetSize(), "none.png", c.name);
+            ASSERT_FALSE(record.empty());
+            Core::MemoryFile patched(record.data(), record.size());
+            Core::SmartPtr<ParticleSystem> loaded = dynamic_cast<ParticleSystem*>(patched.ReadObject());
+            ASSERT_TRUE(loaded) << c.name;
+            EXPECT_FALSE(patched.HasReadError()) << c.name;
+            EXPECT_EQ(loaded->GetParticles().size(), 2u) << c.name;
+            const Core::SmartPtr<Renderer::ITexture> texture = loaded->GetEngineSystem()->GetTexture();
+            if (c.followed)
+            {
+                ASSERT_TRUE(texture) << c.name;
+                EXPECT_EQ(texture->GetFileName(),
+                          Marrowgate::GameAccess::GetDirectory() + "\\Resources\\ParticleSystems\\" + c.name);
+            }
+            else
+            {
+                EXPECT_FALSE(texture) << c.name;
+            }
+        }
+    }
+
     // Random values and emitter shapes need no context.
 
     TEST(RandomValues, FollowTheClassicSequenceAndItsRoundings)
@@ -225,11 +264,34 @@ namespace
         EXPECT_NEAR(d.x, 0.0f, 1e-6f);
         EXPECT_NEAR(d.y, 1.0f, 1e-6f);
 
-        Marrowgate::LineEmitter line;
-        line.pointB = Math::Point2D(10.0f, 0.0f);
-        line.GetPositionAndDirection(0.0f, p, d);
-        EXPECT_TRUE(p.x >= 0.0f && p.x <= 10.0f && p.y == 0.0f);
-        EXPECT_EQ(d, Math::Vector2D(0.0f, 1.0f));   // left of A to B
+        // A line sends its particles to the left of the way from A to B; a
+        // segment that is not horizontal shows a sign or an axis mixed up.
+        struct LineCase
+        {
+            Math::Point2D a;
+            Math::Point2D b;
+            Math::Vector2D left;
+        };
+        const LineCase lines[] = {
+            {{0.0f, 0.0f}, {10.0f, 0.0f}, {0.0f, 1.0f}},
+            {{0.0f, 0.0f}, {0.0f, 10.0f}, {-1.0f, 0.0f}},
+            {{2.0f, 5.0f}, {2.0f, -5.0f}, {1.0f, 0.0f}},
+            {{0.0f, 0.0f}, {3.0f, 4.0f}, {-0.8f, 0.6f}},
+        };
+        for (const LineCase& c : lines)
+        {
+            Marrowgate::LineEmitter line;
+            line.pointA = c.a;
+            line.pointB = c.b;
+            line.GetPositionAndDirection(0.0f, p, d);
+            const Math::Vector2D along = c.b - c.a;
+            const Math::Vector2D offset = p - c.a;
+            EXPECT_NEAR(offset.x * along.y - offset.y * along.x, 0.0f, 1e-4f) << "on the segment";
+            EXPECT_TRUE(offset.x * along.x + offset.y * along.y >= 0.0f &&
+                        offset.x * along.x + offset.y * along.y <= along.x * along.x + along.y * along.y);
+            EXPECT_NEAR(d.x, c.left.x, 1e-6f) << c.b.x << ", " << c.b.y;
+            EXPECT_NEAR(d.y, c.left.y, 1e-6f) << c.b.x << ", " << c.b.y;
+        }
         Marrowgate::LineEmitter degenerate;
         degenerate.GetPositionAndDirection(0.0f, p, d);
         EXPECT_EQ(d, Math::Vector2D(0.0f, 0.0f));

@@ -3,7 +3,10 @@
 
 #include "game_test_fixture.h"
 
+#include "Collision_CollisionResults.h"
+#include "Collision_DynamicObject.h"
 #include "Marrowgate_Circle.h"
+#include "Marrowgate_Sprite.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
@@ -102,6 +105,66 @@ namespace
             EXPECT_EQ(body->GetUserData(), object) << objectName;
         }
         EXPECT_EQ(physics->GetContactListUpdateData(), &game);
+    }
+
+    // The partners named by the hero's bounding-rectangle hits, as the game's
+    // update sees them: in a loading frame that is right after the load,
+    // before the frame's collision step writes new hits.
+    std::vector<GameObject*>& HeroPartners()
+    {
+        static std::vector<GameObject*> partners;
+        return partners;
+    }
+
+    void NoteHeroPartners(TestGame& game)
+    {
+        HeroPartners().clear();
+        if (GameObject* hero = Find(game, "hero"))
+        {
+            const Marrowgate::CollisionQuery query = hero->GetCollisionResults();
+            for (int32_t i = 0; i < query.GetNumberOfCollidedSprites(false); ++i)
+                HeroPartners().push_back(query.GetCollidedBoundingRectangleData(i)->owner);
+        }
+    }
+
+    TEST_F(SaveGameTest, HitPartnersOfALoadedGameAreObjectsOfTheLoadedLevel)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
+        layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
+        for (const char* objectName : {"hero", "wall"})
+        {
+            auto* sprite = new Marrowgate::Sprite(Marrowgate::Sprite::AnimationList{});
+            sprite->SetName(objectName);
+            auto* shape = new Collision2D::DynamicObject();
+            shape->AddCollisionData(actor, 0, 0);
+            shape->SetCanCollid(0, 1);   // collides with objects of collision level 0
+            ASSERT_NE(sprite->AddCollision(shape, layer->GetCollisionId()), 0u);
+            sprite->SetCollisionActorIndex(0);
+            layer->AddGameObject(sprite);
+        }
+        game.Step();
+        Find(game, "hero")->SetPosition(5.0f, 0.0f);   // only moving objects look for partners
+        game.Step();
+        NoteHeroPartners(game);
+        ASSERT_EQ(HeroPartners(), std::vector<GameObject*>{Find(game, "wall")});
+
+        const std::string name = NewSave("partners");
+        game.SaveGame(name.c_str());
+        game.Step();
+        GameObject* runningWall = Find(game, "wall");
+        game.LoadGame(name.c_str());
+        game.onUpdate = &NoteHeroPartners;
+        game.Step();
+        // The loaded hero's partner is the loaded wall, not the wall of the
+        // level the load replaced (released in the same frame).
+        GameObject* loadedWall = Find(game, "wall");
+        ASSERT_NE(loadedWall, nullptr);
+        EXPECT_NE(loadedWall, runningWall);
+        EXPECT_EQ(HeroPartners(), std::vector<GameObject*>{loadedWall});
     }
 
     TEST_F(SaveGameTest, ASwitchPendingInTheSaveHappensInTheLoadingFrame)

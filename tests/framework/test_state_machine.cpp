@@ -52,7 +52,7 @@ namespace
                  void (Walker::*exit)(float))
     {
         WState* state = MARROW_NEW WState(minTime);
-        state->name = name;
+        state->name = Core::String(name);  // assigning the pointer warns falsely in g++ 12 at -O3
         state->SetOnEnter(enter);
         state->SetOnUpdate(update);
         state->SetOnExit(exit);

@@ -1,13 +1,16 @@
 // Text and camera objects.
 
 #include "Core_File.h"
+#include "Engine_BitmapFont.h"
 #include "GLTestContext.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Text.h"
+#include "ObjectRecordBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -106,6 +109,41 @@ namespace
         EXPECT_EQ(read->GetText(), "Score: 10");
         EXPECT_TRUE(read->IsHUDObject());
         EXPECT_EQ(read->GetTextNode()->GetFont()->GetName(), Text::FontPathFor("Font2"));
+    }
+
+    TEST_F(TextTest, AFontNameThatCouldLeaveTheFontsFolderIsNotFollowed)
+    {
+        Text text("Score", "C:\\Somewhere\\Fonts\\Font2\\Font2");
+        Core::MemoryFile file;
+        text.Save(file);
+        struct Case
+        {
+            const char* name;
+            bool followed;
+        };
+        for (const Case& c : {Case{"Font20", true}, Case{"..", false}, Case{".", false},
+                              Case{"..\\..\\Saves", false}, Case{"a/../b", false}, Case{"", false}})
+        {
+            const std::vector<uint8_t> record =
+                TestRecords::ReplaceString(file.GetData(), file.GetSize(), "Font2", c.name);
+            ASSERT_FALSE(record.empty());
+            Core::MemoryFile patched(record.data(), record.size());
+            Core::SmartPtr<Text> read = dynamic_cast<Text*>(Text::Create());
+            const Core::SmartPtr<Engine::BitmapFont> before = read->GetTextNode()->GetFont();
+            read->Load(patched);
+            EXPECT_FALSE(patched.HasReadError()) << c.name;
+            EXPECT_EQ(read->GetText(), "Score") << c.name;
+            const Core::SmartPtr<Engine::BitmapFont> font = read->GetTextNode()->GetFont();
+            if (c.followed)
+            {
+                ASSERT_TRUE(font) << c.name;
+                EXPECT_EQ(font->GetName(), Text::FontPathFor(c.name));
+            }
+            else
+            {
+                EXPECT_EQ(font.Get(), before.Get()) << c.name;   // left as it was
+            }
+        }
     }
 
     TEST_F(TextTest, AnEmptySavedStringKeepsTheTargetsText)

@@ -12,7 +12,7 @@ using Engine::GlyphRecord;
 namespace {
 
 // The metrics a fixture font is written with.
-struct FontSpec {
+struct FontLayout {
     int32_t baselineOffset = 3;
     int32_t cellSize = 16;
     int32_t glyphOffset = 2;
@@ -36,7 +36,7 @@ void PutGlyph(std::vector<uint8_t>& bytes, uint16_t code, int32_t width, int32_t
 
 // A face name, the eight metrics and 96 glyphs: glyph i is (i + 1) wide,
 // advances 10 and is 12 high; the space advances 6.
-std::vector<uint8_t> FontFile(const FontSpec& spec, uint32_t nameLength = 3)
+std::vector<uint8_t> FontFile(const FontLayout& layout, uint32_t nameLength = 3)
 {
     std::vector<uint8_t> bytes;
     TestSupport::PutInt32(bytes, static_cast<int32_t>(nameLength));
@@ -44,11 +44,11 @@ std::vector<uint8_t> FontFile(const FontSpec& spec, uint32_t nameLength = 3)
         bytes.push_back('F');
         bytes.push_back(0);
     }
-    for (int32_t v : {0, spec.baselineOffset, 0, spec.cellSize, 0, spec.glyphOffset, spec.lineHeight, 0})
+    for (int32_t v : {0, layout.baselineOffset, 0, layout.cellSize, 0, layout.glyphOffset, layout.lineHeight, 0})
         TestSupport::PutInt32(bytes, v);
     for (int i = 0; i < 96; ++i) {
         const int32_t advance = i == 0 ? 6 : 10;
-        PutGlyph(bytes, static_cast<uint16_t>(32 + i), i + 1, advance, 12, 0.5f, spec.spacing, i == 33 ? 4 : 0);
+        PutGlyph(bytes, static_cast<uint16_t>(32 + i), i + 1, advance, 12, 0.5f, layout.spacing, i == 33 ? 4 : 0);
     }
     return bytes;
 }
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(FontTest, ReadsMetricsGlyphsAndCorners)
 {
-    BitmapFont font(WriteFont("plain", FontFile(FontSpec{})).c_str());
+    BitmapFont font(WriteFont("plain", FontFile(FontLayout{})).c_str());
     ASSERT_TRUE(font.IsLoaded());
     EXPECT_EQ(font.GetCellSize(), 16);
     EXPECT_EQ(font.GetLineHeight(), 20.0f);
@@ -94,7 +94,7 @@ TEST_F(FontTest, ReadsMetricsGlyphsAndCorners)
 
 TEST_F(FontTest, CodesOutsideTheSheetUseTheSpace)
 {
-    BitmapFont font(WriteFont("clamp", FontFile(FontSpec{})).c_str());
+    BitmapFont font(WriteFont("clamp", FontFile(FontLayout{})).c_str());
     GlyphRecord space;
     font.GetGlyph(32, space);
     float spaceCorners[8];
@@ -121,9 +121,9 @@ TEST_F(FontTest, CodesOutsideTheSheetUseTheSpace)
 
 TEST_F(FontTest, MeasureStringFollowsThePenRules)
 {
-    FontSpec spec;
-    spec.spacing = 2;
-    BitmapFont font(WriteFont("measure", FontFile(spec)).c_str());
+    FontLayout layout;
+    layout.spacing = 2;
+    BitmapFont font(WriteFont("measure", FontFile(layout)).c_str());
     struct Case {
         const char* text;
         float width, height;
@@ -158,14 +158,14 @@ TEST_F(FontTest, MissingShortOrLyingMetricsFailCleanly)
     missing.MeasureString("abc", width, height);
     EXPECT_EQ(width, 0.0f);
 
-    std::vector<uint8_t> shortFile = FontFile(FontSpec{});
+    std::vector<uint8_t> shortFile = FontFile(FontLayout{});
     shortFile.resize(shortFile.size() - 1);
     BitmapFont shortFont(WriteFont("short", shortFile).c_str());
     EXPECT_FALSE(shortFont.IsLoaded());
     EXPECT_EQ(shortFont.GetCellSize(), 0);
 
     // A face-name length far beyond the file.
-    std::vector<uint8_t> lying = FontFile(FontSpec{});
+    std::vector<uint8_t> lying = FontFile(FontLayout{});
     lying[0] = lying[1] = lying[2] = lying[3] = 0xFF;
     BitmapFont lyingFont(WriteFont("lying", lying).c_str());
     EXPECT_FALSE(lyingFont.IsLoaded());
@@ -177,7 +177,7 @@ TEST_F(FontTest, MissingShortOrLyingMetricsFailCleanly)
 
 TEST_F(FontTest, TheCacheSharesFontsByTheNameAsPassed)
 {
-    const std::string name = WriteFont("cached", FontFile(FontSpec{}));
+    const std::string name = WriteFont("cached", FontFile(FontLayout{}));
     Engine::FontCache cache;
     Engine::SetFontCache(&cache);
     Core::SmartPtr<BitmapFont> first = Engine::GetBitmapFont(name.c_str());

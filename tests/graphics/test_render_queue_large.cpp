@@ -94,8 +94,18 @@ TEST_F(LargeQueueTest, ManyBlendedItemsAreDrawnBackToFrontWithTiesInQueueOrder)
             ASSERT_EQ(item, expected[i]) << "at draw " << i;
             EXPECT_EQ(renderer.draws[i].texture, textures[item % 3].Get()) << "at draw " << i;
         }
-        EXPECT_EQ(queue.GetBlendedItems()[static_cast<std::size_t>(expected[7])].depthKey, KeyOf(DepthOf(expected[7])));
+        // What a caller reads is what was drawn: the draw order walks the
+        // list back to front.
+        const std::vector<uint32_t>& order = queue.GetBlendedDrawOrder();
+        ASSERT_EQ(order.size(), expected.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+        {
+            const Engine::RenderItem& item = queue.GetBlendedItems()[order[i]];
+            ASSERT_EQ(static_cast<int>(item.worldMatrix.m[12]), expected[i]) << "at draw " << i;
+            EXPECT_EQ(item.depthKey, KeyOf(DepthOf(expected[i])));
+        }
         queue.Clear();
+        EXPECT_TRUE(queue.GetBlendedDrawOrder().empty());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Physics_GravityForce.h"
 #include "Physics_JointNail.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -181,9 +182,10 @@ TEST_F(PhysicsFixture, ScaleAndAccuracySettings)
 
     struct Case
     {
-        uint32_t asked, iterations;
+        int32_t asked;
+        uint32_t iterations;
     };
-    for (const Case& c : {Case{3, 10}, Case{10, 10}, Case{200, 200}})
+    for (const Case& c : {Case{3, 10}, Case{10, 10}, Case{200, 200}, Case{-1, 10}, Case{INT32_MIN, 10}})
     {
         engine->SetAccuracy(c.asked);
         EXPECT_EQ(engine->GetAccuracy(), c.iterations);

@@ -213,7 +213,7 @@ TEST_F(PhysicsFixture, SolverSweepsMatchRowByRowReference)
     SetStep(0.02f);
     Core::SmartPtr<RigidBody> a = MakeBody(Math::Point2D(), 2.0f, 0.5f);
     Core::SmartPtr<RigidBody> b = MakeBody(Math::Point2D(), 1.0f, 0.25f);
-    struct Spec
+    struct RowInput
     {
         RigidBody* first;
         RigidBody* second;
@@ -223,7 +223,7 @@ TEST_F(PhysicsFixture, SolverSweepsMatchRowByRowReference)
         float coefficient;
     };
     const float inf = PhysicsEngine::GetPlusInfinity();
-    const Spec specs[] = {
+    const RowInput inputs[] = {
         {a.Get(), a.Get(), {0.3f, -1.0f, 0.2f, 0.7f, 0.1f, -0.4f}, 1.5f, 0.0f, -2.0f, 2.0f, -1, 0.0f},
         {a.Get(), b.Get(), {0.0f, 1.0f, 0.25f, 0.0f, -1.0f, -0.5f}, 3.0f, 0.1f, 0.0f, inf, -1, 0.0f},
         {a.Get(), b.Get(), {1.0f, 0.0f, -0.3f, -1.0f, 0.0f, 0.6f}, -0.5f, 0.0f, 0.0f, 0.0f, 1, 0.4f},
@@ -241,18 +241,18 @@ TEST_F(PhysicsFixture, SolverSweepsMatchRowByRowReference)
     b->SetConstraintAcceleration(solver.GetAcceleration(1));
     for (uint32_t r = 0; r < count; ++r)
     {
-        const Spec& spec = specs[r];
+        const RowInput& input = inputs[r];
         ConstraintRows rows = solver.GetRows(r, 1);
         for (int k = 0; k < 6; ++k)
-            rows.jacobian[k] = spec.jacobian[k];
-        rows.target[0] = spec.target;
-        rows.softness[0] = spec.softness;
-        rows.lowerBound[0] = spec.lower;
-        rows.upperBound[0] = spec.upper;
-        rows.link[0].body1 = spec.first;
-        rows.link[0].body2 = spec.second;
-        rows.link[0].normalRow = spec.normal;
-        rows.link[0].coefficient = spec.coefficient;
+            rows.jacobian[k] = input.jacobian[k];
+        rows.target[0] = input.target;
+        rows.softness[0] = input.softness;
+        rows.lowerBound[0] = input.lower;
+        rows.upperBound[0] = input.upper;
+        rows.link[0].body1 = input.first;
+        rows.link[0].body2 = input.second;
+        rows.link[0].normalRow = input.normal;
+        rows.link[0].coefficient = input.coefficient;
     }
     solver.Solve();
     solver.SetMode(ConstraintSolver::DynamicsMode);
@@ -264,38 +264,38 @@ TEST_F(PhysicsFixture, SolverSweepsMatchRowByRowReference)
     float J[count][6], B[count][6], rhs[count], diag[count], lower[count], upper[count], lambda[count] = {};
     for (uint32_t r = 0; r < count; ++r)
     {
-        const Spec& spec = specs[r];
-        const float softness = spec.softness * step;
-        const MassProperties& m1 = spec.first->GetMassProperties();
-        const MassProperties& m2 = spec.second->GetMassProperties();
+        const RowInput& input = inputs[r];
+        const float softness = input.softness * step;
+        const MassProperties& m1 = input.first->GetMassProperties();
+        const MassProperties& m2 = input.second->GetMassProperties();
         const float scale[6] = {m1.GetInverseMass(), m1.GetInverseMass(), m1.GetInverseInertia(),
                                 m2.GetInverseMass(), m2.GetInverseMass(), m2.GetInverseInertia()};
         float dot = 0.0f;
         for (int k = 0; k < 6; ++k)
         {
-            B[r][k] = scale[k] * spec.jacobian[k];
-            dot += spec.jacobian[k] * B[r][k];
+            B[r][k] = scale[k] * input.jacobian[k];
+            dot += input.jacobian[k] * B[r][k];
         }
         const float d = dot + softness == 0.0f ? 0.0f : 0.9f / (dot + softness);
         for (int k = 0; k < 6; ++k)
-            J[r][k] = spec.jacobian[k] * d;
-        rhs[r] = step * spec.target * d;
+            J[r][k] = input.jacobian[k] * d;
+        rhs[r] = step * input.target * d;
         diag[r] = softness * d;
-        lower[r] = spec.lower;
-        upper[r] = spec.upper;
+        lower[r] = input.lower;
+        upper[r] = input.upper;
     }
     for (int sweep = 0; sweep < 12; ++sweep)
     {
         for (uint32_t r = 0; r < count; ++r)
         {
-            float* a1 = slotOf(specs[r].first);
-            float* a2 = slotOf(specs[r].second);
+            float* a1 = slotOf(inputs[r].first);
+            float* a2 = slotOf(inputs[r].second);
             const float old = lambda[r];
             float delta = rhs[r] - old * diag[r] - (J[r][0] * a1[0] + J[r][1] * a1[1] + J[r][2] * a1[2]) -
                           (J[r][3] * a2[0] + J[r][4] * a2[1] + J[r][5] * a2[2]);
-            if (specs[r].normal >= 0)
+            if (inputs[r].normal >= 0)
             {
-                upper[r] = lambda[specs[r].normal] * specs[r].coefficient;
+                upper[r] = lambda[inputs[r].normal] * inputs[r].coefficient;
                 lower[r] = -upper[r];
             }
             const float x = old + delta;

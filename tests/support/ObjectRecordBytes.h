@@ -2,6 +2,7 @@
 
 // Builds the expected bytes of a record, value by value, little-endian.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -35,4 +36,22 @@ namespace TestRecords
 
         std::vector<uint8_t> data;
     };
+
+    // The record with its first stored string equal to from (length and
+    // bytes) replaced by to: a record naming what the engine never writes.
+    // Empty when from is not stored in it.
+    inline std::vector<uint8_t> ReplaceString(const uint8_t* data, std::size_t size, const std::string& from,
+                                              const std::string& to)
+    {
+        const std::vector<uint8_t> record(data, data + size);
+        const std::vector<uint8_t> stored = Bytes().Str(from).data;
+        const auto at = std::search(record.begin(), record.end(), stored.begin(), stored.end());
+        if (at == record.end())
+            return {};
+        std::vector<uint8_t> patched(record.begin(), at);
+        const std::vector<uint8_t> replacement = Bytes().Str(to).data;
+        patched.insert(patched.end(), replacement.begin(), replacement.end());
+        patched.insert(patched.end(), at + static_cast<std::ptrdiff_t>(stored.size()), record.end());
+        return patched;
+    }
 }

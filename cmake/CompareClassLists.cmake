@@ -1,0 +1,27 @@
+# Runs the program linked like the game and the one built from every object
+# file, and fails unless both register (and create) the same classes.
+# cmake -D CHECK=... -D REFERENCE=... -D OUT_DIR=... -P CompareClassLists.cmake
+cmake_policy(SET CMP0007 NEW)
+foreach(program CHECK REFERENCE)
+  execute_process(COMMAND ${${program}}
+    OUTPUT_VARIABLE ${program}_list ERROR_VARIABLE errors RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${${program}} failed (${result}):\n${errors}")
+  endif()
+  file(WRITE ${OUT_DIR}/${program}.txt "${${program}_list}")
+endforeach()
+string(REPLACE "\n" ";" linked "${CHECK_list}")
+string(REPLACE "\n" ";" expected "${REFERENCE_list}")
+list(REMOVE_ITEM linked "")
+list(REMOVE_ITEM expected "")
+list(LENGTH expected count)
+set(missing ${expected})
+list(REMOVE_ITEM missing ${linked})
+if(missing)
+  list(JOIN missing "\n  " text)
+  message(FATAL_ERROR "Registered classes missing from the game's link:\n  ${text}")
+endif()
+if(count LESS 2)
+  message(FATAL_ERROR "The reference program registers only ${count} classes")
+endif()
+message(STATUS "All ${count} registered classes are in the game's link")
