@@ -262,7 +262,7 @@ TEST(ResourceTree, SoundsAreSixteenBitPcmWaves)
 TEST(ResourceTree, ScreenCollisionFilesHoldNoShapes)
 {
     for (const ResourceEntry& e : Resgen::ResourceTable()) {
-        if (e.kind != ResourceKind::StaticCollision)
+        if (e.kind != ResourceKind::StaticCollision || e.art != "empty")
             continue;
         const std::vector<std::uint8_t> b = Read(std::string(e.path));
         std::istringstream in(std::string(b.begin(), b.end()));

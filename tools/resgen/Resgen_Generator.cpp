@@ -3,8 +3,13 @@
 #include "Resgen_Art.h"
 #include "Resgen_Files.h"
 #include "Resgen_Fonts.h"
+#include "Resgen_Geometry.h"
 #include "Resgen_Skins.h"
 #include "Resgen_Sounds.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace Resgen {
 
@@ -24,6 +29,21 @@ Canvas PaintIcon(int side)
     c.FillPolygon({{20, 0}, {12, 5}, {12, -5}}, Rgb(220, 220, 230));
     c.FillPolygon({{-10, 0}, {-17, 6}, {-19, 6}, {-13, 0}, {-19, -6}, {-17, -6}}, Rgb(210, 50, 50));
     return c;
+}
+
+// The static collision text of a playable level's geometry source.
+bool LevelGeometryText(std::string_view name, std::string& text)
+{
+    const std::string source = GeometryFolder() + "/" + std::string(name) + ".geo";
+    std::ifstream in(source);
+    std::stringstream content;
+    content << in.rdbuf();
+    std::string error;
+    if (!in || !ConvertGeometry(content.str(), text, error)) {
+        std::fprintf(stderr, "resgen: %s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -106,7 +126,9 @@ bool Generate(const ResourceEntry& e, const std::string& outDir, TextPainter& te
     case ResourceKind::Sound:
         return WriteSound(e, path);
     case ResourceKind::StaticCollision: {
-        const std::string body = StaticCollisionText(0, 0);
+        std::string body = StaticCollisionText(0, 0);
+        if (e.art != "empty" && !LevelGeometryText(e.art, body))
+            return false;
         return WriteFileAtomically(path, std::vector<std::uint8_t>(body.begin(), body.end()));
     }
     }

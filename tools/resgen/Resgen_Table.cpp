@@ -48,6 +48,13 @@ ResourceEntry Collision(std::string_view path)
     return Entry(ResourceKind::StaticCollision, path, "empty");
 }
 
+// A playable level's static collision, made from its geometry source
+// (game/levels/geometry/<geometry>.geo).
+ResourceEntry LevelCollision(std::string_view path, std::string_view geometry)
+{
+    return Entry(ResourceKind::StaticCollision, path, geometry);
+}
+
 ResourceEntry Skin(std::string_view path, std::string_view art, int states, int side)
 {
     ResourceEntry e = Entry(ResourceKind::Skin, path, art);
@@ -248,11 +255,17 @@ std::vector<ResourceEntry> BuildTable()
         Collision("Layers Collisions/level10_layer0.txt"),
         Collision("Layers Collisions/level10_layer1.txt"),
         Collision("Layers Collisions/level10_layer2.txt"),
-        // The playable levels' static collision comes with their content:
-        //   level0 ("level0"):     level0_layer0.txt, level0_layer1.txt, level0_layer2.txt
-        //   level5 ("LastLevel"):  level5_layer0.txt, level5_layer1.txt, level5_layer2.txt
-        //   level7 ("firstlevel"): level7_layer0.txt, level7_layer1.txt, level7_layer2.txt
-        // Each will be an entry here whose art key names the level's geometry.
+        // The playable levels: the play field from its geometry source, the
+        // HUD and camera layers without shapes.
+        Collision("Layers Collisions/level0_layer0.txt"),
+        LevelCollision("Layers Collisions/level0_layer1.txt", "level0_layer1"),
+        Collision("Layers Collisions/level0_layer2.txt"),
+        Collision("Layers Collisions/level5_layer0.txt"),
+        LevelCollision("Layers Collisions/level5_layer1.txt", "level5_layer1"),
+        Collision("Layers Collisions/level5_layer2.txt"),
+        Collision("Layers Collisions/level7_layer0.txt"),
+        LevelCollision("Layers Collisions/level7_layer1.txt", "level7_layer1"),
+        Collision("Layers Collisions/level7_layer2.txt"),
 
         Icon("GameIcon/GameIcon.ico", 48),
     };
