@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace GuiTest
@@ -109,7 +110,11 @@ namespace GuiTest
         template <class T>
         T* AddChild(GUI::Control* parent, float x, float y, float w, float h)
         {
-            auto* child = new T();
+            T* child = nullptr;
+            if constexpr (std::is_default_constructible_v<T>)
+                child = new T();
+            else
+                child = static_cast<T*>(T::Create());
             child->SetSize(w, h);
             child->SetPosition(Math::Vector2D(x, y));
             parent->AddControl(child);

@@ -205,10 +205,11 @@ namespace
     TEST_F(GuiInputTest, TabSkipsADisabledTabStopAndWraps)
     {
         GUI::Form* fresh = AddForm(220, 10, 150, 120);
-        auto* a = AddChild<GUI::Button>(fresh, 5, 5, 40, 20);
-        auto* b = AddChild<GUI::Button>(fresh, 5, 30, 40, 20);
-        auto* c = AddChild<GUI::Button>(fresh, 5, 55, 40, 20);
-        b->SetEnabled(false);
+        for (int i = 0; i < 3; ++i)
+            AddChild<GUI::Button>(fresh, 5, 5 + 25.0f * static_cast<float>(i), 40, 20);
+        GUI::Control* a = fresh->GetTabStops()[0].Get();
+        GUI::Control* c = fresh->GetTabStops()[2].Get();
+        fresh->GetTabStops()[1]->SetEnabled(false);
         Frame();
         EXPECT_EQ(hud->GetFocusedControl(), a);
         TriggerKey(GUI::Control::TabKey);
