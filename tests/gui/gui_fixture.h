@@ -87,10 +87,12 @@ namespace GuiTest
                 Frame(dt);
         }
 
-        // A button press and release over (x, y), each in a frame of its own.
+        // The mouse moved to (x, y) and resting a frame, so that what lies
+        // there is hovered; then a press and a release, a frame each.
         void Click(float x, float y, int button = 0)
         {
             MoveMouse(x, y);
+            Frames(2);
             SetButton(button, true);
             Frame();
             SetButton(button, false);
