@@ -18,7 +18,7 @@ namespace GUI
         constexpr const char* DefaultSkin = "DefaultButtonSkin";
     }
 
-    Button::Button() : Control(Math::Vector2D(0.0f, 0.0f), Math::Vector2D(64.0f, 64.0f))
+    Button::Button()
     {
         if (HUD::IsLoadingRecord())
             return;
@@ -41,68 +41,12 @@ namespace GUI
         disabledImage = Renderer::GetTexture(GetOverlayPath("ComboDownDisabled.png"), true);
     }
 
-    void Button::PlaceSkin()
-    {
-        if (skin.Get() != nullptr)
-            skin->SetPosition(Math::Point2D(GetAbsolutePosition()));
-    }
-
     // ------------------------------------------------------------ overrides
-
-    void Button::SetPosition(const Math::Vector2D& value)
-    {
-        Control::SetPosition(value);
-        PlaceSkin();
-    }
-
-    void Button::SetVisible(bool on)
-    {
-        Control::SetVisible(on);
-        if (skin.Get() != nullptr)
-            skin->SetVisible(on);
-    }
-
-    void Button::SetModulationColor(const Math::Color& colour)
-    {
-        Control::SetModulationColor(colour);
-        if (skin.Get() != nullptr)
-            skin->SetModulationColor(colour);
-    }
 
     void Button::RaiseClick()
     {
         if (IsEnabledInHierarchy())
             Control::RaiseClick();
-    }
-
-    void Button::RaiseEvent2()
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseEvent2();
-    }
-
-    void Button::RaiseAfterClick()
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseAfterClick();
-    }
-
-    void Button::RaiseAfterDoubleClick()
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseAfterDoubleClick();
-    }
-
-    void Button::RaiseMouseHover()
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseMouseHover();
-    }
-
-    void Button::RaiseMouseMove(MouseEvent* event)
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseMouseMove(event);
     }
 
     void Button::RaiseMouseEnter()
@@ -137,42 +81,7 @@ namespace GUI
         Control::RaiseMouseDown(event);
     }
 
-    void Button::RaiseResize()
-    {
-        if (skin.Get() != nullptr)
-        {
-            skin->SetWidth(width);
-            skin->SetHeight(height);
-        }
-        Control::RaiseResize();
-    }
-
-    void Button::OnSkinChanged()
-    {
-        // A skin that does not load leaves the button its current look.
-        Core::SmartPtr<GuiImage> changed =
-            skin.Get() != nullptr ? skin->CreateFromTemplate(GetSkinPath(skinName))
-                                  : Core::SmartPtr<GuiImage>(MARROW_NEW GuiImage(GetSkinPath(skinName), GetControlSize()));
-        if (changed.Get() == nullptr || !changed->IsLoaded())
-            return;
-        skin = changed;
-        PlaceSkin();
-    }
-
-    void Button::UpdatePosition()
-    {
-        PlaceSkin();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdatePosition();
-    }
-
     void Button::OnEnabledChanged() { look = IsEnabledInHierarchy() ? NormalLook : DisabledLook; }
-
-    void Button::OnOpacityChanged()
-    {
-        if (skin.Get() != nullptr)
-            skin->SetOpacity(GetEffectiveOpacity());
-    }
 
     void Button::SetFocus()
     {

@@ -7,12 +7,11 @@
 // shows the state of the look from the next draw on.
 
 #include "Engine_TextRenderContext.h"
-#include "Gui_Control.h"
-#include "Gui_GuiImage.h"
+#include "Gui_SkinnedControl.h"
 
 namespace GUI
 {
-    class Button : public Control
+    class Button : public SkinnedControl
     {
     public:
         enum Look : int32_t
@@ -36,26 +35,14 @@ namespace GUI
         const char* GetClassName() const override { return "GUI::Button"; }
         int GetSize() const override { return static_cast<int>(sizeof(Button)); }
 
-        void SetPosition(const Math::Vector2D& position) override;
-        void SetVisible(bool on) override;
-        void SetModulationColor(const Math::Color& colour) override;
         // The events below do nothing at all while the button is disabled.
         void RaiseClick() override;
-        void RaiseEvent2() override;
-        void RaiseAfterClick() override;
-        void RaiseAfterDoubleClick() override;
         void RaiseMouseEnter() override;
-        void RaiseMouseHover() override;
         void RaiseMouseLeave() override;
-        void RaiseMouseMove(MouseEvent* event) override;
         void RaiseMouseUp(MouseEvent* event) override;
         void RaiseMouseDown(MouseEvent* event) override;
-        void RaiseResize() override;
-        void OnSkinChanged() override;
         void Draw(float dt) override;
-        void UpdatePosition() override;
         void OnEnabledChanged() override;
-        void OnOpacityChanged() override;
         void SetFocus() override;
         void KillFocus() override;
 
@@ -70,7 +57,6 @@ namespace GUI
         void RefreshSkin();
 
         int32_t GetLook() const { return look; }
-        const Core::SmartPtr<GuiImage>& GetSkinImage() const { return skin; }
         const Core::SmartPtr<Engine::TextRenderContext>& GetImageContext() const { return imageContext; }
 
         // The colour of a disabled button's text: (172, 168, 153) / 255.
@@ -78,7 +64,6 @@ namespace GUI
 
     private:
         void LoadArrowImages();
-        void PlaceSkin();
         void DrawText(const NRectangle& clip, float opacityNow);
         void DrawArrow(const NRectangle& clip, float opacityNow);
 
@@ -88,7 +73,6 @@ namespace GUI
         int32_t disabledState = 4;
         int32_t focusedState = 3;
         int32_t look = NormalLook;
-        Core::SmartPtr<GuiImage> skin;
         Core::SmartPtr<Engine::TextRenderContext> imageContext;
         Core::SmartPtr<Renderer::ITexture> image;
         Core::SmartPtr<Renderer::ITexture> disabledImage;

@@ -225,13 +225,18 @@ namespace GUI
         visibleClientRectangle = clientRectangle;
         if (clipMode == NoClipping || parent == nullptr)
             return;
-        NRectangle clip;
-        if (clipMode == ClipToParentClient)
-            clip = parent->visibleClientRectangle;
-        else if (clipMode == ClipToParent)
-            clip = parent->visibleRectangle;
+        const NRectangle clip = ParentClip();
         visibleRectangle = CutOrZero(rectangle, clip);
         visibleClientRectangle = CutOrZero(clientRectangle, clip);
+    }
+
+    NRectangle Control::ParentClip() const
+    {
+        if (clipMode == ClipToParentClient)
+            return parent->visibleClientRectangle;
+        if (clipMode == ClipToParent)
+            return parent->visibleRectangle;
+        return NRectangle();
     }
 
     bool Control::ContainsMouse() const
@@ -242,13 +247,8 @@ namespace GUI
         NRectangle area(absolute.x, absolute.y, width, height);
         if (parent != nullptr && clipMode != NoClipping)
         {
-            NRectangle clip;
-            if (clipMode == ClipToParentClient)
-                clip = parent->visibleClientRectangle;
-            else if (clipMode == ClipToParent)
-                clip = parent->visibleRectangle;
             NRectangle cut;
-            if (!NRectangle::Intersect(cut, area, clip))
+            if (!NRectangle::Intersect(cut, area, ParentClip()))
                 return false;
             area = cut;
         }

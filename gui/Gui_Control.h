@@ -261,6 +261,9 @@ namespace GUI
         // The tab stop at index when it can take the focus (enabled and
         // visible in its hierarchy); null otherwise.
         Control* EligibleTabStop(int32_t index) const;
+        // What a clip mode cuts a child to: the parent's visible client
+        // rectangle (2), visible rectangle (1) or nothing (any other mode).
+        NRectangle ParentClip() const;
         // Takes child out of this control's lists.
         void RemoveChild(Control* child);
         // For a failed load: lets go of every control this one holds.

@@ -14,7 +14,7 @@ namespace GUI
         constexpr float Side = 13.0f;
     }
 
-    RadioButton::RadioButton() : Control(Math::Vector2D(0.0f, 0.0f), Math::Vector2D(64.0f, 64.0f))
+    RadioButton::RadioButton()
     {
         if (HUD::IsLoadingRecord())
             return;
@@ -34,12 +34,6 @@ namespace GUI
     {
         if (skin.Get() != nullptr)
             skin->SetState(checked ? uncheckedState + CheckedOffset : uncheckedState);
-    }
-
-    void RadioButton::PlaceSkin()
-    {
-        if (skin.Get() != nullptr)
-            skin->SetPosition(Math::Point2D(GetAbsolutePosition()));
     }
 
     void RadioButton::SetChecked(bool on)
@@ -76,62 +70,12 @@ namespace GUI
 
     // ------------------------------------------------------------ overrides
 
-    void RadioButton::SetPosition(const Math::Vector2D& value)
-    {
-        Control::SetPosition(value);
-        PlaceSkin();
-    }
-
-    void RadioButton::SetVisible(bool on)
-    {
-        Control::SetVisible(on);
-        if (skin.Get() != nullptr)
-            skin->SetVisible(on);
-    }
-
-    void RadioButton::SetModulationColor(const Math::Color& colour)
-    {
-        Control::SetModulationColor(colour);
-        if (skin.Get() != nullptr)
-            skin->SetModulationColor(colour);
-    }
-
     void RadioButton::RaiseClick()
     {
         if (!IsEnabledInHierarchy())
             return;
         SetChecked(true);
         Control::RaiseClick();
-    }
-
-    void RadioButton::RaiseEvent2()
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseEvent2();
-    }
-
-    void RadioButton::RaiseAfterClick()
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseAfterClick();
-    }
-
-    void RadioButton::RaiseAfterDoubleClick()
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseAfterDoubleClick();
-    }
-
-    void RadioButton::RaiseMouseHover()
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseMouseHover();
-    }
-
-    void RadioButton::RaiseMouseMove(MouseEvent* event)
-    {
-        if (IsEnabledInHierarchy())
-            Control::RaiseMouseMove(event);
     }
 
     void RadioButton::RaiseMouseEnter()
@@ -166,28 +110,6 @@ namespace GUI
         Control::RaiseMouseDown(event);
     }
 
-    void RadioButton::RaiseResize()
-    {
-        if (skin.Get() != nullptr)
-        {
-            skin->SetWidth(width);
-            skin->SetHeight(height);
-        }
-        Control::RaiseResize();
-    }
-
-    void RadioButton::OnSkinChanged()
-    {
-        // A skin that does not load leaves the button its current look.
-        Core::SmartPtr<GuiImage> changed =
-            skin.Get() != nullptr ? skin->CreateFromTemplate(GetSkinPath(skinName))
-                                  : Core::SmartPtr<GuiImage>(MARROW_NEW GuiImage(GetSkinPath(skinName), GetControlSize()));
-        if (changed.Get() == nullptr || !changed->IsLoaded())
-            return;
-        skin = changed;
-        PlaceSkin();
-    }
-
     void RadioButton::Draw(float dt)
     {
         (void)dt;
@@ -197,20 +119,7 @@ namespace GUI
         skin->Draw(GetClipRectangle());
     }
 
-    void RadioButton::UpdatePosition()
-    {
-        PlaceSkin();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdatePosition();
-    }
-
     void RadioButton::OnEnabledChanged() { ShowState(IsEnabledInHierarchy() ? NormalUnchecked : DisabledUnchecked); }
-
-    void RadioButton::OnOpacityChanged()
-    {
-        if (skin.Get() != nullptr)
-            skin->SetOpacity(GetEffectiveOpacity());
-    }
 
     void RadioButton::SetFocus()
     {

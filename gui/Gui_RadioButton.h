@@ -5,12 +5,11 @@
 // ten states: focused, normal, disabled, hover and pressed, each unchecked
 // (0 .. 4) and checked (5 .. 9).
 
-#include "Gui_Control.h"
-#include "Gui_GuiImage.h"
+#include "Gui_SkinnedControl.h"
 
 namespace GUI
 {
-    class RadioButton : public Control
+    class RadioButton : public SkinnedControl
     {
     public:
         enum SkinState : uint32_t
@@ -35,27 +34,15 @@ namespace GUI
         const char* GetClassName() const override { return "GUI::RadioButton"; }
         int GetSize() const override { return static_cast<int>(sizeof(RadioButton)); }
 
-        void SetPosition(const Math::Vector2D& position) override;
-        void SetVisible(bool on) override;
-        void SetModulationColor(const Math::Color& colour) override;
         // The events below do nothing at all while the button is disabled.
         // A click checks the button first.
         void RaiseClick() override;
-        void RaiseEvent2() override;
-        void RaiseAfterClick() override;
-        void RaiseAfterDoubleClick() override;
         void RaiseMouseEnter() override;
-        void RaiseMouseHover() override;
         void RaiseMouseLeave() override;
-        void RaiseMouseMove(MouseEvent* event) override;
         void RaiseMouseUp(MouseEvent* event) override;
         void RaiseMouseDown(MouseEvent* event) override;
-        void RaiseResize() override;
-        void OnSkinChanged() override;
         void Draw(float dt) override;
-        void UpdatePosition() override;
         void OnEnabledChanged() override;
-        void OnOpacityChanged() override;
         void SetFocus() override;
         void KillFocus() override;
         // Calls the checked-changed handlers.
@@ -66,16 +53,13 @@ namespace GUI
         // stores the value.
         void SetChecked(bool on);
         bool IsChecked() const { return checked; }
-        const Core::SmartPtr<GuiImage>& GetSkinImage() const { return skin; }
 
         EventHandlerList checkedChangedHandlers;
 
     private:
         // The skin state of a look: unchecked, or checked.
         void ShowState(uint32_t uncheckedState);
-        void PlaceSkin();
 
-        Core::SmartPtr<GuiImage> skin;
         bool checked = false;
     };
 }
