@@ -193,10 +193,7 @@ namespace GUI
         position = value;
         for (std::size_t i = 0; i < children.size(); ++i)
             children[i]->UpdatePosition();
-        const Math::Vector2D absolute = GetAbsolutePosition();
-        rectangle = NRectangle(absolute.x, absolute.y, width, height);
-        UpdateClientRectangle();
-        ClipRectangles();
+        UpdateOwnRectangles();
         for (std::size_t i = 0; i < children.size(); ++i)
             children[i]->UpdateRectangles();
     }
@@ -211,12 +208,17 @@ namespace GUI
 
     void Control::UpdateRectangles()
     {
+        UpdateOwnRectangles();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            children[i]->UpdateRectangles();
+    }
+
+    void Control::UpdateOwnRectangles()
+    {
         const Math::Vector2D absolute = GetAbsolutePosition();
         rectangle = NRectangle(absolute.x, absolute.y, width, height);
         UpdateClientRectangle();
         ClipRectangles();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdateRectangles();
     }
 
     void Control::ClipRectangles()

@@ -264,6 +264,8 @@ namespace GUI
         // What a clip mode cuts a child to: the parent's visible client
         // rectangle (2), visible rectangle (1) or nothing (any other mode).
         NRectangle ParentClip() const;
+        // The rectangle, the client rectangle and their visible parts.
+        void UpdateOwnRectangles();
         // Takes child out of this control's lists.
         void RemoveChild(Control* child);
         // For a failed load: lets go of every control this one holds.
