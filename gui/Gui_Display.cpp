@@ -3,6 +3,7 @@
 #include "Input_Mouse.h"
 #include "Renderer_IRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,8 +34,13 @@ namespace GUI
 
     void SetMousePosition(const Math::Point2D& position)
     {
-        if (Input::Mouse* mouse = Input::GetMouse())
-            mouse->SetPosition(TruncateToInt(position.x), TruncateToInt(position.y));
+        Input::Mouse* mouse = Input::GetMouse();
+        if (mouse == nullptr)
+            return;
+        // A position comes from a saved record: it is held on the display.
+        const int32_t x = std::clamp(TruncateToInt(position.x), 0, std::max(GetDisplayWidth() - 1, 0));
+        const int32_t y = std::clamp(TruncateToInt(position.y), 0, std::max(GetDisplayHeight() - 1, 0));
+        mouse->SetPosition(x, y);
     }
 
     int32_t TruncateToInt(double value)

@@ -17,7 +17,7 @@ namespace GUI
     // (0, 0) without a mouse.
     Math::Point2D GetMousePosition();
     // Moves the system cursor there, each coordinate truncated towards zero
-    // (and held within the integers; a coordinate that is no number is 0).
+    // and held on the display (a coordinate that is no number is 0).
     void SetMousePosition(const Math::Point2D& position);
 
     // A float truncated towards zero, held within the int32 range; NaN gives 0.

@@ -200,6 +200,18 @@ namespace
         EXPECT_EQ(GUI::CursorManager::GetInstance(), hud->GetCursorManager());
     }
 
+    TEST_F(GuiRecordTest, AStoredMousePositionOffTheDisplayIsHeldOnIt)
+    {
+        std::vector<uint8_t> bytes = SaveRecord();
+        const float far[2] = {1e30f, -1e30f};
+        std::memcpy(bytes.data() + bytes.size() - sizeof(far), far, sizeof(far));
+        ASSERT_TRUE(LoadRecord(bytes));
+        int x = -1, y = -1;
+        mouse->GetClientPosition(x, y);
+        EXPECT_EQ(x, Width - 1);
+        EXPECT_EQ(y, 0);
+    }
+
     class RogueButton : public GUI::Button
     {
     public:
