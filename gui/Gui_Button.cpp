@@ -18,7 +18,7 @@ namespace GUI
         constexpr const char* DefaultSkin = "DefaultButtonSkin";
     }
 
-    Button::Button()
+    Button::Button() : SkinnedControl(DefaultSkin)
     {
         if (HUD::IsLoadingRecord())
             return;

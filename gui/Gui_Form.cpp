@@ -243,16 +243,25 @@ namespace GUI
 
     void Form::OnSkinChanged()
     {
-        // An image whose new skin does not load keeps its current look.
+        // A skin that does not load gives the default skin's look instead.
         const Core::String path = GetSkinPath(skinName);
+        const Core::String fallback = GetSkinPath(DefaultSkin);
+        bool loaded = true;
         for (Core::SmartPtr<GuiImage>* image : {&captionImage, &bottomBorderImage, &leftBorderImage, &rightBorderImage})
         {
             if (image->Get() == nullptr)
                 continue;
-            if (Core::SmartPtr<GuiImage> changed = (*image)->CreateFromTemplate(path))
+            Core::SmartPtr<GuiImage> changed = (*image)->CreateFromTemplate(path);
+            if (changed.Get() == nullptr)
+            {
+                loaded = false;
+                changed = (*image)->CreateFromTemplate(fallback);
+            }
+            if (changed.Get() != nullptr)
                 *image = changed;
         }
-        if (closeButton.Get() != nullptr)
+        // The close button wears the form's skin: it changes only to one that loads.
+        if (closeButton.Get() != nullptr && loaded)
             closeButton->SetSkin(skinName);
         SetPosition(position);
     }

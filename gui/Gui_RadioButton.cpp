@@ -12,16 +12,17 @@ namespace GUI
         const Core::ClassRegistrar registrar("GUI::RadioButton", &RadioButton::Create);
 
         constexpr float Side = 13.0f;
+        constexpr const char* DefaultSkin = "DefaultRadioButtonSkin";
     }
 
-    RadioButton::RadioButton()
+    RadioButton::RadioButton() : SkinnedControl(DefaultSkin)
     {
         if (HUD::IsLoadingRecord())
             return;
         checked = false;
         width = Side;
         height = Side;
-        skin = MARROW_NEW GuiImage(GetSkinPath("DefaultRadioButtonSkin"), Math::Vector2D(Side, Side));
+        skin = MARROW_NEW GuiImage(GetSkinPath(DefaultSkin), Math::Vector2D(Side, Side));
         skin->SetPosition(Math::Point2D(0.0f, 0.0f));
         ShowState(NormalUnchecked);
     }

@@ -4,7 +4,10 @@
 
 namespace GUI
 {
-    SkinnedControl::SkinnedControl() : Control(Math::Vector2D(0.0f, 0.0f), Math::Vector2D(64.0f, 64.0f)) {}
+    SkinnedControl::SkinnedControl(const char* defaultSkinName)
+        : Control(Math::Vector2D(0.0f, 0.0f), Math::Vector2D(64.0f, 64.0f)), defaultSkin(defaultSkinName)
+    {
+    }
 
     SkinnedControl::~SkinnedControl() = default;
 
@@ -74,13 +77,20 @@ namespace GUI
         Control::RaiseResize();
     }
 
+    Core::SmartPtr<GuiImage> SkinnedControl::MakeSkin(const Core::String& path) const
+    {
+        if (skin.Get() != nullptr)
+            return skin->CreateFromTemplate(path);
+        Core::SmartPtr<GuiImage> made(MARROW_NEW GuiImage(path, GetControlSize()));
+        return made->IsLoaded() ? made : Core::SmartPtr<GuiImage>();
+    }
+
     void SkinnedControl::OnSkinChanged()
     {
-        const Core::String path = GetSkinPath(skinName);
-        Core::SmartPtr<GuiImage> changed = skin.Get() != nullptr
-                                               ? skin->CreateFromTemplate(path)
-                                               : Core::SmartPtr<GuiImage>(MARROW_NEW GuiImage(path, GetControlSize()));
-        if (changed.Get() == nullptr || !changed->IsLoaded())
+        Core::SmartPtr<GuiImage> changed = MakeSkin(GetSkinPath(skinName));
+        if (changed.Get() == nullptr)
+            changed = MakeSkin(GetSkinPath(defaultSkin));
+        if (changed.Get() == nullptr)
             return;
         skin = changed;
         // A new image starts at the origin.

@@ -12,8 +12,9 @@ namespace GUI
     class SkinnedControl : public Control
     {
     public:
-        // At (0, 0), 64 by 64, no skin yet.
-        SkinnedControl();
+        // At (0, 0), 64 by 64, no skin yet; defaultSkin names the look a
+        // skin that does not load falls back to (a string literal).
+        explicit SkinnedControl(const char* defaultSkin);
         ~SkinnedControl() override;
 
         // The control's, then the skin's.
@@ -29,7 +30,7 @@ namespace GUI
         // The skin takes the control's size first.
         void RaiseResize() override;
         // A new skin image of the new name with the old one as template; a
-        // skin that does not load leaves the control its current look.
+        // skin that does not load gives the default skin's look instead.
         void OnSkinChanged() override;
         // The skin to the control's place; the children's positions.
         void UpdatePosition() override;
@@ -39,7 +40,10 @@ namespace GUI
 
     protected:
         void PlaceSkin();
+        // A skin image of the skin at path, or null when it does not load.
+        Core::SmartPtr<GuiImage> MakeSkin(const Core::String& path) const;
 
         Core::SmartPtr<GuiImage> skin;
+        const char* defaultSkin;
     };
 }

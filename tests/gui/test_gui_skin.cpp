@@ -1,6 +1,7 @@
 #include "gui_fixture.h"
 #include "skin_files.h"
 
+#include "Gui_Folders.h"
 #include "Gui_GuiImage.h"
 
 #include <cmath>
@@ -186,12 +187,19 @@ namespace
             EXPECT_FALSE(image.CreateFromTemplate(GuiTest::EnginePath(folder + "/" + c.name))) << c.name;
         }
 
-        // A button whose skin is changed to a broken one keeps its skin.
+        // A control whose skin is changed to one that does not load falls
+        // back to its default look.
         auto* form = AddForm(10, 10);
         auto* button = AddChild<GUI::Button>(form, 10, 10, 80, 24);
-        GUI::GuiImage* before = button->GetSkinImage().Get();
+        button->SetSkin("DefaultFormSkin");
+        EXPECT_EQ(button->GetSkinImage()->GetStatesCount(), 7u);
         button->SetSkin("../../NoSuchSkin");
-        EXPECT_EQ(button->GetSkinImage().Get(), before);
+        EXPECT_EQ(button->GetSkinImage()->GetName(), GUI::GetSkinPath("DefaultButtonSkin"));
         EXPECT_TRUE(button->GetSkinImage()->IsLoaded());
+        EXPECT_FLOAT_EQ(button->GetSkinImage()->GetWidth(), 80.0f);
+        form->SetSkin("NoSuchSkin");
+        EXPECT_EQ(form->GetCaptionImage()->GetName(), GUI::GetSkinPath("DefaultFormSkin"));
+        EXPECT_EQ(form->GetCloseButton()->GetSkinImage()->GetName(), GUI::GetSkinPath("DefaultFormSkin"));
+        Frame();
     }
 }
