@@ -346,8 +346,9 @@ namespace GUI
         ApplyCloseButtonRule();
     }
 
-    void Form::ApplyBorderChange()
+    void Form::SetBorder(float Form::*border, float value)
     {
+        this->*border = value;
         SetPosition(position);
         LayoutBorderImages();
         SizeCloseButton();
@@ -355,29 +356,10 @@ namespace GUI
         UpdatePosition();
     }
 
-    void Form::SetCaptionHeight(float value)
-    {
-        captionHeight = value;
-        ApplyBorderChange();
-    }
-
-    void Form::SetBottomBorderHeight(float value)
-    {
-        bottomBorderHeight = value;
-        ApplyBorderChange();
-    }
-
-    void Form::SetLeftBorderWidth(float value)
-    {
-        leftBorderWidth = value;
-        ApplyBorderChange();
-    }
-
-    void Form::SetRightBorderWidth(float value)
-    {
-        rightBorderWidth = value;
-        ApplyBorderChange();
-    }
+    void Form::SetCaptionHeight(float value) { SetBorder(&Form::captionHeight, value); }
+    void Form::SetBottomBorderHeight(float value) { SetBorder(&Form::bottomBorderHeight, value); }
+    void Form::SetLeftBorderWidth(float value) { SetBorder(&Form::leftBorderWidth, value); }
+    void Form::SetRightBorderWidth(float value) { SetBorder(&Form::rightBorderWidth, value); }
 
     // ------------------------------------------------------------- drawing
 

@@ -96,7 +96,8 @@ namespace GUI
     private:
         // The close button is shown with the form unless only the controls are.
         void ApplyCloseButtonRule();
-        void ApplyBorderChange();
+        // Stores one border size, then lays the form out again.
+        void SetBorder(float Form::*border, float value);
         void UpdateFlash(float dt, Math::Color& colour);
         void DrawPicture();
         void DrawCaptionText();
