@@ -62,7 +62,6 @@ namespace GUI
 
     void Control::Update(float dt)
     {
-        const Core::SmartPtr<Control> keep(this);
         if (frontChild.Get() != nullptr)
         {
             auto found = std::find_if(children.begin(), children.end(),
