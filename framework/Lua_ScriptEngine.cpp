@@ -3,6 +3,7 @@
 #include "Lua_MathBindings.h"
 #include "Collision_ScriptTables.h"
 #include "Core_ScriptBinding.h"
+#include "Gui_ScriptTables.h"
 #include "Internal_Mouse.h"
 #include "Marrowgate_AudioScriptTables.h"
 #include "Marrowgate_FrameworkScriptTables.h"
@@ -235,6 +236,7 @@ lua_State* LuaScript::CreateMasterState()
     Input::KeyboardImp::RegisterScriptTable(state);
     Input::MouseImp::RegisterScriptTable(state);
     Marrowgate::NetworkScriptTables::Register(state);
+    GUI::ScriptTables::Register(state);
     lua_settop(state, 0);
     return state;
 }

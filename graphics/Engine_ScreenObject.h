@@ -19,7 +19,7 @@ namespace Engine
     class ScreenObject : public Core::Object
     {
     public:
-        // 0 image quad, 1 string.
+        // 0 image quad, 1 string, 2 lines (drawn stippled by the GUI pass).
         virtual int GetType() const = 0;
         virtual Core::SmartPtr<Renderer::Effect> GetEffect() const = 0;
         virtual Core::SmartPtr<Renderer::ITexture> GetTexture() const = 0;

@@ -521,7 +521,19 @@ namespace Engine
                 technique->SaveStates(r);
             if (pass != nullptr)
                 pass->Apply(r);
+            // Kind 2 is a line object: drawn stippled, with the renderer's
+            // pattern and factor. Setting the factor sends both to the
+            // context, which starts out with a solid pattern.
+            const bool stippled = object->GetType() == 2;
+            const bool wasStippled = stippled && r.IsLineStipple();
+            if (stippled)
+            {
+                r.SetLineStippleFactor(r.GetLineStippleFactor());
+                r.SetLineStipple(true);
+            }
             DrawScreenQuad(*object, object->GetPrimitive());
+            if (stippled)
+                r.SetLineStipple(wasStippled);
             if (technique != nullptr)
                 technique->RestoreStates(r);
             if (texture.Get() != nullptr)

@@ -1,31 +1,185 @@
 #include "Gui_HUD.h"
 
-#include "Core_File.h"
+#include "Core_ScriptBinding.h"
+#include "Gui_Folders.h"
+#include "Gui_Form.h"
+#include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
+
+#include <algorithm>
 
 namespace GUI
 {
     HUD* HUD::instance = nullptr;
 
+    namespace
+    {
+        template <class List>
+        void EraseEvery(List& list, const Control* control)
+        {
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [control](const auto& held) { return &*held == control; }),
+                       list.end());
+        }
+
+        bool AnyButtonHeld()
+        {
+            const Input::Mouse* mouse = Input::GetMouse();
+            if (mouse == nullptr)
+                return false;
+            return mouse->IsPressed(0) || mouse->IsPressed(1) || mouse->IsPressed(2);
+        }
+    }
+
     HUD::HUD()
     {
+        graphics = std::make_unique<Graphics>();
+        cursorManager = MARROW_NEW CursorManager();
         instance = this;
+        SetGraphics(graphics.get());
+        ResetPointers();
+        showCursor = true;
+        systemCursorShown = false;
+        if (Input::Mouse* mouse = Input::GetMouse())
+            mouse->ShowCursor(false);
+        defaultCursor = MARROW_NEW Cursor(GetCursorPath(DefaultCursorImage));
+        defaultCursor->SetHotSpot(DefaultHotSpot());
+        loading = false;
     }
 
     HUD::~HUD()
     {
+        // The controls let go below must not report back to a root that is going.
         if (instance == this)
             instance = nullptr;
+        ResetPointers();
+        attachedControls.clear();
+        ControlList released;
+        released.swap(destroyedControls);
+        released.insert(released.end(), controls.begin(), controls.end());
+        released.insert(released.end(), destroyQueue.begin(), destroyQueue.end());
+        controls.clear();
+        destroyQueue.clear();
+        released.clear();
+        defaultCursor = nullptr;
+        cursorManager = nullptr;
+        if (GUI::GetGraphics() == graphics.get())
+            SetGraphics(nullptr);
+        graphics.reset();
     }
 
-    HUD* HUD::GetInstance()
+    HUD* HUD::GetInstance() { return instance; }
+
+    bool HUD::IsLoadingRecord() { return instance != nullptr && instance->loading; }
+
+    void HUD::PushToScript(lua_State* state) { LuaBinding::PushObject(state, this, "HUD"); }
+
+    void HUD::ResetPointers()
     {
-        return instance;
+        activeControl = nullptr;
+        selectedControl = nullptr;
+        focusedControl = nullptr;
+        capturedControl = nullptr;
+        hoveredControl = nullptr;
+        frontControl = nullptr;
+        modalForm = nullptr;
     }
+
+    // ------------------------------------------------------------ the frame
 
     void HUD::Update(float dt)
     {
-        (void)dt;
+        UpdateSystemCursor();
+        TakeOutDestroyedControls();
+        zOrderCounter = 0.0f;
+        BringFrontControlForward();
+        for (const Core::SmartPtr<Control>& control : controls)
+            control->ResetZOrder();
+        // A handler may add or destroy forms: the list is walked by index
+        // and each control held while it runs.
+        for (std::size_t i = 0; i < controls.size(); ++i)
+        {
+            const Core::SmartPtr<Control> control = controls[i];
+            control->Update(dt);
+            control->OnUpdate(dt);
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            controls[i]->UpdateRectangles();
+        cursorManager->Update(dt);
+        FindHoveredControl();
+        if (hoveredControl == nullptr)
+        {
+            CursorManager* manager = CursorManager::GetInstance();
+            if (manager != nullptr)
+                manager->SetCursor(showCursor ? defaultCursor : Core::SmartPtr<Cursor>());
+        }
+        UpdateCapture();
+        RunDestroyQueue();
+    }
+
+    void HUD::UpdateSystemCursor()
+    {
+        Input::Mouse* mouse = Input::GetMouse();
+        if (mouse == nullptr)
+            return;
+        const bool wanted = !mouse->IsInWindow();
+        if (wanted == systemCursorShown)
+            return;
+        systemCursorShown = wanted;
+        mouse->ShowCursor(wanted);
+    }
+
+    void HUD::TakeOutDestroyedControls()
+    {
+        ControlList destroyed;
+        destroyed.swap(destroyedControls);
+        for (const Core::SmartPtr<Control>& control : destroyed)
+            EraseEvery(controls, control.Get());
+    }
+
+    void HUD::BringFrontControlForward()
+    {
+        if (frontControl == nullptr)
+            return;
+        auto found = std::find_if(controls.begin(), controls.end(),
+                                  [this](const Core::SmartPtr<Control>& c) { return c.Get() == frontControl; });
+        if (found != controls.end())
+        {
+            const Core::SmartPtr<Control> front = *found;
+            controls.erase(found);
+            controls.push_back(front);
+        }
+        frontControl = nullptr;
+    }
+
+    void HUD::FindHoveredControl()
+    {
+        hoveredControl = nullptr;
+        for (Control* control : attachedControls)
+        {
+            if (!control->IsEnabledInHierarchy() || !control->ContainsMouse())
+                continue;
+            if (hoveredControl == nullptr || control->GetZ() > hoveredControl->GetZ())
+                hoveredControl = control;
+        }
+    }
+
+    void HUD::UpdateCapture()
+    {
+        if (!AnyButtonHeld())
+            capturedControl = nullptr;
+        else if (capturedControl == nullptr)
+            capturedControl = hoveredControl;
+    }
+
+    void HUD::RunDestroyQueue()
+    {
+        if (destroyQueue.empty())
+            return;
+        ControlList queue;
+        queue.swap(destroyQueue);
+        for (const Core::SmartPtr<Control>& control : queue)
+            control->DestroyNow();
     }
 
     void HUD::Draw()
@@ -36,35 +190,120 @@ namespace GUI
 
     void HUD::Clear()
     {
+        ControlList released;
+        attachedControls.clear();
+        released.swap(destroyedControls);
+        released.insert(released.end(), controls.begin(), controls.end());
+        released.insert(released.end(), destroyQueue.begin(), destroyQueue.end());
         controls.clear();
+        destroyQueue.clear();
+        ResetPointers();
+        systemCursorShown = false;
+        if (Input::Mouse* mouse = Input::GetMouse())
+            mouse->ShowCursor(false);
         if (Engine::RenderQueue* queue = Engine::GetRenderQueue())
             queue->ClearScreenObjects();
+        loading = false;
+        released.clear();
     }
 
-    void HUD::Save(Core::File& file)
-    {
-        file.WriteValue(static_cast<int32_t>(controls.size()));
-        for (const Core::SmartPtr<Core::Object>& control : controls)
-            file.WriteObject(control.Get());
-    }
+    // ------------------------------------------------------------- controls
 
-    bool HUD::Load(Core::File& file)
+    bool HUD::AddForm(Control* control)
     {
-        int32_t count = 0;
-        if (!file.ReadValue(count) || count < 0 || static_cast<uint64_t>(count) > file.GetRemaining())
-        {
-            file.SetReadError();
+        auto* form = dynamic_cast<Form*>(control);
+        if (form == nullptr)
             return false;
-        }
-        std::vector<Core::SmartPtr<Core::Object>> read;
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Core::Object* control = file.ReadObject();
-            if (file.HasReadError())
-                return false;
-            read.emplace_back(control);
-        }
-        controls.insert(controls.end(), read.begin(), read.end());
+        controls.push_back(Core::SmartPtr<Control>(form));
+        attachedControls.push_back(form);
+        form->OnAdded();
+        form->Activate();
         return true;
+    }
+
+    Control* HUD::FindForm(const Core::String& name) const
+    {
+        for (const Core::SmartPtr<Control>& control : controls)
+        {
+            if (control->GetName() == name)
+                return control.Get();
+        }
+        return nullptr;
+    }
+
+    Control* HUD::GetForm(int32_t index) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= controls.size())
+            return nullptr;
+        return controls[static_cast<std::size_t>(index)].Get();
+    }
+
+    void HUD::QueueDestroy(Control* control)
+    {
+        if (control != nullptr)
+            destroyQueue.push_back(Core::SmartPtr<Control>(control));
+    }
+
+    void HUD::SetModalForm(Control* form)
+    {
+        frontControl = form;
+        activeControl = form;
+        modalForm = form;
+    }
+
+    void HUD::AttachControl(Control* control)
+    {
+        if (control != nullptr)
+            attachedControls.push_back(control);
+    }
+
+    void HUD::DetachControl(Control* control)
+    {
+        EraseEvery(attachedControls, control);
+        ForgetControl(control);
+    }
+
+    void HUD::DestroyTopLevelControl(Control* control)
+    {
+        destroyedControls.push_back(Core::SmartPtr<Control>(control));
+        EraseEvery(attachedControls, control);
+        ForgetControl(control);
+    }
+
+    Control* HUD::GetTopmostControl() const
+    {
+        Control* topmost = nullptr;
+        for (Control* control : attachedControls)
+        {
+            if (control->GetParent() != nullptr || !control->IsEnabledInHierarchy() || !control->IsVisibleInHierarchy())
+                continue;
+            if (topmost == nullptr || control->GetZ() > topmost->GetZ())
+                topmost = control;
+        }
+        return topmost;
+    }
+
+    void HUD::FlashModalForm()
+    {
+        auto* form = dynamic_cast<Form*>(modalForm);
+        if (form != nullptr && form == activeControl && !form->IsFlashing())
+            form->Flash();
+    }
+
+    void HUD::ForgetControl(Control* control)
+    {
+        Control** pointers[7] = {&activeControl,   &selectedControl, &focusedControl, &capturedControl,
+                                 &hoveredControl, &frontControl,    &modalForm};
+        for (Control** pointer : pointers)
+        {
+            if (*pointer == control)
+                *pointer = nullptr;
+        }
+    }
+
+    void HUD::OnControlDeleted(Control* control)
+    {
+        EraseEvery(attachedControls, control);
+        ForgetControl(control);
     }
 }

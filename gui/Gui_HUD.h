@@ -1,14 +1,27 @@
 #pragma once
 
-// The GUI root: one per game, updated each frame before the game's own
-// update and drawn last, after the level. It holds the top-level controls and
-// the screen objects the GUI queues for the frame.
+// The GUI root: one per game, updated each frame after the mouse and the
+// keyboard and before the game's own update, drawn last, after the level. It
+// owns the top-level controls (forms), knows which control the mouse hovers,
+// which holds the capture, which has the focus, which top-level control is
+// active and which form is modal, and drives every control once per frame.
+// It owns the painter every control draws through and the cursor manager.
+//
+// While the mouse is inside the window the system cursor is hidden and the
+// root draws its own.
 
-#include "Core_Object.h"
 #include "Core_SmartPtr.h"
+#include "Core_String.h"
+#include "Gui_Control.h"
+#include "Gui_Cursor.h"
+#include "Gui_Graphics.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct lua_State;
+class LuaScript;
 
 namespace Core
 {
@@ -20,29 +33,127 @@ namespace GUI
     class HUD
     {
     public:
-        // Registers itself as the singleton.
+        using ControlList = Control::ControlList;
+
+        // Needs the mouse and the renderer. Becomes the instance; its painter
+        // becomes the current painter.
         HUD();
-        ~HUD();
+        virtual ~HUD();
         HUD(const HUD&) = delete;
         HUD& operator=(const HUD&) = delete;
 
+        virtual LuaScript* GetScript() const { return nullptr; }
+        // A userdata under the table "HUD".
+        virtual void PushToScript(lua_State* state);
+
+        // The last root constructed (null once it is gone).
         static HUD* GetInstance();
 
         void Update(float dt);
-        // Draws, then empties, the screen objects queued during the frame.
+        // The render queue's GUI pass: draws, then empties, what the
+        // controls queued during the update.
         void Draw();
-        // Forgets every control and the queued screen objects without drawing.
+        // Forgets every control and empties the GUI pass without drawing;
+        // the cursor switch stays as it is.
         void Clear();
 
-        // The GUI record of a saved game: an int32 count, then the controls.
+        // The GUI record of a saved game.
         void Save(Core::File& file);
-        // Appends the controls read; false on a damaged record (nothing kept).
+        // Reads the record into the (just cleared) root. False on a damaged
+        // record: the root is then left empty and the file's read error set.
         bool Load(Core::File& file);
 
-        std::size_t GetControlsCount() const { return controls.size(); }
+        // Appends a form as a top-level control and activates it; false (and
+        // nothing done) for null or a control that is not a form.
+        bool AddForm(Control* form);
+        // The first top-level control of that name (exact), or null.
+        Control* FindForm(const Core::String& name) const;
+        // Null when the index is not one of the top-level controls.
+        Control* GetForm(int32_t index) const;
+        // Destroyed at the end of the current update (or of the next one
+        // when asked outside an update); null is ignored.
+        void QueueDestroy(Control* control);
+
+        void ShowCursor(bool on) { showCursor = on; }
+        bool IsCursorShown() const { return showCursor; }
+        bool IsLoading() const { return loading; }
+        // Whether the root exists and is loading a record: the controls'
+        // constructors then leave their parts to the record.
+        static bool IsLoadingRecord();
+
+        Control* GetActiveControl() const { return activeControl; }
+        void SetActiveControl(Control* control) { activeControl = control; }
+        Control* GetFocusedControl() const { return focusedControl; }
+        void SetFocusedControl(Control* control) { focusedControl = control; }
+        Control* GetSelectedControl() const { return selectedControl; }
+        void SetSelectedControl(Control* control) { selectedControl = control; }
+        Control* GetCapturedControl() const { return capturedControl; }
+        Control* GetHoveredControl() const { return hoveredControl; }
+        Control* GetFrontControl() const { return frontControl; }
+        void SetFrontControl(Control* control) { frontControl = control; }
+        Control* GetModalForm() const { return modalForm; }
+        // Front, active and modal control at once; the focus stays.
+        void SetModalForm(Control* form);
+
+        // For the controls.
+        void AttachControl(Control* control);
+        void DetachControl(Control* control);
+        void DestroyTopLevelControl(Control* control);
+        // Of the attached controls without a parent that are enabled and
+        // visible in their hierarchy, the one with the greatest z.
+        Control* GetTopmostControl() const;
+        // Starts the modal form's flash when it is the active control.
+        void FlashModalForm();
+        // Every control pointer of the root that names control becomes null.
+        void ForgetControl(Control* control);
+        // A control's last breath: no list or pointer of the root names it.
+        void OnControlDeleted(Control* control);
+
+        const ControlList& GetControls() const { return controls; }
+        const ControlList& GetDestroyedControls() const { return destroyedControls; }
+        const std::vector<Control*>& GetAttachedControls() const { return attachedControls; }
+        const ControlList& GetDestroyQueue() const { return destroyQueue; }
+        Graphics& GetGraphics() { return *graphics; }
+        CursorManager* GetCursorManager() const { return cursorManager.Get(); }
+        Cursor* GetDefaultCursor() const { return defaultCursor.Get(); }
+        bool IsSystemCursorShown() const { return systemCursorShown; }
+
+        // The default cursor's image and hot spot.
+        static constexpr const char* DefaultCursorImage = "Arrow.png";
+        static Math::Vector2D DefaultHotSpot() { return Math::Vector2D(0.0f, 32.0f); }
 
     private:
-        std::vector<Core::SmartPtr<Core::Object>> controls;
+        friend class HUDRecordCheck;
+
+        void UpdateSystemCursor();
+        void TakeOutDestroyedControls();
+        void BringFrontControlForward();
+        void FindHoveredControl();
+        void UpdateCapture();
+        void RunDestroyQueue();
+        void ResetPointers();
+        bool ReadRecord(Core::File& file);
+
+        ControlList controls;
+        ControlList destroyedControls;
+        std::vector<Control*> attachedControls;
+        // Held until destroyed: a queued control stays alive to the end of
+        // the update.
+        ControlList destroyQueue;
+        std::unique_ptr<Graphics> graphics;
+        Core::SmartPtr<CursorManager> cursorManager;
+        Core::SmartPtr<Cursor> defaultCursor;
+        Control* activeControl = nullptr;
+        Control* selectedControl = nullptr;
+        Control* focusedControl = nullptr;
+        Control* capturedControl = nullptr;
+        Control* hoveredControl = nullptr;
+        Control* frontControl = nullptr;
+        Control* modalForm = nullptr;
+        bool showCursor = true;
+        bool systemCursorShown = false;
+        bool loading = false;
+
         static HUD* instance;
     };
 }

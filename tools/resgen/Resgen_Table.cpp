@@ -188,11 +188,13 @@ std::vector<ResourceEntry> BuildTable()
         Image("Skins/Overlays/ComboDown.png", "guiComboDown", 1, 1, 16, 16),
         Image("Skins/Overlays/ComboDownDisabled.png", "guiComboDownDisabled", 1, 1, 16, 16),
         Image("Cursors/Arrow.png", "guiArrow", 1, 1, 32, 32),
-        // Default skins of forms (caption, left, right, bottom), buttons (normal,
-        // pressed, hover, focused, disabled) and radio buttons.
-        Skin("Skins/DefaultFormSkin/DefaultFormSkin", "skin:form", 6, 32),
-        Skin("Skins/DefaultButtonSkin/DefaultButtonSkin", "skin:button", 6, 32),
-        Skin("Skins/DefaultRadioButtonSkin/DefaultRadioButtonSkin", "skin:radio", 6, 32),
+        // Default skins of forms (caption, left, right, bottom, then the close
+        // button's normal, pressed and hover), buttons (normal, pressed, hover,
+        // focused, disabled) and radio buttons (focused, normal, disabled,
+        // hover, pressed; unchecked, then checked), drawn 13 pixels wide.
+        Skin("Skins/DefaultFormSkin/DefaultFormSkin", "skin:form", 7, 32),
+        Skin("Skins/DefaultButtonSkin/DefaultButtonSkin", "skin:button", 5, 32),
+        Skin("Skins/DefaultRadioButtonSkin/DefaultRadioButtonSkin", "skin:radio", 10, 13),
 
         // Bitmap fonts: 96 cells of cellSize in a 256 x 256 sheet.
         Font("Fonts/DefaultFont/DefaultFont", "plain", 13, 20, 16),

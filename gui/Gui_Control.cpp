@@ -1,0 +1,572 @@
+#include "Gui_Control.h"
+
+#include "Core_ClassRegistrar.h"
+#include "Gui_Display.h"
+#include "Gui_Folders.h"
+#include "Gui_HUD.h"
+
+#include <algorithm>
+
+namespace GUI
+{
+    float zOrderCounter = 0.0f;
+
+    namespace
+    {
+        const Core::ClassRegistrar registrar("GUI::Control", &Control::Create);
+
+        template <class List>
+        void EraseFirst(List& list, const Control* control)
+        {
+            auto found = std::find_if(list.begin(), list.end(),
+                                      [control](const Core::SmartPtr<Control>& held) { return held.Get() == control; });
+            if (found != list.end())
+                list.erase(found);
+        }
+
+        template <class List>
+        void EraseAll(List& list, const Control* control)
+        {
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [control](const Core::SmartPtr<Control>& held) { return held.Get() == control; }),
+                       list.end());
+        }
+
+        // The cut of rectangle to clip, or the zero rectangle when they do
+        // not overlap by a pixel.
+        NRectangle CutOrZero(const NRectangle& rectangle, const NRectangle& clip)
+        {
+            NRectangle cut;
+            return NRectangle::Intersect(cut, rectangle, clip) ? cut : NRectangle();
+        }
+    }
+
+    Control::Control(const Math::Vector2D& at, const Math::Vector2D& size)
+        : position(at), width(size.x), height(size.y)
+    {
+        cursor = MARROW_NEW Cursor(GetCursorPath(HUD::DefaultCursorImage));
+        cursor->SetHotSpot(HUD::DefaultHotSpot());
+        textContext = MARROW_NEW Engine::StringRenderContext();
+        UpdateRectangles();
+        z = 0.0f;
+    }
+
+    Control::~Control()
+    {
+        // Children that outlive their parent must not point back to it.
+        for (const Core::SmartPtr<Control>& child : children)
+        {
+            if (child->parent == this)
+                child->parent = nullptr;
+        }
+        for (const Core::SmartPtr<Control>& child : tabStops)
+        {
+            if (child->parent == this)
+                child->parent = nullptr;
+        }
+        if (parent != nullptr)
+        {
+            if (parent->activeChild == this)
+                parent->activeChild = nullptr;
+            if (parent->lastAddedChild == this)
+                parent->lastAddedChild = nullptr;
+        }
+        if (HUD* hud = HUD::GetInstance())
+            hud->OnControlDeleted(this);
+    }
+
+    Core::Object* Control::Create()
+    {
+        return MARROW_NEW Control(Math::Vector2D(0.0f, 0.0f), Math::Vector2D(64.0f, 64.0f));
+    }
+
+    // ------------------------------------------------------------------ tree
+
+    bool Control::IsAncestorOf(const Control* control) const
+    {
+        for (const Control* above = control != nullptr ? control->parent : nullptr; above != nullptr;
+             above = above->parent)
+        {
+            if (above == this)
+                return true;
+        }
+        return false;
+    }
+
+    Control* Control::GetTopLevelControl()
+    {
+        Control* top = this;
+        while (top->parent != nullptr)
+            top = top->parent;
+        return top;
+    }
+
+    void Control::AddControl(Control* child)
+    {
+        // An ancestor as a child would make the tree a loop.
+        if (child == nullptr || child == this || child->IsAncestorOf(this))
+            return;
+        const Core::SmartPtr<Control> keep(child);
+        if (child->parent != nullptr)
+            child->parent->RemoveChild(child);
+        child->parent = this;
+        children.push_back(keep);
+        if (child->tabStop)
+            tabStops.push_back(keep);
+        SortTabStops();
+        child->UpdatePosition();
+        lastAddedChild = child;
+        if (HUD* hud = HUD::GetInstance())
+            hud->AttachControl(child);
+    }
+
+    void Control::RemoveChild(Control* child)
+    {
+        const Core::SmartPtr<Control> keep(child);
+        EraseAll(children, child);
+        EraseAll(tabStops, child);
+        EraseAll(pendingRemovals, child);
+        SortTabStops();
+        if (activeChild == child)
+            activeChild = nullptr;
+        if (lastAddedChild == child)
+            lastAddedChild = nullptr;
+        if (frontChild.Get() == child)
+            frontChild = nullptr;
+        child->parent = nullptr;
+        if (HUD* hud = HUD::GetInstance())
+            hud->DetachControl(child);
+    }
+
+    void Control::SetTabStop(bool on)
+    {
+        if (on == tabStop)
+            return;
+        tabStop = on;
+        if (parent == nullptr)
+            return;
+        if (on)
+            parent->tabStops.push_back(Core::SmartPtr<Control>(this));
+        else
+            EraseFirst(parent->tabStops, this);
+        parent->SortTabStops();
+    }
+
+    void Control::SortTabStops()
+    {
+        std::stable_sort(tabStops.begin(), tabStops.end(),
+                         [](const Core::SmartPtr<Control>& a, const Core::SmartPtr<Control>& b) {
+                             return a->tabIndex < b->tabIndex;
+                         });
+        for (std::size_t i = 0; i < tabStops.size(); ++i)
+            tabStops[i]->tabIndex = static_cast<int32_t>(i);
+    }
+
+    Control* Control::GetControl(int32_t index) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= children.size())
+            return nullptr;
+        return children[static_cast<std::size_t>(index)].Get();
+    }
+
+    Control* Control::FindControl(const Core::String& controlName) const
+    {
+        for (const Core::SmartPtr<Control>& child : children)
+        {
+            if (child->name == controlName)
+                return child.Get();
+        }
+        return nullptr;
+    }
+
+    // -------------------------------------------------------------- geometry
+
+    Math::Vector2D Control::GetAbsolutePosition() const
+    {
+        if (parent == nullptr)
+            return position;
+        return parent->GetAbsolutePosition() + parent->GetClientOffset() + position;
+    }
+
+    void Control::SetPosition(const Math::Vector2D& value)
+    {
+        position = value;
+        for (std::size_t i = 0; i < children.size(); ++i)
+            children[i]->UpdatePosition();
+        UpdateOwnRectangles();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            children[i]->UpdateRectangles();
+    }
+
+    void Control::UpdatePosition()
+    {
+        if (parent != nullptr)
+            SetPosition(position);
+        for (std::size_t i = 0; i < children.size(); ++i)
+            children[i]->UpdatePosition();
+    }
+
+    void Control::UpdateRectangles()
+    {
+        UpdateOwnRectangles();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            children[i]->UpdateRectangles();
+    }
+
+    void Control::UpdateOwnRectangles()
+    {
+        const Math::Vector2D absolute = GetAbsolutePosition();
+        rectangle = NRectangle(absolute.x, absolute.y, width, height);
+        UpdateClientRectangle();
+        ClipRectangles();
+    }
+
+    void Control::ClipRectangles()
+    {
+        visibleRectangle = rectangle;
+        visibleClientRectangle = clientRectangle;
+        if (clipMode == NoClipping || parent == nullptr)
+            return;
+        const NRectangle clip = ParentClip();
+        visibleRectangle = CutOrZero(rectangle, clip);
+        visibleClientRectangle = CutOrZero(clientRectangle, clip);
+    }
+
+    NRectangle Control::ParentClip() const
+    {
+        if (clipMode == ClipToParentClient)
+            return parent->visibleClientRectangle;
+        if (clipMode == ClipToParent)
+            return parent->visibleRectangle;
+        return NRectangle();
+    }
+
+    bool Control::ContainsMouse() const
+    {
+        if (!IsVisibleInHierarchy())
+            return false;
+        const Math::Vector2D absolute = GetAbsolutePosition();
+        NRectangle area(absolute.x, absolute.y, width, height);
+        if (parent != nullptr && clipMode != NoClipping)
+        {
+            NRectangle cut;
+            if (!NRectangle::Intersect(cut, area, ParentClip()))
+                return false;
+            area = cut;
+        }
+        const Math::Point2D mouse = GUI::GetMousePosition();
+        return area.Contains(mouse.x, mouse.y);
+    }
+
+    NRectangle Control::GetClipRectangle() const
+    {
+        if (parent == nullptr)
+            return NRectangle(0.0f, 0.0f, static_cast<float>(GetDisplayWidth()), static_cast<float>(GetDisplayHeight()));
+        return clipMode == ClipToParentClient ? parent->visibleClientRectangle : parent->visibleRectangle;
+    }
+
+    void Control::SetSize(float newWidth, float newHeight)
+    {
+        width = newWidth;
+        height = newHeight;
+        RaiseResize();
+    }
+
+    void Control::ResetZOrder()
+    {
+        z = 0.0f;
+        for (const Core::SmartPtr<Control>& child : children)
+            child->ResetZOrder();
+    }
+
+    // ------------------------------------------------------------ properties
+
+    bool Control::IsEnabledInHierarchy() const
+    {
+        for (const Control* control = this; control != nullptr; control = control->parent)
+        {
+            if (!control->enabled)
+                return false;
+        }
+        return true;
+    }
+
+    bool Control::IsVisibleInHierarchy() const
+    {
+        for (const Control* control = this; control != nullptr; control = control->parent)
+        {
+            if (!control->visible)
+                return false;
+        }
+        return true;
+    }
+
+    float Control::GetEffectiveOpacity() const
+    {
+        if (parent == nullptr)
+            return opacity;
+        const float inherited = parent->GetEffectiveOpacity();
+        return inherited < 1.0f ? opacity * inherited : opacity;
+    }
+
+    bool Control::SetFont(const Core::String& newName)
+    {
+        if (newName == fontName)
+            return false;
+        fontName = newName;
+        font = Engine::GetBitmapFont(GetFontPath(fontName));
+        OnFontChanged();
+        return true;
+    }
+
+    namespace
+    {
+        template <class Hook>
+        void ForSubtree(Control& control, Hook hook)
+        {
+            hook(control);
+            for (const Core::SmartPtr<Control>& child : control.GetChildren())
+                ForSubtree(*child, hook);
+        }
+    }
+
+    void Control::SetOpacity(float value)
+    {
+        // A value that is no number counts as 0.
+        opacity = value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+        ForSubtree(*this, [](Control& control) { control.OnOpacityChanged(); });
+    }
+
+    void Control::SetEnabled(bool on)
+    {
+        enabled = on;
+        if (parent != nullptr && focused && (!on || !parent->IsEnabledInHierarchy()))
+            PassFocusOn();
+        ForSubtree(*this, [](Control& control) { control.OnEnabledChanged(); });
+    }
+
+    void Control::SetVisible(bool on)
+    {
+        visible = on;
+        if (parent != nullptr && focused && enabled && parent->IsEnabledInHierarchy())
+            PassFocusOn();
+    }
+
+    void Control::SetSkin(const Core::String& newName)
+    {
+        if (newName == skinName)
+            return;
+        skinName = newName;
+        OnSkinChanged();
+    }
+
+    // ----------------------------------------------------- focus, tab stops
+
+    void Control::PassFocusOn()
+    {
+        if (parent->SelectNextTabStop())
+            parent->FocusCurrentTabStop();
+    }
+
+    Control* Control::EligibleTabStop(int32_t index) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= tabStops.size())
+            return nullptr;
+        Control* stop = tabStops[static_cast<std::size_t>(index)].Get();
+        return stop->IsEnabledInHierarchy() && stop->IsVisibleInHierarchy() ? stop : nullptr;
+    }
+
+    void Control::SetFocus()
+    {
+        if (!IsEnabledInHierarchy())
+            return;
+        focused = true;
+        if (HUD* hud = HUD::GetInstance())
+            hud->SetFocusedControl(this);
+    }
+
+    void Control::KillFocus()
+    {
+        if (!IsEnabledInHierarchy())
+            return;
+        focused = false;
+        HUD* hud = HUD::GetInstance();
+        if (hud != nullptr && hud->GetFocusedControl() == this)
+            hud->SetFocusedControl(nullptr);
+    }
+
+    bool Control::SelectNextTabStop()
+    {
+        const auto count = static_cast<int32_t>(tabStops.size());
+        bool anyEligible = false;
+        for (int32_t i = 0; i < count && !anyEligible; ++i)
+            anyEligible = EligibleTabStop(i) != nullptr;
+        if (!anyEligible)
+            return false;
+        previousTabStop = currentTabStop;
+        int32_t index = currentTabStop;
+        do
+        {
+            index = index + 1 >= count || index + 1 < 0 ? 0 : index + 1;
+        } while (EligibleTabStop(index) == nullptr);
+        currentTabStop = index;
+        return currentTabStop != previousTabStop;
+    }
+
+    bool Control::SelectTabStop(int32_t index)
+    {
+        if (index == currentTabStop || EligibleTabStop(index) == nullptr)
+            return false;
+        previousTabStop = currentTabStop;
+        currentTabStop = index;
+        return true;
+    }
+
+    void Control::FocusCurrentTabStop()
+    {
+        Control* current = EligibleTabStop(currentTabStop);
+        if (current == nullptr)
+            return;
+        if (previousTabStop != currentTabStop && previousTabStop != -1 &&
+            static_cast<std::size_t>(previousTabStop) < tabStops.size() && previousTabStop >= 0)
+            tabStops[static_cast<std::size_t>(previousTabStop)]->KillFocus();
+        current->SetFocus();
+    }
+
+    void Control::FocusFirstTabStop()
+    {
+        for (int32_t i = 0; i < static_cast<int32_t>(tabStops.size()); ++i)
+        {
+            if (Control* stop = EligibleTabStop(i))
+            {
+                currentTabStop = i;
+                previousTabStop = i;
+                stop->SetFocus();
+                return;
+            }
+        }
+    }
+
+    void Control::FocusNext()
+    {
+        if (SelectNextTabStop())
+            FocusCurrentTabStop();
+    }
+
+    void Control::ResetTabStops()
+    {
+        currentTabStop = -1;
+        previousTabStop = -1;
+    }
+
+    // ---------------------------------------------- activation and selection
+
+    void Control::Activate()
+    {
+        HUD* hud = HUD::GetInstance();
+        if (hud == nullptr)
+            return;
+        Control* root = GetTopLevelControl();
+        if (root == hud->GetActiveControl())
+            return;
+        if (hud->GetTopmostControl() != nullptr)
+            hud->SetFrontControl(root);
+        if (Control* active = hud->GetActiveControl())
+            active->KillFocus();
+        hud->SetActiveControl(root);
+        root->SetFocus();
+    }
+
+    void Control::Select()
+    {
+        if (!IsEnabledInHierarchy() || !IsVisibleInHierarchy())
+            return;
+        if (HUD* hud = HUD::GetInstance())
+            hud->SetSelectedControl(this);
+        if (parent != nullptr)
+            parent->activeChild = this;
+    }
+
+    void Control::SelectActiveChild()
+    {
+        if (activeChild == nullptr)
+            return;
+        const bool stillChild = std::any_of(children.begin(), children.end(), [this](const Core::SmartPtr<Control>& c) {
+            return c.Get() == activeChild;
+        });
+        if (stillChild)
+            activeChild->Select();
+        else
+            activeChild = nullptr;
+    }
+
+    // ----------------------------------------------------------- destruction
+
+    void Control::Destroy()
+    {
+        if (HUD* hud = HUD::GetInstance())
+            hud->QueueDestroy(this);
+    }
+
+    void Control::DestroyNow()
+    {
+        HUD* hud = HUD::GetInstance();
+        DetachFromGUI();
+        if (parent != nullptr)
+        {
+            parent->pendingRemovals.push_back(Core::SmartPtr<Control>(this));
+            if (hud != nullptr)
+                hud->ForgetControl(this);
+        }
+        else if (hud != nullptr)
+        {
+            hud->DestroyTopLevelControl(this);
+        }
+        if (hud != nullptr)
+            hud->ForgetControl(this);
+    }
+
+    void Control::DetachFromGUI()
+    {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            children[i]->DetachFromGUI();
+        if (HUD* hud = HUD::GetInstance())
+            hud->DetachControl(this);
+        ControlList released;
+        released.swap(children);
+    }
+
+    void Control::ProcessRemovals()
+    {
+        if (pendingRemovals.empty())
+            return;
+        ControlList removals;
+        removals.swap(pendingRemovals);
+        HUD* hud = HUD::GetInstance();
+        for (const Core::SmartPtr<Control>& removal : removals)
+        {
+            if (removal.Get() == this)
+                continue;
+            EraseFirst(children, removal.Get());
+            EraseFirst(tabStops, removal.Get());
+            SortTabStops();
+            if (hud != nullptr)
+                hud->DetachControl(removal.Get());
+        }
+    }
+
+    void Control::ReleaseHeldControls()
+    {
+        ControlList released;
+        released.swap(children);
+        released.insert(released.end(), pendingRemovals.begin(), pendingRemovals.end());
+        released.insert(released.end(), tabStops.begin(), tabStops.end());
+        pendingRemovals.clear();
+        tabStops.clear();
+        frontChild = nullptr;
+        userData = nullptr;
+        parent = nullptr;
+        lastAddedChild = nullptr;
+        activeChild = nullptr;
+    }
+}

@@ -1,0 +1,322 @@
+#pragma once
+
+// The base of every GUI element: a rectangle in a tree of controls with a
+// text, a font, colours, an opacity, a skin name, a cursor, visibility and
+// enabled state, a tab order and thirteen event lists. Once per frame the
+// GUI root updates every control (parents before their children): the
+// control turns the root's hover and capture and the input edges into its
+// events, then draws itself through the painter at its z.
+//
+// Positions are GUI pixels; a child's position is relative to its parent's
+// client origin. Every control keeps four absolute rectangles: its own, its
+// client area, and both cut to the parent (the visible ones).
+
+#include "Core_Object.h"
+#include "Core_SmartPtr.h"
+#include "Core_String.h"
+#include "Engine_BitmapFont.h"
+#include "Engine_StringRenderContext.h"
+#include "Gui_Cursor.h"
+#include "Gui_EventHandler.h"
+#include "Gui_Rectangle.h"
+#include "Math_Color.h"
+#include "Math_Vector2D.h"
+
+#include <cstdint>
+#include <vector>
+
+struct lua_State;
+
+namespace GUI
+{
+    class HUD;
+
+    // The source of every control's z: the root sets it to 0 each frame and
+    // every control's update adds 1 and takes the new value.
+    extern float zOrderCounter;
+
+    class Control : public Core::Object
+    {
+    public:
+        using ControlList = std::vector<Core::SmartPtr<Control>>;
+
+        enum ClipMode : int32_t
+        {
+            NoClipping = 0,
+            ClipToParent = 1,        // the parent's visible rectangle
+            ClipToParentClient = 2,  // the parent's visible client rectangle
+        };
+
+        // Engine key codes the controls read.
+        static constexpr int TabKey = 7;
+        static constexpr int EnterKey = 9;
+
+        Control(const Math::Vector2D& position, const Math::Vector2D& size);
+        ~Control() override;
+
+        // The registry's factory: a control at (0, 0) of 64 by 64.
+        static Core::Object* Create();
+
+        // ---- Core::Object
+        void PushToScript(lua_State* state) override;
+        // Controls are not copied: null.
+        Core::Object* Clone() const override { return nullptr; }
+        void Save(Core::File& file) override;
+        void Load(Core::File& file) override;
+        const char* GetClassName() const override { return "GUI::Control"; }
+        int GetSize() const override { return static_cast<int>(sizeof(Control)); }
+
+        // ---- the control's own virtual operations, in this order
+        virtual void SetPosition(const Math::Vector2D& position);
+        virtual void SetText(const Core::String& value) { text = value; }
+        virtual const Core::String& GetText() const { return text; }
+        virtual void SetVisible(bool on);
+        // False, and nothing done, when the name is the current one.
+        virtual bool SetFont(const Core::String& name);
+        virtual void SetModulationColor(const Math::Color& colour) { modulationColor = colour; }
+        // Clamped to 0 .. 1; then OnOpacityChanged on the control and every descendant.
+        virtual void SetOpacity(float value);
+        virtual void SetEnabled(bool on);
+        virtual void RaiseClick();
+        virtual void RaiseDoubleClick();
+        virtual void RaiseEvent2();
+        virtual void RaiseAfterClick();
+        virtual void RaiseAfterDoubleClick();
+        virtual void RaiseMouseEnter();
+        virtual void RaiseMouseHover();
+        virtual void RaiseMouseLeave();
+        virtual void RaiseMouseMove(MouseEvent* event);
+        virtual void RaiseMouseUp(MouseEvent* event);
+        // Moves the focus, activates the top-level control and selects, then
+        // calls the handlers.
+        virtual void RaiseMouseDown(MouseEvent* event);
+        virtual void RaiseEvent11(MouseEvent* event);
+        virtual void RaiseResize();
+        virtual void OnSkinChanged() {}
+        virtual void OnFontChanged() {}
+        virtual void OnTopLevelPress() {}
+        // The class's own per-frame work, before the children are updated.
+        virtual void UpdateSelf(float dt) { (void)dt; }
+        // Queues the control's drawing; the base draws nothing.
+        virtual void Draw(float dt) { (void)dt; }
+        virtual bool IsMouseOver() const { return mouseOver; }
+        // Where children are placed from the control's bottom-left corner.
+        virtual Math::Vector2D GetClientOffset() const { return Math::Vector2D(0.0f, 0.0f); }
+        virtual void UpdatePosition();
+        virtual void UpdateZOrder() { z = zOrderCounter; }
+        virtual void OnEnabledChanged() {}
+        virtual void OnOpacityChanged() {}
+        virtual void SetFocus();
+        virtual void KillFocus();
+        virtual void FocusNext();
+        virtual bool SelectNextTabStop();
+        virtual bool SelectTabStop(int32_t index);
+        virtual void FocusCurrentTabStop();
+        virtual void FocusFirstTabStop();
+        // Called by the root after the update of each top-level control.
+        virtual void OnUpdate(float dt) { (void)dt; }
+        virtual void UpdateClientRectangle() { clientRectangle = rectangle; }
+
+        // ---- the frame
+        // Input, events, the control's own work, the children, drawing.
+        void Update(float dt);
+        // z := 0 here and below.
+        void ResetZOrder();
+
+        // ---- the tree
+        // Appends child (detached first from a parent it has); ignored for
+        // null, the control itself or one of its ancestors.
+        void AddControl(Control* child);
+        void SetTabStop(bool on);
+        // By tab index, then renumbered 0, 1, 2 ...
+        void SortTabStops();
+        // Null for an index outside the children.
+        Control* GetControl(int32_t index) const;
+        Control* FindControl(const Core::String& controlName) const;
+        int32_t GetControlsCount() const { return static_cast<int32_t>(children.size()); }
+        Control* GetParent() const { return parent; }
+        const ControlList& GetChildren() const { return children; }
+        const ControlList& GetTabStops() const { return tabStops; }
+        const ControlList& GetPendingRemovals() const { return pendingRemovals; }
+        Control* GetLastAddedChild() const { return lastAddedChild; }
+        Control* GetActiveChild() const { return activeChild; }
+        // Moved to the end of the children at the next update.
+        void SetFrontChild(Control* child) { frontChild = child; }
+        Control* GetFrontChild() const { return frontChild.Get(); }
+        bool IsAncestorOf(const Control* control) const;
+        Control* GetTopLevelControl();
+
+        // ---- geometry
+        Math::Vector2D GetAbsolutePosition() const;
+        void UpdateRectangles();
+        void ClipRectangles();
+        bool ContainsMouse() const;
+        NRectangle GetClipRectangle() const;
+        // Stores the size, then RaiseResize.
+        void SetSize(float newWidth, float newHeight);
+        // (GetSize is the object's size in bytes.)
+        Math::Vector2D GetControlSize() const { return Math::Vector2D(width, height); }
+        float GetWidth() const { return width; }
+        float GetHeight() const { return height; }
+        const Math::Vector2D& GetPosition() const { return position; }
+        const NRectangle& GetRectangle() const { return rectangle; }
+        const NRectangle& GetClientRectangle() const { return clientRectangle; }
+        const NRectangle& GetVisibleRectangle() const { return visibleRectangle; }
+        const NRectangle& GetVisibleClientRectangle() const { return visibleClientRectangle; }
+        void SetClipMode(int32_t mode) { clipMode = mode; }
+        int32_t GetClipMode() const { return clipMode; }
+
+        // ---- properties
+        bool IsEnabledInHierarchy() const;
+        bool IsVisibleInHierarchy() const;
+        float GetEffectiveOpacity() const;
+        void SetSkin(const Core::String& name);
+        const Core::String& GetSkin() const { return skinName; }
+        void SetName(const Core::String& value) { name = value; }
+        const Core::String& GetName() const { return name; }
+        const Math::Color& GetModulationColor() const { return modulationColor; }
+        void SetTextModulationColor(const Math::Color& colour) { textModulationColor = colour; }
+        const Math::Color& GetTextModulationColor() const { return textModulationColor; }
+        float GetOpacity() const { return opacity; }
+        bool IsVisible() const { return visible; }
+        bool IsEnabled() const { return enabled; }
+        bool IsTabStop() const { return tabStop; }
+        bool IsFocused() const { return focused; }
+        int32_t GetTabIndex() const { return tabIndex; }
+        void SetTabIndex(int32_t index) { tabIndex = index; }
+        float GetZ() const { return z; }
+        void SetEnterClicks(bool on) { enterClicks = on; }
+        const Core::String& GetFontName() const { return fontName; }
+        const Core::SmartPtr<Engine::BitmapFont>& GetFont() const { return font; }
+        const Core::SmartPtr<Cursor>& GetCursor() const { return cursor; }
+        void SetCursor(const Core::SmartPtr<Cursor>& value) { cursor = value; }
+        const Core::SmartPtr<Engine::StringRenderContext>& GetTextContext() const { return textContext; }
+        // Held: the object lives as long as the control refers to it.
+        void SetUserData(Core::Object* object) { userData = object; }
+        Core::Object* GetUserData() const { return userData.Get(); }
+        void SetFocusThroughParent(bool on) { focusThroughParent = on; }
+        bool IsFocusThroughParent() const { return focusThroughParent; }
+        void SetDoubleClickTimes(float minimum, float maximum)
+        {
+            doubleClickMinTime = minimum;
+            doubleClickMaxTime = maximum;
+        }
+
+        // ---- input state
+        bool IsEntered() const { return entered; }
+        bool IsPressed() const { return pressed; }
+        bool IsClickPending() const { return clickPending; }
+        const Math::Vector2D& GetMousePosition() const { return mousePosition; }
+        int32_t GetCurrentTabStop() const { return currentTabStop; }
+        int32_t GetPreviousTabStop() const { return previousTabStop; }
+        // A modal form is set and is neither this control nor its parent.
+        bool IsBlocked() const;
+
+        // ---- focus, activation, selection
+        // Makes the top-level control the active one (and brings it to the front).
+        void Activate();
+        void Select();
+        void SelectActiveChild();
+        void ResetTabStops();
+        // At the first update: checks the first enabled radio button of an
+        // unchecked group.
+        void CheckDefaultRadioButton();
+
+        // ---- destruction
+        // Destroyed at the end of the root's current (or next) update.
+        void Destroy();
+        // Run by the root for every queued control.
+        void DestroyNow();
+        void DetachFromGUI();
+        void ProcessRemovals();
+
+        // The thirteen event lists, in the order their Raise operations run.
+        EventHandlerList clickHandlers;
+        EventHandlerList doubleClickHandlers;
+        EventHandlerList event2Handlers;
+        EventHandlerList afterClickHandlers;
+        EventHandlerList afterDoubleClickHandlers;
+        EventHandlerList mouseEnterHandlers;
+        EventHandlerList mouseHoverHandlers;
+        EventHandlerList mouseLeaveHandlers;
+        MouseEventHandlerList mouseMoveHandlers;
+        MouseEventHandlerList mouseUpHandlers;
+        MouseEventHandlerList mouseDownHandlers;
+        MouseEventHandlerList event11Handlers;
+        EventHandlerList resizeHandlers;
+
+    protected:
+        // The state of the last update's mouse and keys, as the handlers see it.
+        void UpdateMouseState();
+        void UpdateCursor();
+        void HandleHover();
+        void HandleMouseMove();
+        void HandlePress();
+        void HandleRelease();
+        bool IsHovered() const;
+        bool IsCaptured() const;
+        bool IsCapturedByOther() const;
+        // Moves the parent's focus on to its next tab stop.
+        void PassFocusOn();
+        // The tab stop at index when it can take the focus (enabled and
+        // visible in its hierarchy); null otherwise.
+        Control* EligibleTabStop(int32_t index) const;
+        // What a clip mode cuts a child to: the parent's visible client
+        // rectangle (2), visible rectangle (1) or nothing (any other mode).
+        NRectangle ParentClip() const;
+        // The rectangle, the client rectangle and their visible parts.
+        void UpdateOwnRectangles();
+        // Takes child out of this control's lists.
+        void RemoveChild(Control* child);
+        // For a failed load: lets go of every control this one holds.
+        void ReleaseHeldControls();
+        friend class HUDRecordCheck;
+
+        Math::Vector2D position;
+        NRectangle rectangle;
+        NRectangle clientRectangle;
+        NRectangle visibleRectangle;
+        NRectangle visibleClientRectangle;
+        ControlList children;
+        ControlList pendingRemovals;
+        Control* parent = nullptr;
+        Control* lastAddedChild = nullptr;
+        Control* activeChild = nullptr;
+        Core::String name;
+        Core::SmartPtr<Cursor> cursor;
+        Math::Color modulationColor{1.0f, 1.0f, 1.0f, 1.0f};
+        Math::Color textModulationColor{1.0f, 1.0f, 1.0f, 1.0f};
+        float opacity = 1.0f;
+        bool visible = true;
+        bool enabled = true;
+        bool tabStop = true;
+        bool focused = false;
+        bool firstUpdate = true;
+        int32_t tabIndex = 0;
+        Core::String text;
+        Core::String fontName;
+        Core::SmartPtr<Engine::BitmapFont> font;
+        Core::SmartPtr<Engine::StringRenderContext> textContext;
+        Core::String skinName;
+        float z = 0.0f;
+        int32_t clipMode = ClipToParentClient;
+        int32_t currentTabStop = -1;
+        int32_t previousTabStop = -1;
+        Core::SmartPtr<Core::Object> userData;
+        ControlList tabStops;
+        float width = 0.0f;
+        float height = 0.0f;
+        Math::Vector2D previousMousePosition;
+        bool entered = false;
+        bool pressed = false;
+        bool focusThroughParent = false;
+        bool clickPending = false;
+        float doubleClickMinTime = 0.1f;
+        float doubleClickMaxTime = 0.5f;
+        float doubleClickTimer = 0.0f;
+        bool enterClicks = true;
+        bool mouseOver = false;
+        Math::Vector2D mousePosition;
+        Core::SmartPtr<Control> frontChild;
+    };
+}

@@ -1,0 +1,58 @@
+#include "Gui_Display.h"
+
+#include "Input_Mouse.h"
+#include "Renderer_IRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace GUI
+{
+    int32_t GetDisplayWidth()
+    {
+        Core::SmartPtr<Renderer::IRenderer> renderer = Renderer::GetRenderer();
+        return renderer ? renderer->GetDisplaySettings().width : 0;
+    }
+
+    int32_t GetDisplayHeight()
+    {
+        Core::SmartPtr<Renderer::IRenderer> renderer = Renderer::GetRenderer();
+        return renderer ? renderer->GetDisplaySettings().height : 0;
+    }
+
+    Math::Point2D GetMousePosition()
+    {
+        Input::Mouse* mouse = Input::GetMouse();
+        if (mouse == nullptr)
+            return Math::Point2D(0.0f, 0.0f);
+        int x = 0;
+        int y = 0;
+        mouse->GetClientPosition(x, y);
+        return Math::Point2D(static_cast<float>(x), static_cast<float>(y));
+    }
+
+    void SetMousePosition(const Math::Point2D& position)
+    {
+        Input::Mouse* mouse = Input::GetMouse();
+        if (mouse == nullptr)
+            return;
+        // A position comes from a saved record: it is held on the display.
+        const int32_t x = std::clamp(TruncateToInt(position.x), 0, std::max(GetDisplayWidth() - 1, 0));
+        const int32_t y = std::clamp(TruncateToInt(position.y), 0, std::max(GetDisplayHeight() - 1, 0));
+        mouse->SetPosition(x, y);
+    }
+
+    int32_t TruncateToInt(double value)
+    {
+        if (std::isnan(value))
+            return 0;
+        constexpr double lowest = std::numeric_limits<int32_t>::min();
+        constexpr double highest = std::numeric_limits<int32_t>::max();
+        if (value <= lowest)
+            return std::numeric_limits<int32_t>::min();
+        if (value >= highest)
+            return std::numeric_limits<int32_t>::max();
+        return static_cast<int32_t>(value);
+    }
+}

@@ -1,0 +1,121 @@
+// The GUI root's record in a saved game: its lists, the default cursor, the
+// seven control pointers, the cursor switches, the z counter, the painter's
+// and the cursor manager's records and the mouse position. Object references
+// follow the object stream's identity rule, so after loading every list
+// refers to the same objects.
+
+#include "Gui_HUD.h"
+
+#include "Core_File.h"
+#include "Gui_Display.h"
+#include "Gui_RecordCheck.h"
+#include "Gui_RecordIO.h"
+
+namespace GUI
+{
+    namespace
+    {
+        void WritePointers(Core::File& file, const std::vector<Control*>& list)
+        {
+            file.WriteValue(static_cast<uint32_t>(list.size()));
+            for (Control* control : list)
+                file.WriteObject(control);
+        }
+
+        void ReadPointers(Core::File& file, std::vector<Control*>& list)
+        {
+            uint32_t count = 0;
+            if (!Core::ReadCount(file, count, 1))
+                return;
+            for (uint32_t i = 0; i < count && !file.HasReadError(); ++i)
+            {
+                Control* control = nullptr;
+                Core::ReadObjectPointer(file, control);
+                if (control == nullptr)
+                    file.SetReadError();
+                else
+                    list.push_back(control);
+            }
+        }
+    }
+
+    void HUD::Save(Core::File& file)
+    {
+        RecordIO::WriteControls(file, controls);
+        RecordIO::WriteControls(file, destroyedControls);
+        WritePointers(file, attachedControls);
+        RecordIO::WriteControls(file, destroyQueue);
+        file.WriteObject(defaultCursor.Get());
+        for (Control* pointer : {activeControl, selectedControl, focusedControl, capturedControl, hoveredControl,
+                                 frontControl, modalForm})
+            file.WriteObject(pointer);
+        RecordIO::WriteFlags(file, {showCursor, systemCursorShown});
+        file.WriteValue(zOrderCounter);
+        graphics->Save(file);
+        cursorManager->Save(file);
+        Math::WriteVector2D(file, GUI::GetMousePosition());
+    }
+
+    bool HUD::Load(Core::File& file)
+    {
+        loading = true;
+        const bool ok = ReadRecord(file);
+        loading = false;
+        if (!ok)
+        {
+            file.SetReadError();
+            graphics->Reset();
+        }
+        return ok;
+    }
+
+    bool HUD::ReadRecord(Core::File& file)
+    {
+        // Read through a reader that creates only the GUI's classes and
+        // holds what it creates until the record has been checked.
+        RecordIO::Reader reader(file);
+        LoadedRecord record;
+        RecordIO::ReadControls(reader, record.controls);
+        RecordIO::ReadControls(reader, record.destroyedControls);
+        ReadPointers(reader, record.attachedControls);
+        RecordIO::ReadControls(reader, record.destroyQueue);
+        Core::SmartPtr<Cursor> cursor;
+        Core::ReadSmartPointer(reader, cursor);
+        for (Control*& pointer : record.pointers)
+            Core::ReadObjectPointer(reader, pointer);
+        bool cursorOn = showCursor;
+        bool systemCursor = systemCursorShown;
+        RecordIO::ReadFlags(reader, {&cursorOn, &systemCursor});
+        float counter = 0.0f;
+        reader.ReadValue(counter);
+        graphics->Load(reader);
+        // The cursor manager's record: its current cursor.
+        Core::SmartPtr<Cursor> current;
+        Core::ReadSmartPointer(reader, current);
+        Math::Vector2D mouse;
+        Math::ReadVector2D(reader, mouse);
+
+        const bool ok = !reader.HasReadError() && HUDRecordCheck::Check(record, reader.GetCreated());
+        HUDRecordCheck::BreakLoops(reader.GetCreated(), ok ? HUDRecordCheck::Reachable(record)
+                                                           : std::unordered_set<const Control*>());
+        if (!ok)
+            return false;
+
+        controls.insert(controls.end(), record.controls.begin(), record.controls.end());
+        destroyedControls.insert(destroyedControls.end(), record.destroyedControls.begin(),
+                                 record.destroyedControls.end());
+        attachedControls.insert(attachedControls.end(), record.attachedControls.begin(), record.attachedControls.end());
+        destroyQueue.insert(destroyQueue.end(), record.destroyQueue.begin(), record.destroyQueue.end());
+        defaultCursor = cursor;
+        Control** pointers[7] = {&activeControl,   &selectedControl, &focusedControl, &capturedControl,
+                                 &hoveredControl, &frontControl,    &modalForm};
+        for (int i = 0; i < 7; ++i)
+            *pointers[i] = record.pointers[i];
+        showCursor = cursorOn;
+        systemCursorShown = systemCursor;
+        zOrderCounter = counter;
+        cursorManager->SetCursor(current);
+        SetMousePosition(Math::Point2D(mouse));
+        return true;
+    }
+}

@@ -1,0 +1,120 @@
+#include "Gui_RecordCheck.h"
+
+#include "Gui_Form.h"
+
+namespace GUI
+{
+    namespace
+    {
+        using Set = std::unordered_set<const Control*>;
+
+        bool Holds(const Set& set, const Control* control) { return control == nullptr || set.count(control) != 0; }
+
+        template <class List>
+        bool AllChildrenOf(const List& list, const Control& parent)
+        {
+            for (const auto& child : list)
+            {
+                if (child->GetParent() != &parent)
+                    return false;
+            }
+            return true;
+        }
+    }
+
+    std::unordered_set<const Control*> HUDRecordCheck::Reachable(const LoadedRecord& record)
+    {
+        Set reached;
+        std::vector<const Control*> pending;
+        auto visit = [&](const Control* control) {
+            if (control != nullptr && reached.insert(control).second)
+                pending.push_back(control);
+        };
+        for (const Control::ControlList* list : {&record.controls, &record.destroyedControls, &record.destroyQueue})
+        {
+            for (const Core::SmartPtr<Control>& control : *list)
+                visit(control.Get());
+        }
+        while (!pending.empty())
+        {
+            const Control* control = pending.back();
+            pending.pop_back();
+            for (const Control::ControlList* list : {&control->children, &control->pendingRemovals, &control->tabStops})
+            {
+                for (const Core::SmartPtr<Control>& held : *list)
+                    visit(held.Get());
+            }
+            visit(control->frontChild.Get());
+            visit(dynamic_cast<const Control*>(control->userData.Get()));
+            if (const auto* form = dynamic_cast<const Form*>(control))
+                visit(form->GetCloseButton());
+        }
+        return reached;
+    }
+
+    bool HUDRecordCheck::CheckControl(const Control& control, const Set& reachable)
+    {
+        if (!AllChildrenOf(control.children, control) || !AllChildrenOf(control.tabStops, control) ||
+            !AllChildrenOf(control.pendingRemovals, control))
+            return false;
+        if (!Holds(reachable, control.lastAddedChild) || !Holds(reachable, control.activeChild))
+            return false;
+        // The chain of parents ends, within reach, among the held controls.
+        int depth = 0;
+        for (const Control* above = control.parent; above != nullptr; above = above->parent)
+        {
+            if (++depth > MaxDepth || !Holds(reachable, above))
+                return false;
+        }
+        return true;
+    }
+
+    bool HUDRecordCheck::Check(const LoadedRecord& record, const std::vector<Core::SmartPtr<Core::Object>>& created)
+    {
+        const Set reachable = Reachable(record);
+        for (const Control::ControlList* list : {&record.controls, &record.destroyedControls})
+        {
+            for (const Core::SmartPtr<Control>& control : *list)
+            {
+                if (control->GetParent() != nullptr)
+                    return false;
+            }
+        }
+        for (const Control* control : reachable)
+        {
+            if (!CheckControl(*control, reachable))
+                return false;
+        }
+        for (const Control* control : record.attachedControls)
+        {
+            if (control == nullptr || !Holds(reachable, control))
+                return false;
+        }
+        for (const Control* control : record.pointers)
+        {
+            if (!Holds(reachable, control))
+                return false;
+        }
+        // A close button calls its form: a held button's form must be held
+        // and be its parent.
+        for (const Core::SmartPtr<Core::Object>& object : created)
+        {
+            const auto* form = dynamic_cast<const Form*>(object.Get());
+            const Control* button = form != nullptr ? form->GetCloseButton() : nullptr;
+            if (button != nullptr && reachable.count(button) != 0 &&
+                (reachable.count(form) == 0 || button->GetParent() != form))
+                return false;
+        }
+        return true;
+    }
+
+    void HUDRecordCheck::BreakLoops(const std::vector<Core::SmartPtr<Core::Object>>& created, const Set& keep)
+    {
+        for (const Core::SmartPtr<Core::Object>& object : created)
+        {
+            auto* control = dynamic_cast<Control*>(object.Get());
+            if (control != nullptr && keep.count(control) == 0)
+                control->ReleaseHeldControls();
+        }
+    }
+}

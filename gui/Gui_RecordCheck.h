@@ -1,0 +1,49 @@
+#pragma once
+
+// The check a GUI record passes before the root takes it in. A record read
+// from a file can name any objects in any order; the root and the controls
+// hold each other partly by counted references and partly by plain
+// pointers, so a plain pointer to an object nothing holds, a child whose
+// parent pointer names another control, or a chain of parents that loops
+// would later be read after its object is gone or never end. The check
+// walks everything the record's lists hold and accepts the record only when
+// those pointers agree with it.
+
+#include "Gui_Control.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace GUI
+{
+    // What a GUI record holds, read but not yet taken in.
+    struct LoadedRecord
+    {
+        Control::ControlList controls;
+        Control::ControlList destroyedControls;
+        std::vector<Control*> attachedControls;
+        Control::ControlList destroyQueue;
+        Control* pointers[7] = {};  // active, selected, focused, captured, hovered, front, modal
+    };
+
+    class HUDRecordCheck
+    {
+    public:
+        // Deepest chain of parents a loaded control may have.
+        static constexpr int MaxDepth = 256;
+
+        // Whether the record and the objects its read created fit together.
+        static bool Check(const LoadedRecord& record, const std::vector<Core::SmartPtr<Core::Object>>& created);
+        // Lets go of the controls every created control holds that nothing
+        // in the kept set holds, so that loops among them cannot keep them
+        // alive; with keep empty, of all of them.
+        static void BreakLoops(const std::vector<Core::SmartPtr<Core::Object>>& created,
+                               const std::unordered_set<const Control*>& keep);
+        // Every control the record's lists hold, directly or through the
+        // counted references of the controls.
+        static std::unordered_set<const Control*> Reachable(const LoadedRecord& record);
+
+    private:
+        static bool CheckControl(const Control& control, const std::unordered_set<const Control*>& reachable);
+    };
+}

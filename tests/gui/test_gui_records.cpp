@@ -1,0 +1,238 @@
+#include "gui_fixture.h"
+
+#include "Core_ClassRegistrar.h"
+#include "Core_File.h"
+#include "Gui_Folders.h"
+#include "Gui_GuiImage.h"
+
+#include <cstring>
+
+namespace
+{
+    using GUI::NRectangle;
+
+    class GuiRecordTest : public GuiTest::GuiFixture
+    {
+    protected:
+        // A form with a caption, a button and two radio buttons, and a
+        // second form; a frame run, so that focus and z are set.
+        void BuildScene()
+        {
+            form = AddForm(30, 40, 260, 180);
+            form->SetName("main");
+            form->SetText("Settings");
+            form->SetCaptionHeight(28);
+            form->SetInactiveModulationColor(Math::Color(0.5f, 0.25f, 0.125f, 1));
+            form->SetPicture(GUI::GetSkinFilePath("White.png"));
+            button = AddChild<GUI::Button>(form, 10, 10, 90, 26);
+            button->SetText("Apply");
+            radioA = AddChild<GUI::RadioButton>(form, 10, 50, 13, 13);
+            radioB = AddChild<GUI::RadioButton>(form, 10, 70, 13, 13);
+            second = AddForm(300, 40, 90, 90);
+            second->SetName("second");
+            Frame();
+            radioB->SetChecked(true);
+            hud->GetGraphics().SetOpacity(0.75f);
+        }
+
+        std::vector<uint8_t> SaveRecord()
+        {
+            Core::MemoryFile file;
+            hud->Save(file);
+            return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+        }
+
+        bool LoadRecord(const std::vector<uint8_t>& bytes)
+        {
+            hud->Clear();
+            Core::MemoryFile file(bytes.data(), bytes.size());
+            const bool ok = hud->Load(file);
+            EXPECT_EQ(ok, !file.HasReadError());
+            return ok;
+        }
+
+        GUI::Form* form = nullptr;
+        GUI::Form* second = nullptr;
+        GUI::Button* button = nullptr;
+        GUI::RadioButton* radioA = nullptr;
+        GUI::RadioButton* radioB = nullptr;
+    };
+
+    TEST_F(GuiRecordTest, TheRootsRecordRestoresTheSameTree)
+    {
+        BuildScene();
+        const float z = button->GetZ();
+        const std::vector<uint8_t> bytes = SaveRecord();
+        ASSERT_TRUE(LoadRecord(bytes));
+
+        ASSERT_EQ(hud->GetControls().size(), 2u);
+        auto* main = dynamic_cast<GUI::Form*>(hud->FindForm("main"));
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(hud->GetForm(1), hud->FindForm("second"));
+        EXPECT_EQ(main->GetText(), "Settings");
+        EXPECT_FLOAT_EQ(main->GetCaptionHeight(), 28.0f);
+        EXPECT_EQ(main->GetInactiveModulationColor(), Math::Color(0.5f, 0.25f, 0.125f, 1));
+        EXPECT_EQ(main->GetPicture(), GUI::GetSkinFilePath("White.png"));
+        EXPECT_EQ(main->GetRectangle(), NRectangle(30, 40, 260, 180));
+        ASSERT_EQ(main->GetControlsCount(), 4);
+        auto* apply = dynamic_cast<GUI::Button*>(main->GetControl(1));
+        auto* first = dynamic_cast<GUI::RadioButton*>(main->GetControl(2));
+        auto* checked = dynamic_cast<GUI::RadioButton*>(main->GetControl(3));
+        ASSERT_TRUE(apply && first && checked);
+        EXPECT_EQ(apply->GetParent(), main);
+        EXPECT_EQ(apply->GetText(), "Apply");
+        EXPECT_FLOAT_EQ(apply->GetZ(), z);
+        EXPECT_TRUE(apply->GetFont() && apply->GetFont()->IsLoaded());
+        EXPECT_FALSE(first->IsChecked());
+        EXPECT_TRUE(checked->IsChecked());
+        EXPECT_TRUE(apply->clickHandlers.empty());
+        EXPECT_TRUE(checked->checkedChangedHandlers.empty());
+        EXPECT_EQ(main->GetCloseButton(), main->GetControl(0));
+        EXPECT_EQ(main->GetCloseButton()->clickHandlers.size(), 1u);
+
+        // The same tab order and focus.
+        ASSERT_EQ(main->GetTabStops().size(), 3u);
+        EXPECT_EQ(hud->GetActiveControl(), hud->FindForm("second"));
+        EXPECT_FLOAT_EQ(hud->GetGraphics().GetOpacity(), 0.75f);
+        EXPECT_EQ(hud->GetDefaultCursor()->GetHotSpot(), Math::Vector2D(0, 32));
+        const std::vector<uint8_t> again = SaveRecord();
+        EXPECT_EQ(again.size(), bytes.size());
+
+        // The loaded GUI runs: its close button still closes the form.
+        const NRectangle close = main->GetCloseButton()->GetRectangle();
+        MoveMouse(close.left + 4, close.bottom + 4);
+        Frames(2);
+        SetButton(0, true);
+        Frame();
+        SetButton(0, false);
+        Frames(2);
+        EXPECT_EQ(hud->FindForm("main"), nullptr);
+        EXPECT_EQ(hud->GetControls().size(), 1u);
+    }
+
+    TEST_F(GuiRecordTest, SkinImagesAndCursorsRoundTripThroughTheObjectStream)
+    {
+        Core::SmartPtr<GUI::GuiImage> image(new GUI::GuiImage(GUI::GetSkinPath("DefaultButtonSkin"), {90, 30}));
+        image->SetState(3);
+        image->SetPosition(Math::Point2D(12, 34));
+        image->SetOpacity(0.5f);
+        Core::SmartPtr<GUI::Cursor> cursor(new GUI::Cursor(GUI::GetCursorPath("Arrow.png")));
+        cursor->SetHotSpot(Math::Vector2D(3, 4));
+        Core::MemoryFile file;
+        file.WriteObject(image.Get());
+        file.WriteObject(cursor.Get());
+
+        Core::SmartPtr<GUI::GuiImage> imageBack;
+        Core::SmartPtr<GUI::Cursor> cursorBack;
+        Core::ReadSmartPointer(file, imageBack);
+        Core::ReadSmartPointer(file, cursorBack);
+        ASSERT_FALSE(file.HasReadError());
+        ASSERT_TRUE(imageBack && cursorBack);
+        EXPECT_EQ(imageBack->GetStateIndex(), 3u);
+        EXPECT_EQ(imageBack->GetStatesCount(), image->GetStatesCount());
+        EXPECT_FLOAT_EQ(imageBack->GetOpacity(), 0.5f);
+        for (int k = 0; k < GUI::GuiImage::SliceCount; ++k)
+            EXPECT_EQ(static_cast<const NRectangle&>(imageBack->GetSlice(k)),
+                      static_cast<const NRectangle&>(image->GetSlice(k)));
+        EXPECT_TRUE(imageBack->IsDirty());
+        EXPECT_EQ(cursorBack->GetHotSpot(), Math::Vector2D(3, 4));
+        EXPECT_EQ(cursorBack->GetImagePath(), cursor->GetImagePath());
+        EXPECT_TRUE(cursorBack->GetTexture());
+
+        // The registry's cursor has no image until its record is loaded.
+        Core::SmartPtr<Core::Object> made(Core::ClassRegistrar::CreateObject("GUI::Cursor"));
+        EXPECT_TRUE(static_cast<GUI::Cursor*>(made.Get())->GetImagePath().empty());
+    }
+
+    TEST_F(GuiRecordTest, EveryShortenedRecordFailsAndLeavesTheRootEmpty)
+    {
+        BuildScene();
+        const std::vector<uint8_t> bytes = SaveRecord();
+        // Held here, the pictures are not decoded again for every attempt.
+        std::vector<Core::SmartPtr<Renderer::ITexture>> pictures;
+        for (const char* skin : {"DefaultFormSkin", "DefaultButtonSkin", "DefaultRadioButtonSkin"})
+            pictures.push_back(Renderer::GetTexture(GUI::GetSkinPath(skin) + ".png", false));
+        for (const char* overlay : {"ComboDown.png", "ComboDownDisabled.png"})
+            pictures.push_back(Renderer::GetTexture(GUI::GetOverlayPath(overlay), true));
+        for (std::size_t length = 0; length < bytes.size(); length += 5)
+        {
+            const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+            ASSERT_FALSE(LoadRecord(cut)) << length;
+            ASSERT_TRUE(hud->GetControls().empty()) << length;
+            ASSERT_TRUE(hud->GetAttachedControls().empty()) << length;
+            ASSERT_EQ(hud->GetFocusedControl(), nullptr) << length;
+        }
+        EXPECT_TRUE(LoadRecord(bytes));
+        Frames(2);
+    }
+
+    // A record of one top-level control of the given class and no body.
+    std::vector<uint8_t> RecordNaming(const char* className, uint32_t count = 1)
+    {
+        Core::MemoryFile file;
+        file.WriteValue(count);
+        file.WriteValue(uint8_t{1});
+        Core::WriteString(file, className);
+        file.WriteValue(uint32_t{1});
+        for (int i = 0; i < 64; ++i)
+            file.WriteValue(uint32_t{0});
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    }
+
+    TEST_F(GuiRecordTest, CountsAndClassNamesAreChecked)
+    {
+        const struct
+        {
+            const char* what;
+            std::vector<uint8_t> bytes;
+        } cases[] = {
+            {"a class of another module", RecordNaming("Engine::Group")},
+            {"the cursor manager, which is no part of a record", RecordNaming("GUI::CursorManager")},
+            {"an unknown class", RecordNaming("GUI::Nothing")},
+            {"a count larger than the bytes left", RecordNaming("GUI::Form", 1000000)},
+        };
+        for (const auto& c : cases)
+        {
+            EXPECT_FALSE(LoadRecord(c.bytes)) << c.what;
+            EXPECT_TRUE(hud->GetControls().empty()) << c.what;
+        }
+        EXPECT_NE(GUI::CursorManager::GetInstance(), nullptr);
+        EXPECT_EQ(GUI::CursorManager::GetInstance(), hud->GetCursorManager());
+    }
+
+    TEST_F(GuiRecordTest, AStoredMousePositionOffTheDisplayIsHeldOnIt)
+    {
+        std::vector<uint8_t> bytes = SaveRecord();
+        const float far[2] = {1e30f, -1e30f};
+        std::memcpy(bytes.data() + bytes.size() - sizeof(far), far, sizeof(far));
+        ASSERT_TRUE(LoadRecord(bytes));
+        int x = -1, y = -1;
+        mouse->GetClientPosition(x, y);
+        EXPECT_EQ(x, Width - 1);
+        EXPECT_EQ(y, 0);
+    }
+
+    class RogueButton : public GUI::Button
+    {
+    public:
+        void PointParentAt(GUI::Control* control) { parent = control; }
+    };
+
+    TEST_F(GuiRecordTest, PointersThatDisagreeWithTheTreeFailTheRecord)
+    {
+        BuildScene();
+        auto* rogue = new RogueButton();
+        form->AddControl(rogue);
+        rogue->PointParentAt(second);
+        const std::vector<uint8_t> wrongParent = SaveRecord();
+        rogue->PointParentAt(form);
+        EXPECT_FALSE(LoadRecord(wrongParent));
+
+        BuildScene();
+        Core::SmartPtr<GUI::Control> loose(new GUI::Button());
+        hud->SetFocusedControl(loose.Get());
+        const std::vector<uint8_t> looseFocus = SaveRecord();
+        EXPECT_FALSE(LoadRecord(looseFocus));
+        EXPECT_EQ(hud->GetFocusedControl(), nullptr);
+    }
+}
