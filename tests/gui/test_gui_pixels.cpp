@@ -3,6 +3,7 @@
 #include "gui_fixture.h"
 #include "skin_files.h"
 
+#include "Engine_Application.h"
 #include "Renderer_BuiltInEffects.h"
 
 #include <cstdlib>
@@ -145,4 +146,11 @@ namespace
         EXPECT_LE(stippled, 60);
         EXPECT_FALSE(context->Get().IsLineStipple());
     }
+}
+
+// The program entry in core asks every program for its application; the GUI
+// tests make their own windows and have none.
+Core::SmartPtr<Engine::Application> CreateApplication(const char*)
+{
+    return Core::SmartPtr<Engine::Application>();
 }
