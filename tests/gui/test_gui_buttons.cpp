@@ -102,7 +102,8 @@ namespace
         for (int i = 0; i < 3; ++i)
         {
             radios[i] = AddChild<GUI::RadioButton>(form, 10, 10 + 20.0f * static_cast<float>(i), 13, 13);
-            radios[i]->SetName(("r" + std::to_string(i)).c_str());
+            const char name[] = {'r', static_cast<char>('0' + i), '\0'};
+            radios[i]->SetName(name);
             GUI::AddEventHandler(radios[i]->checkedChangedHandlers, &checks, &CheckTrace::Changed);
         }
         radios[0]->SetEnabled(false);
