@@ -268,42 +268,35 @@ TEST_F(PlayTestFixture, PickupsWallClosesAndHoldsTheArcher)
     // Into the zone, walking left: the wall drops and she stands still
     // whatever pushes her, for 2 s.
     Place(*archer, 3800.0f, 2000.0f);
-    const auto push = [&] { archer->SetVelocity(Math::Vector2D(-10.0f, 0.0f)); };
-    push();
-    play.Step();
+    const auto pushFor = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            archer->SetVelocity(Math::Vector2D(-10.0f, 0.0f));
+            play.Step();
+        }
+    };
+    pushFor(1);
     EXPECT_EQ(wall->GetPositionY(), 2932.0f);
-    for (int frame = 0; frame < 115; ++frame)
-    {
-        push();
-        play.Step();
-    }
+    pushFor(115);
     EXPECT_EQ(archer->GetPositionX(), 3800.0f);
-    for (int frame = 0; frame < 10; ++frame)
-    {
-        push();
-        play.Step();
-    }
+    pushFor(10);
     EXPECT_LT(archer->GetPositionX(), 3800.0f);
     archer->SetVelocity(Math::Vector2D(0.0f, 0.0f));
 
-    // Closed until she is past x 4000.
-    Place(*archer, 4000.0f, 2500.0f);
-    play.Step(3);
-    EXPECT_EQ(wall->GetPositionY(), 2932.0f);
-    Place(*archer, 4001.0f, 2500.0f);
-    play.Step(2);
-    EXPECT_EQ(wall->GetPositionY(), 3942.0f);
-
-    // Just outside the zone nothing happens; inside it closes again.
-    Place(*archer, 3801.0f, 2500.0f);
-    play.Step(3);
-    EXPECT_EQ(wall->GetPositionY(), 3942.0f);
-    Place(*archer, 3000.0f, 1999.0f);
-    play.Step(3);
-    EXPECT_EQ(wall->GetPositionY(), 3942.0f);
-    Place(*archer, 3000.0f, 2600.0f);
-    play.Step(2);
-    EXPECT_EQ(wall->GetPositionY(), 2932.0f);
+    // Closed until she is past x 4000; then open until she is in the zone
+    // again, where it closes.
+    struct Stand
+    {
+        Point archer;
+        float wallY;
+    };
+    for (Stand stand : {Stand{{4000, 2500}, 2932}, Stand{{4001, 2500}, 3942}, Stand{{3801, 2500}, 3942},
+                        Stand{{3000, 1999}, 3942}, Stand{{3000, 2600}, 2932}})
+    {
+        Place(*archer, stand.archer.x, stand.archer.y);
+        play.Step(3);
+        EXPECT_EQ(wall->GetPositionY(), stand.wallY) << stand.archer.x << ", " << stand.archer.y;
+    }
 }
 
 // An archer who starts in the zone meets the closed wall in the level's

@@ -1,6 +1,5 @@
 #include "test_pickups_level.h"
 
-#include "Brevonia_ArcherClass.h"
 #include "Brevonia_FirstLevelClass.h"
 #include "Brevonia_LastlevelClass.h"
 #include "Brevonia_SecondLevelClass.h"
@@ -13,8 +12,7 @@ using namespace PickupsLevel;
 
 namespace
 {
-    // One of each pickup in a row along y = 500, the archer and an arrow out
-    // of the way, and the pop-up texts.
+    // What each kind gives, and whether an arrow takes it.
     struct PickupCase
     {
         const char* name;
@@ -32,21 +30,42 @@ namespace
         {"prayer", &MyGame::prayers, 1, true},
     };
 
-    PlayTest::TestLevelFactory* PickupRow()
+    // The archer and an arrow out of the way, the pickups, the pop-ups; one
+    // frame played.
+    struct PickupPlay
     {
-        return MakeFactory({
-            Archer({-2000, 500}),
-            Arrow({-2000, 1500}),
+        explicit PickupPlay(std::vector<ContentRow> pickups) : play(MakeFactory(WithTakers(std::move(pickups))), 0)
+        {
+            play.Step();
+            archer = play.Find("archer");
+            arrow = play.Find("arrow");
+        }
+
+        static std::vector<ContentRow> WithTakers(std::vector<ContentRow> pickups)
+        {
+            std::vector<ContentRow> rows{Archer({-2000, 500}), Arrow({-2000, 1500})};
+            rows.insert(rows.end(), pickups.begin(), pickups.end());
+            for (const char* popUp : {"HPfeedback", "HPmax", "Lifefeed"})
+                rows.push_back(PopUp(popUp));
+            return rows;
+        }
+
+        PlayTest::Session play;
+        Marrowgate::GameObject* archer = nullptr;
+        Marrowgate::GameObject* arrow = nullptr;
+    };
+
+    // One of each kind in a row along y = 500.
+    std::vector<ContentRow> OneOfEach()
+    {
+        return {
             Solid("GoldClass", "gold", {0, 500}, Sheet_Gold),
             Solid("GoldchunkClass", "goldchunk", {200, 500}, Sheet_Goldchunk),
             Solid("HerbClass", "herb", {400, 500}, Sheet_Herb),
             Solid("RedherbClass", "redherb", {600, 500}, Sheet_Redherb),
             Solid("QuiverClass", "quiver", {800, 500}, Sheet_Quiver),
             Solid("PrayerClass", "prayer", {1000, 500}, Sheet_Prayer),
-            PopUp("HPfeedback"),
-            PopUp("HPmax"),
-            PopUp("Lifefeed"),
-        });
+        };
     }
 
     // Moves whoever takes pickups 10 units above the one named name, lets
@@ -72,74 +91,55 @@ namespace
     }
 }
 
-// The archer takes every kind once, for its gain; a taken pickup is gone.
-TEST_F(PlayTestFixture, PickupsTheArcherTakesEachKindOnceForItsGain)
+// The archer takes every kind, arrows all but gold: each pickup once, for
+// its gain, and a taken pickup is gone. The pop-ups appear above the archer,
+// wherever the arrow struck.
+TEST_F(PlayTestFixture, PickupsEachKindGivesItsGainOnceToItsTakers)
 {
-    PlayTest::Session play(PickupRow(), 0);
-    play.Step();
-    MyGame& game = play.Game();
-    game.hp = 3;
-    auto* archer = play.Find<ArcherClass>("archer");
-    ASSERT_NE(archer, nullptr);
-
-    for (const PickupCase& pickup : pickupCases)
+    for (const char* takerName : {"archer", "arrow"})
     {
-        const int32_t before = game.*pickup.runVariable;
-        Visit(play, *archer, pickup.name);
-        EXPECT_EQ(game.*pickup.runVariable, before + pickup.gain) << pickup.name;
-        EXPECT_EQ(play.Find(pickup.name), nullptr) << pickup.name;
-    }
-}
+        SCOPED_TRACE(takerName);
+        PickupPlay level(OneOfEach());
+        ASSERT_TRUE(level.archer != nullptr && level.arrow != nullptr);
+        PlayTest::Session& play = level.play;
+        MyGame& game = play.Game();
+        game.hp = 3;
+        const bool byArrow = std::string(takerName) == "arrow";
+        Marrowgate::GameObject& taker = byArrow ? *level.arrow : *level.archer;
 
-// Arrows take herbs, red herbs, quivers and prayer statues, never gold.
-TEST_F(PlayTestFixture, PickupsArrowsTakeAllButGold)
-{
-    PlayTest::Session play(PickupRow(), 0);
-    play.Step();
-    MyGame& game = play.Game();
-    game.hp = 3;
-    auto* arrow = play.Find("arrow");
-    auto* archer = play.Find("archer");
-    ASSERT_NE(arrow, nullptr);
-    ASSERT_NE(archer, nullptr);
-
-    for (const PickupCase& pickup : pickupCases)
-    {
-        const int32_t before = game.*pickup.runVariable;
-        Visit(play, *arrow, pickup.name);
-        EXPECT_EQ(game.*pickup.runVariable, before + (pickup.takenByArrow ? pickup.gain : 0)) << pickup.name;
-        EXPECT_EQ(play.Find(pickup.name) == nullptr, pickup.takenByArrow) << pickup.name;
+        for (const PickupCase& pickup : pickupCases)
+        {
+            const bool taken = !byArrow || pickup.takenByArrow;
+            const int32_t before = game.*pickup.runVariable;
+            Visit(play, taker, pickup.name);
+            EXPECT_EQ(game.*pickup.runVariable, before + (taken ? pickup.gain : 0)) << pickup.name;
+            EXPECT_EQ(play.Find(pickup.name) == nullptr, taken) << pickup.name;
+        }
+        if (byArrow)
+        {
+            ExpectPopUpAbove(play, "HPfeedback", level.archer->GetPosition());
+            ExpectPopUpAbove(play, "Lifefeed", level.archer->GetPosition());
+        }
     }
-    // The pop-ups appear above the archer, wherever the arrow struck.
-    ExpectPopUpAbove(play, "HPfeedback", archer->GetPosition());
-    ExpectPopUpAbove(play, "Lifefeed", archer->GetPosition());
 }
 
 // A herb fills hit points up to 5 only; at 5 an archer's touch still shows
 // "HP +1", an arrow's hit "HP max". Red herbs raise lives without limit.
 TEST_F(PlayTestFixture, PickupsHerbsStopAtFullHitPointsAndRedHerbsHaveNoLimit)
 {
-    PlayTest::Session play(MakeFactory({
-                               Archer({-2000, 500}),
-                               Arrow({-2000, 1500}),
-                               Solid("HerbClass", "touched", {0, 500}, Sheet_Herb),
-                               Solid("HerbClass", "shot", {200, 500}, Sheet_Herb),
-                               Solid("RedherbClass", "redherb", {400, 500}, Sheet_Redherb),
-                               PopUp("HPfeedback"),
-                               PopUp("HPmax"),
-                               PopUp("Lifefeed"),
-                           }),
-                           0);
-    play.Step();
+    PickupPlay level({
+        Solid("HerbClass", "touched", {0, 500}, Sheet_Herb),
+        Solid("HerbClass", "shot", {200, 500}, Sheet_Herb),
+        Solid("RedherbClass", "redherb", {400, 500}, Sheet_Redherb),
+    });
+    ASSERT_TRUE(level.archer != nullptr && level.arrow != nullptr);
+    PlayTest::Session& play = level.play;
+    Marrowgate::GameObject* archer = level.archer;
     MyGame& game = play.Game();
-    auto* archer = play.Find("archer");
-    auto* arrow = play.Find("arrow");
-    ASSERT_NE(archer, nullptr);
-    ASSERT_NE(arrow, nullptr);
     game.hp = 5;
     game.lives = 99;
 
-    Visit(play, *arrow, "shot");
+    Visit(play, *level.arrow, "shot");
     EXPECT_EQ(game.hp, 5);
     EXPECT_EQ(play.Find("shot"), nullptr);
     ExpectPopUpAbove(play, "HPmax", archer->GetPosition());
@@ -157,19 +157,13 @@ TEST_F(PlayTestFixture, PickupsHerbsStopAtFullHitPointsAndRedHerbsHaveNoLimit)
 // counts twice; a herb only while hit points stay below 5.
 TEST_F(PlayTestFixture, PickupsTouchAndHitInOneFrameCountTwice)
 {
-    PlayTest::Session play(MakeFactory({
-                               Archer({-2000, 500}),
-                               Arrow({-2000, 1500}),
-                               Solid("QuiverClass", "quiver", {0, 500}, Sheet_Quiver),
-                               Solid("HerbClass", "herb", {400, 500}, Sheet_Herb),
-                           }),
-                           0);
-    play.Step();
+    PickupPlay level({
+        Solid("QuiverClass", "quiver", {0, 500}, Sheet_Quiver),
+        Solid("HerbClass", "herb", {400, 500}, Sheet_Herb),
+    });
+    ASSERT_TRUE(level.archer != nullptr && level.arrow != nullptr);
+    PlayTest::Session& play = level.play;
     MyGame& game = play.Game();
-    auto* archer = play.Find("archer");
-    auto* arrow = play.Find("arrow");
-    ASSERT_NE(archer, nullptr);
-    ASSERT_NE(arrow, nullptr);
 
     struct Case
     {
@@ -183,8 +177,8 @@ TEST_F(PlayTestFixture, PickupsTouchAndHitInOneFrameCountTwice)
         game.*test.runVariable = test.start;
         Marrowgate::GameObject* pickup = play.Find(test.name);
         ASSERT_NE(pickup, nullptr) << test.name;
-        Place(*archer, pickup->GetPositionX() - 10.0f, pickup->GetPositionY());
-        Place(*arrow, pickup->GetPositionX() + 10.0f, pickup->GetPositionY());
+        Place(*level.archer, pickup->GetPositionX() - 10.0f, pickup->GetPositionY());
+        Place(*level.arrow, pickup->GetPositionX() + 10.0f, pickup->GetPositionY());
         play.Step(4);
         EXPECT_EQ(game.*test.runVariable, test.expected) << test.name;
         EXPECT_EQ(play.Find(test.name), nullptr) << test.name;
