@@ -1,0 +1,22 @@
+#pragma once
+
+// The saw of the final boss's left half: it travels 120 units to the right
+// of "leftboss"; once the half is gone it stays where it was last placed.
+
+#include "Brevonia_GameClass.h"
+#include "Marrowgate_Sprite.h"
+
+class LeftsawClass : public Brevonia::GameClass<LeftsawClass, Marrowgate::Sprite>
+{
+public:
+    BREVONIA_GAME_CLASS(LeftsawClass)
+
+    void Update(float dt) override;
+};
+
+namespace Brevonia
+{
+    // A saw's rule: while paused it stands still showing frame 0; otherwise it
+    // follows the boss half named halfName at offsetX from it (with a sweep).
+    void UpdateSaw(Marrowgate::Sprite& saw, const char* halfName, float offsetX);
+}

@@ -1,0 +1,11 @@
+#include "Brevonia_RightsawClass.h"
+
+#include "Brevonia_LeftsawClass.h"
+
+BREVONIA_REGISTER_CLASS(RightsawClass)
+
+void RightsawClass::Update(float dt)
+{
+    (void)dt;
+    Brevonia::UpdateSaw(*this, "rightboss", -120.0f);
+}

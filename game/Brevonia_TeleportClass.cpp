@@ -1,0 +1,19 @@
+#include "Brevonia_TeleportClass.h"
+
+#include "Brevonia_Archer.h"
+#include "Brevonia_Gameplay.h"
+
+BREVONIA_REGISTER_CLASS(TeleportClass)
+
+bool TeleportClass::TouchesArcher(float dt)
+{
+    (void)dt;
+    return Brevonia::TouchesArcher(this);
+}
+
+void TeleportClass::TeleportArcher(float dt)
+{
+    (void)dt;
+    if (Marrowgate::Sprite* archer = Brevonia::FindArcher())
+        Brevonia::MoveWithoutSweep(*archer, 980.0f, 1382.0f);
+}
