@@ -1,0 +1,14 @@
+#include "Brevonia_Platform1Class.h"
+
+Platform1Class::Machine* Platform1Class::Build_archerSM(Platform1Class& owner)
+{
+    using P = Platform1Class;
+    using Brevonia::Carry;
+    return Brevonia::BuildMachine<P>(
+        owner, "archerSM", 0,
+        {
+            {"normal", 0.0f, nullptr, nullptr, nullptr, {{1, &P::ArcherOnPlatform, 0.0f}}},
+            {"Archer", 0.0f, &P::MeasureArcherOffset, &P::Ride<Carry::Level>, nullptr,
+             {{0, &P::NotTouchingArcher, 0.0f}}},
+        });
+}
