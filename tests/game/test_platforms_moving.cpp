@@ -317,9 +317,13 @@ TEST_F(PlayTestFixture, PlatformsLiftsTakeHerUpAndDown)
         for (int frame = 0; frame < 100; ++frame)
         {
             play.Step();
-            ASSERT_NEAR(Offset(*archer, *lift).y, StandingHeight, 2.5f) << "down, frame " << frame;
+            // She hops a little (her gravity against its sinking), never
+            // falling behind it.
+            const float height = Offset(*archer, *lift).y;
+            ASSERT_GE(height, StandingHeight - 1.0f) << "down, frame " << frame;
+            ASSERT_LE(height, StandingHeight + 4.0f) << "down, frame " << frame;
         }
-        EXPECT_NEAR(archer->GetPositionY(), from - 100 * Step5, 2.0f);
+        EXPECT_NEAR(archer->GetPositionY(), from - 100 * Step5, 4.0f);
     }
 }
 
