@@ -10,6 +10,7 @@
 #include "PlayTest.h"
 
 #include "Brevonia_ArcherClass.h"
+#include "Brevonia_Gameplay.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 
@@ -43,15 +44,16 @@ namespace PlatformsTest
     constexpr float Step8 = 8.0f * 15.0f / 60.0f;
 
     // Her own gravity (she adds it again every frame in the game).
-    inline constexpr PhysicsSet ArcherBody{true, 100.0f};
+    inline constexpr PhysicsSet FallingBody{true, 100.0f};
+    // A body that only pushes move.
+    inline constexpr PhysicsSet FloatingBody{false, 0.0f};
 
-    // With a body she falls under gravity and stands on what holds her;
-    // without one nothing but the test and the platforms move her.
-    inline SpriteRow Archer(float x, float y, bool body = true)
+    // With a falling body she stands on what holds her; without a body
+    // nothing but the test and the platforms move her.
+    inline SpriteRow Archer(float x, float y, const PhysicsSet* body = &FallingBody)
     {
         return SpriteRow{.className = "ArcherClass", .name = "archer", .animations = {&Sheet_archer},
-                         .actor = ArcherActor, .collision = &C6, .physics = body ? &ArcherBody : nullptr,
-                         .position = {x, y}};
+                         .actor = ArcherActor, .collision = &C6, .physics = body, .position = {x, y}};
     }
 
     inline SpriteRow Platform(const char* className, float x, float y)

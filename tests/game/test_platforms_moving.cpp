@@ -264,7 +264,7 @@ TEST_F(PlayTestFixture, PlatformsCarryOnlyFromTheTop)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(std::string(row.className) + " " + row.where);
-        PlayTest::Session play(Level({Archer(0, 0, false), Platform(row.className, 1000, 1000)}), 0);
+        PlayTest::Session play(Level({Archer(0, 0, nullptr), Platform(row.className, 1000, 1000)}), 0);
         auto* archer = play.Find<ArcherClass>("archer");
         auto* platform = play.Find<Marrowgate::Sprite>("moveplat");
         ASSERT_NE(archer, nullptr);
