@@ -1,8 +1,8 @@
 #pragma once
 
-// A lift of "LastLevel" that starts at the bottom of its run: it rests 2 s
-// and rises 380 units, rests 2 s and sinks back, each run lasting at least
-// 5 s; it carries the archer down.
+// A lift of "LastLevel" that starts at the bottom of its run: it rests 2 s,
+// rises 380 units, rests 2 s and sinks back, each run lasting at least 5 s;
+// it carries the archer down.
 
 #include "Brevonia_Platforms.h"
 
