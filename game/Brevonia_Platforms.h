@@ -144,6 +144,26 @@ namespace Brevonia
             return this->GetPositionY() <= static_cast<float>(startY + Offset);
         }
 
+        // "archerSM": "normal" until she stands on its top, "Archer" while
+        // she touches it at all, carrying her as Variant says. A watchful
+        // platform measures her offset also in "normal"; one that rides on
+        // boarding carries her already in the step that enters "Archer"
+        // (else that step only measures before its update carries her).
+        template <Carry Variant, bool Watchful, bool RideOnBoarding>
+        static Marrowgate::StateMachine<X>* BuildArcherSM(X& owner)
+        {
+            using Callback = typename Marrowgate::StateBase<X>::Callback;
+            const Callback measure = &X::MeasureArcherOffset;
+            const Callback ride = &X::template Ride<Variant>;
+            return BuildMachine<X>(owner, "archerSM", 0,
+                                   {
+                                       {"normal", 0.0f, nullptr, Watchful ? measure : nullptr, nullptr,
+                                        {{1, &X::ArcherOnPlatform, 0.0f}}},
+                                       {"Archer", 0.0f, RideOnBoarding ? ride : measure, ride, nullptr,
+                                        {{0, &X::NotTouchingArcher, 0.0f}}},
+                                   });
+        }
+
         int32_t startX = 0;
         int32_t startY = 0;
     };
@@ -170,5 +190,17 @@ namespace Brevonia
         bool TouchesArcher(float) { return IsTouching(*this, "archer"); }
         bool NotTouchingArcher(float) { return !IsTouching(*this, "archer"); }
         void PushArcher(float) { Brevonia::PushArcher(static_cast<float>(ForceX)); }
+
+        // "archerSM": "normal" until she touches it, "Archer", pushing her
+        // every frame, until she has not touched it for holdOff seconds.
+        static Marrowgate::StateMachine<X>* BuildArcherSM(X& owner, float holdOff)
+        {
+            return BuildMachine<X>(owner, "archerSM", 0,
+                                   {
+                                       {"normal", 0.0f, nullptr, nullptr, nullptr, {{1, &X::TouchesArcher, 0.0f}}},
+                                       {"Archer", 0.0f, &X::PushArcher, &X::PushArcher, nullptr,
+                                        {{0, &X::NotTouchingArcher, holdOff}}},
+                                   });
+        }
     };
 }

@@ -1,12 +1,7 @@
 #include "Brevonia_Travelplat1Class.h"
 
+// Pushes go on for 0.2 s after her last touch.
 Travelplat1Class::Machine* Travelplat1Class::Build_archerSM(Travelplat1Class& owner)
 {
-    using P = Travelplat1Class;
-    return Brevonia::BuildMachine<P>(
-        owner, "archerSM", 0,
-        {
-            {"normal", 0.0f, nullptr, nullptr, nullptr, {{1, &P::TouchesArcher, 0.0f}}},
-            {"Archer", 0.0f, &P::PushArcher, &P::PushArcher, nullptr, {{0, &P::NotTouchingArcher, 0.2f}}},
-        });
+    return BuildArcherSM(owner, 0.2f);
 }

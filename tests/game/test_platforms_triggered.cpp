@@ -98,14 +98,9 @@ TEST_F(PlayTestFixture, PlatformsIgnitionPlatformRidesAfterTheFlyingEnemysDefeat
 // then it steps back once and waits there.
 TEST_F(PlayTestFixture, PlatformsIgnitionPlatformGoesBackWhenSheIsBeaten)
 {
-    struct Row
+    for (const bool deadly : {false, true})
     {
-        const char* why;
-        bool deadly;
-    };
-    for (const Row row : {Row{"hit points", false}, Row{"deadly ground", true}})
-    {
-        SCOPED_TRACE(row.why);
+        SCOPED_TRACE(deadly ? "deadly ground" : "hit points");
         PlayTest::Session play(Level({Archer(IgnitionX, IgnitionY + StandingHeight + 5),
                                       Platform("IgnitionplatClass", IgnitionX, IgnitionY)},
                                      {Deadly}),
@@ -120,7 +115,7 @@ TEST_F(PlayTestFixture, PlatformsIgnitionPlatformGoesBackWhenSheIsBeaten)
         play.Step(100);
         ASSERT_GT(platform->GetPositionX(), IgnitionX + 50);
 
-        if (row.deadly)
+        if (deadly)
         {
             JumpTo(*archer, AboveDeadlyX, AboveDeadlyY);
         }
@@ -133,7 +128,7 @@ TEST_F(PlayTestFixture, PlatformsIgnitionPlatformGoesBackWhenSheIsBeaten)
         {
             play.Step();
             // Put back in its update, then moved by the speed of its state.
-            if (!row.deadly || frame > 5)
+            if (!deadly || frame > 5)
             {
                 ASSERT_NEAR(platform->GetPositionX(), IgnitionX, Step5) << "frame " << frame;
             }
@@ -157,14 +152,9 @@ TEST_F(PlayTestFixture, PlatformsIgnitionPlatformGoesBackWhenSheIsBeaten)
 // back once and waits.
 TEST_F(PlayTestFixture, PlatformsTouchPlatformRidesAfterHalfASecondAndGoesBackOnALifeLost)
 {
-    struct Row
+    for (const bool deadly : {false, true})
     {
-        const char* why;
-        bool deadly;
-    };
-    for (const Row row : {Row{"a life lost", false}, Row{"deadly ground", true}})
-    {
-        SCOPED_TRACE(row.why);
+        SCOPED_TRACE(deadly ? "deadly ground" : "a life lost");
         PlayTest::Session play(Level({Archer(-900, 2000), Platform("TouchplatClass", TouchX, TouchY)}, {Deadly}), 0);
         MyGame& game = play.Game();
         auto* archer = play.Find<ArcherClass>("archer");
@@ -207,7 +197,7 @@ TEST_F(PlayTestFixture, PlatformsTouchPlatformRidesAfterHalfASecondAndGoesBackOn
         EXPECT_EQ(Velocity(*platform), Math::Vector2D(8, 0));
         EXPECT_EQ(platform->livesSeen, game.lives);
 
-        if (row.deadly)
+        if (deadly)
         {
             // She falls onto it within a few frames.
             JumpTo(*archer, AboveDeadlyX, AboveDeadlyY);
