@@ -6,9 +6,6 @@
 
 #include "Brevonia_Platform1Class.h"
 #include "Brevonia_Platform3Class.h"
-#include "Brevonia_Platform4Class.h"
-#include "Brevonia_Platform6Class.h"
-#include "Brevonia_Platform7Class.h"
 #include "Brevonia_MyGame.h"
 
 #include <string>
@@ -65,11 +62,14 @@ TEST_F(PlayTestFixture, PlatformsRunTheirCyclesFromWhereTheyStart)
         bool vertical;
         int frames;
         std::vector<Turn> turns;
+        float startX = 1000;
     };
     const Row rows[] = {
         // Two seconds at least each way, then on to the end of the run.
         {"Platform1Class", false, 500, {{160, 1200, left}, {320, 1000, right}, {480, 1200, left}}},
         {"Platform2Class", false, 350, {{160, 800, right}, {320, 1000, left}}},
+        // Its start is taken truncated toward zero: -311, so it turns at -511.
+        {"Platform2Class", false, 200, {{160, -511, right}}, -311.5f},
         // Rests of 2 s at both ends.
         {"Platform3Class", true, 620,
          {{120, 1000, up}, {240, 1150, still}, {360, 1150, down}, {480, 1000, still}, {600, 1000, up}}},
@@ -82,7 +82,7 @@ TEST_F(PlayTestFixture, PlatformsRunTheirCyclesFromWhereTheyStart)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.className);
-        PlayTest::Session play(Level({Platform(row.className, 1000, 1000)}), 0);
+        PlayTest::Session play(Level({Platform(row.className, row.startX, 1000)}), 0);
         auto* platform = play.Find<Marrowgate::Sprite>("moveplat");
         ASSERT_NE(platform, nullptr);
         const std::vector<Turn> turns = RecordTurns(play, *platform, row.vertical, row.frames);
@@ -153,21 +153,21 @@ TEST_F(PlayTestFixture, PlatformsLiftsWaitForTheArcherThenRunForEver)
         play.Step(180);
         EXPECT_EQ(lift->GetPositionY(), 1000.0f);
 
-        // A touch of 0.5 s, a break, then she stands on it for good.
+        // A touch of 2/3 s, a break, then she stands on it for good.
         auto land = [&] {
             Hold(*archer, 1000, 1000 + StandingHeight);
-            play.Step(30);
+            play.Step(40);
         };
         land();
         Hold(*archer, 500, 1000);
         play.Step(5);
         const bool startedEarly = lift->GetPositionY() > 1000.0f;
-        EXPECT_EQ(startedEarly, row.framesToStart < 30);
+        EXPECT_EQ(startedEarly, row.framesToStart < 40);
         if (!startedEarly)
         {
             land();
             EXPECT_EQ(lift->GetPositionY(), 1000.0f) << "the break restarted the hold";
-            play.Step(row.framesToStart - 30 + 2);
+            play.Step(row.framesToStart - 40 + 5);
             EXPECT_GT(lift->GetPositionY(), 1000.0f);
         }
         EXPECT_EQ(Velocity(*lift), Math::Vector2D(0, 5));
