@@ -1,0 +1,3 @@
+#include "Brevonia_Platform1Class.h"
+
+BREVONIA_REGISTER_CLASS(Platform1Class)

@@ -1,0 +1,3 @@
+#include "Brevonia_Platform3Class.h"
+
+BREVONIA_REGISTER_CLASS(Platform3Class)

@@ -1,0 +1,3 @@
+#include "Brevonia_Platform4Class.h"
+
+BREVONIA_REGISTER_CLASS(Platform4Class)

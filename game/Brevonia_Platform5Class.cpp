@@ -1,0 +1,3 @@
+#include "Brevonia_Platform5Class.h"
+
+BREVONIA_REGISTER_CLASS(Platform5Class)

@@ -1,0 +1,3 @@
+#include "Brevonia_Platform6Class.h"
+
+BREVONIA_REGISTER_CLASS(Platform6Class)

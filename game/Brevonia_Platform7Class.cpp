@@ -1,0 +1,3 @@
+#include "Brevonia_Platform7Class.h"
+
+BREVONIA_REGISTER_CLASS(Platform7Class)

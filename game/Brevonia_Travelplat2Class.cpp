@@ -1,0 +1,3 @@
+#include "Brevonia_Travelplat2Class.h"
+
+BREVONIA_REGISTER_CLASS(Travelplat2Class)
