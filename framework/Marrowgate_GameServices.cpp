@@ -86,9 +86,15 @@ namespace Marrowgate
             if (auto* box = dynamic_cast<JukeBox*>(jukeBox))
                 box->StopMusic();
         }
+
+        bool IsJukeBox(const Core::Object* object)
+        {
+            return dynamic_cast<const JukeBox*>(object) != nullptr;
+        }
 #else
         void UpdateJukeBox(Core::Object* jukeBox, float dt) { (void)jukeBox; (void)dt; }
         void StopJukeBoxMusic(Core::Object* jukeBox) { (void)jukeBox; }
+        bool IsJukeBox(const Core::Object* object) { (void)object; return false; }
 #endif
 
         // --------------------------------------------------------------- GUI

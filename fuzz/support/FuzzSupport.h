@@ -135,9 +135,21 @@ namespace FuzzSupport
 
 #include "Core_ClassRegistrar.h"
 #include "Core_SmartPtr.h"
+#include "Engine_BitmapFont.h"
 
 namespace FuzzSupport
 {
+    // The game keeps every font it has loaded by name; records name fonts
+    // freely, so the fonts nothing uses any more are dropped after each
+    // input, or the cache would grow over a whole fuzzing run.
+    inline void ForgetUnusedFonts()
+    {
+        Engine::FontCache* cache = Engine::GetFontCache();
+        if (cache == nullptr)
+            return;
+        std::erase_if(*cache, [](const auto& entry) { return entry.second->GetReferenceCount() == 1; });
+    }
+
     // Reads the input as the body of one record of the named class (what its
     // Save writes, without the stream's reference header), ends the read,
     // and, when the record was sound, writes the object again as a game
@@ -161,5 +173,7 @@ namespace FuzzSupport
             Core::MemoryFile copy;
             object->Save(copy);
         }
+        object = nullptr;
+        ForgetUnusedFonts();
     }
 }

@@ -22,5 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Core::MemoryFile copy;
         copy.WriteObject(object.Get());
     }
+    object = nullptr;
+    FuzzSupport::ForgetUnusedFonts();
     return 0;
 }

@@ -29,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "a failed load changed the running game\n");
         std::abort();
     }
+    FuzzSupport::ForgetUnusedFonts();
     return 0;
 }
