@@ -6,6 +6,7 @@
 # finds goes to build-fuzz/finds/TARGET, and crashes to build-fuzz/crashes/,
 # both outside the tree: promote an input by copying it into the tree.
 # A virtual display is started when none is set (the game targets need one).
+# (xvfb-run picks a free display number.)
 # Set MARROW_FUZZ_JOBS to build with more or fewer than 4 jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,23 +45,6 @@ mkdir -p "$finds" "$crashes" "fuzz/corpus/$target"
 seeds=("fuzz/corpus/$target")
 if [ -d "fuzz/regressions/$target" ]; then seeds+=("fuzz/regressions/$target"); fi
 
-xvfb_pid=""
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  for d in $(seq 150 250); do
-    if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then
-      Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$d" ] && break
-        sleep 0.05
-      done
-      export DISPLAY=":$d"
-      break
-    fi
-  done
-fi
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
@@ -69,5 +53,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The game's files (fonts, the "\Saves" folder) are looked for beside the
 # executable, as in the other builds.
 cd "$build/bin"
-nice -n 19 "./fuzz_${target}" -max_total_time="$seconds" -artifact_prefix="../crashes/$target/" \
+display=()
+if [ -z "${DISPLAY:-}" ]; then display=(xvfb-run -a -s "-screen 0 1280x1024x24"); fi
+"${display[@]}" nice -n 19 "./fuzz_${target}" -max_total_time="$seconds" -artifact_prefix="../crashes/$target/" \
   -print_final_stats=1 "$@" "../finds/$target" "${seeds[@]/#/../../}"

@@ -136,6 +136,7 @@ namespace FuzzSupport
 #include "Core_ClassRegistrar.h"
 #include "Core_SmartPtr.h"
 #include "Engine_BitmapFont.h"
+#include "Sound_Data.h"
 
 namespace FuzzSupport
 {
@@ -175,5 +176,31 @@ namespace FuzzSupport
         }
         object = nullptr;
         ForgetUnusedFonts();
+    }
+
+    // Sound data of the kind the suffix names ("sound.wav", "sound.ogg"):
+    // opened, read to the end, rewound and seeked, then decoded whole.
+    inline void ReadSound(const char* suffix, const uint8_t* data, size_t size)
+    {
+        const std::string path = TemporaryPath(suffix);
+        if (!WriteFile(path, data, size))
+            return;
+        {
+            Audio::SoundData sound;
+            if (sound.Open(path.c_str()) == 0)
+            {
+                sound.SetBufferSize(4096);
+                uint32_t count = 0;
+                for (int i = 0; i < 1024 && sound.Read(count) == 0 && count != 0; ++i)
+                {
+                }
+                sound.Rewind();
+                sound.Seek(static_cast<int32_t>(size / 2));
+                sound.Read(count);
+                sound.Close();
+            }
+        }
+        Audio::SoundData whole;
+        whole.LoadAll(path.c_str());
     }
 }

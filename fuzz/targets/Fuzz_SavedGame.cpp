@@ -1,5 +1,6 @@
 // A saved game loaded into a running game. A load that fails must leave the
-// running game as it was: the same level, engines and collision assets.
+// running game as it was: the same level, engines, collision assets, scene,
+// object ids and sound listener.
 
 #include "FuzzSupport.h"
 
@@ -16,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* physics = game->GetPhysicsEngine();
     const auto assets = game->GetCollisionAssetList();
     const std::size_t shown = game->GetSceneGraph()->children.size();
+    const uint32_t ids = Marrowgate::GameObject::GetIdCounter();
+    const uint32_t levelIndex = game->GetCurrentLevelIndex();
+    Marrowgate::Camera* listener = Marrowgate::Camera::GetActiveListener();
     bool loaded = false;
     {
         Core::MemoryFile file(data, size);
@@ -24,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!loaded && (game->GetCurrentLevel() != level || game->GetCollisionEngine() != collision ||
                     game->GetPhysicsEngine() != physics || game->GetCollisionAssetList() != assets ||
-                    game->GetSceneGraph()->children.size() != shown))
+                    game->GetSceneGraph()->children.size() != shown || Marrowgate::GameObject::GetIdCounter() != ids ||
+                    game->GetCurrentLevelIndex() != levelIndex || Marrowgate::Camera::GetActiveListener() != listener))
     {
         std::fprintf(stderr, "a failed load changed the running game\n");
         std::abort();
