@@ -17,7 +17,9 @@ namespace Core
 
     void File::AtReadEnd(Object* holder, Object* target, std::function<void()> link)
     {
-        if (holder != nullptr && target != nullptr)
+        // A holder that nobody counts (one on the stack, say) gets no link:
+        // it may be gone before the read ends.
+        if (holder != nullptr && target != nullptr && holder->GetReferenceCount() > 0)
             pendingLinks.push_back({holder, target, std::move(link)});
     }
 
@@ -27,15 +29,13 @@ namespace Core
         // of its own while the file lets go of what it created. An object
         // that only the watch keeps then is dropped, which may leave others
         // kept only by the watch, until none is left: the rest survive.
-        // (A holder that nobody counts, such as one on the stack, is not
-        // watched and gets no link.)
         std::vector<SmartPtr<Object>> watched;
         std::unordered_map<const Object*, std::size_t> slots;
         for (const PendingLink& pending : pendingLinks)
         {
             for (Object* end : {pending.holder, pending.target})
             {
-                if (end->GetReferenceCount() > 0 && slots.try_emplace(end, watched.size()).second)
+                if (slots.try_emplace(end, watched.size()).second)
                     watched.emplace_back(end);
             }
         }
