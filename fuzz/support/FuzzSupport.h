@@ -141,12 +141,13 @@ namespace FuzzSupport
 namespace FuzzSupport
 {
     // The game keeps every font it has loaded by name; records name fonts
-    // freely, so the fonts nothing uses any more are dropped after each
-    // input, or the cache would grow over a whole fuzzing run.
+    // freely, so once the cache has grown past a few dozen fonts, those that
+    // nothing uses any more are dropped, or it would grow over a whole
+    // fuzzing run. (Loading a font is slow: the usual names stay.)
     inline void ForgetUnusedFonts()
     {
         Engine::FontCache* cache = Engine::GetFontCache();
-        if (cache == nullptr)
+        if (cache == nullptr || cache->size() < 64)
             return;
         std::erase_if(*cache, [](const auto& entry) { return entry.second->GetReferenceCount() == 1; });
     }
