@@ -312,7 +312,9 @@ namespace Marrowgate
         if (ok)
         {
             Core::ReadSmartPointer(file, state.physics);
-            ok = state.physics && !file.HasReadError();
+            // The game owns its engine alone: no other object of the file
+            // may hold it (the file's reference and this one, nothing else).
+            ok = state.physics && !file.HasReadError() && state.physics->GetReferenceCount() == 2;
             if (ok)
             {
                 // The engine read replaces the one the level was read into.
@@ -324,8 +326,8 @@ namespace Marrowgate
         // The read ends here, while the engines it was read into are still
         // in place: what nobody holds (or the whole record, when it failed)
         // dies against them. A level's release empties the scene graph,
-        // which still shows the running level: its nodes are put back.
-        // The engine read, if any, stays alive until the objects read are gone.
+        // which still shows the running level: its nodes are put back. The
+        // engine read, if any, stays alive until the objects read are gone.
         Core::SmartPtr<Physics2D::PhysicsEngine> readPhysics = state.physics;
         if (!ok)
         {
