@@ -10,10 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     {
+        // Not saved again: the text may ask for millions of cells, which
+        // the saved record then spells out one by one (slow under the
+        // sanitizers, not a fault); the record's own round trip is below.
         Collision2D::TileMap map;
         map.ReadInformationFromText(std::string(reinterpret_cast<const char*>(data), size));
-        Core::MemoryFile copy;
-        map.Save(copy);
     }
     {
         Collision2D::TileMap map;
