@@ -119,7 +119,12 @@ namespace Marrowgate
     void Playlist::Load(Core::File& file)
     {
         Core::ReadString(file, name);
-        Core::ReadObjectPointer(file, jukeBox);
+        // The juke box holds this list; the link is made when the read ends.
+        JukeBox* owner = nullptr;
+        Core::ReadObjectPointer(file, owner);
+        jukeBox = nullptr;
+        if (owner != nullptr)
+            file.AtReadEnd(this, owner, [this, owner] { jukeBox = owner; });
         uint32_t count = 0;
         if (!RecordIO::ReadCount(file, count, 8))
             return;
@@ -129,9 +134,9 @@ namespace Marrowgate
             Core::String trackName;
             int32_t repeatCount = 0;
             Core::ReadString(file, trackName);
-            if (!file.ReadValue(repeatCount) || jukeBox == nullptr)
+            if (!file.ReadValue(repeatCount) || owner == nullptr)
                 continue;
-            for (Audio::SoundData* data : jukeBox->GetSoundData())
+            for (Audio::SoundData* data : owner->GetSoundData())
             {
                 if (SameTrack(trackName, data->GetFileName()))
                 {

@@ -10,7 +10,72 @@ namespace Core
 {
     File::File() = default;
 
-    File::~File() = default;
+    File::~File()
+    {
+        FinishRead();
+    }
+
+    void File::AtReadEnd(Object* holder, Object* target, std::function<void()> link)
+    {
+        // A holder that nobody counts (one on the stack, say) gets no link:
+        // it may be gone before the read ends.
+        if (holder != nullptr && target != nullptr && holder->GetReferenceCount() > 0)
+            pendingLinks.push_back({holder, target, std::move(link)});
+    }
+
+    void File::FinishRead()
+    {
+        // Every end of a pending link is watched: kept alive by a reference
+        // of its own while the file lets go of what it created. An object
+        // that only the watch keeps then is dropped, which may leave others
+        // kept only by the watch, until none is left: the rest survive.
+        std::vector<SmartPtr<Object>> watched;
+        std::unordered_map<const Object*, std::size_t> slots;
+        for (const PendingLink& pending : pendingLinks)
+        {
+            for (Object* end : {pending.holder, pending.target})
+            {
+                if (slots.try_emplace(end, watched.size()).second)
+                    watched.emplace_back(end);
+            }
+        }
+
+        // Let go one by one: an object's destructor may still look at the
+        // others.
+        std::vector<SmartPtr<Object>> owned;
+        owned.reserve(readObjects.size());
+        for (auto& [id, object] : readObjects)
+            owned.push_back(std::move(object));
+        readObjects.clear();
+        while (!owned.empty())
+            owned.pop_back();
+        readDepth = 0;
+
+        for (bool dropped = true; dropped;)
+        {
+            dropped = false;
+            for (SmartPtr<Object>& object : watched)
+            {
+                if (object && object->GetReferenceCount() == 1)
+                {
+                    object = nullptr;
+                    dropped = true;
+                }
+            }
+        }
+
+        const auto survived = [&](const Object* end) {
+            const auto slot = slots.find(end);
+            return slot != slots.end() && watched[slot->second].Get() == end;
+        };
+        std::vector<PendingLink> links;
+        links.swap(pendingLinks);
+        for (PendingLink& pending : links)
+        {
+            if (survived(pending.holder) && survived(pending.target))
+                pending.link();
+        }
+    }
 
     void File::WriteObject(Object* object)
     {
@@ -53,7 +118,7 @@ namespace Core
 
         auto found = readObjects.find(id);
         if (found != readObjects.end())
-            return found->second;  // the class name read is not compared
+            return found->second.Get();  // the class name read is not compared
 
         if (readDepth >= MaxObjectDepth)
         {
@@ -64,7 +129,7 @@ namespace Core
         // The entry exists before Load runs, so back-references inside the
         // body resolve to the object being read.
         Object* object = ClassRegistrar::CreateObject(className.c_str());
-        readObjects.emplace(id, object);
+        readObjects.emplace(id, SmartPtr<Object>(object));
         if (object == nullptr)
         {
             // Unknown class: its body follows with no length, so nothing

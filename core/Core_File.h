@@ -9,9 +9,12 @@
 //   uint32  the object's id in this stream (1, 2, ... per File instance)
 //   ...     the object's Save output, only the first time it is written
 //
-// Objects read back come with a reference count of 0; the file's table holds
-// no references, so an object read must stay owned while back-references to
-// it can still be read from the same file.
+// The file owns every object its reads create until the whole read has
+// finished (FinishRead, or the file's end): an object cannot die while its own
+// Load runs, nor while a back-reference to it can still be read. Objects
+// that nobody else holds by then are released with the read. Plain links
+// (pointers that own nothing) are made when the read ends, and only between
+// objects that outlive it (AtReadEnd).
 //
 // Reads never run past the data. A short read, a length or count larger than
 // the bytes that remain, an unknown class name or objects nested too deeply
@@ -25,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -37,10 +41,8 @@ namespace Core
     public:
         File();
         virtual ~File();
-        File(const File&) = default;
-        File(File&&) = default;
-        File& operator=(const File&) = default;
-        File& operator=(File&&) = default;
+        File(const File&) = delete;
+        File& operator=(const File&) = delete;
 
         // Raw bytes. False when not all size bytes could be transferred; a
         // failed read leaves the rest of the destination as it was.
@@ -80,9 +82,31 @@ namespace Core
         // Deepest nesting of objects inside objects that ReadObject accepts.
         static constexpr int MaxObjectDepth = 256;
 
+        // Registers a plain link (a pointer that owns nothing) of holder to
+        // target, made by link when the whole read has finished, and only
+        // when holder and target both outlive the read: when someone besides
+        // the file still holds them once the file has let go of everything
+        // it created. Links are made in the order they were registered.
+        void AtReadEnd(Object* holder, Object* target, std::function<void()> link);
+
+        // Ends the read: releases the file's references to the objects it
+        // created (those nobody else holds are destroyed), then makes the
+        // links whose two ends survived. The destructor does it too; a
+        // reader calls it earlier, once it has read all it will, when objects
+        // must die in a context it controls, or when it needs the links.
+        void FinishRead();
+
     private:
         std::unordered_map<const Object*, uint32_t> writtenIds;
-        std::unordered_map<uint32_t, Object*> readObjects;
+        struct PendingLink
+        {
+            Object* holder;
+            Object* target;
+            std::function<void()> link;
+        };
+
+        std::unordered_map<uint32_t, SmartPtr<Object>> readObjects;
+        std::vector<PendingLink> pendingLinks;
         uint32_t lastId = 0;
         int readDepth = 0;
         bool readError = false;
@@ -158,9 +182,8 @@ namespace Core
     namespace Detail
     {
         // The object read, as a T; null when it is not one (the file's read
-        // error is set, and an object this read created that nobody holds
-        // is destroyed; a back-reference may name an object still loading,
-        // so it is left alone).
+        // error is set; the object stays with the file, which may name it
+        // again, and dies with the read when nobody else takes it).
         template <class T>
         T* ReadObjectAs(File& file)
         {
@@ -173,20 +196,45 @@ namespace Core
             {
                 T* typed = dynamic_cast<T*>(object);
                 if (typed == nullptr)
-                {
                     file.SetReadError();
-                    if (file.WasLastReadNew() && object->GetReferenceCount() == 0)
-                        delete object;
-                }
                 return typed;
             }
         }
     }
 
+    // The object is read into a plain pointer, which owns nothing: it stays
+    // with the file until the read ends, and dies then unless someone holds
+    // it. For a link that outlives the read, use ReadLink.
     template <class T>
     File& ReadObjectPointer(File& file, T*& object)
     {
         object = Detail::ReadObjectAs<T>(file);
+        return file;
+    }
+
+    // One plain link of holder, read now; null until the read ends, then the
+    // target when both outlive the read (see File::AtReadEnd). The holder
+    // and the link's storage must live until the read ends.
+    template <class T>
+    File& ReadLink(File& file, Object* holder, T*& link)
+    {
+        link = nullptr;
+        if (T* target = Detail::ReadObjectAs<T>(file))
+            file.AtReadEnd(holder, target, [&link, target] { link = target; });
+        return file;
+    }
+
+    // A list of count plain links, read now; empty until the read ends,
+    // then the targets that outlive it, in order.
+    template <class T, class Allocator>
+    File& ReadLinks(File& file, Object* holder, uint32_t count, std::vector<T*, Allocator>& links)
+    {
+        links.clear();
+        for (uint32_t i = 0; i < count && !file.HasReadError(); ++i)
+        {
+            if (T* target = Detail::ReadObjectAs<T>(file))
+                file.AtReadEnd(holder, target, [&links, target] { links.push_back(target); });
+        }
         return file;
     }
 

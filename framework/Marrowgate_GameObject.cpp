@@ -70,6 +70,9 @@ namespace Marrowgate
     GameObject::~GameObject()
     {
         GameObject::Release();
+        // A loaded object may come marked as released, or be mounted again
+        // after its release: no link may outlive it.
+        UnlinkMounts();
         SetNetworkOwner(nullptr);
         DeleteNetworkComponent();
     }
@@ -147,9 +150,7 @@ namespace Marrowgate
             return;
         layer = nullptr;
         destroyed = 1;
-        for (GameObject* child : mounts)
-            child->mountSupport = nullptr;
-        DetachFromSupport();
+        UnlinkMounts();
         ReleaseEngineAttachments();
         if (script != nullptr)
         {
@@ -377,6 +378,17 @@ namespace Marrowgate
             return;
         child->mountSupport = nullptr;
         mounts.erase(found);
+    }
+
+    void GameObject::UnlinkMounts()
+    {
+        for (GameObject* child : mounts)
+        {
+            if (child->mountSupport == this)
+                child->mountSupport = nullptr;
+        }
+        mounts.clear();
+        DetachFromSupport();
     }
 
     void GameObject::DetachFromSupport()

@@ -222,6 +222,10 @@ namespace Marrowgate
         static void SetIdCounter(uint32_t value);
 
     protected:
+        // Cuts every mount link of this object, on both sides.
+        void UnlinkMounts();
+        // The mounts, support and layer references of the saved record.
+        void ReadMountLinks(Core::File& file);
         // Carries a mounted child along with its support (and its own mounts).
         void MoveWithSupport(const Math::Point2D& pivot, const Math::Vector2D& delta, float angle);
         // Writes the pose to the engines; "old" forms set the previous pose.

@@ -47,22 +47,37 @@ namespace Marrowgate
         }
     }
 
+    void GameObject::ReadMountLinks(Core::File& file)
+    {
+        // Links are plain pointers: they are made with Mount when the whole
+        // read has finished, and only between objects that outlive the read,
+        // so that no link points at a freed object. The support side comes
+        // with each mounted object's entry here; the
+        // support and layer references are read and checked but the links
+        // come from the mounting object and from the layer that holds this
+        // one.
+        UnlinkMounts();
+        uint32_t mountCount = 0;
+        if (!RecordIO::ReadCount(file, mountCount))
+            return;
+        for (uint32_t i = 0; i < mountCount && !file.HasReadError(); ++i)
+        {
+            GameObject* child = nullptr;
+            Core::ReadObjectPointer(file, child);
+            if (child != nullptr)
+                file.AtReadEnd(this, child, [this, child] { Mount(child); });
+        }
+        GameObject* support = nullptr;
+        Core::ReadObjectPointer(file, support);
+        RecordIO::ReadLayer(file);
+    }
+
     void GameObject::Load(Core::File& file)
     {
         Math::ReadVector2D(file, position);
         Math::ReadVector2D(file, center);
         file.ReadValue(rotationAngle);
-        uint32_t mountCount = 0;
-        if (RecordIO::ReadCount(file, mountCount))
-        {
-            // The links are rebuilt from the references: the support side
-            // comes with each mounted object's own record.
-            mounts.assign(mountCount, nullptr);
-            for (uint32_t i = 0; i < mountCount && !file.HasReadError(); ++i)
-                Core::ReadObjectPointer(file, mounts[i]);
-        }
-        Core::ReadObjectPointer(file, mountSupport);
-        layer = RecordIO::ReadLayer(file);
+        ReadMountLinks(file);
         Core::ReadString(file, name);
         file.ReadValue(scaleX);
         file.ReadValue(scaleY);
@@ -84,9 +99,6 @@ namespace Marrowgate
         Core::ReadString(file, scriptName);
         file.ReadValue(scriptCloned);
         file.ReadValue(scriptStarted);
-        // Null entries stand for references that could not be read.
-        std::erase(mounts, nullptr);
-
         cachedScript = nullptr;
         SetVisible(visible != 0);
         if (hasScript != 0 && !scriptName.empty() && scriptStarted != 0 && !file.HasReadError())

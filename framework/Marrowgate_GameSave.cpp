@@ -242,7 +242,7 @@ namespace Marrowgate
             uint32_t idCounter = 0;
             uint32_t contactCallbackIsGame = 0;
             uint32_t dataIsGame = 0;
-            Physics2D::PhysicsEngine* physics = nullptr;
+            Core::SmartPtr<Physics2D::PhysicsEngine> physics;
         };
 
         bool ReadActors(Core::File& file, std::vector<Collision2D::CollisionActor*>& actors)
@@ -288,6 +288,7 @@ namespace Marrowgate
         liveAssets.swap(collisionAssets);
         const uint32_t liveIdCounter = GameObject::GetIdCounter();
         Camera* liveListener = Camera::GetActiveListener();
+        const std::vector<Core::SmartPtr<Engine::Node>> shown = sceneGraph->children;
         collisionEngine = new Collision2D::CollisionEngine();
         physicsEngine = new Physics2D::PhysicsEngine();
         // This game's GUI holds no state a load must keep.
@@ -310,33 +311,42 @@ namespace Marrowgate
         }
         if (ok)
         {
-            Core::ReadObjectPointer(file, state.physics);
-            ok = state.physics != nullptr && !file.HasReadError();
-            if (state.physics != nullptr)
+            Core::ReadSmartPointer(file, state.physics);
+            // The game owns its engine alone: no other object of the file
+            // may hold it (the file's reference and this one, nothing else).
+            ok = state.physics && !file.HasReadError() && state.physics->GetReferenceCount() == 2;
+            if (ok)
             {
+                // The engine read replaces the one the level was read into.
                 delete physicsEngine;
-                physicsEngine = state.physics;
+                physicsEngine = state.physics.Get();
             }
         }
 
+        // The read ends here, while the engines it was read into are still
+        // in place: what nobody holds (or the whole record, when it failed)
+        // dies against them. A level's release empties the scene graph,
+        // which still shows the running level: its nodes are put back. The
+        // engine read, if any, stays alive until the objects read are gone.
+        Core::SmartPtr<Physics2D::PhysicsEngine> readPhysics = state.physics;
         if (!ok)
         {
-            // Drop everything read, against the engines it was read into. A
-            // level's release empties the scene graph, which still shows the
-            // running level: its nodes are put back as they were.
             if (state.level)
-            {
-                const std::vector<Core::SmartPtr<Engine::Node>> shown = sceneGraph->children;
                 state.level->ReleaseLayers();
-                sceneGraph->RemoveAllChildren();
-                for (const Core::SmartPtr<Engine::Node>& node : shown)
-                    sceneGraph->AddChild(node);
-            }
-            state.level = nullptr;
-            state.listener = nullptr;
+            state = SavedState();
+            Services::ClearHUD(hud);
+        }
+        file.FinishRead();
+        sceneGraph->RemoveAllChildren();
+        for (const Core::SmartPtr<Engine::Node>& node : shown)
+            sceneGraph->AddChild(node);
+
+        if (!ok)
+        {
             ClearCollisionAssets();
             delete collisionEngine;
-            delete physicsEngine;
+            if (physicsEngine != readPhysics.Get())
+                delete physicsEngine;
             collisionEngine = liveCollision;
             physicsEngine = livePhysics;
             collisionAssets.swap(liveAssets);
@@ -345,6 +355,11 @@ namespace Marrowgate
                 liveListener->MakeActiveListener();
             return false;
         }
+
+        // The game holds its physics engine directly from here on.
+        state.physics->AddReference();
+        state.physics = nullptr;
+        readPhysics = nullptr;
 
         // End the running level with its own engines, then take the new ones.
         Collision2D::CollisionEngine* loadedCollision = collisionEngine;

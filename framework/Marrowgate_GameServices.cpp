@@ -62,6 +62,11 @@ namespace Marrowgate
                 box->StopMusic();
         }
 
+        bool IsJukeBox(const Core::Object* object)
+        {
+            return dynamic_cast<const JukeBox*>(object) != nullptr;
+        }
+
         // --------------------------------------------------------------- GUI
         GUI::HUD* CreateHUD() { return new GUI::HUD(); }
         void DestroyHUD(GUI::HUD* hud) { delete hud; }

@@ -56,6 +56,7 @@ namespace Marrowgate
         void SetListenerPosition(Audio::SoundEngine* engine, const Math::Vector3D& position);
         void UpdateJukeBox(Core::Object* jukeBox, float dt);
         void StopJukeBoxMusic(Core::Object* jukeBox);
+        bool IsJukeBox(const Core::Object* object);
 
         // GUI root.
         GUI::HUD* CreateHUD();

@@ -64,6 +64,12 @@ namespace Marrowgate
     Layer::~Layer()
     {
         ReleaseFromEngines();
+        // An object that outlives the layer (another holder keeps it) must
+        // not point back at it.
+        ForEachHeldObject([this](GameObject* object) {
+            if (object->GetLayer() == this)
+                object->SetLayer(nullptr);
+        });
     }
 
     void Layer::PushToScript(lua_State* state)

@@ -123,6 +123,9 @@ namespace Marrowgate
         void ShowStaticShapes();
         void HideStaticShapes();
         bool ReadObjectList(Core::File& file, std::vector<ObjectPointer>& list);
+        // Every object the layer holds, once per list it is in.
+        template <class Function>
+        void ForEachHeldObject(Function function) const;
 
         Core::SmartPtr<Engine::TransformationGroup> node;
         std::vector<ObjectPointer> pendingAdditions;
@@ -149,4 +152,20 @@ namespace Marrowgate
         int32_t gridHeight = 1;
         int32_t gridCellSize = 1;
     };
+
+    template <class Function>
+    void Layer::ForEachHeldObject(Function function) const
+    {
+        for (const ObjectPointer& object : pendingAdditions)
+            function(object.Get());
+        for (const ObjectPointer& object : pendingRemovals)
+            function(object.Get());
+        for (const auto& [id, object] : objectsById)
+            function(object.Get());
+        for (const auto& [objectName, list] : objectsByName)
+        {
+            for (const ObjectPointer& object : list)
+                function(object.Get());
+        }
+    }
 }

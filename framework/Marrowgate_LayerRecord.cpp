@@ -144,14 +144,15 @@ namespace Marrowgate
                 file.SetReadError();
                 return;
             }
-            object->SetLayer(this);
             node->AddChild(object->GetNode());
             objectsById[id] = object;
         }
-        if (!ReadObjectList(file, pendingAdditions) || !ReadObjectList(file, pendingRemovals))
+        const bool listsRead = ReadObjectList(file, pendingAdditions) && ReadObjectList(file, pendingRemovals);
+        // The layer link of an object comes from the layer that holds it,
+        // not from the reference in its own record.
+        ForEachHeldObject([this](GameObject* object) { object->SetLayer(this); });
+        if (!listsRead)
             return;
-        for (const ObjectPointer& object : pendingAdditions)
-            object->SetLayer(this);
 
         uint8_t flags[2] = {0, 0};
         if (!file.ReadValue(flags[0]) || !file.ReadValue(flags[1]) || !ReadColour(file, collisionDataColor) ||

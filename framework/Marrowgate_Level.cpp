@@ -371,6 +371,13 @@ namespace Marrowgate
         }
         Core::ReadString(file, name);
         Core::ReadSmartPointer(file, music);
+        // Only a juke box: any other object could be this level itself or
+        // hold it, and the level would never be freed.
+        if (music && !Services::IsJukeBox(music.Get()))
+        {
+            file.SetReadError();
+            return;
+        }
         jukeBox = music;
         Core::String scriptName;
         if (!ReadFlag(file, released) || !ReadFlag(file, clearBackBuffer))

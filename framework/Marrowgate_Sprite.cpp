@@ -550,18 +550,13 @@ namespace Marrowgate
         uint32_t circleCount = 0;
         if (!RecordIO::ReadCount(file, circleCount))
             return;
-        collisionCircles.assign(circleCount, nullptr);
-        for (Circle*& circle : collisionCircles)
-            Core::ReadObjectPointer(file, circle);
+        // The debug shapes belong to the layer; the links are made when the
+        // read ends.
+        Core::ReadLinks(file, this, circleCount, collisionCircles);
         uint32_t lineCount = 0;
         if (!RecordIO::ReadCount(file, lineCount))
             return;
-        collisionLines.assign(lineCount, nullptr);
-        for (Line*& line : collisionLines)
-            Core::ReadObjectPointer(file, line);
-        // References that could not be read leave no holes.
-        std::erase(collisionCircles, nullptr);
-        std::erase(collisionLines, nullptr);
+        Core::ReadLinks(file, this, lineCount, collisionLines);
     }
 
     void Sprite::NetworkSyncSend(Core::File& stream)

@@ -125,13 +125,13 @@ namespace Marrowgate
     void Viewport::Load(Core::File& file)
     {
         Core::String readName;
-        Camera* readCamera = nullptr;
         int32_t rect[4] = {0, 0, 0, 0};
         Math::Color colour;
         Core::String levelName;
         Core::String fileName;
         Core::ReadString(file, readName);
-        Core::ReadObjectPointer(file, readCamera);
+        // The camera belongs to a layer; the link is made when the read ends.
+        Core::ReadLink(file, this, camera);
         for (int32_t& value : rect)
             file.ReadValue(value);
         const bool ok = file.ReadValue(colour.r) && file.ReadValue(colour.g) && file.ReadValue(colour.b) &&
@@ -144,7 +144,6 @@ namespace Marrowgate
             return;
         }
         name = readName;
-        camera = readCamera;
         Set(rect[0], rect[1], rect[2], rect[3]);
         engineViewport->SetClearColor(colour);
         if (fileName.empty())

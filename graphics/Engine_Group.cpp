@@ -25,7 +25,15 @@ namespace Engine
         }
     }
 
-    Group::~Group() = default;
+    Group::~Group()
+    {
+        // A child that someone else still holds must not point back here.
+        for (auto& child : children)
+        {
+            if (child->parent == this)
+                child->parent = nullptr;
+        }
+    }
 
     Core::Object* Group::Create() { return MARROW_NEW Group(); }
 
@@ -54,7 +62,10 @@ namespace Engine
             Node* child = nullptr;
             Core::ReadObjectPointer(file, child);
             if (child != nullptr)
+            {
+                child->parent = this;
                 children.emplace_back(child);
+            }
         }
     }
 

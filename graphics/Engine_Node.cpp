@@ -65,9 +65,10 @@ namespace Engine
     void Node::Load(Core::File& file)
     {
         Math::ReadMatrix4x4(file, worldMatrix);
-        Node* loadedParent = nullptr;
-        Core::ReadObjectPointer(file, loadedParent);
-        parent = loadedParent;
+        // The parent link comes from the group that holds this node when it
+        // is read (a parent read here may not outlive the read).
+        Node* recordedParent = nullptr;
+        Core::ReadObjectPointer(file, recordedParent);
         uint8_t flags[5] = {spareFlag, mergeBoundsIntoParent, showBoundingVolume, visible, hudObject};
         for (uint8_t& flag : flags)
             file.ReadValue(flag);

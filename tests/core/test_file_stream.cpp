@@ -100,6 +100,9 @@ TEST(ObjectStream, SameObjectTwiceHasOneBody)
     ASSERT_NE(first.Get(), nullptr);
     EXPECT_EQ(first.Get(), second.Get());
     EXPECT_EQ(static_cast<Node*>(first.Get())->value, 0x11223344);
+    // The file keeps its own reference until the read ends.
+    EXPECT_EQ(first->GetReferenceCount(), 3);
+    file.FinishRead();
     EXPECT_EQ(first->GetReferenceCount(), 2);
 }
 
@@ -224,6 +227,90 @@ TEST(ObjectStream, WrongClassInABackReferenceLeavesTheLoadingObjectAlone)
     EXPECT_TRUE(file.HasReadError());
     ASSERT_EQ(static_cast<NodeBag*>(bag.Get())->nodes.size(), 1u);
     EXPECT_EQ(static_cast<NodeBag*>(bag.Get())->nodes[0].Get(), nullptr);
+}
+
+namespace
+{
+    // Counts its living instances. Its record: a reference it takes for a
+    // moment and lets go, then a value, then a plain link.
+    class Grabber : public Core::Object
+    {
+    public:
+        static inline int living = 0;
+        int32_t value = 0;
+        Grabber* link = nullptr;
+
+        Grabber() { ++living; }
+        ~Grabber() override { --living; }
+        const char* GetClassName() const override { return "TestGrabber"; }
+        void Save(Core::File& file) override
+        {
+            file.WriteObject(this);
+            file.WriteValue(value);
+            file.WriteObject(link);
+        }
+        void Load(Core::File& file) override
+        {
+            {
+                Core::SmartPtr<Core::Object> held;
+                Core::ReadSmartPointer(file, held);
+            }
+            file.ReadValue(value);
+            Core::ReadLink(file, this, link);
+        }
+    };
+    const Core::ClassRegistrar grabberRegistrar("TestGrabber", [] { return static_cast<Core::Object*>(new Grabber()); });
+}
+
+TEST(ObjectStream, AnObjectOutlivesANestedRecordThatLetsGoOfIt)
+{
+    // The record takes a reference to the object being loaded and drops it
+    // before the rest of the body is read into the object.
+    Core::MemoryFile file;
+    {
+        Core::SmartPtr<Grabber> grabber = new Grabber();
+        grabber->value = 77;
+        file.WriteObject(grabber);
+    }
+    ASSERT_EQ(Grabber::living, 0);
+    Core::SmartPtr<Core::Object> read = file.ReadObject();
+    ASSERT_NE(read.Get(), nullptr);
+    EXPECT_FALSE(file.HasReadError());
+    EXPECT_EQ(static_cast<Grabber*>(read.Get())->value, 77);
+    read = nullptr;
+    EXPECT_EQ(Grabber::living, 1);  // the file still holds it
+    file.FinishRead();
+    EXPECT_EQ(Grabber::living, 0);
+}
+
+TEST(ObjectStream, WhatNobodyTakesDiesWithTheReadAndLinksOnlyReachHeldObjects)
+{
+    // a links to b; b links to c; nobody but the file holds c, and a
+    // wrong-class reference creates a fourth object that nobody can hold.
+    Core::MemoryFile file;
+    {
+        Core::SmartPtr<Grabber> a = new Grabber(), b = new Grabber(), c = new Grabber(), d = new Grabber();
+        a->link = b;
+        b->link = c;
+        file.WriteObject(a);
+        file.WriteObject(b);
+        file.WriteObject(d);
+    }
+    ASSERT_EQ(Grabber::living, 0);
+    Core::SmartPtr<Grabber> a, b;
+    Core::ReadSmartPointer(file, a);
+    Core::ReadSmartPointer(file, b);
+    Core::SmartPtr<Node> wrong;
+    Core::ReadSmartPointer(file, wrong);
+    EXPECT_EQ(wrong.Get(), nullptr);
+    EXPECT_TRUE(file.HasReadError());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(Grabber::living, 4);  // everything read lives until the read ends
+    EXPECT_EQ(a->link, nullptr);    // links wait for the end of the read
+    file.FinishRead();
+    EXPECT_EQ(Grabber::living, 2);
+    EXPECT_EQ(a->link, b.Get());
+    EXPECT_EQ(b->link, nullptr);
 }
 
 TEST(ObjectStream, DeepNestingIsRefusedNotOverflowed)

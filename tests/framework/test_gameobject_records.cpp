@@ -80,16 +80,97 @@ namespace
         std::memcpy(&count, bytes.data() + 20, 4);
         EXPECT_EQ(count, 2u);
 
+        // The links are plain: they are made when the read ends, between
+        // objects that someone holds (here the reader, as a layer would).
+        file.WriteObject(left);
+        file.WriteObject(right);
         Core::SmartPtr<GameObject> loaded = dynamic_cast<GameObject*>(file.ReadObject());
-        ASSERT_TRUE(loaded);
+        Core::SmartPtr<GameObject> loadedLeft = dynamic_cast<GameObject*>(file.ReadObject());
+        Core::SmartPtr<GameObject> loadedRight = dynamic_cast<GameObject*>(file.ReadObject());
+        ASSERT_TRUE(loaded && loadedLeft && loadedRight);
         ASSERT_FALSE(file.HasReadError());
+        EXPECT_TRUE(loaded->GetMounts().empty());
+        file.FinishRead();
         ASSERT_EQ(loaded->GetMounts().size(), 2u);
-        Core::SmartPtr<GameObject> loadedLeft = loaded->GetMounts()[0];
-        Core::SmartPtr<GameObject> loadedRight = loaded->GetMounts()[1];
+        EXPECT_EQ(loaded->GetMounts()[0], loadedLeft.Get());
+        EXPECT_EQ(loaded->GetMounts()[1], loadedRight.Get());
         EXPECT_EQ(loadedLeft->GetName(), "left");
         EXPECT_EQ(loadedRight->GetName(), "right");
         EXPECT_EQ(loadedLeft->GetMountSupport(), loaded.Get());
         EXPECT_EQ(loaded->GetMountSupport(), nullptr);
+    }
+
+    TEST(GameObjectRecords, MountsThatNobodyHoldsDieWithTheReadAndLeaveNoLink)
+    {
+        // Before, such objects leaked, and a record could mount an object
+        // twice, on itself or in a cycle, leaving links to freed objects.
+        Core::SmartPtr<GameObject> top = MARROW_NEW GameObject();
+        Core::SmartPtr<GameObject> held = MARROW_NEW GameObject();
+        Core::SmartPtr<GameObject> orphan = MARROW_NEW GameObject();
+        top->Mount(held);
+        top->Mount(orphan);
+        Core::MemoryFile file;
+        file.WriteObject(top);
+        file.WriteObject(held);
+        top = nullptr;
+        held = nullptr;
+        orphan = nullptr;
+
+        Core::SmartPtr<GameObject> loaded = dynamic_cast<GameObject*>(file.ReadObject());
+        Core::SmartPtr<GameObject> loadedHeld = dynamic_cast<GameObject*>(file.ReadObject());
+        ASSERT_TRUE(loaded && loadedHeld);
+        file.FinishRead();
+        ASSERT_EQ(loaded->GetMounts().size(), 1u);
+        EXPECT_EQ(loaded->GetMounts()[0], loadedHeld.Get());
+
+    }
+
+    // The reference header of a game object with that id.
+    Bytes& Reference(Bytes& b, uint32_t id)
+    {
+        return b.U8(1).Str("Marrowgate::GameObject").U32(id);
+    }
+
+    // The fields after the mount, support and layer references.
+    Bytes& Tail(Bytes& b, uint8_t released)
+    {
+        b.Str("x").F(1.0f).F(1.0f).F(1.0f).Colour(1.0f, 1.0f, 1.0f, 1.0f);
+        b.U8(1).F(0.0f).F(0.0f).F(0.0f).U32(0).U32(0).U32(0);
+        b.U8(0).U8(0).U8(1).U8(released);
+        return b.U8(0).Str("").U8(0).U8(0);
+    }
+
+    TEST(GameObjectRecords, DamagedMountListsMakeNoCycleAndNoLinkToAFreedObject)
+    {
+        // a mounts b twice and itself; b mounts a back; both are released
+        // in their records. The links follow Mount's rules, and freeing the
+        // objects in either order leaves nothing pointing at them.
+        for (bool freeAFirst : {true, false})
+        {
+            Bytes b;
+            Reference(b, 1).Point(0, 0).Point(0, 0).F(0).U32(3);
+            Reference(b, 2).Point(0, 0).Point(0, 0).F(0).U32(1);
+            Reference(b, 1).Null().Null();
+            Tail(b, 1);
+            Reference(b, 2);
+            Reference(b, 1).Null().Null();
+            Tail(b, 1);
+            Reference(b, 2);
+            Core::MemoryFile file(b.data.data(), b.data.size());
+            Core::SmartPtr<GameObject> a = dynamic_cast<GameObject*>(file.ReadObject());
+            Core::SmartPtr<GameObject> second = dynamic_cast<GameObject*>(file.ReadObject());
+            ASSERT_TRUE(a && second);
+            ASSERT_FALSE(file.HasReadError());
+            file.FinishRead();
+            // b's record came first to its end, so b mounted a first.
+            EXPECT_EQ(a->GetMountSupport(), second.Get());
+            EXPECT_TRUE(a->GetMounts().empty());
+            ASSERT_EQ(second->GetMounts().size(), 1u);
+            Core::SmartPtr<GameObject> survivor = freeAFirst ? second : a;
+            (freeAFirst ? a : second) = nullptr;
+            EXPECT_TRUE(survivor->GetMounts().empty());
+            EXPECT_EQ(survivor->GetMountSupport(), nullptr);
+        }
     }
 
     TEST(GameObjectRecords, LoadRestoresTheFieldsAndKeepsANameWhenTheRecordHasNone)

@@ -1,0 +1,207 @@
+#pragma once
+
+// Helpers for the fuzz targets: inputs as files for readers that take a
+// path, and one small running game for the readers that need one.
+
+#include "Core_File.h"
+#include "Marrowgate_Camera.h"
+#include "Marrowgate_Game.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Level.h"
+#include "Marrowgate_LevelFactory.h"
+#include "Marrowgate_Viewport.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace FuzzSupport
+{
+    // A file of this process in the temporary folder, named after suffix.
+    inline std::string TemporaryPath(const char* suffix)
+    {
+        return "/tmp/marrow_fuzz_" + std::to_string(::getpid()) + "_" + suffix;
+    }
+
+    // Writes the input to path; false when it cannot.
+    inline bool WriteFile(const std::string& path, const uint8_t* data, size_t size)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+            return false;
+        const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+        return std::fclose(file) == 0 && ok;
+    }
+
+    // Levels of three layers ("back", "middle", "front"), a camera in the
+    // front layer and a viewport through it.
+    class Factory : public Marrowgate::LevelFactory
+    {
+    public:
+        uint32_t GetLevelsCount() override { return 3; }
+        Marrowgate::Level* CreateLevel(uint32_t index) override
+        {
+            if (index >= 3)
+                return nullptr;
+            auto* level = new Marrowgate::Level();
+            level->SetName(("level" + std::to_string(index)).c_str());
+            const char* names[3] = {"back", "middle", "front"};
+            for (int i = 0; i < 3; ++i)
+            {
+                auto* layer = new Marrowgate::Layer(10.0f * static_cast<float>(i));
+                layer->SetName(names[i]);
+                level->AddLayer(layer);
+            }
+            auto* camera = new Marrowgate::Camera(45.0f);
+            camera->SetName("camera");
+            level->GetLayer(2)->AddGameObject(camera);
+            auto* viewport = new Marrowgate::Viewport(0, 0, 64, 48);
+            viewport->SetCamera(camera);
+            level->AddViewport(viewport);
+            return level;
+        }
+        void ResetLevelData() override {}
+        bool GetLevelIndex(const Core::String& name, uint32_t& index) override
+        {
+            for (uint32_t i = 0; i < 3; ++i)
+            {
+                if (name == ("level" + std::to_string(i)).c_str())
+                {
+                    index = i;
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+
+    inline Engine::ApplicationSettings SmallWindow()
+    {
+        Engine::ApplicationSettings settings;
+        settings.width = 64;
+        settings.height = 48;
+        settings.fullScreen = false;
+        settings.vsync = false;
+        return settings;
+    }
+
+    class FuzzGame : public Marrowgate::Game
+    {
+    public:
+        explicit FuzzGame(Factory* factory) : Game(factory, SmallWindow(), 0) {}
+
+        // The first frame builds the level; a frame with a fixed step.
+        void Start() { Update(); }
+        void Step(float dt = 1.0f / 60.0f) { UpdateFrame(dt); }
+
+        // Reads a replay and feeds every frame to the keyboard and mouse, as
+        // a playback does. No frame runs, so the snapshot save and load that
+        // a playback asks for stay pending and are never done.
+        bool PlayReplay(Core::File& file)
+        {
+            ReplayStart("fuzz");
+            const bool read = ReadReplayData(file);
+            for (std::size_t i = 0; IsPlaying() && i < GetReplayFrames().size(); ++i)
+            {
+                float dt = 0.0f;
+                PlayReplayFrame(dt);
+            }
+            ReplayStop();
+            return read;
+        }
+    };
+
+    // One running game for the whole process (it needs a display; null
+    // without one). Objects are given a level with one object in it.
+    inline FuzzGame* SharedGame()
+    {
+        static FuzzGame* game = [] () -> FuzzGame* {
+            if (std::getenv("DISPLAY") == nullptr)
+                return nullptr;
+            setenv("ALSOFT_DRIVERS", "null", 0);
+            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+            auto* factory = new Factory();
+            factory->AddReference();  // the game's release must not delete it
+            auto* created = new FuzzGame(factory);
+            created->Start();
+            created->Step();
+            return created;
+        }();
+        return game;
+    }
+}
+
+#include "Core_ClassRegistrar.h"
+#include "Core_SmartPtr.h"
+#include "Engine_BitmapFont.h"
+#include "Sound_Data.h"
+
+namespace FuzzSupport
+{
+    // The game keeps every font it has loaded by name; records name fonts
+    // freely, so once the cache has grown past a few dozen fonts, those that
+    // nothing uses any more are dropped, or it would grow over a whole
+    // fuzzing run. (Loading a font is slow: the usual names stay.)
+    inline void ForgetUnusedFonts()
+    {
+        Engine::FontCache* cache = Engine::GetFontCache();
+        if (cache == nullptr || cache->size() < 64)
+            return;
+        std::erase_if(*cache, [](const auto& entry) { return entry.second->GetReferenceCount() == 1; });
+    }
+
+    // Reads the input as the body of one record of the named class (what its
+    // Save writes, without the stream's reference header), ends the read,
+    // and, when the record was sound, writes the object again as a game
+    // saving right after a load would. Records name any class, and some
+    // load textures: they are read in a running game.
+    inline void LoadRecord(const char* className, const uint8_t* data, size_t size)
+    {
+        if (SharedGame() == nullptr)
+            return;
+        Core::SmartPtr<Core::Object> object = Core::ClassRegistrar::CreateObject(className);
+        if (!object)
+            std::abort();
+        bool sound = false;
+        {
+            Core::MemoryFile file(data, size);
+            object->Load(file);
+            sound = !file.HasReadError();
+        }
+        if (sound)
+        {
+            Core::MemoryFile copy;
+            object->Save(copy);
+        }
+        object = nullptr;
+        ForgetUnusedFonts();
+    }
+
+    // Sound data of the kind the suffix names ("sound.wav", "sound.ogg"):
+    // opened, read to the end, rewound and seeked, then decoded whole.
+    inline void ReadSound(const char* suffix, const uint8_t* data, size_t size)
+    {
+        const std::string path = TemporaryPath(suffix);
+        if (!WriteFile(path, data, size))
+            return;
+        {
+            Audio::SoundData sound;
+            if (sound.Open(path.c_str()) == 0)
+            {
+                sound.SetBufferSize(4096);
+                uint32_t count = 0;
+                for (int i = 0; i < 1024 && sound.Read(count) == 0 && count != 0; ++i)
+                {
+                }
+                sound.Rewind();
+                sound.Seek(static_cast<int32_t>(size / 2));
+                sound.Read(count);
+                sound.Close();
+            }
+        }
+        Audio::SoundData whole;
+        whole.LoadAll(path.c_str());
+    }
+}

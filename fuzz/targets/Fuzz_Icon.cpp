@@ -1,0 +1,16 @@
+// An ".ico" icon file.
+
+#include "PAL_IconFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    PAL::IconImage image;
+    if (PAL::DecodeIconFile(data, size, image) &&
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+        std::abort();
+    return 0;
+}

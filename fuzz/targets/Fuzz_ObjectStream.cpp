@@ -1,0 +1,28 @@
+// The object stream with every registered class: one object reference and
+// everything it names, read in a running game (some classes load textures).
+
+#include "FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (FuzzSupport::SharedGame() == nullptr)
+        return 0;
+    Core::SmartPtr<Core::Object> object;
+    bool sound = false;
+    {
+        Core::MemoryFile file(data, size);
+        object = file.ReadObject();
+        sound = !file.HasReadError();
+    }
+    if (object && sound)
+    {
+        Core::MemoryFile copy;
+        copy.WriteObject(object.Get());
+    }
+    object = nullptr;
+    FuzzSupport::ForgetUnusedFonts();
+    return 0;
+}

@@ -1,0 +1,13 @@
+// A replay data file, read and played to the keyboard and mouse.
+
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::FuzzGame* game = FuzzSupport::SharedGame();
+    if (game == nullptr)
+        return 0;
+    Core::MemoryFile file(data, size);
+    game->PlayReplay(file);
+    return 0;
+}

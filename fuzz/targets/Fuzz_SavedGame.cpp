@@ -1,0 +1,39 @@
+// A saved game loaded into a running game. A load that fails must leave the
+// running game as it was: the same level, engines, collision assets, scene,
+// object ids and sound listener.
+
+#include "FuzzSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::FuzzGame* game = FuzzSupport::SharedGame();
+    if (game == nullptr)
+        return 0;
+    Marrowgate::Level* level = game->GetCurrentLevel();
+    auto* collision = game->GetCollisionEngine();
+    auto* physics = game->GetPhysicsEngine();
+    const auto assets = game->GetCollisionAssetList();
+    const std::size_t shown = game->GetSceneGraph()->children.size();
+    const uint32_t ids = Marrowgate::GameObject::GetIdCounter();
+    const uint32_t levelIndex = game->GetCurrentLevelIndex();
+    Marrowgate::Camera* listener = Marrowgate::Camera::GetActiveListener();
+    bool loaded = false;
+    {
+        Core::MemoryFile file(data, size);
+        game->Load(file);
+        loaded = !file.HasReadError();
+    }
+    if (!loaded && (game->GetCurrentLevel() != level || game->GetCollisionEngine() != collision ||
+                    game->GetPhysicsEngine() != physics || game->GetCollisionAssetList() != assets ||
+                    game->GetSceneGraph()->children.size() != shown || Marrowgate::GameObject::GetIdCounter() != ids ||
+                    game->GetCurrentLevelIndex() != levelIndex || Marrowgate::Camera::GetActiveListener() != listener))
+    {
+        std::fprintf(stderr, "a failed load changed the running game\n");
+        std::abort();
+    }
+    FuzzSupport::ForgetUnusedFonts();
+    return 0;
+}

@@ -1,0 +1,9 @@
+// WAV sound data.
+
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::ReadSound("sound.wav", data, size);
+    return 0;
+}

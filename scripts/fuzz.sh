@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer tree when needed and runs one fuzz target:
+#   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
+# TARGET is the <Name> of fuzz/targets/Fuzz_<Name>.cpp. The fuzzer starts from
+# the kept corpus (fuzz/corpus/TARGET) and the regression inputs; what it
+# finds goes to build-fuzz/finds/TARGET, and crashes to build-fuzz/crashes/,
+# both outside the tree: promote an input by copying it into the tree.
+# A virtual display is started when none is set (the game targets need one).
+# (xvfb-run picks a free display number.)
+# Set MARROW_FUZZ_JOBS to build with more or fewer than 4 jobs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -lt 2 ]; then
+  echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
+  exit 2
+fi
+target=$1
+seconds=$2
+shift 2
+if [ ! -f "fuzz/targets/Fuzz_${target}.cpp" ]; then
+  echo "no fuzz target fuzz/targets/Fuzz_${target}.cpp" >&2
+  exit 2
+fi
+
+build=build-fuzz
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DMARROW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -j "${MARROW_FUZZ_JOBS:-4}" --target "fuzz_${target}"
+
+# The game's resources come from a plain build's generator run.
+if [ ! -e "$build/bin/Resources" ]; then
+  for tree in build build-asan; do
+    if [ -d "$tree/bin/Resources" ]; then
+      ln -s "$PWD/$tree/bin/Resources" "$build/bin/Resources"
+      break
+    fi
+  done
+fi
+
+finds="$build/finds/$target"
+crashes="$build/crashes/$target"
+mkdir -p "$finds" "$crashes" "fuzz/corpus/$target"
+seeds=("fuzz/corpus/$target")
+if [ -d "fuzz/regressions/$target" ]; then seeds+=("fuzz/regressions/$target"); fi
+
+export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# The game's files (fonts, the "\Saves" folder) are looked for beside the
+# executable, as in the other builds.
+cd "$build/bin"
+display=()
+if [ -z "${DISPLAY:-}" ]; then display=(xvfb-run -a -s "-screen 0 1280x1024x24"); fi
+"${display[@]}" nice -n 19 "./fuzz_${target}" -max_total_time="$seconds" -artifact_prefix="../crashes/$target/" \
+  -print_final_stats=1 "$@" "../finds/$target" "${seeds[@]/#/../../}"
