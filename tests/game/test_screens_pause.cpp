@@ -1,0 +1,255 @@
+// The pause panel of the playable levels, in a level of the test's own that
+// holds the pause set the way "level0" does (its classes, or the lvl1 twins of
+// "firstlevel" with their camera class), with the camera away from the
+// origin.
+
+#include "PlayTest.h"
+#include "ScreenInput.h"
+
+#include "Brevonia_HelpText.h"
+#include "Brevonia_Input.h"
+#include "Marrowgate_Camera.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Sprite.h"
+#include "Marrowgate_Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using ScreensPause = PlayTest::Fixture;
+using namespace Brevonia::Content;
+
+namespace
+{
+    constexpr float CameraX = 1000.6f;
+    constexpr float CameraY = -200.4f;
+    // The camera position as the buttons read it: truncated toward zero.
+    constexpr float SeenX = 1000.0f;
+    constexpr float SeenY = -200.0f;
+
+    struct PauseSet
+    {
+        const char* what;
+        const char* camera;
+        const char* picture;
+        const char* resume;
+        const char* mute;
+        const char* menu;
+        const char* fullScreen;
+        const char* options;
+        const char* howto;
+        const char* returnButton;
+        const char* text;
+    };
+
+    const PauseSet classes{"level0's classes", "CameraClass", "PauseClass", "Resumebutton", "Mutebutton",
+                           "Menubutton", "Fullscreen", "Optionbutton", "pausehowtoClass", "ReturnClass",
+                           "texthowtoClass"};
+    const PauseSet twins{"firstlevel's twins", "CameraClassfirstlevel", "lvl1PauseClass", "lvl1Resumebutton",
+                         "lvl1Mutebutton", "lvl1Menubutton", "lvl1Fullscreen", "lvl1Optionbutton",
+                         "lvl1pausehowtoClass", "lvl1ReturnClass", "lvl1texthowtoClass"};
+
+    // Two levels of the same make, so that the main-menu button's request
+    // for level 1 is taken.
+    PlayTest::TestLevelFactory* MakeFactory(const PauseSet& set)
+    {
+        PlayTest::TestLevelFactory::TestLevel level;
+        level.shape.cameraClass = set.camera;
+        level.rows[1] = {
+            TextRow{.className = set.text, .name = "Instructions", .text = HelpText_Panel, .font = "Instruction",
+                    .position = {-1331.0f, 132208.0f}, .z = 0.3f},
+            SpriteRow{.className = set.picture, .name = "pausescreen", .animations = {&Sheet_Pausescreen},
+                      .actor = 29, .opacity = 0.5f, .playing = false, .position = {-875.0f, 4043.0f}, .z = 0.1f},
+            SpriteRow{.className = set.resume, .name = "resumesprite", .animations = {&Sheet_Resume}, .actor = 30,
+                      .collision = &C3, .playing = false, .position = {-1224.0f, 2625.0f}, .z = 0.3f},
+            SpriteRow{.className = set.mute, .name = "mutesprite", .animations = {&Sheet_Mute}, .actor = 31,
+                      .collision = &C3, .playing = false, .position = {-1346.0f, 2844.0f}, .z = 0.3f},
+            SpriteRow{.className = set.menu, .name = "mainmenusprite", .animations = {&Sheet_MAINMENU}, .actor = 32,
+                      .collision = &C3, .playing = false, .position = {-945.0f, 2894.0f}, .z = 0.3f},
+            SpriteRow{.className = set.fullScreen, .name = "toggleFS", .animations = {&Sheet_FullScreen},
+                      .actor = 33, .collision = &C3, .playing = false, .position = {-475.0f, 2623.0f}, .z = 0.3f},
+            SpriteRow{.className = set.options, .name = "optionsprite", .animations = {&Sheet_Options}, .actor = 34,
+                      .collision = &C3, .playing = false, .position = {-540.0f, 2883.0f}, .z = 0.3f},
+            SpriteRow{.className = set.howto, .name = "howtoplay", .animations = {&Sheet_HOWTO}, .actor = 35,
+                      .collision = &C5, .playing = false, .position = {-773.0f, 381.0f}, .z = 0.3f},
+            SpriteRow{.className = set.returnButton, .name = "Returnsprite", .animations = {&Sheet_Return},
+                      .actor = 36, .collision = &C3, .playing = false, .position = {-813.0f, 2630.0f}, .z = 0.4f},
+            SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
+                      .collision = &C4, .playing = false, .position = {-1112.0f, 132412.0f}, .z = 1.0f},
+        };
+        level.afterBuild = [](MyLevelFactory& factory, Marrowgate::Level&) {
+            for (Marrowgate::Camera* camera : factory.levelCameras)
+            {
+                if (camera != nullptr)
+                    camera->SetPosition(CameraX, CameraY);
+            }
+        };
+        auto* factory = MARROW_NEW PlayTest::TestLevelFactory();
+        factory->AddLevel(level);
+        factory->AddLevel(level);
+        return factory;
+    }
+
+    class Panel
+    {
+    public:
+        explicit Panel(PlayTest::Session& play) : play(play) {}
+
+        Marrowgate::GameObject& Get(const char* name)
+        {
+            Marrowgate::GameObject* object = play.Find(name);
+            EXPECT_NE(object, nullptr) << name;
+            return object != nullptr ? *object : none;
+        }
+
+        // Where the objects stand; x and y relative to the camera as the
+        // buttons saw it when rel is set.
+        struct Place
+        {
+            const char* name;
+            float x;
+            float y;
+            bool rel;
+        };
+
+        void Expect(std::initializer_list<Place> places)
+        {
+            for (const Place& p : places)
+            {
+                const Marrowgate::GameObject& object = Get(p.name);
+                EXPECT_EQ(object.GetPositionX(), p.rel ? SeenX + p.x : p.x) << p.name;
+                EXPECT_EQ(object.GetPositionY(), p.rel ? SeenY + p.y : p.y) << p.name;
+            }
+        }
+
+        void Click(const char* name)
+        {
+            PlayTest::ClickOn(play, Get(name), CameraX, CameraY);
+            play.Step();
+        }
+
+    private:
+        PlayTest::Session& play;
+        Marrowgate::GameObject none;
+    };
+}
+
+// Escape pauses; the four pause buttons come next to the camera, the options
+// panel and the how-to text take their place and give it back; Escape or the
+// resume button ends the pause and parks everything.
+TEST_F(ScreensPause, ThePanelFollowsTheThreeFlags)
+{
+    for (const PauseSet* set : {&classes, &twins})
+    {
+        SCOPED_TRACE(set->what);
+        PlayTest::Session play(MakeFactory(*set), 0);
+        play.Step(2);
+        MyGame& game = play.Game();
+        Panel panel(play);
+        // The game runs: the set is parked; the return button stands where
+        // it was built until a panel has opened.
+        panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
+                      {"optionsprite", -2651, 2856, false}, {"mainmenusprite", -945, 2894, false},
+                      {"howtoplay", -2700, 2556, false},    {"mutesprite", -1346, 2844, false},
+                      {"toggleFS", -475, 2623, false},      {"Returnsprite", -813, 2630, false},
+                      {"Instructions", -2000, 3556, false}});
+
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        ASSERT_TRUE(game.paused);
+        panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
+                      {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true}});
+        // The picture stands on the camera itself, untruncated, and follows
+        // it; the buttons keep the spots they took.
+        EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), CameraX);
+        EXPECT_EQ(panel.Get("pausescreen").GetPositionY(), CameraY);
+
+        panel.Click("optionsprite");
+        EXPECT_TRUE(game.optionsOpen);
+        panel.Expect({{"resumesprite", -2651, 2856, false}, {"optionsprite", -2651, 2856, false},
+                      {"mainmenusprite", -438, 2639, false}, {"howtoplay", -2700, 2556, false},
+                      {"mutesprite", -200, 100, true},      {"toggleFS", 200, 100, true},
+                      {"Returnsprite", 0, -100, true}});
+        panel.Click("mutesprite");
+        EXPECT_TRUE(game.muted);
+        panel.Click("Returnsprite");
+        EXPECT_FALSE(game.optionsOpen);
+        panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
+                      {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true},
+                      {"mutesprite", -1346, 2844, false}, {"toggleFS", -475, 2623, false},
+                      {"Returnsprite", -814, 2632, false}});
+
+        panel.Click("howtoplay");
+        EXPECT_TRUE(game.howtoOpen);
+        panel.Expect({{"Instructions", -450, 350, true}, {"Returnsprite", 300, 250, true},
+                      {"howtoplay", -2700, 2556, false}, {"mainmenusprite", -438, 2639, false}});
+
+        // Escape with the how-to text open closes everything at once.
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        EXPECT_FALSE(game.paused || game.optionsOpen || game.howtoOpen);
+        panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
+                      {"mainmenusprite", -945, 2894, false}, {"Returnsprite", -814, 2632, false},
+                      {"Instructions", -2000, 3556, false}});
+
+        // The next pause shows the four again; resume ends it.
+        play.Step();
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        panel.Expect({{"resumesprite", -200, 200, true}, {"howtoplay", -200, -100, true}});
+        panel.Click("resumesprite");
+        EXPECT_FALSE(game.paused);
+        panel.Expect({{"resumesprite", -2651, 2856, false}, {"pausescreen", -875, 4043, false}});
+
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        panel.Click("mainmenusprite");
+        EXPECT_EQ(game.GetPendingLevelIndex(), 1u);
+    }
+}
+
+// The spots are taken from the camera when a button is shown; only the
+// picture follows it. The pointer follows the mouse while paused.
+TEST_F(ScreensPause, OnlyThePictureFollowsTheCamera)
+{
+    PlayTest::Session play(MakeFactory(classes), 0);
+    play.Step(2);
+    play.TapKey(Brevonia::Keys::Escape);
+    play.Step();
+    auto* camera = play.Find<Marrowgate::Camera>("camera0");
+    ASSERT_NE(camera, nullptr);
+    camera->SetPosition(CameraX + 50.0f, CameraY);
+    PlayTest::PointAt(play, CameraX, CameraY, CameraX + 50.0f, CameraY);
+    play.Step();
+    Panel panel(play);
+    panel.Expect({{"resumesprite", -200, 200, true}});
+    EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), CameraX + 50.0f);
+    EXPECT_FLOAT_EQ(panel.Get("cursor").GetPositionX(), CameraX);
+}
+
+// Without "camera0" the buttons keep the camera position they read last, the
+// picture stays parked and the pointer stays where it stands.
+TEST_F(ScreensPause, MissingCamerasMeanNoMove)
+{
+    PlayTest::TestLevelFactory* factory = MakeFactory(classes);
+    PlayTest::Session play(factory, 0);
+    play.Step(2);
+    auto* camera = play.Find<Marrowgate::Camera>("camera0");
+    ASSERT_NE(camera, nullptr);
+    camera->SetName("elsewhere");
+    auto* cursor = play.Find("cursor");
+    ASSERT_NE(cursor, nullptr);
+    const float x = cursor->GetPositionX();
+    const float y = cursor->GetPositionY();
+    PlayTest::PointAt(play, 0.0f, 0.0f);
+    play.TapKey(Brevonia::Keys::Escape);
+    play.Step(3);
+    EXPECT_TRUE(play.Game().paused);
+    EXPECT_EQ(cursor->GetPositionX(), x);
+    EXPECT_EQ(cursor->GetPositionY(), y);
+    // The buttons keep the camera position they read last; the picture
+    // stays parked.
+    Panel panel(play);
+    panel.Expect({{"resumesprite", -200, 200, true}, {"pausescreen", -875, 4043, false}});
+}
