@@ -79,25 +79,20 @@ namespace
         return game;
     }
 
-    void MenuUpdateAndQueue(benchmark::State& state)
+    // Runs one frame of the kind given for every iteration.
+    void RunMenu(benchmark::State& state, void (MenuGame::*frame)())
     {
         std::unique_ptr<MenuGame> game = StartMenu(state);
         if (!game)
             return;
         for (auto _ : state)
-            game->UpdateAndQueue();
+            (game.get()->*frame)();
         game->Shutdown();
     }
+
+    void MenuUpdateAndQueue(benchmark::State& state) { RunMenu(state, &MenuGame::UpdateAndQueue); }
     BENCHMARK(MenuUpdateAndQueue)->Unit(benchmark::kMicrosecond);
 
-    void MenuFrame(benchmark::State& state)
-    {
-        std::unique_ptr<MenuGame> game = StartMenu(state);
-        if (!game)
-            return;
-        for (auto _ : state)
-            game->Frame();
-        game->Shutdown();
-    }
+    void MenuFrame(benchmark::State& state) { RunMenu(state, &MenuGame::Frame); }
     BENCHMARK(MenuFrame)->Unit(benchmark::kMicrosecond);
 }

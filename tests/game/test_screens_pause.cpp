@@ -3,10 +3,10 @@
 // "firstlevel" with their camera class), with the camera away from the
 // origin.
 
+#include "PauseSetRows.h"
 #include "PlayTest.h"
 #include "ScreenInput.h"
 
-#include "Brevonia_HelpText.h"
 #include "Brevonia_Input.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Layer.h"
@@ -28,56 +28,13 @@ namespace
     constexpr float SeenX = 1000.0f;
     constexpr float SeenY = -200.0f;
 
-    struct PauseSet
-    {
-        const char* what;
-        const char* camera;
-        const char* picture;
-        const char* resume;
-        const char* mute;
-        const char* menu;
-        const char* fullScreen;
-        const char* options;
-        const char* howto;
-        const char* returnButton;
-        const char* text;
-    };
-
-    const PauseSet classes{"level0's classes", "CameraClass", "PauseClass", "Resumebutton", "Mutebutton",
-                           "Menubutton", "Fullscreen", "Optionbutton", "pausehowtoClass", "ReturnClass",
-                           "texthowtoClass"};
-    const PauseSet twins{"firstlevel's twins", "CameraClassfirstlevel", "lvl1PauseClass", "lvl1Resumebutton",
-                         "lvl1Mutebutton", "lvl1Menubutton", "lvl1Fullscreen", "lvl1Optionbutton",
-                         "lvl1pausehowtoClass", "lvl1ReturnClass", "lvl1texthowtoClass"};
-
     // Two levels of the same make, so that the main-menu button's request
     // for level 1 is taken.
-    PlayTest::TestLevelFactory* MakeFactory(const PauseSet& set)
+    PlayTest::TestLevelFactory* MakeFactory(const PlayTest::PauseSet& set)
     {
         PlayTest::TestLevelFactory::TestLevel level;
         level.shape.cameraClass = set.camera;
-        level.rows[1] = {
-            TextRow{.className = set.text, .name = "Instructions", .text = HelpText_Panel, .font = "Instruction",
-                    .position = {-1331.0f, 132208.0f}, .z = 0.3f},
-            SpriteRow{.className = set.picture, .name = "pausescreen", .animations = {&Sheet_Pausescreen},
-                      .actor = 29, .opacity = 0.5f, .playing = false, .position = {-875.0f, 4043.0f}, .z = 0.1f},
-            SpriteRow{.className = set.resume, .name = "resumesprite", .animations = {&Sheet_Resume}, .actor = 30,
-                      .collision = &C3, .playing = false, .position = {-1224.0f, 2625.0f}, .z = 0.3f},
-            SpriteRow{.className = set.mute, .name = "mutesprite", .animations = {&Sheet_Mute}, .actor = 31,
-                      .collision = &C3, .playing = false, .position = {-1346.0f, 2844.0f}, .z = 0.3f},
-            SpriteRow{.className = set.menu, .name = "mainmenusprite", .animations = {&Sheet_MAINMENU}, .actor = 32,
-                      .collision = &C3, .playing = false, .position = {-945.0f, 2894.0f}, .z = 0.3f},
-            SpriteRow{.className = set.fullScreen, .name = "toggleFS", .animations = {&Sheet_FullScreen},
-                      .actor = 33, .collision = &C3, .playing = false, .position = {-475.0f, 2623.0f}, .z = 0.3f},
-            SpriteRow{.className = set.options, .name = "optionsprite", .animations = {&Sheet_Options}, .actor = 34,
-                      .collision = &C3, .playing = false, .position = {-540.0f, 2883.0f}, .z = 0.3f},
-            SpriteRow{.className = set.howto, .name = "howtoplay", .animations = {&Sheet_HOWTO}, .actor = 35,
-                      .collision = &C5, .playing = false, .position = {-773.0f, 381.0f}, .z = 0.3f},
-            SpriteRow{.className = set.returnButton, .name = "Returnsprite", .animations = {&Sheet_Return},
-                      .actor = 36, .collision = &C3, .playing = false, .position = {-813.0f, 2630.0f}, .z = 0.4f},
-            SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
-                      .collision = &C4, .playing = false, .position = {-1112.0f, 132412.0f}, .z = 1.0f},
-        };
+        level.rows[1] = PlayTest::PauseSetRows(set);
         level.afterBuild = [](MyLevelFactory& factory, Marrowgate::Level&) {
             for (Marrowgate::Camera* camera : factory.levelCameras)
             {
@@ -140,7 +97,7 @@ namespace
 // resume button ends the pause and parks everything.
 TEST_F(ScreensPause, ThePanelFollowsTheThreeFlags)
 {
-    for (const PauseSet* set : {&classes, &twins})
+    for (const PlayTest::PauseSet* set : {&PlayTest::PauseClasses, &PlayTest::PauseTwins})
     {
         SCOPED_TRACE(set->what);
         PlayTest::Session play(MakeFactory(*set), 0);
@@ -213,7 +170,7 @@ TEST_F(ScreensPause, ThePanelFollowsTheThreeFlags)
 // picture follows it. The pointer follows the mouse while paused.
 TEST_F(ScreensPause, OnlyThePictureFollowsTheCamera)
 {
-    PlayTest::Session play(MakeFactory(classes), 0);
+    PlayTest::Session play(MakeFactory(PlayTest::PauseClasses), 0);
     play.Step(2);
     play.TapKey(Brevonia::Keys::Escape);
     play.Step();
@@ -232,7 +189,7 @@ TEST_F(ScreensPause, OnlyThePictureFollowsTheCamera)
 // picture stays parked and the pointer stays where it stands.
 TEST_F(ScreensPause, MissingCamerasMeanNoMove)
 {
-    PlayTest::TestLevelFactory* factory = MakeFactory(classes);
+    PlayTest::TestLevelFactory* factory = MakeFactory(PlayTest::PauseClasses);
     PlayTest::Session play(factory, 0);
     play.Step(2);
     auto* camera = play.Find<Marrowgate::Camera>("camera0");

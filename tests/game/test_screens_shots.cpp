@@ -5,10 +5,10 @@
 //
 // It checks only that each picture was written and is not one flat colour.
 
+#include "PauseSetRows.h"
 #include "PlayTest.h"
 #include "ScreenInput.h"
 
-#include "Brevonia_HelpText.h"
 #include "Brevonia_Input.h"
 #include "Marrowgate_Camera.h"
 
@@ -81,30 +81,10 @@ namespace
         static constexpr AnimationSheet forest{"background.png", 1, 1, {1.0f}};
         PlayTest::TestLevelFactory::TestLevel level;
         level.shape.cameraClass = "CameraClass";
-        level.rows[1] = {
-            SpriteRow{.name = "background", .animations = {&forest}, .actor = 6, .position = {2000.0f, 1000.0f},
-                      .z = -0.5f},
-            TextRow{.className = "texthowtoClass", .name = "Instructions", .text = HelpText_Panel,
-                    .font = "Instruction", .position = {-1331.0f, 132208.0f}, .z = 0.3f},
-            SpriteRow{.className = "PauseClass", .name = "pausescreen", .animations = {&Sheet_Pausescreen},
-                      .actor = 29, .opacity = 0.5f, .playing = false, .position = {-875.0f, 4043.0f}, .z = 0.1f},
-            SpriteRow{.className = "Resumebutton", .name = "resumesprite", .animations = {&Sheet_Resume},
-                      .actor = 30, .collision = &C3, .playing = false, .position = {-1224.0f, 2625.0f}, .z = 0.3f},
-            SpriteRow{.className = "Mutebutton", .name = "mutesprite", .animations = {&Sheet_Mute}, .actor = 31,
-                      .collision = &C3, .playing = false, .position = {-1346.0f, 2844.0f}, .z = 0.3f},
-            SpriteRow{.className = "Menubutton", .name = "mainmenusprite", .animations = {&Sheet_MAINMENU},
-                      .actor = 32, .collision = &C3, .playing = false, .position = {-945.0f, 2894.0f}, .z = 0.3f},
-            SpriteRow{.className = "Fullscreen", .name = "toggleFS", .animations = {&Sheet_FullScreen}, .actor = 33,
-                      .collision = &C3, .playing = false, .position = {-475.0f, 2623.0f}, .z = 0.3f},
-            SpriteRow{.className = "Optionbutton", .name = "optionsprite", .animations = {&Sheet_Options},
-                      .actor = 34, .collision = &C3, .playing = false, .position = {-540.0f, 2883.0f}, .z = 0.3f},
-            SpriteRow{.className = "pausehowtoClass", .name = "howtoplay", .animations = {&Sheet_HOWTO},
-                      .actor = 35, .collision = &C5, .playing = false, .position = {-773.0f, 381.0f}, .z = 0.3f},
-            SpriteRow{.className = "ReturnClass", .name = "Returnsprite", .animations = {&Sheet_Return},
-                      .actor = 36, .collision = &C3, .playing = false, .position = {-813.0f, 2630.0f}, .z = 0.4f},
-            SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
-                      .collision = &C4, .playing = false, .position = {-1112.0f, 132412.0f}, .z = 1.0f},
-        };
+        level.rows[1] = PlayTest::PauseSetRows(PlayTest::PauseClasses);
+        level.rows[1].insert(level.rows[1].begin(), SpriteRow{.name = "background", .animations = {&forest},
+                                                              .actor = 6, .position = {2000.0f, 1000.0f},
+                                                              .z = -0.5f});
         level.afterBuild = [](MyLevelFactory& factory, Marrowgate::Level&) {
             factory.levelCameras[0]->SetPosition(2000.0f, 1000.0f);
         };
