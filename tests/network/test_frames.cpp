@@ -159,7 +159,7 @@ namespace
         Network::PayloadWriter advert;
         Marrowgate::AdvertMessage advertMessage;
         advertMessage.hostName = "h";
-        advertMessage.networkId = "id";
+        advertMessage.networkId = "a network id of the test";
         Marrowgate::WriteAdvert(advert, advertMessage);
         Network::PayloadWriter join;
         Marrowgate::MarrowPlayer player("p", 3);
