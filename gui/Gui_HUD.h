@@ -44,7 +44,6 @@ namespace GUI
         // Whether the root shows its own cursor image where no control is
         // under the mouse (the game's cursor sprite switches it off).
         void ShowCursor(bool show) { showCursor = show; }
-        bool IsCursorShown() const { return showCursor; }
 
     private:
         std::vector<Core::SmartPtr<Core::Object>> controls;

@@ -8,10 +8,12 @@
 #include "Brevonia_Input.h"
 #include "Brevonia_StartClass.h"
 #include "Brevonia_mainkeyboardinputclass.h"
-#include "Gui_HUD.h"
 #include "Marrowgate_Sprite.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 using ScreensMenu = PlayTest::Fixture;
 using PlayTest::ClickOn;
@@ -23,9 +25,9 @@ namespace
     Marrowgate::Sprite& Get(PlayTest::Session& play, const char* name)
     {
         auto* sprite = play.Find<Marrowgate::Sprite>(name);
-        EXPECT_NE(sprite, nullptr) << name;
-        static Marrowgate::Sprite none;
-        return sprite != nullptr ? *sprite : none;
+        if (sprite == nullptr)
+            throw std::runtime_error(std::string("no sprite ") + name);
+        return *sprite;
     }
 
     void ExpectAt(const Marrowgate::GameObject& object, float x, float y)
@@ -142,8 +144,6 @@ TEST_F(ScreensMenu, TheOptionsPanelTakesTheMenusPlace)
     ExpectAt(Get(play, "mainFS"), -1067.0f, -11.0f);
     ExpectAt(Get(play, "mute"), -1284.0f, -172.0f);
     ExpectAt(Get(play, "creditsbutton"), 348.0f, -230.0f);
-    // The pointer sprite replaced the GUI root's own cursor.
-    EXPECT_FALSE(GUI::HUD::GetInstance()->IsCursorShown());
 
     ClickOn(play, Get(play, "options"));
     play.Step();

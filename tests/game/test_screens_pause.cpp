@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 using ScreensPause = PlayTest::Fixture;
@@ -56,8 +57,9 @@ namespace
         Marrowgate::GameObject& Get(const char* name)
         {
             Marrowgate::GameObject* object = play.Find(name);
-            EXPECT_NE(object, nullptr) << name;
-            return object != nullptr ? *object : none;
+            if (object == nullptr)
+                throw std::runtime_error(std::string("no object ") + name);
+            return *object;
         }
 
         // Where the objects stand; x and y relative to the camera as the
@@ -88,7 +90,6 @@ namespace
 
     private:
         PlayTest::Session& play;
-        Marrowgate::GameObject none;
     };
 }
 
