@@ -62,6 +62,14 @@ function(marrow_tests name)
   marrow_link(${name}_tests ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  # g++ 12 at -O3 reports overlapping copies and uninitialised reads inside
+  # inlined std::string code that cannot happen (its bugs 105329, 105545,
+  # 105651); test code builds strings freely, so only there are these three
+  # silenced in optimised builds. The engine and the game keep them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name}_tests PRIVATE
+      $<$<CONFIG:Release>:-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow>)
+  endif()
   if(TARGET marrow_resources)
     add_dependencies(${name}_tests marrow_resources)
   endif()
