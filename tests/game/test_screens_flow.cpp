@@ -41,26 +41,33 @@ TEST_F(ScreensFlow, APlayThroughOfTheScreens)
     ClickButton(play, "start");
     ASSERT_EQ(play.LevelIndex(), MyGame::Level_firstlevel);
 
-    // First level cleared: the level-clear screen, then the shop.
-    play.GoToLevel(MyGame::Level_LevelClear);
-    EXPECT_TRUE(game.levelClear1);
-    EXPECT_FALSE(game.levelClear2);
-    play.GoToLevel(MyGame::Level_intermediate);
-    ClickButton(play, "Buylife");
-    EXPECT_EQ(game.gold, 15);
-    EXPECT_EQ(game.lives, 3);
-    ClickButton(play, "NextLevel");
-    ASSERT_EQ(play.LevelIndex(), MyGame::Level_level0);
-
-    // Second level cleared: the shop leads on to the last level.
-    play.GoToLevel(MyGame::Level_LevelClear);
-    EXPECT_TRUE(game.levelClear2);
-    play.GoToLevel(MyGame::Level_intermediate);
-    ClickButton(play, "Quiverup");
-    EXPECT_EQ(game.gold, 0);
-    EXPECT_EQ(game.rapidfires, 1);
-    ClickButton(play, "NextLevel");
-    ASSERT_EQ(play.LevelIndex(), MyGame::Level_LastLevel);
+    // Each cleared level: the level-clear screen notes it, the shop sells,
+    // and its next-level button leads to the level after.
+    struct Clear
+    {
+        const char* buy;
+        bool levelClear2;
+        int32_t gold;
+        int32_t lives;
+        int32_t rapidfires;
+        uint32_t next;
+    };
+    const Clear clears[] = {{"Buylife", false, 15, 3, 0, MyGame::Level_level0},
+                            {"Quiverup", true, 0, 3, 1, MyGame::Level_LastLevel}};
+    for (const Clear& clear : clears)
+    {
+        SCOPED_TRACE(clear.buy);
+        play.GoToLevel(MyGame::Level_LevelClear);
+        EXPECT_TRUE(game.levelClear1);
+        EXPECT_EQ(game.levelClear2, clear.levelClear2);
+        play.GoToLevel(MyGame::Level_intermediate);
+        ClickButton(play, clear.buy);
+        EXPECT_EQ(game.gold, clear.gold);
+        EXPECT_EQ(game.lives, clear.lives);
+        EXPECT_EQ(game.rapidfires, clear.rapidfires);
+        ClickButton(play, "NextLevel");
+        ASSERT_EQ(play.LevelIndex(), clear.next);
+    }
 
     // The game won: game clear, credits, menu. The menu now keeps what the
     // play-through gathered.
