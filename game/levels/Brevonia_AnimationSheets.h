@@ -50,4 +50,34 @@ namespace Brevonia::Content
     inline constexpr AnimationSheet Sheet_Corvask{"Corvask.png", 1, 1, {1.0f}};
     // The credits screen.
     inline constexpr AnimationSheet Sheet_Credits{"Credits.png", 1, 1, {1.0f}};
+
+    // The menu: backdrop, buttons (frame 0 plain, frame 1 hover), keyboard
+    // highlight; the pointer of every screen and level.
+    inline constexpr AnimationSheet Sheet_MENU{"MENU.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet Sheet_PLAY{"PLAY.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_HOWTO{"HOWTO.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_QUIT{"QUIT.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_Return{"Return.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_FullScreen{"FullScreen.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_Options{"Options.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_Mute{"Mute.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_CreditsBut{"CreditsBut.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_keyboardIn{"keyboardIn.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet Sheet_cursor{"cursor.png", 5, 5, 0.045f, 25};
+    // The pause panel of the playable levels (with the buttons above).
+    inline constexpr AnimationSheet Sheet_Pausescreen{"Pausescreen.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet Sheet_Resume{"Resume.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_MAINMENU{"MAINMENU.png", 2, 1, {1.0f, 1.0f}};
+    // The result screens.
+    inline constexpr AnimationSheet Sheet_GameoverBG{"GameoverBG.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet Sheet_LEVELCLEAR{"LEVELCLEAR.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet Sheet_Gameclear{"Gameclear.png", 1, 1, {1.0f}};
+    // The shop: its buttons and its icons (the icons also on the HUD).
+    inline constexpr AnimationSheet Sheet_Animation4{"Animation4.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_Animation5{"Animation5.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_Animation6{"Animation6.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet Sheet_LIVES{"LIVES.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet Sheet_LIVESUP{"LIVESUP.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet Sheet_Gold{"Gold.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet Sheet_Quiver{"Quiver.png", 1, 1, {1.0f}};
 }

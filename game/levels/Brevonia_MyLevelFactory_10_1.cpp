@@ -1,3 +1,14 @@
+// The game-clear screen's picture; the screen has no pointer.
+
 #include "Brevonia_LevelContent.h"
 
-BREVONIA_EMPTY_LAYER(gameclear, 10, 1)
+namespace
+{
+using namespace Brevonia::Content;
+
+const ContentRow rows[] = {
+    SpriteRow{.name = "sprite0", .animations = {&Sheet_Gameclear}, .actor = 66, .collision = &C1},
+};
+}
+
+BREVONIA_LAYER_TABLE(gameclear, 10, 1, rows)

@@ -1,3 +1,14 @@
+// The game-over screen's picture, on its HUD layer.
+
 #include "Brevonia_LevelContent.h"
 
-BREVONIA_EMPTY_LAYER(Gameover, 3, 0)
+namespace
+{
+using namespace Brevonia::Content;
+
+const ContentRow rows[] = {
+    SpriteRow{.name = "Gameover", .animations = {&Sheet_GameoverBG}, .actor = 43, .collision = &C1},
+};
+}
+
+BREVONIA_LAYER_TABLE(Gameover, 3, 0, rows)

@@ -1,3 +1,15 @@
+// The game-over screen's pointer.
+
 #include "Brevonia_LevelContent.h"
 
-BREVONIA_EMPTY_LAYER(Gameover, 3, 1)
+namespace
+{
+using namespace Brevonia::Content;
+
+const ContentRow rows[] = {
+    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
+              .collision = &C1, .playing = false, .position = {-435.0f, -420.0f}},
+};
+}
+
+BREVONIA_LAYER_TABLE(Gameover, 3, 1, rows)

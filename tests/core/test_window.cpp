@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // ---- ICO fixtures, written byte by byte ----------------------------------
@@ -397,7 +399,8 @@ TEST_F(WindowTest, PlacementTitleAndVisibility)
 
 TEST_F(WindowTest, IconFromAnIcoFileAndFromAMissingOne)
 {
-    const std::string path = ::testing::TempDir() + "platform_icon.ico";
+    // Named per process: test runs of other trees share the folder.
+    const std::string path = ::testing::TempDir() + "platform_icon_" + std::to_string(::getpid()) + ".ico";
     const Bytes file = BuildIco({{2, 2, 32, Bitmap32()}});
     std::FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);

@@ -216,6 +216,8 @@ TEST(ResourceTree, TextsFitWhereTheContentPlacesThem)
     const FontMetrics instruction = LoadFont("Fonts/Instruction/Instruction");
     EXPECT_LT(TextWidth(instruction, "Hold down the left mouse down to increase the power of your arrow."), 968);
     EXPECT_LT(26 * instruction.lineHeight, 276 + 384);
+    // The credits hint starts at x 308 and ends inside the view.
+    EXPECT_LE(TextWidth(instruction, "Press spacebar to return."), 512 - 308);
     // Shop prices sit under their 200-wide buttons.
     EXPECT_LT(TextWidth(LoadFont("Fonts/Font20/Font20"), ": 15 Gold"), 200);
 }

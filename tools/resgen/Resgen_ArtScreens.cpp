@@ -1,5 +1,6 @@
 // Screens and interface art: buttons with their captions, full-screen
 // panels, the menu backdrop, the cursor, logos and the GUI toolkit's pictures.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -41,6 +42,28 @@ void Leaves(Canvas& c, float w, float h, int seed)
         const Point tip = Add({x, y}, Rotate({0, 14}, rng.Range(0, 360)));
         c.Line(x, y, tip.x, tip.y, 6, Rgb(60, 160, 70, 0.5f));
     }
+}
+
+// Leaves the rectangle x0..x1, y0..y1 of the cell transparent, its corner at
+// (x0, y1) rounded with the radius and edged with a gold trim, so that what
+// stands behind the picture shows through.
+void CutOut(Canvas& c, float x0, float y0, float x1, float y1, float radius)
+{
+    const float cx = c.PX(x0 + radius), cy = c.PY(y1 - radius), r = c.PR(radius);
+    const float left = c.PX(x0), right = c.PX(x1), top = c.PY(y1), bottom = c.PY(y0);
+    c.Shade([&](int px, int py, Color current) {
+        const float x = px + 0.5f, y = py + 0.5f;
+        // Signed distance to the cut's edge, negative inside.
+        float inside = std::max({left - x, x - right, top - y, y - bottom});
+        if (x < cx && y < cy)
+            inside = std::max(inside, std::hypot(x - cx, y - cy) - r);
+        const float keep = std::clamp(inside + 0.5f, 0.0f, 1.0f);
+        return Color{current.r * keep, current.g * keep, current.b * keep, current.a * keep};
+    });
+    const Color trim = WithAlpha(kGoldTrim, 0.8f);
+    c.Line(x0 + radius, y1, x1, y1, 3, trim);
+    c.Line(x0, y0, x0, y1 - radius, 3, trim);
+    c.Arc(x0 + radius, y1 - radius, radius, 90, 180, 3, trim);
 }
 
 }  // namespace
@@ -119,10 +142,16 @@ void PaintMenu(Canvas& c, const ArtContext& ctx)
         c.FillPolygon({{x - 34, base + 30}, {x, base + 140}, {x + 34, base + 30}}, Rgb(26, 80, 40));
     }
     Leaves(c, w, h, 3);
-    // The menu draws this picture centred at (-113, 53); the title goes to
-    // the middle of the view, between the two rows of buttons.
-    Title(c, ctx, "BREVONIA", 10, 120, Rgb(255, 236, 150), 113);
-    Line(c, ctx, "The last rainforest needs its archer", -60, 28, Rgb(245, 240, 225), 113);
+    // The menu shows this picture centred at (-113, 53), between its two rows
+    // of buttons; the how-to screen (under its help text, which fills the
+    // left two thirds) and the shop (under its items and HUD, at the top and
+    // the bottom right) at (0, 0). The title keeps to the right of the middle,
+    // where it is free on all three.
+    const float titleX = 330;
+    const int size = ctx.text.FitSize(Face::SerifBold, 84, "BREVONIA", 320);
+    CenteredText(c, ctx, Face::SerifBold, size, "BREVONIA", titleX, 40, Rgb(255, 236, 150), 4, Rgb(0, 0, 0, 0.85f));
+    Line(c, ctx, "The last rainforest", -20, 26, Rgb(245, 240, 225), titleX);
+    Line(c, ctx, "needs its archer", -52, 26, Rgb(245, 240, 225), titleX);
 }
 
 void PaintPanel(Canvas& c, const ArtContext& ctx)
@@ -155,11 +184,17 @@ void PaintPanel(Canvas& c, const ArtContext& ctx)
             Line(c, ctx, l, y, l == lines[0] ? 40 : 30);
             y -= 70;
         }
+        // The credits screen writes its hint "Press spacebar to return." at
+        // (308, -345), beside this picture and at its depth: its corner stays
+        // open.
+        CutOut(c, 290, -ctx.height / 2 - 1, ctx.width / 2 + 1, -312, 16);
     } else {  // pause
+        // The buttons and the how-to text stand around the middle and up to
+        // 370 above it: the title goes to the bottom.
         c.Clear(Rgb(10, 14, 24, 0.9f));
         c.FillRoundRect(-600, -360, 600, 360, 30, Rgb(30, 40, 60, 0.9f));
-        c.FillRect(-560, 250, 560, 254, WithAlpha(kGoldTrim, 0.8f));
-        Title(c, ctx, "PAUSED", 310, 80, Rgb(255, 255, 255));
+        c.FillRect(-560, -226, 560, -222, WithAlpha(kGoldTrim, 0.8f));
+        Title(c, ctx, "PAUSED", -290, 80, Rgb(255, 255, 255));
     }
 }
 
@@ -168,12 +203,13 @@ void PaintWhite(Canvas& c, const ArtContext&) { c.Clear(Rgb(255, 255, 255)); }
 void PaintLogoMarrowgate(Canvas& c, const ArtContext& ctx)
 {
     // The engine's logo: a gate of two bone-white pillars under an arch, and the name.
+    // The gate stands low enough for its arch to fit the 180 pixels.
     const Color bone = Rgb(60, 56, 70), accent = Rgb(190, 50, 60);
-    c.FillRect(-380, -70, -350, 40, bone);
-    c.FillRect(-270, -70, -240, 40, bone);
-    c.Arc(-310, 40, 55, 0, 180, 16, bone);
-    c.FillRect(-395, -80, -225, -66, bone);
-    c.FillPolygon({{-310, 74}, {-298, 50}, {-310, 26}, {-322, 50}}, accent);
+    c.FillRect(-380, -82, -350, 20, bone);
+    c.FillRect(-270, -82, -240, 20, bone);
+    c.Arc(-310, 20, 55, 0, 180, 16, bone);
+    c.FillRect(-395, -90, -225, -76, bone);
+    c.FillPolygon({{-310, 54}, {-298, 30}, {-310, 6}, {-322, 30}}, accent);
     const int size = ctx.text.FitSize(Face::SerifBold, 120, "Marrowgate", 560);
     ctx.text.Draw(c, Face::SerifBold, size, "Marrowgate", c.PX(-200), c.PY(-30), bone);
     ctx.text.Draw(c, Face::SansBold, 28, "2D GAME ENGINE", c.PX(-190), c.PY(-72), accent);

@@ -72,7 +72,11 @@ GlyphRecord PlaceGlyph(Canvas& sheet, TextPainter& text, const ResourceEntry& e,
 
     r.width = g.width + 2 * o;
     r.height = g.rows + 2 * o;
-    r.advance = g.advance + o;
+    // The rim shares the face's own side bearings: the pen advances as far
+    // as the plain face does, so texts keep the width the content lays out
+    // for them (the credits hint ends 204 pixels right of its start, at the
+    // edge of the view).
+    r.advance = g.advance;
     r.leftOffset = static_cast<float>(shift);
     r.yOffset = baselineRow - g.top - o;
     return r;

@@ -1,0 +1,3 @@
+#include "Brevonia_BuyLife.h"
+
+BREVONIA_REGISTER_CLASS(BuyLife)

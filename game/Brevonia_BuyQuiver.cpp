@@ -1,0 +1,3 @@
+#include "Brevonia_BuyQuiver.h"
+
+BREVONIA_REGISTER_CLASS(BuyQuiver)

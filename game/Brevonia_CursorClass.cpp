@@ -1,0 +1,51 @@
+#include "Brevonia_CursorClass.h"
+
+#include "Brevonia_Gameplay.h"
+#include "Brevonia_Input.h"
+#include "Brevonia_MyGame.h"
+#include "Gui_HUD.h"
+
+BREVONIA_REGISTER_CLASS(CursorClass)
+
+void CursorClass::OnStart()
+{
+    if (GUI::HUD* hud = GUI::HUD::GetInstance())
+        hud->ShowCursor(false);
+}
+
+void CursorClass::Update(float dt)
+{
+    (void)dt;
+    FollowMouse();
+    Animate();
+}
+
+// A level without "camera0" leaves the pointer where it is.
+void CursorClass::FollowMouse()
+{
+    if (const Input::Mouse* mouse = Input::GetMouse())
+        mouse->GetClientPosition(mouseX, mouseY);
+    const Marrowgate::Camera* camera = Brevonia::Find<Marrowgate::Camera>("camera0");
+    if (camera == nullptr)
+        return;
+    const MyGame& game = *MyGame::GetInstance();
+    halfScreenWidth = static_cast<int32_t>(game.GetResolutionWidth() / 2);
+    halfScreenHeight = static_cast<int32_t>(game.GetResolutionHeight() / 2);
+    SetPosition(static_cast<float>(mouseX) + camera->GetPositionX() - static_cast<float>(halfScreenWidth),
+                static_cast<float>(mouseY) + camera->GetPositionY() - static_cast<float>(halfScreenHeight));
+}
+
+void CursorClass::Animate()
+{
+    if (Brevonia::IsButtonPressed(Brevonia::Buttons::Left))
+    {
+        Play(true);
+        if (IsEndOfAnimation())
+            GoToLastFrame(false);
+    }
+    else
+    {
+        Play(false);
+        GoToFirstFrame(false);
+    }
+}

@@ -1,0 +1,3 @@
+#include "Brevonia_Fullscreen.h"
+
+BREVONIA_REGISTER_CLASS(Fullscreen)

@@ -1,0 +1,3 @@
+#include "Brevonia_GoldValue.h"
+
+BREVONIA_REGISTER_CLASS(GoldValue)

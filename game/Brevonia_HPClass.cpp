@@ -1,0 +1,3 @@
+#include "Brevonia_HPClass.h"
+
+BREVONIA_REGISTER_CLASS(HPClass)

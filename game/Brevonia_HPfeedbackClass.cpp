@@ -1,0 +1,3 @@
+#include "Brevonia_HPfeedbackClass.h"
+
+BREVONIA_REGISTER_CLASS(HPfeedbackClass)

@@ -1,0 +1,3 @@
+#include "Brevonia_HPmaxfeedbackClass.h"
+
+BREVONIA_REGISTER_CLASS(HPmaxfeedbackClass)

@@ -1,0 +1,3 @@
+#include "Brevonia_Lives.h"
+
+BREVONIA_REGISTER_CLASS(Lives)

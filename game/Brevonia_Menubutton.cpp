@@ -1,0 +1,3 @@
+#include "Brevonia_Menubutton.h"
+
+BREVONIA_REGISTER_CLASS(Menubutton)

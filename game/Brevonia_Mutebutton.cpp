@@ -1,0 +1,3 @@
+#include "Brevonia_Mutebutton.h"
+
+BREVONIA_REGISTER_CLASS(Mutebutton)

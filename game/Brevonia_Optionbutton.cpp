@@ -1,0 +1,3 @@
+#include "Brevonia_Optionbutton.h"
+
+BREVONIA_REGISTER_CLASS(Optionbutton)

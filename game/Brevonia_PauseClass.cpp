@@ -1,0 +1,3 @@
+#include "Brevonia_PauseClass.h"
+
+BREVONIA_REGISTER_CLASS(PauseClass)

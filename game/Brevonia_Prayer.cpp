@@ -1,0 +1,3 @@
+#include "Brevonia_Prayer.h"
+
+BREVONIA_REGISTER_CLASS(Prayer)

@@ -1,0 +1,3 @@
+#include "Brevonia_RapidfireClass.h"
+
+BREVONIA_REGISTER_CLASS(RapidfireClass)

@@ -1,0 +1,3 @@
+#include "Brevonia_Resumebutton.h"
+
+BREVONIA_REGISTER_CLASS(Resumebutton)

@@ -1,0 +1,3 @@
+#include "Brevonia_ReturnClass.h"
+
+BREVONIA_REGISTER_CLASS(ReturnClass)

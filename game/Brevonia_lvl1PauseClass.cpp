@@ -1,0 +1,3 @@
+#include "Brevonia_lvl1PauseClass.h"
+
+BREVONIA_REGISTER_CLASS(lvl1PauseClass)

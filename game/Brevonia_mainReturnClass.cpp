@@ -1,0 +1,8 @@
+#include "Brevonia_mainReturnClass.h"
+
+BREVONIA_REGISTER_CLASS(mainReturnClass)
+
+void mainReturnClass::Act()
+{
+    MyGame::GetInstance()->optionsOpen = false;
+}

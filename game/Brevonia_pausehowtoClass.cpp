@@ -1,0 +1,3 @@
+#include "Brevonia_pausehowtoClass.h"
+
+BREVONIA_REGISTER_CLASS(pausehowtoClass)

@@ -1,0 +1,3 @@
+#include "Brevonia_texthowtoClass.h"
+
+BREVONIA_REGISTER_CLASS(texthowtoClass)

@@ -1,0 +1,213 @@
+// The pause panel of the playable levels, in a level of the test's own that
+// holds the pause set the way "level0" does (its classes, or the lvl1 twins of
+// "firstlevel" with their camera class), with the camera away from the
+// origin.
+
+#include "PauseSetRows.h"
+#include "PlayTest.h"
+#include "ScreenInput.h"
+
+#include "Brevonia_Input.h"
+#include "Marrowgate_Camera.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Sprite.h"
+#include "Marrowgate_Text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using ScreensPause = PlayTest::Fixture;
+using namespace Brevonia::Content;
+
+namespace
+{
+    constexpr float CameraX = 1000.6f;
+    constexpr float CameraY = -200.4f;
+    // The camera position as the buttons read it: truncated toward zero.
+    constexpr float SeenX = 1000.0f;
+    constexpr float SeenY = -200.0f;
+
+    // Two levels of the same make, so that the main-menu button's request
+    // for level 1 is taken.
+    PlayTest::TestLevelFactory* MakeFactory(const PlayTest::PauseSet& set)
+    {
+        PlayTest::TestLevelFactory::TestLevel level;
+        level.shape.cameraClass = set.camera;
+        level.rows[1] = PlayTest::PauseSetRows(set);
+        level.afterBuild = [](MyLevelFactory& factory, Marrowgate::Level&) {
+            for (Marrowgate::Camera* camera : factory.levelCameras)
+            {
+                if (camera != nullptr)
+                    camera->SetPosition(CameraX, CameraY);
+            }
+        };
+        auto* factory = MARROW_NEW PlayTest::TestLevelFactory();
+        factory->AddLevel(level);
+        factory->AddLevel(level);
+        return factory;
+    }
+
+    class Panel
+    {
+    public:
+        explicit Panel(PlayTest::Session& play) : play(play) {}
+
+        Marrowgate::GameObject& Get(const char* name)
+        {
+            Marrowgate::GameObject* object = play.Find(name);
+            if (object == nullptr)
+                throw std::runtime_error(std::string("no object ") + name);
+            return *object;
+        }
+
+        // Where the objects stand; x and y relative to the camera as the
+        // buttons saw it when rel is set.
+        struct Place
+        {
+            const char* name;
+            float x;
+            float y;
+            bool rel;
+        };
+
+        void Expect(std::initializer_list<Place> places)
+        {
+            for (const Place& p : places)
+            {
+                const Marrowgate::GameObject& object = Get(p.name);
+                EXPECT_EQ(object.GetPositionX(), p.rel ? SeenX + p.x : p.x) << p.name;
+                EXPECT_EQ(object.GetPositionY(), p.rel ? SeenY + p.y : p.y) << p.name;
+            }
+        }
+
+        void Click(const char* name)
+        {
+            PlayTest::ClickOn(play, Get(name), CameraX, CameraY);
+            play.Step();
+        }
+
+    private:
+        PlayTest::Session& play;
+    };
+}
+
+// Escape pauses; the four pause buttons come next to the camera, the options
+// panel and the how-to text take their place and give it back; Escape or the
+// resume button ends the pause and parks everything.
+TEST_F(ScreensPause, ThePanelFollowsTheThreeFlags)
+{
+    for (const PlayTest::PauseSet* set : {&PlayTest::PauseClasses, &PlayTest::PauseTwins})
+    {
+        SCOPED_TRACE(set->what);
+        PlayTest::Session play(MakeFactory(*set), 0);
+        play.Step(2);
+        MyGame& game = play.Game();
+        Panel panel(play);
+        // The game runs: the set is parked; the return button stands where
+        // it was built until a panel has opened.
+        panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
+                      {"optionsprite", -2651, 2856, false}, {"mainmenusprite", -945, 2894, false},
+                      {"howtoplay", -2700, 2556, false},    {"mutesprite", -1346, 2844, false},
+                      {"toggleFS", -475, 2623, false},      {"Returnsprite", -813, 2630, false},
+                      {"Instructions", -2000, 3556, false}});
+
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        ASSERT_TRUE(game.paused);
+        panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
+                      {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true}});
+        // The picture stands on the camera itself, untruncated, and follows
+        // it; the buttons keep the spots they took.
+        EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), CameraX);
+        EXPECT_EQ(panel.Get("pausescreen").GetPositionY(), CameraY);
+
+        panel.Click("optionsprite");
+        EXPECT_TRUE(game.optionsOpen);
+        panel.Expect({{"resumesprite", -2651, 2856, false}, {"optionsprite", -2651, 2856, false},
+                      {"mainmenusprite", -438, 2639, false}, {"howtoplay", -2700, 2556, false},
+                      {"mutesprite", -200, 100, true},      {"toggleFS", 200, 100, true},
+                      {"Returnsprite", 0, -100, true}});
+        panel.Click("mutesprite");
+        EXPECT_TRUE(game.muted);
+        panel.Click("Returnsprite");
+        EXPECT_FALSE(game.optionsOpen);
+        panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
+                      {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true},
+                      {"mutesprite", -1346, 2844, false}, {"toggleFS", -475, 2623, false},
+                      {"Returnsprite", -814, 2632, false}});
+
+        panel.Click("howtoplay");
+        EXPECT_TRUE(game.howtoOpen);
+        panel.Expect({{"Instructions", -450, 350, true}, {"Returnsprite", 300, 250, true},
+                      {"howtoplay", -2700, 2556, false}, {"mainmenusprite", -438, 2639, false}});
+
+        // Escape with the how-to text open closes everything at once.
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        EXPECT_FALSE(game.paused || game.optionsOpen || game.howtoOpen);
+        panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
+                      {"mainmenusprite", -945, 2894, false}, {"Returnsprite", -814, 2632, false},
+                      {"Instructions", -2000, 3556, false}});
+
+        // The next pause shows the four again; resume ends it.
+        play.Step();
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        panel.Expect({{"resumesprite", -200, 200, true}, {"howtoplay", -200, -100, true}});
+        panel.Click("resumesprite");
+        EXPECT_FALSE(game.paused);
+        panel.Expect({{"resumesprite", -2651, 2856, false}, {"pausescreen", -875, 4043, false}});
+
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        panel.Click("mainmenusprite");
+        EXPECT_EQ(game.GetPendingLevelIndex(), 1u);
+    }
+}
+
+// The spots are taken from the camera when a button is shown; only the
+// picture follows it. The pointer follows the mouse while paused.
+TEST_F(ScreensPause, OnlyThePictureFollowsTheCamera)
+{
+    PlayTest::Session play(MakeFactory(PlayTest::PauseClasses), 0);
+    play.Step(2);
+    play.TapKey(Brevonia::Keys::Escape);
+    play.Step();
+    auto* camera = play.Find<Marrowgate::Camera>("camera0");
+    ASSERT_NE(camera, nullptr);
+    camera->SetPosition(CameraX + 50.0f, CameraY);
+    PlayTest::PointAt(play, CameraX, CameraY, CameraX + 50.0f, CameraY);
+    play.Step();
+    Panel panel(play);
+    panel.Expect({{"resumesprite", -200, 200, true}});
+    EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), CameraX + 50.0f);
+    EXPECT_FLOAT_EQ(panel.Get("cursor").GetPositionX(), CameraX);
+}
+
+// Without "camera0" the buttons keep the camera position they read last, the
+// picture stays parked and the pointer stays where it stands.
+TEST_F(ScreensPause, MissingCamerasMeanNoMove)
+{
+    PlayTest::TestLevelFactory* factory = MakeFactory(PlayTest::PauseClasses);
+    PlayTest::Session play(factory, 0);
+    play.Step(2);
+    auto* camera = play.Find<Marrowgate::Camera>("camera0");
+    ASSERT_NE(camera, nullptr);
+    camera->SetName("elsewhere");
+    auto* cursor = play.Find("cursor");
+    ASSERT_NE(cursor, nullptr);
+    const float x = cursor->GetPositionX();
+    const float y = cursor->GetPositionY();
+    PlayTest::PointAt(play, 0.0f, 0.0f);
+    play.TapKey(Brevonia::Keys::Escape);
+    play.Step(3);
+    EXPECT_TRUE(play.Game().paused);
+    EXPECT_EQ(cursor->GetPositionX(), x);
+    EXPECT_EQ(cursor->GetPositionY(), y);
+    // The buttons keep the camera position they read last; the picture
+    // stays parked.
+    Panel panel(play);
+    panel.Expect({{"resumesprite", -200, 200, true}, {"pausescreen", -875, 4043, false}});
+}
