@@ -30,8 +30,8 @@ namespace
     std::vector<ContentRow> TotemTemplates()
     {
         return {
-            Solid("Marrowgate::Sprite", "fireball", {-3000, 3000}, Sheet_Fireball, &P1),
-            Solid("GoldClass", "gold", {-3000, 2000}, Sheet_Gold),
+            Solid("Marrowgate::Sprite", "fireball", {-3000, 3000}, PickupSheet_Fireball, &P1),
+            Solid("GoldClass", "gold", {-3000, 2000}, PickupSheet_GoldBar),
             Effect("fireball"),
             Effect("enemydestroy"),
             Explosion(),
@@ -41,7 +41,7 @@ namespace
     PlayTest::TestLevelFactory* TotemLevel(Point archerAt)
     {
         std::vector<ContentRow> rows{Archer(archerAt), Arrow({-2000, 1500}),
-                                     Solid("TotemClass", "totem", TotemAt, Sheet_Totem)};
+                                     Solid("TotemClass", "totem", TotemAt, PickupSheet_Totem)};
         for (ContentRow& row : TotemTemplates())
             rows.push_back(row);
         return MakeFactory(rows);
@@ -201,10 +201,10 @@ TEST_F(PlayTestFixture, PickupsTotemCloneStartsFresh)
 TEST_F(PlayTestFixture, PickupsSawsFollowTheirBossHalves)
 {
     PlayTest::Session play(MakeFactory({
-                               Solid("Marrowgate::Sprite", "leftboss", {1000, 2500}, Sheet_Boss),
-                               Solid("Marrowgate::Sprite", "rightboss", {3000, 2500}, Sheet_Boss),
-                               Solid("LeftsawClass", "leftsaw", {1112, 2500}, Sheet_Saw, &P1),
-                               Solid("RightsawClass", "rightsaw", {2888, 2500}, Sheet_Saw, &P1),
+                               Solid("Marrowgate::Sprite", "leftboss", {1000, 2500}, PickupSheet_Boss),
+                               Solid("Marrowgate::Sprite", "rightboss", {3000, 2500}, PickupSheet_Boss),
+                               Solid("LeftsawClass", "leftsaw", {1112, 2500}, PickupSheet_Saw, &P1),
+                               Solid("RightsawClass", "rightsaw", {2888, 2500}, PickupSheet_Saw, &P1),
                            }),
                            0);
     play.Step();
@@ -252,7 +252,7 @@ TEST_F(PlayTestFixture, PickupsWallClosesAndHoldsTheArcher)
 {
     PlayTest::Session play(MakeFactory({
                                Archer({5000, 2500}, &P1),
-                               Solid("WallClass", "wall", {3904, 3942}, Sheet_Wall, &P1),
+                               Solid("WallClass", "wall", {3904, 3942}, PickupSheet_Wall, &P1),
                            }),
                            0);
     play.Step();
@@ -305,7 +305,7 @@ TEST_F(PlayTestFixture, PickupsWallClosesInTheSecondFrameWhenSheStartsInTheZone)
 {
     PlayTest::Session play(MakeFactory({
                                Archer({3000, 2500}),
-                               Solid("WallClass", "wall", {3904, 3942}, Sheet_Wall),
+                               Solid("WallClass", "wall", {3904, 3942}, PickupSheet_Wall),
                            }),
                            0);
     play.Step();
@@ -322,11 +322,11 @@ TEST_F(PlayTestFixture, PickupsWithoutTheirObjectsDoNothing)
 {
     PlayTest::Session play(MakeFactory({
                                Arrow({-2000, 1500}),
-                               Solid("TotemClass", "totem", TotemAt, Sheet_Totem),
-                               Solid("WallClass", "wall", {3904, 3942}, Sheet_Wall),
-                               Solid("HerbClass", "herb", {0, 500}, Sheet_Herb),
-                               Solid("RedherbClass", "redherb", {200, 500}, Sheet_Redherb),
-                               Solid("LeftsawClass", "leftsaw", {600, 500}, Sheet_Saw),
+                               Solid("TotemClass", "totem", TotemAt, PickupSheet_Totem),
+                               Solid("WallClass", "wall", {3904, 3942}, PickupSheet_Wall),
+                               Solid("HerbClass", "herb", {0, 500}, PickupSheet_Herb),
+                               Solid("RedherbClass", "redherb", {200, 500}, PickupSheet_Redherb),
+                               Solid("LeftsawClass", "leftsaw", {600, 500}, PickupSheet_Saw),
                            }),
                            0);
     play.Step(200);

@@ -59,12 +59,12 @@ namespace
     std::vector<ContentRow> OneOfEach()
     {
         return {
-            Solid("GoldClass", "gold", {0, 500}, Sheet_Gold),
-            Solid("GoldchunkClass", "goldchunk", {200, 500}, Sheet_Goldchunk),
-            Solid("HerbClass", "herb", {400, 500}, Sheet_Herb),
-            Solid("RedherbClass", "redherb", {600, 500}, Sheet_Redherb),
-            Solid("QuiverClass", "quiver", {800, 500}, Sheet_Quiver),
-            Solid("PrayerClass", "prayer", {1000, 500}, Sheet_Prayer),
+            Solid("GoldClass", "gold", {0, 500}, PickupSheet_GoldBar),
+            Solid("GoldchunkClass", "goldchunk", {200, 500}, PickupSheet_Goldchunk),
+            Solid("HerbClass", "herb", {400, 500}, PickupSheet_Herb),
+            Solid("RedherbClass", "redherb", {600, 500}, PickupSheet_Redherb),
+            Solid("QuiverClass", "quiver", {800, 500}, PickupSheet_Quiver),
+            Solid("PrayerClass", "prayer", {1000, 500}, PickupSheet_Prayer),
         };
     }
 
@@ -128,9 +128,9 @@ TEST_F(PlayTestFixture, PickupsEachKindGivesItsGainOnceToItsTakers)
 TEST_F(PlayTestFixture, PickupsHerbsStopAtFullHitPointsAndRedHerbsHaveNoLimit)
 {
     PickupPlay level({
-        Solid("HerbClass", "touched", {0, 500}, Sheet_Herb),
-        Solid("HerbClass", "shot", {200, 500}, Sheet_Herb),
-        Solid("RedherbClass", "redherb", {400, 500}, Sheet_Redherb),
+        Solid("HerbClass", "touched", {0, 500}, PickupSheet_Herb),
+        Solid("HerbClass", "shot", {200, 500}, PickupSheet_Herb),
+        Solid("RedherbClass", "redherb", {400, 500}, PickupSheet_Redherb),
     });
     ASSERT_TRUE(level.archer != nullptr && level.arrow != nullptr);
     PlayTest::Session& play = level.play;
@@ -158,8 +158,8 @@ TEST_F(PlayTestFixture, PickupsHerbsStopAtFullHitPointsAndRedHerbsHaveNoLimit)
 TEST_F(PlayTestFixture, PickupsTouchAndHitInOneFrameCountTwice)
 {
     PickupPlay level({
-        Solid("QuiverClass", "quiver", {0, 500}, Sheet_Quiver),
-        Solid("HerbClass", "herb", {400, 500}, Sheet_Herb),
+        Solid("QuiverClass", "quiver", {0, 500}, PickupSheet_Quiver),
+        Solid("HerbClass", "herb", {400, 500}, PickupSheet_Herb),
     });
     ASSERT_TRUE(level.archer != nullptr && level.arrow != nullptr);
     PlayTest::Session& play = level.play;
@@ -191,11 +191,11 @@ TEST_F(PlayTestFixture, PickupsFallingOutOfTheLevel)
 {
     PlayTest::Session play(MakeFactory({
                                Archer({-2000, 500}),
-                               Solid("GoldClass", "gold", {0, -200}, Sheet_Gold, &P3),
-                               Solid("GoldchunkClass", "goldchunk", {200, -200}, Sheet_Goldchunk, &P3),
-                               Solid("PrayerClass", "prayer", {400, -200}, Sheet_Prayer, &P3),
-                               Solid("HerbClass", "herb", {600, -200}, Sheet_Herb, &P3),
-                               Solid("GoldClass", "resting", {800, 500}, Sheet_Gold),
+                               Solid("GoldClass", "gold", {0, -200}, PickupSheet_GoldBar, &P3),
+                               Solid("GoldchunkClass", "goldchunk", {200, -200}, PickupSheet_Goldchunk, &P3),
+                               Solid("PrayerClass", "prayer", {400, -200}, PickupSheet_Prayer, &P3),
+                               Solid("HerbClass", "herb", {600, -200}, PickupSheet_Herb, &P3),
+                               Solid("GoldClass", "resting", {800, 500}, PickupSheet_GoldBar),
                            }),
                            0);
     play.Step();
@@ -231,7 +231,7 @@ TEST_F(PlayTestFixture, PickupsCheckpointsShowTheVisitAndMoveTheRespawn)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(std::string(test.levelClass) + " " + test.checkpoint);
-        SpriteRow checkpoint = Solid("checkpointClass", test.checkpoint, {1000, 1000}, Sheet_Checkpoint);
+        SpriteRow checkpoint = Solid("checkpointClass", test.checkpoint, {1000, 1000}, PickupSheet_Checkpoint);
         checkpoint.playing = false;
         PlayTest::Session play(MakeFactory({Archer({0, 1000}), checkpoint}, test.levelClass), 0);
         play.Step();

@@ -22,22 +22,22 @@ namespace PickupsLevel
 {
     using namespace Brevonia::Content;
 
-    inline constexpr AnimationSheet Sheet_Archer{"Idle.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Gold{"Gold.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Goldchunk{"CHUNKOFGOLD.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Herb{"Herb.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Redherb{"RedHerb.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Quiver{"Quiver.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Prayer{"PRAYERTOTEM.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Checkpoint{"Checkpoint.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Arrow{"arrow.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Fireball{"Fireball.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Totem{"TOTEM.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Saw{"SAW.png", 2, 2, 0.1f, 4};
-    inline constexpr AnimationSheet Sheet_Boss{"LEFTBOSS.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Wall{"WALL.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Flag{"FLAG.png", 2, 2, {0.2f, 0.2f, 0.2f}};
-    inline constexpr AnimationSheet Sheet_Teleport{"TELEPORT.png", 2, 2, {0.2f, 0.2f, 0.2f}};
+    inline constexpr AnimationSheet PickupSheet_Archer{"Idle.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_GoldBar{"Gold.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Goldchunk{"CHUNKOFGOLD.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Herb{"Herb.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Redherb{"RedHerb.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Quiver{"Quiver.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Prayer{"PRAYERTOTEM.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Checkpoint{"Checkpoint.png", 2, 1, {1.0f, 1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Arrow{"arrow.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Fireball{"Fireball.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Totem{"TOTEM.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Saw{"SAW.png", 2, 2, 0.1f, 4};
+    inline constexpr AnimationSheet PickupSheet_Boss{"LEFTBOSS.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Wall{"WALL.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet PickupSheet_Flag{"FLAG.png", 2, 2, {0.2f, 0.2f, 0.2f}};
+    inline constexpr AnimationSheet PickupSheet_Teleport{"TELEPORT.png", 2, 2, {0.2f, 0.2f, 0.2f}};
 
     // A sprite that touches others by its shape.
     inline SpriteRow Solid(const char* className, const char* name, Point position, const AnimationSheet& sheet,
@@ -50,13 +50,13 @@ namespace PickupsLevel
     // The archer, standing still wherever a test puts her.
     inline SpriteRow Archer(Point position, const PhysicsSet* physics = nullptr)
     {
-        return Solid("ArcherClass", "archer", position, Sheet_Archer, physics);
+        return Solid("ArcherClass", "archer", position, PickupSheet_Archer, physics);
     }
 
     // An arrow as the pickups and totems see one: a sprite named "arrow".
     inline SpriteRow Arrow(Point position)
     {
-        return Solid("Marrowgate::Sprite", "arrow", position, Sheet_Arrow);
+        return Solid("Marrowgate::Sprite", "arrow", position, PickupSheet_Arrow);
     }
 
     // A sound-effect object; a long sound, so that a test sees it playing.

@@ -33,7 +33,7 @@ namespace
     {
         auto play = std::make_unique<PlayTest::Session>(
             MakeFactory({Archer({portal.exit.x, portal.exit.y + 10}),
-                         Solid(portal.className, "flag", ParkedAt, Sheet_Flag)}),
+                         Solid(portal.className, "flag", ParkedAt, PickupSheet_Flag)}),
             0);
         play->Step();
         return play;
@@ -98,8 +98,8 @@ TEST_F(PlayTestFixture, PickupsTeleporterMovesTheArcherWithoutASweep)
     constexpr Point target{980, 1382};
     PlayTest::Session play(MakeFactory({
                                Archer({0, 0}),
-                               Solid("TeleportClass", "teleport", teleportAt, Sheet_Teleport),
-                               Solid("HerbClass", "herb", {740, 941}, Sheet_Herb),
+                               Solid("TeleportClass", "teleport", teleportAt, PickupSheet_Teleport),
+                               Solid("HerbClass", "herb", {740, 941}, PickupSheet_Herb),
                            }),
                            0);
     play.Step();
