@@ -1,15 +1,72 @@
 #pragma once
 
-// The flying enemy "flyingenemyb" of "firstlevel". Only what the level class
-// needs so far: its hit points, which a death of the archer restores.
+// The flying enemy "flyingenemyb" of the first level: it bobs on the spot
+// (2 s down, 2 s up at speed 10) and shoots a fireball to the left when it
+// starts and every 2 s after. Four arrow hits kill it, which opens the way
+// on (MyGame::flyingEnemyBDefeated). Also the machines it shares with the
+// other bobbing enemy.
 
 #include "Brevonia_GameClass.h"
 #include "Marrowgate_Sprite.h"
+
+#include <cstdint>
+
+namespace Brevonia
+{
+    // The hit points of a bobbing enemy when it starts.
+    constexpr int32_t BobbingEnemyHitPoints = 4;
+
+    // "movementSM" of the bobbing enemies: "IDLE" (still, one step), "SWOOP"
+    // (down, 2 s), "ACCEND" (up, 2 s), then "IDLE" again.
+    template <class X>
+    typename X::Machine* BuildBobbingMachine(X& owner)
+    {
+        return BuildMachine<X>(owner, "movementSM", 0,
+                               {
+                                   {"IDLE", 0.0f, &X::Hover, nullptr, nullptr, {{1, &X::AlwaysTrue, 0.0f}}},
+                                   {"SWOOP", 2.0f, &X::Sink, &X::Sink, nullptr, {{2, &X::AlwaysTrue, 0.0f}}},
+                                   {"ACCEND", 2.0f, &X::Rise, &X::Rise, nullptr, {{0, &X::AlwaysTrue, 0.0f}}},
+                               });
+    }
+
+    // "shootingSM" of the bobbing enemies: "flameball" shoots on entry and
+    // is entered again every 2 s.
+    template <class X>
+    typename X::Machine* BuildFlameballMachine(X& owner)
+    {
+        return BuildMachine<X>(owner, "shootingSM", 0,
+                               {
+                                   {"flameball", 2.0f, &X::Shoot, nullptr, nullptr, {{0, &X::AlwaysTrue, 0.0f}}},
+                               });
+    }
+
+    // Vertical speed (0 still, negative down).
+    void Bob(Marrowgate::GameObject& enemy, float speed);
+    // A clone of "fireball" where the enemy is, flying left at speed 40.
+    void ShootFireballLeft(const Marrowgate::GameObject& enemy);
+}
 
 class feclass : public Brevonia::GameClass<feclass, Marrowgate::Sprite>
 {
 public:
     BREVONIA_GAME_CLASS(feclass)
+    static Machine* Build_movementSM(feclass& owner);
+    static Machine* Build_shootingSM(feclass& owner);
+    static constexpr Builder Machines[] = {&Build_movementSM, &Build_shootingSM};
+    Machine& movementSM() { return GetMachine(0); }
+    Machine& shootingSM() { return GetMachine(1); }
 
-    int32_t hitPoints = 4;
+    void OnStart() override;
+    void Update(float dt) override;
+
+    // movementSM
+    void Hover(float dt);
+    void Sink(float dt);
+    void Rise(float dt);
+    // shootingSM
+    void Shoot(float dt);
+
+    int32_t blinkFrames = 0;
+    // Restored by the first level when the archer dies.
+    int32_t hitPoints = Brevonia::BobbingEnemyHitPoints;
 };

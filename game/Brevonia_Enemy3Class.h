@@ -1,0 +1,39 @@
+#pragma once
+
+// The ground enemy that walks left of its start: to 60 units left of it and
+// back at speed 3. Its second machine would bring a copy of the enemy
+// "enemy" back at its start once it has no lives left.
+
+#include "Brevonia_GameClass.h"
+#include "Marrowgate_Sprite.h"
+
+#include <cstdint>
+
+class Enemy3Class : public Brevonia::GameClass<Enemy3Class, Marrowgate::Sprite>
+{
+public:
+    BREVONIA_GAME_CLASS(Enemy3Class)
+    static Machine* Build_movementSM(Enemy3Class& owner);
+    static Machine* Build_respawnSM(Enemy3Class& owner);
+    static constexpr Builder Machines[] = {&Build_movementSM, &Build_respawnSM};
+    Machine& movementSM() { return GetMachine(0); }
+    Machine& respawnSM() { return GetMachine(1); }
+
+    void OnStart() override;
+    void Update(float dt) override;
+
+    // movementSM
+    void WalkLeft(float dt);
+    void WalkRight(float dt);
+    bool IsPastPatrolStart(float dt);
+    bool IsPastPatrolEnd(float dt);
+
+    // respawnSM
+    void Respawn(float dt);
+    bool IsOutOfLives(float dt);
+    bool HasLives(float dt);
+
+    int32_t startX = 0;
+    int32_t startY = 0;
+    int32_t lives = 2;
+};
