@@ -7,6 +7,9 @@
 // "goldchunk", "redherb", "fireball", "aurasphere" and the sound effects.
 // Every object with a collision object gets one round test actor; the
 // enemies get a body without gravity so that their velocities move them.
+// The fields play by the contact rules of a real level, so an enemy must
+// carry a name those rules know to pass through the archer and the arrow
+// ("enemy1", "flyingenemy1" and "boss" in "level0").
 
 #include "PlayTest.h"
 #include "TestActors.h"
@@ -85,8 +88,10 @@ namespace EnemiesTest
         };
     }
 
-    // A play field of the common rows and the test's own, after them.
-    inline PlayTest::TestLevelFactory* MakeLevel(const std::vector<ContentRow>& own)
+    // A play field of the common rows and the test's own, after them, at
+    // the level index whose contact rules it plays by (the indices before
+    // it hold copies that are never built).
+    inline PlayTest::TestLevelFactory* MakeLevel(const std::vector<ContentRow>& own, uint32_t index)
     {
         auto* factory = MARROW_NEW PlayTest::TestLevelFactory();
         PlayTest::TestLevelFactory::TestLevel level;
@@ -100,14 +105,19 @@ namespace EnemiesTest
             for (Marrowgate::GameObject* object : pending)
                 PlayTest::AttachActor(object, actor);
         };
-        factory->AddLevel(level);
+        for (uint32_t i = 0; i <= index; ++i)
+            factory->AddLevel(level);
         return factory;
     }
 
     // The session on that field, with its objects started.
     struct Field
     {
-        explicit Field(const std::vector<ContentRow>& own) : play(MakeLevel(own), 0) { play.Step(); }
+        explicit Field(const std::vector<ContentRow>& own, uint32_t index = MyGame::Level_level0)
+            : play(MakeLevel(own, index), index)
+        {
+            play.Step();
+        }
 
         PlayTest::Session play;
 
@@ -123,12 +133,14 @@ namespace EnemiesTest
             return found;
         }
 
-        // The copies of a template the enemies made (the template excluded).
+        // The copies of a template the enemies made: the template and the
+        // sound effect of the same name excluded.
         std::vector<Marrowgate::GameObject*> Spawned(const char* name)
         {
             std::vector<Marrowgate::GameObject*> found = Named(name);
             std::erase_if(found, [](Marrowgate::GameObject* object) {
-                return object->GetPositionX() == TemplatesAway.x && object->GetPositionY() == TemplatesAway.y;
+                return dynamic_cast<Marrowgate::Sound*>(object) != nullptr ||
+                       (object->GetPositionX() == TemplatesAway.x && object->GetPositionY() == TemplatesAway.y);
             });
             return found;
         }
