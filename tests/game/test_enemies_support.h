@@ -88,15 +88,16 @@ namespace EnemiesTest
         };
     }
 
-    // A play field of the common rows and the test's own, after them, at
+    // A play field of the common rows and the test's own after them, at
     // the level index whose contact rules it plays by (the indices before
     // it hold copies that are never built).
-    inline PlayTest::TestLevelFactory* MakeLevel(const std::vector<ContentRow>& own, uint32_t index)
+    inline PlayTest::TestLevelFactory* MakeLevel(const std::vector<ContentRow>& common,
+                                                 const std::vector<ContentRow>& own, uint32_t index)
     {
         auto* factory = MARROW_NEW PlayTest::TestLevelFactory();
         PlayTest::TestLevelFactory::TestLevel level;
         level.shape.layer1Grid = {-4000, -4000, 16000, 12000};
-        level.rows[1] = CommonRows();
+        level.rows[1] = common;
         level.rows[1].insert(level.rows[1].end(), own.begin(), own.end());
         level.afterBuild = [](MyLevelFactory& built, Marrowgate::Level&) {
             Collision2D::CollisionActor* actor = PlayTest::MakeTestActor(40.0f, 40.0f);
@@ -113,8 +114,9 @@ namespace EnemiesTest
     // The session on that field, with its objects started.
     struct Field
     {
-        explicit Field(const std::vector<ContentRow>& own, uint32_t index = MyGame::Level_level0)
-            : play(MakeLevel(own, index), index)
+        explicit Field(const std::vector<ContentRow>& own, uint32_t index = MyGame::Level_level0,
+                       const std::vector<ContentRow>& common = CommonRows())
+            : play(MakeLevel(common, own, index), index)
         {
             play.Step();
         }
