@@ -6,7 +6,7 @@
 // Ten arrow hits kill it, each followed by 30 frames of blinking in which
 // arrows do nothing. It stays between x 5971 and 7019. Its death shows the
 // level's exit (MyGame::bossDefeated) and leaves a red herb and a chunk of
-// gold. Also the rules both bosses share.
+// gold. Also the body both bosses share.
 
 #include "Brevonia_GameClass.h"
 #include "Marrowgate_Sprite.h"
@@ -15,27 +15,56 @@
 
 namespace Brevonia
 {
-    // A boss's hit points when it starts.
-    constexpr int32_t BossHitPoints = 10;
+    // A boss that guards an arena: the sprite, its variables and the actions
+    // and conditions its machine shares with the other one.
+    class ArenaBoss : public Marrowgate::Sprite
+    {
+    public:
+        using Marrowgate::Sprite::Sprite;
+        ArenaBoss() = default;
+        // A copy starts from the defaults, which its start hook gives.
+        ArenaBoss(const ArenaBoss& other) : Marrowgate::Sprite(other) {}
 
-    // The hits a boss takes, in this order: touching the archer hurts her;
-    // an arrow costs a hit point and starts the blinking, unless the boss
-    // is blinking already; then the blink rule on blinkFrames.
-    void TakeGuardedHits(Marrowgate::GameObject& boss, int32_t& hitPoints, int32_t& blinkFrames);
-    // Records the archer's x, truncated, in archerX; whether she stands left
-    // (or right) of the boss. False without her.
-    bool IsArcherLeftOf(const Marrowgate::GameObject& boss, int32_t& archerX);
-    bool IsArcherRightOf(const Marrowgate::GameObject& boss, int32_t& archerX);
-    // The run is lost: fewer than 0 lives.
-    bool IsGameLost();
-    // The boss stops and faces the archer's side (flipped toward the left)
-    // and shoots a clone of "fireball" from 50 below its centre at speed 30
-    // toward her, with the fireball sound when she is within 1200 across.
-    // Records her x in archerX; nothing without her.
-    void ShootFireballAtArcher(Marrowgate::Sprite& boss, int32_t& archerX);
+        // movementSM
+        void Stop(float dt);
+        // Walking: velocity (Speed, 0) set once, facing flipped or not.
+        template <float Speed, bool Flip>
+        void Walk(float dt)
+        {
+            (void)dt;
+            SetVelocity(Math::Vector2D(Speed, 0.0f));
+            SetFlipHorizontal(Flip);
+        }
+        // The shot: the boss faces the archer's side (flipped toward the
+        // left) and shoots a clone of "fireball" from 50 below its centre
+        // at speed 30 toward her, flipped when it flies right, with the
+        // fireball sound when she is within 1200 across. Nothing without
+        // her.
+        void Shoot(float dt);
+        // Record her x, truncated, in archerX; she stands left (right) of
+        // the boss. False without her.
+        bool ArcherLeft(float dt);
+        bool ArcherRight(float dt);
+        // The run is lost (fewer than 0 lives), or not.
+        bool GameLost(float dt);
+        bool GameOn(float dt);
+
+        int32_t archerX = 0;
+        // Restored by "level0" when the archer dies.
+        int32_t hitPoints = 10;
+        int32_t blinkFrames = 0;
+
+    protected:
+        // Ten hit points, no blinking.
+        void StartGuarding();
+        // Touching the archer hurts her; an arrow costs a hit point and
+        // starts the blinking, unless the boss is blinking already; then the
+        // blink rule.
+        void TakeGuardedHits();
+    };
 }
 
-class BossClass : public Brevonia::GameClass<BossClass, Marrowgate::Sprite>
+class BossClass : public Brevonia::GameClass<BossClass, Brevonia::ArenaBoss>
 {
 public:
     BREVONIA_GAME_CLASS(BossClass)
@@ -48,19 +77,6 @@ public:
 
     // movementSM
     void TakePost(float dt);
-    void Stop(float dt);
-    void WalkLeft(float dt);
-    void WalkRight(float dt);
-    void Shoot(float dt);
     bool ArenaEntered(float dt);
     bool ArenaLeft(float dt);
-    bool ArcherLeft(float dt);
-    bool ArcherRight(float dt);
-    bool GameLost(float dt);
-    bool GameOn(float dt);
-
-    int32_t archerX = 0;
-    // Restored by "level0" when the archer dies.
-    int32_t hitPoints = Brevonia::BossHitPoints;
-    int32_t blinkFrames = 0;
 };

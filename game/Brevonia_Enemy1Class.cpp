@@ -6,34 +6,28 @@ BREVONIA_REGISTER_CLASS(Enemy1Class)
 
 namespace Brevonia
 {
-    void StartGroundEnemy(const Marrowgate::GameObject& enemy, int32_t& startX, int32_t& startY, int32_t& lives)
+    void GroundEnemy::StartWalking()
     {
         lives = 2;
-        startX = static_cast<int32_t>(enemy.GetPositionX());
-        startY = static_cast<int32_t>(enemy.GetPositionY());
+        startX = static_cast<int32_t>(GetPositionX());
+        startY = static_cast<int32_t>(GetPositionY());
     }
 
-    void WalkGroundEnemy(Marrowgate::Sprite& enemy, float speed, bool flip)
+    void GroundEnemy::TakeHits()
     {
-        enemy.SetVelocity(Math::Vector2D(speed, 0.0f));
-        enemy.SetFlipHorizontal(flip);
-    }
-
-    void HitGroundEnemy(Marrowgate::Sprite& enemy)
-    {
-        if (IsTouching(enemy, "arrow")) {
-            const float x = enemy.GetPositionX();
-            const float y = enemy.GetPositionY();
-            Explode(enemy, "enemydestroy");
+        if (IsTouching(*this, "arrow")) {
+            const float x = GetPositionX();
+            const float y = GetPositionY();
+            Explode(*this, "enemydestroy");
             SpawnSprite("gold", x, y);
         }
-        HurtArcherOnTouch(enemy);
+        HurtArcherOnTouch(*this);
     }
 }
 
 void Enemy1Class::OnStart()
 {
-    Brevonia::StartGroundEnemy(*this, startX, startY, lives);
+    StartWalking();
 }
 
 void Enemy1Class::Update(float dt)
@@ -41,23 +35,5 @@ void Enemy1Class::Update(float dt)
     if (Brevonia::PauseStop(*this))
         return;
     UpdateMachines(dt);
-    Brevonia::HitGroundEnemy(*this);
-}
-
-void Enemy1Class::WalkLeft(float dt)
-{
-    (void)dt;
-    Brevonia::WalkGroundEnemy(*this, -2.0f, false);
-}
-
-void Enemy1Class::WalkRight(float dt)
-{
-    (void)dt;
-    Brevonia::WalkGroundEnemy(*this, 2.0f, true);
-}
-
-bool Enemy1Class::IsLeftOfStart(float dt)
-{
-    (void)dt;
-    return GetPositionX() < static_cast<float>(startX);
+    TakeHits();
 }

@@ -2,12 +2,12 @@
 
 Enemy1Class::Machine* Enemy1Class::Build_movementSM(Enemy1Class& owner)
 {
-    return Brevonia::BuildMachine<Enemy1Class>(
-        owner, "movementSM", 1,
-        {
-            {"Left", 1.8f, &Enemy1Class::WalkLeft, &Enemy1Class::WalkLeft, nullptr,
-             {{1, &Enemy1Class::IsLeftOfStart, 0.0f}}},
-            {"Right", 1.8f, &Enemy1Class::WalkRight, &Enemy1Class::WalkRight, nullptr,
-             {{0, &Enemy1Class::AlwaysTrue, 0.0f}}},
-        });
+    using X = Enemy1Class;
+    return Brevonia::BuildMachine<X>(owner, "movementSM", 1,
+                                     {
+                                         {"Left", 1.8f, &X::Walk<-2.0f, false>, &X::Walk<-2.0f, false>, nullptr,
+                                          {{1, &X::IsLeftOf<0>, 0.0f}}},
+                                         {"Right", 1.8f, &X::Walk<2.0f, true>, &X::Walk<2.0f, true>, nullptr,
+                                          {{0, &X::AlwaysTrue, 0.0f}}},
+                                     });
 }

@@ -4,12 +4,10 @@
 // right of it. Its state "Right" walks toward negative x and "Left" toward
 // positive x, so the turn tests read the other way round.
 
+#include "Brevonia_Enemy1Class.h"
 #include "Brevonia_GameClass.h"
-#include "Marrowgate_Sprite.h"
 
-#include <cstdint>
-
-class Enemy2Class : public Brevonia::GameClass<Enemy2Class, Marrowgate::Sprite>
+class Enemy2Class : public Brevonia::GameClass<Enemy2Class, Brevonia::GroundEnemy>
 {
 public:
     BREVONIA_GAME_CLASS(Enemy2Class)
@@ -19,14 +17,4 @@ public:
 
     void OnStart() override;
     void Update(float dt) override;
-
-    // movementSM
-    void WalkLeft(float dt);
-    void WalkRight(float dt);
-    bool IsLeftOfStart(float dt);
-    bool IsPastPatrolEnd(float dt);
-
-    int32_t startX = 0;
-    int32_t startY = 0;
-    int32_t lives = 2;
 };

@@ -4,12 +4,10 @@
 // back at speed 3. Its second machine would bring a copy of the enemy
 // "enemy" back at its start once it has no lives left.
 
+#include "Brevonia_Enemy1Class.h"
 #include "Brevonia_GameClass.h"
-#include "Marrowgate_Sprite.h"
 
-#include <cstdint>
-
-class Enemy3Class : public Brevonia::GameClass<Enemy3Class, Marrowgate::Sprite>
+class Enemy3Class : public Brevonia::GameClass<Enemy3Class, Brevonia::GroundEnemy>
 {
 public:
     BREVONIA_GAME_CLASS(Enemy3Class)
@@ -22,18 +20,8 @@ public:
     void OnStart() override;
     void Update(float dt) override;
 
-    // movementSM
-    void WalkLeft(float dt);
-    void WalkRight(float dt);
-    bool IsPastPatrolStart(float dt);
-    bool IsPastPatrolEnd(float dt);
-
     // respawnSM
     void Respawn(float dt);
     bool IsOutOfLives(float dt);
     bool HasLives(float dt);
-
-    int32_t startX = 0;
-    int32_t startY = 0;
-    int32_t lives = 2;
 };

@@ -8,9 +8,10 @@
 // the fast circuit (50 and 70) for good. Whenever she stands at x 5700 or
 // more and y 2100 or more it goes back to its parking point, hidden and
 // healed. Eight hits kill it; its saw goes with it and
-// MyGame::finalBossKills counts it. Also the rules both halves share.
+// MyGame::finalBossKills counts it. Also the body both halves share.
 
 #include "Brevonia_GameClass.h"
+#include "Brevonia_Gameplay.h"
 #include "Marrowgate_Sprite.h"
 
 #include <cstdint>
@@ -51,9 +52,135 @@ namespace Brevonia
     // A half's death: counted in MyGame::finalBossKills, its saw destroyed,
     // a burst, "bossdestroy".
     void KillFinalBossHalf(Marrowgate::GameObject& half, const char* sawName);
+
+    // A half of the final boss: the sprite, its variables, and its frame,
+    // actions and conditions. X, the half's class, gives its saw's name,
+    // its parking point and its machines' states of the reset.
+    template <class X>
+    class FinalBossHalf : public Marrowgate::Sprite
+    {
+    public:
+        using Marrowgate::Sprite::Sprite;
+        FinalBossHalf() = default;
+        // A copy starts from the defaults, which its start hook gives.
+        FinalBossHalf(const FinalBossHalf& other) : Marrowgate::Sprite(other) {}
+
+        // movementSM: one side of the circuit at velocity (VX, VY), set on
+        // entry and every frame.
+        template <float VX, float VY>
+        void Fly(float dt)
+        {
+            (void)dt;
+            SetVelocity(Math::Vector2D(VX, VY));
+        }
+        // A corner of the circuit, for a half of strength S: x or y against
+        // the start point moved by Offset.
+        template <Strength S, int32_t Offset>
+        bool XAtMost(float dt)
+        {
+            (void)dt;
+            return HasStrength(hitPoints, S) && GetPositionX() <= static_cast<float>(startX + Offset);
+        }
+        template <Strength S, int32_t Offset>
+        bool XAtLeast(float dt)
+        {
+            (void)dt;
+            return HasStrength(hitPoints, S) && GetPositionX() >= static_cast<float>(startX + Offset);
+        }
+        template <Strength S, int32_t Offset>
+        bool XAbove(float dt)
+        {
+            (void)dt;
+            return HasStrength(hitPoints, S) && GetPositionX() > static_cast<float>(startX + Offset);
+        }
+        template <Strength S, int32_t Offset>
+        bool YAtMost(float dt)
+        {
+            (void)dt;
+            return HasStrength(hitPoints, S) && GetPositionY() <= static_cast<float>(startY + Offset);
+        }
+        template <Strength S, int32_t Offset>
+        bool YAtLeast(float dt)
+        {
+            (void)dt;
+            return HasStrength(hitPoints, S) && GetPositionY() >= static_cast<float>(startY + Offset);
+        }
+        void Park(float dt)
+        {
+            (void)dt;
+            ParkHalf(*this, X::SawName, blinkFrames);
+        }
+        void StayParked(float dt)
+        {
+            (void)dt;
+            KeepHalfParked(*this, X::SawName, hitPoints, blinkFrames);
+        }
+        void Unpark(float dt)
+        {
+            (void)dt;
+            UnparkHalf(*this, X::SawName);
+        }
+        bool ArcherInArena(float dt)
+        {
+            (void)dt;
+            return IsArcherInArena();
+        }
+
+        // shootingSM
+        template <int Speed>
+        void Throw(float dt)
+        {
+            (void)dt;
+            ThrowAuraSphere(*this, targetX, targetY, static_cast<float>(Speed));
+        }
+        bool OnThreeHitPoints(float dt)
+        {
+            (void)dt;
+            return hitPoints == 3;
+        }
+
+        int32_t blinkFrames = 0;
+        int32_t hitPoints = FinalBossHitPoints;
+        int32_t startX = 0;
+        int32_t startY = 0;
+        int32_t targetX = 0;
+        int32_t targetY = 0;
+
+    protected:
+        void StartHalf()
+        {
+            hitPoints = FinalBossHitPoints;
+            blinkFrames = 0;
+            startX = static_cast<int32_t>(GetPositionX());
+            startY = static_cast<int32_t>(GetPositionY());
+            targetX = 0;
+            targetY = 0;
+        }
+
+        // The frame: hits, the machines, the death at 0 hit points, and the
+        // reset while the archer stands where she respawns (also in the
+        // frame of death).
+        void UpdateHalf(float dt)
+        {
+            X& self = static_cast<X&>(*this);
+            if (PauseStop(self))
+                return;
+            TakeHits(self, hitPoints, blinkFrames);
+            self.movementSM().Update(dt);
+            self.shootingSM().Update(dt);
+            if (hitPoints <= 0)
+                KillFinalBossHalf(self, X::SawName);
+            if (!IsArcherAtReset())
+                return;
+            self.movementSM().ForceState(X::ParkedState);
+            self.shootingSM().ForceState(X::WaitingToShootState);
+            MoveWithoutSweep(self, X::ParkX, X::ParkY);
+            SetVelocity(Math::Vector2D(0.0f, 0.0f));
+        }
+    };
 }
 
-class FinalBossLeftClass : public Brevonia::GameClass<FinalBossLeftClass, Marrowgate::Sprite>
+class FinalBossLeftClass : public Brevonia::GameClass<FinalBossLeftClass, Brevonia::FinalBossHalf<FinalBossLeftClass>>
 {
 public:
     BREVONIA_GAME_CLASS(FinalBossLeftClass)
@@ -63,6 +190,7 @@ public:
     Machine& movementSM() { return GetMachine(0); }
     Machine& shootingSM() { return GetMachine(1); }
 
+    static constexpr const char* SawName = "leftsaw";
     // The parking point, its place in the level.
     static constexpr float ParkX = 2546.0f;
     static constexpr float ParkY = 2567.0f;
@@ -70,58 +198,6 @@ public:
     static constexpr int32_t ParkedState = 8;
     static constexpr int32_t WaitingToShootState = 2;
 
-    void OnStart() override;
-    void Update(float dt) override;
-
-    // movementSM
-    template <float X, float Y>
-    void Fly(float dt)
-    {
-        (void)dt;
-        SetVelocity(Math::Vector2D(X, Y));
-    }
-    void Park(float dt);
-    void StayParked(float dt);
-    void Unpark(float dt);
-    template <Brevonia::Strength S>
-    bool ReachedTop(float dt)
-    {
-        (void)dt;
-        return Brevonia::HasStrength(hitPoints, S) && GetPositionY() >= static_cast<float>(startY);
-    }
-    template <Brevonia::Strength S>
-    bool ReachedBottom(float dt)
-    {
-        (void)dt;
-        return Brevonia::HasStrength(hitPoints, S) && GetPositionY() <= static_cast<float>(startY - 600);
-    }
-    template <Brevonia::Strength S>
-    bool ReachedLeft(float dt)
-    {
-        (void)dt;
-        return Brevonia::HasStrength(hitPoints, S) && GetPositionX() <= static_cast<float>(startX);
-    }
-    template <Brevonia::Strength S>
-    bool PassedRight(float dt)
-    {
-        (void)dt;
-        return Brevonia::HasStrength(hitPoints, S) && GetPositionX() > static_cast<float>(startX + 1000);
-    }
-    bool ArcherInArena(float dt);
-
-    // shootingSM
-    template <int Speed>
-    void Throw(float dt)
-    {
-        (void)dt;
-        Brevonia::ThrowAuraSphere(*this, targetX, targetY, static_cast<float>(Speed));
-    }
-    bool OnThreeHitPoints(float dt);
-
-    int32_t blinkFrames = 0;
-    int32_t hitPoints = Brevonia::FinalBossHitPoints;
-    int32_t startX = 0;
-    int32_t startY = 0;
-    int32_t targetX = 0;
-    int32_t targetY = 0;
+    void OnStart() override { StartHalf(); }
+    void Update(float dt) override { UpdateHalf(dt); }
 };

@@ -7,11 +7,11 @@
 
 #include "Brevonia_FinalBossLeftClass.h"
 #include "Brevonia_GameClass.h"
-#include "Marrowgate_Sprite.h"
 
 #include <cstdint>
 
-class FinalBossRightClass : public Brevonia::GameClass<FinalBossRightClass, Marrowgate::Sprite>
+class FinalBossRightClass
+    : public Brevonia::GameClass<FinalBossRightClass, Brevonia::FinalBossHalf<FinalBossRightClass>>
 {
 public:
     BREVONIA_GAME_CLASS(FinalBossRightClass)
@@ -21,6 +21,7 @@ public:
     Machine& movementSM() { return GetMachine(0); }
     Machine& shootingSM() { return GetMachine(1); }
 
+    static constexpr const char* SawName = "rightsaw";
     // The parking point, its place in the level.
     static constexpr float ParkX = 3648.0f;
     static constexpr float ParkY = 2567.0f;
@@ -28,58 +29,6 @@ public:
     static constexpr int32_t ParkedState = 8;
     static constexpr int32_t WaitingToShootState = 2;
 
-    void OnStart() override;
-    void Update(float dt) override;
-
-    // movementSM
-    template <float X, float Y>
-    void Fly(float dt)
-    {
-        (void)dt;
-        SetVelocity(Math::Vector2D(X, Y));
-    }
-    void Park(float dt);
-    void StayParked(float dt);
-    void Unpark(float dt);
-    template <Brevonia::Strength S>
-    bool ReachedTop(float dt)
-    {
-        (void)dt;
-        return Brevonia::HasStrength(hitPoints, S) && GetPositionY() >= static_cast<float>(startY);
-    }
-    template <Brevonia::Strength S>
-    bool ReachedBottom(float dt)
-    {
-        (void)dt;
-        return Brevonia::HasStrength(hitPoints, S) && GetPositionY() <= static_cast<float>(startY - 600);
-    }
-    template <Brevonia::Strength S>
-    bool ReachedRight(float dt)
-    {
-        (void)dt;
-        return Brevonia::HasStrength(hitPoints, S) && GetPositionX() >= static_cast<float>(startX);
-    }
-    template <Brevonia::Strength S>
-    bool ReachedLeft(float dt)
-    {
-        (void)dt;
-        return Brevonia::HasStrength(hitPoints, S) && GetPositionX() <= static_cast<float>(startX - 1000);
-    }
-    bool ArcherInArena(float dt);
-
-    // shootingSM
-    template <int Speed>
-    void Throw(float dt)
-    {
-        (void)dt;
-        Brevonia::ThrowAuraSphere(*this, targetX, targetY, static_cast<float>(Speed));
-    }
-    bool OnThreeHitPoints(float dt);
-
-    int32_t blinkFrames = 0;
-    int32_t hitPoints = Brevonia::FinalBossHitPoints;
-    int32_t startX = 0;
-    int32_t startY = 0;
-    int32_t targetX = 0;
-    int32_t targetY = 0;
+    void OnStart() override { StartHalf(); }
+    void Update(float dt) override { UpdateHalf(dt); }
 };

@@ -7,11 +7,8 @@
 
 #include "Brevonia_BossClass.h"
 #include "Brevonia_GameClass.h"
-#include "Marrowgate_Sprite.h"
 
-#include <cstdint>
-
-class copy1BossClass : public Brevonia::GameClass<copy1BossClass, Marrowgate::Sprite>
+class copy1BossClass : public Brevonia::GameClass<copy1BossClass, Brevonia::ArenaBoss>
 {
 public:
     BREVONIA_GAME_CLASS(copy1BossClass)
@@ -23,18 +20,6 @@ public:
     void Update(float dt) override;
 
     // movementSM
-    void Stop(float dt);
-    void WalkLeft(float dt);
-    void WalkRight(float dt);
-    void Shoot(float dt);
     bool ArenaEntered(float dt);
     bool ArenaLeft(float dt);
-    bool ArcherLeft(float dt);
-    bool ArcherRight(float dt);
-    bool GameLost(float dt);
-    bool GameOn(float dt);
-
-    int32_t archerX = 0;
-    int32_t hitPoints = Brevonia::BossHitPoints;
-    int32_t blinkFrames = 0;
 };

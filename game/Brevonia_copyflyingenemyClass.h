@@ -6,12 +6,9 @@
 // the first one killed opens the way on (MyGame::flyingEnemyBDefeated).
 
 #include "Brevonia_GameClass.h"
-#include "Brevonia_Gameplay.h"
-#include "Marrowgate_Sprite.h"
+#include "Brevonia_flyingenemy0Class.h"
 
-#include <cstdint>
-
-class copyflyingenemyClass : public Brevonia::GameClass<copyflyingenemyClass, Marrowgate::Sprite>
+class copyflyingenemyClass : public Brevonia::GameClass<copyflyingenemyClass, Brevonia::SwoopingEnemy>
 {
 public:
     BREVONIA_GAME_CLASS(copyflyingenemyClass)
@@ -24,19 +21,5 @@ public:
 
     // movementSM
     void Swoop(float dt);
-    void Hover(float dt);
     void Climb(float dt);
-    void RecordPosition(float dt);
-    void RecordArcher(float dt);
-    bool SeesArcher(float dt);
-
-    int32_t blinkFrames = 0;
-    int32_t hitPoints = 4;
-    int32_t targetX = 0;
-    int32_t targetY = 0;
-    int32_t currentX = 0;
-    int32_t currentY = 0;
-    int32_t homeX = 0;
-    int32_t homeY = 0;
-    Brevonia::FreezeState freeze;
 };

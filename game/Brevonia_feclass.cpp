@@ -7,22 +7,52 @@ BREVONIA_REGISTER_CLASS(feclass)
 
 namespace Brevonia
 {
-    void Bob(Marrowgate::GameObject& enemy, float speed)
+    void BobbingEnemy::Hover(float dt)
     {
-        enemy.SetVelocity(Math::Vector2D(0.0f, speed));
+        (void)dt;
+        SetVelocity(Math::Vector2D(0.0f, 0.0f));
     }
 
-    void ShootFireballLeft(const Marrowgate::GameObject& enemy)
+    void BobbingEnemy::Sink(float dt)
     {
-        if (Marrowgate::Sprite* fireball = SpawnSprite("fireball", enemy.GetPositionX(), enemy.GetPositionY()))
+        (void)dt;
+        SetVelocity(Math::Vector2D(0.0f, -10.0f));
+    }
+
+    void BobbingEnemy::Rise(float dt)
+    {
+        (void)dt;
+        SetVelocity(Math::Vector2D(0.0f, 10.0f));
+    }
+
+    void BobbingEnemy::StartBobbing()
+    {
+        hitPoints = 4;
+        blinkFrames = 0;
+    }
+
+    void BobbingEnemy::ShootLeft()
+    {
+        if (Marrowgate::Sprite* fireball = SpawnSprite("fireball", GetPositionX(), GetPositionY()))
             fireball->SetVelocity(Math::Vector2D(-40.0f, 0.0f));
+    }
+
+    void BobbingEnemy::DieWhenBeaten(int32_t& progressFlag, const char* soundName, bool dropsCoin)
+    {
+        if (hitPoints > 0)
+            return;
+        progressFlag = 1;
+        const float x = GetPositionX();
+        const float y = GetPositionY();
+        Explode(*this, soundName);
+        if (dropsCoin)
+            SpawnSprite("gold", x, y);
     }
 }
 
 void feclass::OnStart()
 {
-    hitPoints = Brevonia::BobbingEnemyHitPoints;
-    blinkFrames = 0;
+    StartBobbing();
 }
 
 void feclass::Update(float dt)
@@ -31,35 +61,11 @@ void feclass::Update(float dt)
         return;
     Brevonia::TakeHits(*this, hitPoints, blinkFrames);
     UpdateMachines(dt);
-    if (hitPoints > 0)
-        return;
-    MyGame::GetInstance()->flyingEnemyBDefeated = 1;
-    const float x = GetPositionX();
-    const float y = GetPositionY();
-    Brevonia::Explode(*this, "bossdestroy");
-    Brevonia::SpawnSprite("gold", x, y);
-}
-
-void feclass::Hover(float dt)
-{
-    (void)dt;
-    Brevonia::Bob(*this, 0.0f);
-}
-
-void feclass::Sink(float dt)
-{
-    (void)dt;
-    Brevonia::Bob(*this, -10.0f);
-}
-
-void feclass::Rise(float dt)
-{
-    (void)dt;
-    Brevonia::Bob(*this, 10.0f);
+    DieWhenBeaten(MyGame::GetInstance()->flyingEnemyBDefeated, "bossdestroy", true);
 }
 
 void feclass::Shoot(float dt)
 {
     (void)dt;
-    Brevonia::ShootFireballLeft(*this);
+    ShootLeft();
 }

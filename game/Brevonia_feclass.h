@@ -3,8 +3,8 @@
 // The flying enemy "flyingenemyb" of the first level: it bobs on the spot
 // (2 s down, 2 s up at speed 10) and shoots a fireball to the left when it
 // starts and every 2 s after. Four arrow hits kill it, which opens the way
-// on (MyGame::flyingEnemyBDefeated). Also the machines it shares with the
-// other bobbing enemy.
+// on (MyGame::flyingEnemyBDefeated). Also the body and the machines it
+// shares with the other bobbing enemy.
 
 #include "Brevonia_GameClass.h"
 #include "Marrowgate_Sprite.h"
@@ -13,8 +13,34 @@
 
 namespace Brevonia
 {
-    // The hit points of a bobbing enemy when it starts.
-    constexpr int32_t BobbingEnemyHitPoints = 4;
+    // A bobbing enemy: the sprite, its variables and the actions of its
+    // movement machine.
+    class BobbingEnemy : public Marrowgate::Sprite
+    {
+    public:
+        using Marrowgate::Sprite::Sprite;
+        BobbingEnemy() = default;
+        // A copy starts from the defaults, which its start hook gives.
+        BobbingEnemy(const BobbingEnemy& other) : Marrowgate::Sprite(other) {}
+
+        // movementSM: still, down or up at speed 10.
+        void Hover(float dt);
+        void Sink(float dt);
+        void Rise(float dt);
+
+        int32_t blinkFrames = 0;
+        // Restored by the first level when the archer dies.
+        int32_t hitPoints = 4;
+
+    protected:
+        // Four hit points, no blinking.
+        void StartBobbing();
+        // A clone of "fireball" where the enemy is, flying left at speed 40.
+        void ShootLeft();
+        // At 0 hit points it dies: the progress flag set, a burst, the sound
+        // and, if it drops one, a coin.
+        void DieWhenBeaten(int32_t& progressFlag, const char* soundName, bool dropsCoin);
+    };
 
     // "movementSM" of the bobbing enemies: "IDLE" (still, one step), "SWOOP"
     // (down, 2 s), "ACCEND" (up, 2 s), then "IDLE" again.
@@ -39,14 +65,9 @@ namespace Brevonia
                                    {"flameball", 2.0f, &X::Shoot, nullptr, nullptr, {{0, &X::AlwaysTrue, 0.0f}}},
                                });
     }
-
-    // Vertical speed (0 still, negative down).
-    void Bob(Marrowgate::GameObject& enemy, float speed);
-    // A clone of "fireball" where the enemy is, flying left at speed 40.
-    void ShootFireballLeft(const Marrowgate::GameObject& enemy);
 }
 
-class feclass : public Brevonia::GameClass<feclass, Marrowgate::Sprite>
+class feclass : public Brevonia::GameClass<feclass, Brevonia::BobbingEnemy>
 {
 public:
     BREVONIA_GAME_CLASS(feclass)
@@ -59,14 +80,6 @@ public:
     void OnStart() override;
     void Update(float dt) override;
 
-    // movementSM
-    void Hover(float dt);
-    void Sink(float dt);
-    void Rise(float dt);
     // shootingSM
     void Shoot(float dt);
-
-    int32_t blinkFrames = 0;
-    // Restored by the first level when the archer dies.
-    int32_t hitPoints = Brevonia::BobbingEnemyHitPoints;
 };

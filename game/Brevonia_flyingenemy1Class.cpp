@@ -7,8 +7,7 @@ BREVONIA_REGISTER_CLASS(flyingenemy1Class)
 
 void flyingenemy1Class::OnStart()
 {
-    hitPoints = Brevonia::BobbingEnemyHitPoints;
-    blinkFrames = 0;
+    StartBobbing();
 }
 
 void flyingenemy1Class::Update(float dt)
@@ -17,28 +16,7 @@ void flyingenemy1Class::Update(float dt)
         return;
     Brevonia::TakeHits(*this, hitPoints, blinkFrames);
     UpdateMachines(dt);
-    if (hitPoints > 0)
-        return;
-    MyGame::GetInstance()->flyingEnemy1Defeated = 1;
-    Brevonia::Explode(*this, "enemydestroy");
-}
-
-void flyingenemy1Class::Hover(float dt)
-{
-    (void)dt;
-    Brevonia::Bob(*this, 0.0f);
-}
-
-void flyingenemy1Class::Sink(float dt)
-{
-    (void)dt;
-    Brevonia::Bob(*this, -10.0f);
-}
-
-void flyingenemy1Class::Rise(float dt)
-{
-    (void)dt;
-    Brevonia::Bob(*this, 10.0f);
+    DieWhenBeaten(MyGame::GetInstance()->flyingEnemy1Defeated, "enemydestroy", false);
 }
 
 // The sound only when she can hear it; the shot in any case.
@@ -47,5 +25,5 @@ void flyingenemy1Class::Shoot(float dt)
     (void)dt;
     if (Brevonia::IsArcherWithinX(GetPositionX(), 1200.0f))
         Brevonia::PlaySoundEffect("fireball");
-    Brevonia::ShootFireballLeft(*this);
+    ShootLeft();
 }

@@ -7,11 +7,8 @@
 
 #include "Brevonia_GameClass.h"
 #include "Brevonia_feclass.h"
-#include "Marrowgate_Sprite.h"
 
-#include <cstdint>
-
-class flyingenemy1Class : public Brevonia::GameClass<flyingenemy1Class, Marrowgate::Sprite>
+class flyingenemy1Class : public Brevonia::GameClass<flyingenemy1Class, Brevonia::BobbingEnemy>
 {
 public:
     BREVONIA_GAME_CLASS(flyingenemy1Class)
@@ -24,13 +21,6 @@ public:
     void OnStart() override;
     void Update(float dt) override;
 
-    // movementSM
-    void Hover(float dt);
-    void Sink(float dt);
-    void Rise(float dt);
     // shootingSM
     void Shoot(float dt);
-
-    int32_t blinkFrames = 0;
-    int32_t hitPoints = Brevonia::BobbingEnemyHitPoints;
 };

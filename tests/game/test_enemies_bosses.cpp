@@ -16,18 +16,6 @@ namespace
     {
         return EnemyRow(className, "boss", position, Sheet_Boss);
     }
-
-    template <class Machine>
-    int StepUntil(Field& field, const Machine& machine, const char* state, int limit)
-    {
-        for (int frame = 1; frame <= limit; ++frame)
-        {
-            field.play.Step();
-            if (StateOf(machine) == state)
-                return frame;
-        }
-        return -1;
-    }
 }
 
 // The boss of "level0" waits at x 6950 until the archer enters its arena,
@@ -44,17 +32,17 @@ TEST_F(PlayTestFixture, EnemiesBossChasesAndShootsAtTheArcherInItsArena)
     EXPECT_EQ(StateOf(boss->movementSM()), "WAIT");
 
     field.Place(field.Archer(), 5900.0f, 100.0f);
-    EXPECT_EQ(StepUntil(field, boss->movementSM(), "LEFT", 3), 2);
+    EXPECT_EQ(field.StepUntil(boss->movementSM(), "LEFT", 3), 2);
     EXPECT_EQ(boss->archerX, 5900);
     EXPECT_EQ(VelocityOf(*boss), Math::Vector2D(-16.0f, 0.0f));
     EXPECT_FALSE(boss->GetFlipHorizontal());
 
-    EXPECT_NEAR(StepUntil(field, boss->movementSM(), "IDLE", 400), 270, 2);
+    EXPECT_NEAR(field.StepUntil(boss->movementSM(), "IDLE", 400), 270, 2);
     EXPECT_EQ(boss->GetPositionX(), 5971.0f);
     EXPECT_EQ(VelocityOf(*boss), Math::Vector2D(0.0f, 0.0f));
     EXPECT_TRUE(field.Spawned("fireball").empty());
 
-    EXPECT_NEAR(StepUntil(field, boss->movementSM(), "SHOOT", 100), 60, 2);
+    EXPECT_NEAR(field.StepUntil(boss->movementSM(), "SHOOT", 100), 60, 2);
     const auto shots = field.Spawned("fireball");
     ASSERT_EQ(shots.size(), 1u);
     // Shot from (5971, 250); its first frame of flight is over.
@@ -83,18 +71,18 @@ TEST_F(PlayTestFixture, EnemiesBossTurnsToTheArchersSideAndReturnsWhenSheLeaves)
     EXPECT_EQ(StateOf(boss->movementSM()), "Start");
 
     field.Place(field.Archer(), 7010.0f, 100.0f);
-    EXPECT_EQ(StepUntil(field, boss->movementSM(), "RIGHT", 2), 1);
+    EXPECT_EQ(field.StepUntil(boss->movementSM(), "RIGHT", 2), 1);
     EXPECT_EQ(VelocityOf(*boss), Math::Vector2D(16.0f, 0.0f));
     EXPECT_TRUE(boss->GetFlipHorizontal());
-    EXPECT_NEAR(StepUntil(field, boss->movementSM(), "IDLE", 200), 90, 2);
+    EXPECT_NEAR(field.StepUntil(boss->movementSM(), "IDLE", 200), 90, 2);
     EXPECT_EQ(boss->GetPositionX(), 7019.0f);
     // x 7010 is left of 7019 by now: the shot goes left.
-    ASSERT_GT(StepUntil(field, boss->movementSM(), "SHOOT", 100), 0);
+    ASSERT_GT(field.StepUntil(boss->movementSM(), "SHOOT", 100), 0);
     EXPECT_TRUE(boss->GetFlipHorizontal());
     ASSERT_EQ(field.Spawned("fireball").size(), 1u);
     EXPECT_EQ(VelocityOf(*field.Spawned("fireball")[0]), Math::Vector2D(-30.0f, 0.0f));
 
-    ASSERT_GT(StepUntil(field, boss->movementSM(), "LEFT", 3), 0);
+    ASSERT_GT(field.StepUntil(boss->movementSM(), "LEFT", 3), 0);
     field.play.Step(100);
     field.Place(field.Archer(), 5799.0f, 451.0f);
     field.play.Step();
@@ -116,11 +104,11 @@ TEST_F(PlayTestFixture, EnemiesMinorBossShootsSilentlyAtAFarArcher)
     EXPECT_EQ(boss->GetPositionX(), 3000.0f);
 
     field.Place(field.Archer(), 4500.0f, 1300.0f);
-    EXPECT_EQ(StepUntil(field, boss->movementSM(), "RIGHT", 3), 2);
+    EXPECT_EQ(field.StepUntil(boss->movementSM(), "RIGHT", 3), 2);
     EXPECT_EQ(VelocityOf(*boss), Math::Vector2D(6.0f, 0.0f));
-    EXPECT_NEAR(StepUntil(field, boss->movementSM(), "IDLE", 200), 120, 2);
+    EXPECT_NEAR(field.StepUntil(boss->movementSM(), "IDLE", 200), 120, 2);
     EXPECT_NEAR(boss->GetPositionX(), 3180.0f, 2.0f);
-    ASSERT_GT(StepUntil(field, boss->movementSM(), "SHOOT", 100), 0);
+    ASSERT_GT(field.StepUntil(boss->movementSM(), "SHOOT", 100), 0);
     const auto shots = field.Spawned("fireball");
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(VelocityOf(*shots[0]), Math::Vector2D(30.0f, 0.0f));
@@ -267,7 +255,7 @@ void CheckPause(const char* className, Point bossAt, Point archerAt)
     EXPECT_EQ(boss->movementSM().timeInState, timeInState);
     field.TogglePause();
     EXPECT_GT(boss->movementSM().timeInState, timeInState);
-    EXPECT_GT(StepUntil(field, boss->movementSM(), "IDLE", 400), 0);
+    EXPECT_GT(field.StepUntil(boss->movementSM(), "IDLE", 400), 0);
 }
 
 TEST_F(PlayTestFixture, EnemiesBossesStandStillWhilePaused)

@@ -48,18 +48,6 @@ namespace
         }
     };
 
-    template <class Machine>
-    int StepUntil(Field& field, const Machine& machine, const char* state, int limit)
-    {
-        for (int frame = 1; frame <= limit; ++frame)
-        {
-            field.play.Step();
-            if (StateOf(machine) == state)
-                return frame;
-        }
-        return -1;
-    }
-
     Math::Vector2D Toward(Point from, Point to, float speed)
     {
         const float dx = to.x - from.x;
@@ -129,7 +117,7 @@ TEST_F(PlayTestFixture, EnemiesFinalBossLeftHalfWaitsTwoSecondsParked)
     EXPECT_TRUE(arena.Right()->GetVisible());
     EXPECT_EQ(StateOf(arena.Left()->movementSM()), "S8");
     EXPECT_FALSE(arena.Left()->GetVisible());
-    EXPECT_NEAR(StepUntil(arena, arena.Left()->movementSM(), "Right", 200), 118, 2);
+    EXPECT_NEAR(arena.StepUntil(arena.Left()->movementSM(), "Right", 200), 118, 2);
 }
 
 struct Leg
@@ -146,7 +134,7 @@ void FlyLegs(Arena& arena, Half& half, std::initializer_list<Leg> legs, float to
     for (const Leg& leg : legs)
     {
         SCOPED_TRACE(leg.state);
-        ASSERT_GT(StepUntil(arena, half.movementSM(), leg.state, 300), 0);
+        ASSERT_GT(arena.StepUntil(half.movementSM(), leg.state, 300), 0);
         EXPECT_NEAR(half.GetPositionX(), leg.corner.x, tolerance);
         EXPECT_NEAR(half.GetPositionY(), leg.corner.y, tolerance);
     }

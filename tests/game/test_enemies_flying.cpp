@@ -22,20 +22,6 @@ namespace
     {
         return EnemyRow(className, "flyingenemy1", Home, Sheet_FlyingEnemy);
     }
-
-    // Steps until the machine is in the state (at most limit frames); the
-    // frames it took, or -1.
-    template <class Machine>
-    int StepUntil(Field& field, const Machine& machine, const char* state, int limit)
-    {
-        for (int frame = 1; frame <= limit; ++frame)
-        {
-            field.play.Step();
-            if (StateOf(machine) == state)
-                return frame;
-        }
-        return -1;
-    }
 }
 
 // It hovers 3 s, dives at speed 20 to where the archer stood, then flies
@@ -48,7 +34,7 @@ TEST_F(PlayTestFixture, EnemiesFlyingEnemy0SwoopsAtTheArcherAndReturnsHome)
     field.Place(field.Archer(), 1200.0f, 800.0f);
     field.Archer().invulnerability = 10000;
 
-    EXPECT_NEAR(StepUntil(field, enemy->movementSM(), "SWOOP", 200), 180, 2);
+    EXPECT_NEAR(field.StepUntil(enemy->movementSM(), "SWOOP", 200), 180, 2);
     EXPECT_EQ(enemy->targetX, 1200);
     EXPECT_EQ(enemy->targetY, 800);
     const Math::Vector2D dive = VelocityOf(*enemy);
@@ -56,14 +42,14 @@ TEST_F(PlayTestFixture, EnemiesFlyingEnemy0SwoopsAtTheArcherAndReturnsHome)
     EXPECT_NEAR(dive.y, -20.0f / std::sqrt(2.0f), 0.01f);
 
     // Until within 10 of her in x and y: 190 units across at 212 a second.
-    EXPECT_NEAR(StepUntil(field, enemy->movementSM(), "ACCEND", 120), 55, 2);
+    EXPECT_NEAR(field.StepUntil(enemy->movementSM(), "ACCEND", 120), 55, 2);
     EXPECT_NEAR(enemy->GetPositionX(), 1200.0f, 10.0f);
     EXPECT_NEAR(enemy->GetPositionY(), 800.0f, 10.0f);
     const Math::Vector2D climb = VelocityOf(*enemy);
     EXPECT_LT(climb.x, 0.0f);
     EXPECT_GT(climb.y, 0.0f);
 
-    EXPECT_NEAR(StepUntil(field, enemy->movementSM(), "IDLE", 120), 55, 3);
+    EXPECT_NEAR(field.StepUntil(enemy->movementSM(), "IDLE", 120), 55, 3);
     EXPECT_NEAR(enemy->GetPositionX(), Home.x, 6.0f);
     EXPECT_NEAR(enemy->GetPositionY(), Home.y, 6.0f);
     EXPECT_EQ(VelocityOf(*enemy), Math::Vector2D(0.0f, 0.0f));
@@ -108,12 +94,12 @@ TEST_F(PlayTestFixture, EnemiesCopyFlyingEnemyDivesForTwoSecondsAndClimbsForOne)
     field.Place(field.Archer(), 1300.0f, 1000.0f);
     field.Archer().invulnerability = 10000;
 
-    EXPECT_NEAR(StepUntil(field, enemy->movementSM(), "SWOOP", 200), 120, 2);
+    EXPECT_NEAR(field.StepUntil(enemy->movementSM(), "SWOOP", 200), 120, 2);
     EXPECT_EQ(VelocityOf(*enemy), Math::Vector2D(25.0f, 0.0f));
-    EXPECT_NEAR(StepUntil(field, enemy->movementSM(), "ACCEND", 200), 120, 1);
+    EXPECT_NEAR(field.StepUntil(enemy->movementSM(), "ACCEND", 200), 120, 1);
     EXPECT_NEAR(enemy->GetPositionX(), Home.x + 750.0f, 10.0f);
     EXPECT_EQ(VelocityOf(*enemy), Math::Vector2D(10.0f, 15.0f));
-    EXPECT_NEAR(StepUntil(field, enemy->movementSM(), "IDLE", 200), 60, 1);
+    EXPECT_NEAR(field.StepUntil(enemy->movementSM(), "IDLE", 200), 60, 1);
     EXPECT_EQ(VelocityOf(*enemy), Math::Vector2D(0.0f, 0.0f));
     EXPECT_NEAR(enemy->GetPositionY(), Home.y + 225.0f, 5.0f);
     // Far from the archer now, it keeps hovering.
@@ -129,7 +115,7 @@ TEST_F(PlayTestFixture, EnemiesSwoopingEnemyFreezesWhilePaused)
     auto* enemy = field.play.Find<flyingenemy0Class>("flyingenemy1");
     ASSERT_NE(enemy, nullptr);
     field.Place(field.Archer(), 1300.0f, 700.0f);
-    ASSERT_GT(StepUntil(field, enemy->movementSM(), "SWOOP", 200), 0);
+    ASSERT_GT(field.StepUntil(enemy->movementSM(), "SWOOP", 200), 0);
     enemy->SetVelocity(Math::Vector2D(12.7f, -19.9f));
 
     field.TogglePause();

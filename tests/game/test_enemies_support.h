@@ -177,6 +177,20 @@ namespace EnemiesTest
             play.Step();
         }
 
+        // Steps until the machine is in the state, at most limit frames; the
+        // frames it took, or -1.
+        template <class Machine>
+        int StepUntil(const Machine& machine, const char* state, int limit)
+        {
+            for (int frame = 1; frame <= limit; ++frame)
+            {
+                play.Step();
+                if (machine.states[static_cast<std::size_t>(machine.currentState)]->name == state)
+                    return frame;
+            }
+            return -1;
+        }
+
         void TogglePause()
         {
             play.TapKey(Brevonia::Keys::Escape);
