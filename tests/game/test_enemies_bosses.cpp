@@ -14,7 +14,7 @@ namespace
 {
     SpriteRow Boss(const char* className, Point position)
     {
-        return EnemyRow(className, "boss", position, Sheet_Boss);
+        return EnemyRow(className, "boss", position, TestSheet_Boss);
     }
 }
 
@@ -239,7 +239,7 @@ template <class Boss>
 void CheckPause(const char* className, Point bossAt, Point archerAt)
 {
     SCOPED_TRACE(className);
-    Field field({EnemyRow(className, "boss", bossAt, Sheet_Boss)});
+    Field field({EnemyRow(className, "boss", bossAt, TestSheet_Boss)});
     auto* boss = field.play.Find<Boss>("boss");
     ASSERT_NE(boss, nullptr);
     field.Place(field.Archer(), archerAt.x, archerAt.y);

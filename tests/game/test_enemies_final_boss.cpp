@@ -26,10 +26,10 @@ namespace
         Arena()
             : Field(
                   {
-                      EnemyRow("FinalBossLeftClass", "leftboss", LeftHome, Sheet_LeftBoss),
-                      EnemyRow("FinalBossRightClass", "rightboss", RightHome, Sheet_RightBoss),
-                      SpriteRow{.name = "leftsaw", .animations = {&Sheet_Saw}, .position = {2658.0f, 2569.0f}},
-                      SpriteRow{.name = "rightsaw", .animations = {&Sheet_Saw}, .position = {3536.0f, 2567.0f}},
+                      EnemyRow("FinalBossLeftClass", "leftboss", LeftHome, TestSheet_LeftBoss),
+                      EnemyRow("FinalBossRightClass", "rightboss", RightHome, TestSheet_RightBoss),
+                      SpriteRow{.name = "leftsaw", .animations = {&TestSheet_Saw}, .position = {2658.0f, 2569.0f}},
+                      SpriteRow{.name = "rightsaw", .animations = {&TestSheet_Saw}, .position = {3536.0f, 2567.0f}},
                   },
                   MyGame::Level_LastLevel)
         {

@@ -20,7 +20,7 @@ namespace
 
     SpriteRow Flyer(const char* className)
     {
-        return EnemyRow(className, "flyingenemy1", Home, Sheet_FlyingEnemy);
+        return EnemyRow(className, "flyingenemy1", Home, TestSheet_FlyingEnemy);
     }
 }
 

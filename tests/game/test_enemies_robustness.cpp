@@ -49,14 +49,14 @@ TEST_F(PlayTestFixture, EnemiesCarryOnWhenWhatTheyLookUpIsMissing)
             EnemyRow("Enemy1Class", "enemy1", {1000.0f, 300.0f}),
             EnemyRow("Enemy2Class", "enemy2", {1500.0f, 300.0f}),
             EnemyRow("Enemy3Class", "enemy3", {2000.0f, 300.0f}),
-            EnemyRow("flyingenemy0Class", "flyingenemy1", {4000.0f, 1000.0f}, Sheet_FlyingEnemy),
-            EnemyRow("copyflyingenemyClass", "flyingenemy1", {4500.0f, 1000.0f}, Sheet_FlyingEnemy),
-            EnemyRow("feclass", "flyingenemy1", {5000.0f, 1000.0f}, Sheet_FlyingEnemy),
-            EnemyRow("flyingenemy1Class", "flyingenemy1", {5500.0f, 1000.0f}, Sheet_FlyingEnemy),
-            EnemyRow("BossClass", "boss", {6950.0f, 300.0f}, Sheet_Boss),
-            EnemyRow("copy1BossClass", "boss", {3000.0f, 1300.0f}, Sheet_Boss),
-            EnemyRow("FinalBossLeftClass", "leftboss", {2546.0f, 2567.0f}, Sheet_LeftBoss),
-            EnemyRow("FinalBossRightClass", "rightboss", {3648.0f, 2567.0f}, Sheet_RightBoss),
+            EnemyRow("flyingenemy0Class", "flyingenemy1", {4000.0f, 1000.0f}, TestSheet_FlyingEnemy),
+            EnemyRow("copyflyingenemyClass", "flyingenemy1", {4500.0f, 1000.0f}, TestSheet_FlyingEnemy),
+            EnemyRow("feclass", "flyingenemy1", {5000.0f, 1000.0f}, TestSheet_FlyingEnemy),
+            EnemyRow("flyingenemy1Class", "flyingenemy1", {5500.0f, 1000.0f}, TestSheet_FlyingEnemy),
+            EnemyRow("BossClass", "boss", {6950.0f, 300.0f}, TestSheet_Boss),
+            EnemyRow("copy1BossClass", "boss", {3000.0f, 1300.0f}, TestSheet_Boss),
+            EnemyRow("FinalBossLeftClass", "leftboss", {2546.0f, 2567.0f}, TestSheet_LeftBoss),
+            EnemyRow("FinalBossRightClass", "rightboss", {3648.0f, 2567.0f}, TestSheet_RightBoss),
         },
         MyGame::Level_level0, common);
     ASSERT_EQ(field.play.Find<Marrowgate::Sprite>("gold"), nullptr);
@@ -94,9 +94,9 @@ TEST_F(PlayTestFixture, EnemiesCarryOnWhenWhatTheyLookUpIsMissing)
 
     // Without the archer the rest carries on.
     Field alone({EnemyRow("Enemy1Class", "enemy1", {1000.0f, 300.0f}),
-                 EnemyRow("flyingenemy1Class", "flyingenemy1", {4000.0f, 1000.0f}, Sheet_FlyingEnemy),
-                 EnemyRow("BossClass", "boss", {6950.0f, 300.0f}, Sheet_Boss),
-                 EnemyRow("copyflyingenemyClass", "flyingenemy1", {4500.0f, 1000.0f}, Sheet_FlyingEnemy)},
+                 EnemyRow("flyingenemy1Class", "flyingenemy1", {4000.0f, 1000.0f}, TestSheet_FlyingEnemy),
+                 EnemyRow("BossClass", "boss", {6950.0f, 300.0f}, TestSheet_Boss),
+                 EnemyRow("copyflyingenemyClass", "flyingenemy1", {4500.0f, 1000.0f}, TestSheet_FlyingEnemy)},
                 MyGame::Level_level0);
     alone.Archer().Destroy();
     alone.play.Step(300);

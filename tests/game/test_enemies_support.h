@@ -30,19 +30,19 @@ namespace EnemiesTest
 {
     using namespace Brevonia::Content;
 
-    inline constexpr AnimationSheet Sheet_Archer{"Idle.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Enemy{"Enemy.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_FlyingEnemy{"FlyingEnemy.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Boss{"Boss.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_LeftBoss{"LEFTBOSS.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_RightBoss{"RIGHTBOSS.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Saw{"SAW.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Arrow{"arrow.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Fireball{"Fireball.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Aura{"AURASPHERE.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Gold{"Gold.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_GoldChunk{"CHUNKOFGOLD.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_RedHerb{"RedHerb.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_Archer{"Idle.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_Enemy{"Enemy.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_FlyingEnemy{"FlyingEnemy.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_Boss{"Boss.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_LeftBoss{"LEFTBOSS.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_RightBoss{"RIGHTBOSS.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_Saw{"SAW.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_Arrow{"arrow.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_Fireball{"Fireball.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_Aura{"AURASPHERE.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_Gold{"Gold.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_GoldChunk{"CHUNKOFGOLD.png", 1, 1, {1.0f}};
+    inline constexpr AnimationSheet TestSheet_RedHerb{"RedHerb.png", 1, 1, {1.0f}};
 
     // Where the archer and the arrow wait, away from every enemy and from
     // the final boss's arena; the templates wait in a corner of their own.
@@ -54,7 +54,7 @@ namespace EnemiesTest
 
     // An enemy row of the given class: collision and a body without gravity.
     inline SpriteRow EnemyRow(const char* className, const char* name, Point position,
-                              const AnimationSheet& sheet = Sheet_Enemy)
+                              const AnimationSheet& sheet = TestSheet_Enemy)
     {
         return SpriteRow{.className = className, .name = name, .animations = {&sheet}, .collision = &C6,
                          .physics = &P1, .position = position};
@@ -65,15 +65,15 @@ namespace EnemiesTest
     inline std::vector<ContentRow> CommonRows()
     {
         return {
-            SpriteRow{.className = "ArcherClass", .name = "archer", .animations = {&Sheet_Archer},
+            SpriteRow{.className = "ArcherClass", .name = "archer", .animations = {&TestSheet_Archer},
                       .collision = &C6, .position = ArcherAway},
-            SpriteRow{.name = "arrow", .animations = {&Sheet_Arrow}, .collision = &C6, .position = ArrowAway},
-            SpriteRow{.name = "gold", .animations = {&Sheet_Gold}, .position = TemplatesAway},
-            SpriteRow{.name = "goldchunk", .animations = {&Sheet_GoldChunk}, .position = TemplatesAway},
-            SpriteRow{.name = "redherb", .animations = {&Sheet_RedHerb}, .position = TemplatesAway},
-            SpriteRow{.name = "fireball", .animations = {&Sheet_Fireball}, .physics = &P1,
+            SpriteRow{.name = "arrow", .animations = {&TestSheet_Arrow}, .collision = &C6, .position = ArrowAway},
+            SpriteRow{.name = "gold", .animations = {&TestSheet_Gold}, .position = TemplatesAway},
+            SpriteRow{.name = "goldchunk", .animations = {&TestSheet_GoldChunk}, .position = TemplatesAway},
+            SpriteRow{.name = "redherb", .animations = {&TestSheet_RedHerb}, .position = TemplatesAway},
+            SpriteRow{.name = "fireball", .animations = {&TestSheet_Fireball}, .physics = &P1,
                       .position = TemplatesAway},
-            SpriteRow{.name = "aurasphere", .animations = {&Sheet_Aura}, .physics = &P1,
+            SpriteRow{.name = "aurasphere", .animations = {&TestSheet_Aura}, .physics = &P1,
                       .position = TemplatesAway},
             SoundRow{.className = "SEclass", .name = "enemydestroy", .file = "enemy destroy explosion.wav"},
             SoundRow{.className = "SEclass", .name = "bossdestroy", .file = "boss destroy EXPLOSION.wav"},
@@ -167,11 +167,13 @@ namespace EnemiesTest
             play.Step();
         }
 
-        // Frames of arrow contact on the target; then the arrow is taken
-        // away and the last contact is seen.
-        void HitWithArrow(const Marrowgate::GameObject& target, int frames)
+        // Frames of arrow contact on the target (fewer once it is killed);
+        // then the arrow is taken away and the last contact is seen.
+        void HitWithArrow(Marrowgate::GameObject& target, int frames)
         {
-            for (int i = 0; i < frames; ++i)
+            // Keeps a killed target readable until the end.
+            Core::SmartPtr<Marrowgate::GameObject> hold(&target);
+            for (int i = 0; i < frames && !target.IsDestroyRequested() && !target.IsDestroyed(); ++i)
                 StepTouching(Arrow(), target);
             Place(Arrow(), ArrowAway.x, ArrowAway.y);
             play.Step();
