@@ -6,6 +6,7 @@
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_ParticleSystem.h"
+#include "Marrowgate_Sprite.h"
 
 namespace Brevonia
 {
@@ -80,6 +81,26 @@ namespace Brevonia
         }
     }
 
+    void TakeHits(Marrowgate::GameObject& enemy, int32_t& hitPoints, int32_t& blinkFrames)
+    {
+        HurtArcherOnTouch(enemy);
+        if (IsTouching(enemy, "arrow")) {
+            if (blinkFrames <= 0)
+                blinkFrames = ArrowBlinkFrames;
+            hitPoints -= 1;
+        }
+        Blink(enemy, blinkFrames);
+    }
+
+    bool IsArcherWithinX(float x, float range)
+    {
+        const ArcherClass* archer = Find<ArcherClass>("archer");
+        if (archer == nullptr)
+            return false;
+        const float distance = x - archer->GetPositionX();
+        return distance >= -range && distance <= range;
+    }
+
     Marrowgate::Layer* GetPlayLayer()
     {
         Marrowgate::Level* level = MyGame::GetInstance()->GetCurrentLevel();
@@ -105,6 +126,18 @@ namespace Brevonia
             layer->AddGameObject(clone, false, nullptr);
     }
 
+    Marrowgate::Sprite* SpawnSprite(const char* name, float x, float y)
+    {
+        auto* clone = static_cast<Marrowgate::Sprite*>(CloneAt(Find<Marrowgate::Sprite>(name), x, y));
+        if (clone == nullptr)
+            return nullptr;
+        Core::SmartPtr<Marrowgate::GameObject> hold(clone);
+        Marrowgate::Layer* layer = GetPlayLayer();
+        if (layer == nullptr || !layer->AddGameObject(clone, false, nullptr))
+            return nullptr;
+        return clone;
+    }
+
     void SpawnEffect(const char* name, float x, float y)
     {
         auto* effect = static_cast<Marrowgate::ParticleSystem*>(CloneAt(Find<Marrowgate::ParticleSystem>(name), x, y));
@@ -116,10 +149,25 @@ namespace Brevonia
         AddToPlayField(effect);
     }
 
-    void PlaySoundEffect(const char* name)
+    void PlaySoundEffect(const char* name, bool restart)
     {
         if (SEclass* sound = Find<SEclass>(name))
-            sound->Play(true);
+            sound->Play(restart);
+    }
+
+    void Explode(Marrowgate::GameObject& object, const char* soundName)
+    {
+        SpawnEffect("explosion", object.GetPositionX(), object.GetPositionY());
+        object.Destroy();
+        if (soundName != nullptr)
+            PlaySoundEffect(soundName);
+    }
+
+    Math::Vector2D VelocityToward(const Marrowgate::GameObject& object, float x, float y, float speed)
+    {
+        Math::Vector2D direction(x - object.GetPositionX(), y - object.GetPositionY());
+        Math::Normalize(direction);
+        return direction * speed;
     }
 
     void MoveWithoutSweep(Marrowgate::GameObject& object, float x, float y)

@@ -9,6 +9,7 @@
 // across frames; a lookup that finds nothing means no action.
 
 #include "Marrowgate_GameObjectLookup.h"
+#include "Math_Vector2D.h"
 
 #include <cstdint>
 
@@ -29,6 +30,8 @@ namespace Brevonia
 
     // Frames of invulnerability (and blinking) after a counted hit.
     constexpr int32_t HitInvulnerabilityFrames = 75;
+    // Frames an enemy that takes several arrows blinks after a hit.
+    constexpr int32_t ArrowBlinkFrames = 30;
 
     // The first object of class T named name in the current level, or null.
     template <class T>
@@ -70,6 +73,17 @@ namespace Brevonia
     // and the counter counts down; at 0 or below the object is visible.
     void Blink(Marrowgate::GameObject& object, int32_t& counter);
 
+    // The hits of an enemy that takes several arrows, in this order: touching
+    // the archer hurts her (HurtArcherOnTouch); every frame in which it
+    // touches "arrow" costs a hit point and starts the blinking unless that
+    // runs already (blinking is no protection); then the blink rule on
+    // blinkFrames.
+    void TakeHits(Marrowgate::GameObject& enemy, int32_t& hitPoints, int32_t& blinkFrames);
+
+    // Whether the archer's x lies within range of x (inclusive); false
+    // without an archer.
+    bool IsArcherWithinX(float x, float range);
+
     // The play field, layer 1 of the current level, or null.
     Marrowgate::Layer* GetPlayLayer();
     // A clone of the template placed at (x, y), not yet in any layer (null
@@ -78,11 +92,23 @@ namespace Brevonia
     // Hands a clone to the play field (queued: it starts next frame); a clone
     // that no layer takes is released.
     void AddToPlayField(Marrowgate::GameObject* clone);
+    // A clone of the sprite template named name at (x, y), handed to the
+    // play field; the clone (the layer holds it), or null when the template
+    // or the play field is missing.
+    Marrowgate::Sprite* SpawnSprite(const char* name, float x, float y);
     // A burst of the particle-effect template named name at (x, y): emits its
     // pool once at 1000 particles per second and destroys itself when done.
     void SpawnEffect(const char* name, float x, float y);
-    // Plays the sound-effect object named name from its start.
-    void PlaySoundEffect(const char* name);
+    // Plays the sound-effect object named name: from its start, or with
+    // restart false only starting it when it is not playing.
+    void PlaySoundEffect(const char* name, bool restart = true);
+    // A death: the burst of "explosion" where object is, object destroyed,
+    // then the sound effect named soundName (none for null).
+    void Explode(Marrowgate::GameObject& object, const char* soundName);
+
+    // The velocity that flies object toward (x, y) at speed: the direction
+    // normalised (left as it is when its length is 0), times speed.
+    Math::Vector2D VelocityToward(const Marrowgate::GameObject& object, float x, float y, float speed);
 
     // Moves object to (x, y) with no sweep from where it was.
     void MoveWithoutSweep(Marrowgate::GameObject& object, float x, float y);

@@ -1,0 +1,3 @@
+#include "Brevonia_FinalBossRightClass.h"
+
+BREVONIA_REGISTER_CLASS(FinalBossRightClass)
