@@ -126,6 +126,19 @@ TEST_F(ArcherPlay, ArcherShootsTowardTheMouseAsTheCameraShowsIt)
         // Its own gravity has had one physics step.
         EXPECT_NEAR(velocity.y, 40.0f * c.aimY / length, 1.0f);
     }
+
+    // Aimed at herself: no direction, so the arrow starts at rest.
+    ArcherSession s;
+    s.Aim(100.0f, 200.0f);
+    s.play.HoldButton(0);
+    s.play.Step(40);
+    Brevonia::MoveWithoutSweep(*s.archer, 100.0f, 200.0f);
+    s.play.ReleaseButton(0);
+    s.play.Step();
+    const std::vector<Marrowgate::GameObject*> arrows = s.Arrows();
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_EQ(VelocityOf(*arrows[0]).x, 0.0f);
+    EXPECT_NEAR(VelocityOf(*arrows[0]).y, 0.0f, 1.0f);
 }
 
 // Key 1 spends a rapid fire: for 5 seconds the bow stays drawn at 50, so
@@ -272,13 +285,13 @@ TEST_F(ArcherPlay, ArcherPowerUpsNeedUsesRunSideBySideAndWaitWhilePaused)
     EXPECT_EQ(prayer->GetMountSupport(), nullptr);
 }
 
-// A level without the arrow template, the pointer, the sounds or the glows:
-// a full draw spends the charge and shoots nothing, the power-ups still
-// count and time out, and hits still count.
+// A level without the arrow template, the pointer, the sounds, the glows or
+// the bursts: a full draw spends the charge and shoots nothing, the
+// power-ups still count and time out, and hits still count.
 TEST_F(ArcherPlay, ArcherWithoutHerLevelHelpersShootsNothingAndGoesOn)
 {
     PlayTest::TestLevelFactory::TestLevel level = ArcherLevel();
-    RemoveRows(level, {"arrow", "cursor", "shot", "archerhit", "aura", "Prayer"});
+    RemoveRows(level, {"arrow", "cursor", "shot", "archerhit", "aura", "Prayer", "fireballdestroy"});
     ArcherSession s(std::move(level));
     ASSERT_NE(s.archer, nullptr);
     s.Game().rapidfires = 1;
@@ -295,7 +308,14 @@ TEST_F(ArcherPlay, ArcherWithoutHerLevelHelpersShootsNothingAndGoesOn)
     EXPECT_EQ(s.Game().rapidfires, 0);
     EXPECT_EQ(s.Game().prayers, 0);
     s.Draw(1);
-    EXPECT_TRUE(Brevonia::HurtArcher());
+    // A fireball strikes her and leaves no burst.
+    Marrowgate::GameObject* fireball = Brevonia::CloneAt(s.play.Find<Marrowgate::Sprite>("fireball"),
+                                                         s.archer->GetPositionX() + 10.0f, s.archer->GetPositionY());
+    ASSERT_NE(fireball, nullptr);
+    Brevonia::AddToPlayField(fireball);
+    s.play.Step(3);
+    EXPECT_EQ(s.archer->invulnerability, 74);
+    EXPECT_EQ(Live(s.play, "fireball").size(), 1u);
     s.play.Step(660);
     EXPECT_EQ(s.archer->charge, 0);
     EXPECT_EQ(s.archer->invulnerability, 0);
