@@ -74,11 +74,10 @@ void ArcherClass::OnStart()
 
 void ArcherClass::Update(float dt)
 {
-    // The stop form of the pause, her forces included.
-    if (Brevonia::PauseSkip())
+    // The stop form of the pause; she drops her forces too.
+    if (Brevonia::PauseStop(*this))
     {
         RemoveAllForces();
-        Brevonia::PauseStop(*this);
         return;
     }
     velocityX = 0;

@@ -180,6 +180,8 @@ TEST_F(ArcherPlay, ArcherRapidFireLastsFiveSecondsAndShootsOnEveryClick)
         s.play.ReleaseKey(Keys::A);
         frames += 10;
         EXPECT_TRUE(RidesOn(aura, s.archer));
+        if (dt == Fast)
+            s.play.Screenshot("archer_rapid_fire");
 
         StepAt(s.play, dt, Frames(5.0f, dt) - frames);
         EXPECT_TRUE(RidesOn(aura, s.archer));
