@@ -6,7 +6,7 @@
 
 #include "Brevonia_FireballClass.h"
 
-class AuraClass : public Brevonia::GameClass<AuraClass, Marrowgate::Sprite>, public Brevonia::Projectile<AuraClass>
+class AuraClass : public Brevonia::Projectile<AuraClass>
 {
 public:
     BREVONIA_GAME_CLASS(AuraClass)

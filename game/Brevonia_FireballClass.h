@@ -14,15 +14,24 @@
 
 namespace Brevonia
 {
-    // The flight a fireball and an aura sphere share, mixed into the
-    // projectile's class X beside its game-class base. "destroySM" removes
-    // a projectile that has kept more than DriftLimit units of horizontal
-    // distance from its firing point for DriftTime seconds without a break;
-    // one that stops or turns back within the limit lives on.
+    // The game-class base of a fireball or an aura sphere (X), with the
+    // flight both share. "destroySM" removes a projectile that has kept more
+    // than DriftLimit units of horizontal distance from its firing point for
+    // DriftTime seconds without a break; one that stops or turns back within
+    // the limit lives on.
     template <class X>
-    class Projectile
+    class Projectile : public Brevonia::GameClass<X, Marrowgate::Sprite>
     {
     public:
+        using Base = Brevonia::GameClass<X, Marrowgate::Sprite>;
+        // The class form (BREVONIA_GAME_CLASS) constructs its direct base
+        // under this name.
+        using GameClass = Projectile;
+
+        using Base::Base;
+        Projectile() = default;
+        Projectile(const Projectile& other) : Base(other) {}
+
         static constexpr int32_t DriftLimit = 150;
         static constexpr float DriftTime = 2.0f;
 
@@ -40,8 +49,8 @@ namespace Brevonia
         // whole units, and no pause latched.
         void StartFlight()
         {
-            startX = static_cast<int32_t>(Self().GetPositionX());
-            startY = static_cast<int32_t>(Self().GetPositionY());
+            startX = static_cast<int32_t>(this->GetPositionX());
+            startY = static_cast<int32_t>(this->GetPositionY());
             // The first check of the drift compares the firing point with
             // itself, not with a position never stored.
             currentX = startX;
@@ -50,18 +59,17 @@ namespace Brevonia
         }
 
         // The freeze form of the pause: true while Update must stop here.
-        bool Frozen() { return PauseFreeze(Self(), pause); }
+        bool Frozen() { return PauseFreeze(*this, pause); }
 
         // Touching the archer: the burst, her hit (unless she is
         // invulnerable), and the projectile is gone either way.
         void StrikeArcher(const char* burst)
         {
-            X& self = Self();
-            if (!IsTouching(self, "archer"))
+            if (!IsTouching(*this, "archer"))
                 return;
-            SpawnEffect(burst, self.GetPositionX(), self.GetPositionY());
+            SpawnEffect(burst, this->GetPositionX(), this->GetPositionY());
             HurtArcher();
-            self.Destroy();
+            this->Destroy();
         }
 
         // "destroySM": the drift is checked against the position stored in
@@ -69,8 +77,8 @@ namespace Brevonia
         void StorePosition(float dt)
         {
             (void)dt;
-            currentX = static_cast<int32_t>(Self().GetPositionX());
-            currentY = static_cast<int32_t>(Self().GetPositionY());
+            currentX = static_cast<int32_t>(this->GetPositionX());
+            currentY = static_cast<int32_t>(this->GetPositionY());
         }
 
         bool IsFarFromStart(float dt)
@@ -82,7 +90,7 @@ namespace Brevonia
         void DestroySelf(float dt)
         {
             (void)dt;
-            Self().Destroy();
+            this->Destroy();
         }
 
         int32_t startX = 0;
@@ -91,14 +99,10 @@ namespace Brevonia
         int32_t currentY = 0;
         // pauseLatched, savedVelocityX, savedVelocityY.
         FreezeState pause;
-
-    private:
-        X& Self() { return static_cast<X&>(*this); }
     };
 }
 
-class FireballClass : public Brevonia::GameClass<FireballClass, Marrowgate::Sprite>,
-                      public Brevonia::Projectile<FireballClass>
+class FireballClass : public Brevonia::Projectile<FireballClass>
 {
 public:
     BREVONIA_GAME_CLASS(FireballClass)
