@@ -1,0 +1,3 @@
+#include "Brevonia_ArrowEffect.h"
+
+BREVONIA_REGISTER_CLASS(ArrowEffect)

@@ -1,0 +1,18 @@
+#include "Brevonia_AuraClass.h"
+
+BREVONIA_REGISTER_CLASS(AuraClass)
+
+void AuraClass::OnStart()
+{
+    StartFlight();
+}
+
+void AuraClass::Update(float dt)
+{
+    if (Frozen())
+        return;
+    StrikeArcher("spheredestroy");
+    if (Brevonia::IsTouching(*this, "arrow"))
+        Destroy();
+    destroySM().Update(dt);
+}

@@ -1,0 +1,3 @@
+#include "Brevonia_AuraEffect.h"
+
+BREVONIA_REGISTER_CLASS(AuraEffect)

@@ -1,0 +1,6 @@
+#include "Brevonia_FireballClass.h"
+
+FireballClass::Machine* FireballClass::Build_destroySM(FireballClass& owner)
+{
+    return BuildDestroySM(owner);
+}

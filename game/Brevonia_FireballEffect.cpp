@@ -1,0 +1,3 @@
+#include "Brevonia_FireballEffect.h"
+
+BREVONIA_REGISTER_CLASS(FireballEffect)

@@ -1,0 +1,3 @@
+#include "Brevonia_PrayerEffect.h"
+
+BREVONIA_REGISTER_CLASS(PrayerEffect)

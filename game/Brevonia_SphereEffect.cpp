@@ -1,0 +1,3 @@
+#include "Brevonia_SphereEffect.h"
+
+BREVONIA_REGISTER_CLASS(SphereEffect)

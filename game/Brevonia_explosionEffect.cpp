@@ -1,0 +1,3 @@
+#include "Brevonia_explosionEffect.h"
+
+BREVONIA_REGISTER_CLASS(explosionEffect)
