@@ -34,40 +34,37 @@ namespace
     }
     BENCHMARK(SwitchToFirstlevel)->Unit(benchmark::kMillisecond);
 
-    void FirstlevelFrameLogic(benchmark::State& state)
+    // Runs work on a started first level once per iteration.
+    template <class Work>
+    void OnFirstlevel(benchmark::State& state, Work work)
     {
         if (!Bench::BenchGame::CanRun(state))
             return;
         auto game = StartFirstlevel();
         for (auto _ : state)
-            game->Logic(FrameTime);
+            work(*game);
         game->Shutdown();
+    }
+
+    void FirstlevelFrameLogic(benchmark::State& state)
+    {
+        OnFirstlevel(state, [](Bench::BenchGame& game) { game.Logic(FrameTime); });
     }
     BENCHMARK(FirstlevelFrameLogic)->Unit(benchmark::kMicrosecond);
 
     void FirstlevelRenderQueue(benchmark::State& state)
     {
-        if (!Bench::BenchGame::CanRun(state))
-            return;
-        auto game = StartFirstlevel();
-        for (auto _ : state)
-            game->BuildRenderQueue();
-        game->Shutdown();
+        OnFirstlevel(state, [](Bench::BenchGame& game) { game.BuildRenderQueue(); });
     }
     BENCHMARK(FirstlevelRenderQueue)->Unit(benchmark::kMicrosecond);
 
     // Logic and queue together: the frame's work short of the drawing.
     void FirstlevelFrameWithoutDrawing(benchmark::State& state)
     {
-        if (!Bench::BenchGame::CanRun(state))
-            return;
-        auto game = StartFirstlevel();
-        for (auto _ : state)
-        {
-            game->Logic(FrameTime);
-            game->BuildRenderQueue();
-        }
-        game->Shutdown();
+        OnFirstlevel(state, [](Bench::BenchGame& game) {
+            game.Logic(FrameTime);
+            game.BuildRenderQueue();
+        });
     }
     BENCHMARK(FirstlevelFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
@@ -75,12 +72,7 @@ namespace
     // software renderer on a virtual display).
     void FirstlevelFullFrame(benchmark::State& state)
     {
-        if (!Bench::BenchGame::CanRun(state))
-            return;
-        auto game = StartFirstlevel();
-        for (auto _ : state)
-            game->Frame(FrameTime);
-        game->Shutdown();
+        OnFirstlevel(state, [](Bench::BenchGame& game) { game.Frame(FrameTime); });
     }
     BENCHMARK(FirstlevelFullFrame)->Unit(benchmark::kMicrosecond);
 }
