@@ -158,8 +158,8 @@ namespace
         };
         Network::PayloadWriter advert;
         Marrowgate::AdvertMessage advertMessage;
-        advertMessage.hostName = "h";
-        advertMessage.networkId = "id";
+        advertMessage.hostName = Core::String("h");
+        advertMessage.networkId = Core::String("id");
         Marrowgate::WriteAdvert(advert, advertMessage);
         Network::PayloadWriter join;
         Marrowgate::MarrowPlayer player("p", 3);
