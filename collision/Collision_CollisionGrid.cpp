@@ -146,6 +146,8 @@ void CollisionGrid::ReleaseCells()
 {
     cells.clear();
     cells.shrink_to_fit();
+    occupiedCells.clear();
+    occupiedSorted = true;
 }
 
 void CollisionGrid::ClampCell(std::int32_t& column, std::int32_t& row) const
@@ -174,13 +176,44 @@ void CollisionGrid::ClearDynamicObjects(std::int32_t column, std::int32_t row)
 
 void CollisionGrid::ClearAllDynamicObjects()
 {
-    for (CollisionGridCell& cell : cells)
-        cell.dynamicObjects.count = 0;
+    for (std::int32_t cell : occupiedCells)
+        cells[static_cast<std::size_t>(cell)].dynamicObjects.count = 0;
+    occupiedCells.clear();
+    occupiedSorted = true;
 }
 
 void CollisionGrid::AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t index)
 {
-    Cell(column, row).dynamicObjects.Append(index, kListGrowth);
+    CellIndexList& list = Cell(column, row).dynamicObjects;
+    if (list.count == 0)
+    {
+        occupiedCells.push_back(column * rows + row);
+        occupiedSorted = false;
+    }
+    list.Append(index, kListGrowth);
+}
+
+const std::vector<std::int32_t>& CollisionGrid::GetOccupiedCells()
+{
+    if (!occupiedSorted)
+    {
+        // A cell cleared on its own and filled again is listed twice.
+        std::sort(occupiedCells.begin(), occupiedCells.end());
+        occupiedCells.erase(std::unique(occupiedCells.begin(), occupiedCells.end()), occupiedCells.end());
+        occupiedSorted = true;
+    }
+    return occupiedCells;
+}
+
+void CollisionGrid::FindOccupiedCells()
+{
+    occupiedCells.clear();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+    {
+        if (cells[i].dynamicObjects.count > 0)
+            occupiedCells.push_back(static_cast<std::int32_t>(i));
+    }
+    occupiedSorted = true;
 }
 
 void CollisionGrid::AddStaticCircle(std::int32_t column, std::int32_t row, std::int32_t index)
@@ -310,6 +343,7 @@ bool CollisionGrid::Read(Core::File& file)
                 return false;
         }
     }
+    loaded.FindOccupiedCells();
     *this = std::move(loaded);
     return true;
 }

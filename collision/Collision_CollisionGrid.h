@@ -58,9 +58,14 @@ public:
     void PointToCell(float x, float y, std::int32_t& column, std::int32_t& row) const;
 
     void ClearDynamicObjects(std::int32_t column, std::int32_t row);
+    // Clears only the cells that were given dynamic objects: a layer's grid
+    // may have hundreds of thousands of cells and a few hundred in use.
     void ClearAllDynamicObjects();
     // Not clamped, not checked for duplicates.
     void AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t index);
+    // The indices into cells of the cells holding dynamic objects, ascending
+    // (the order of cells), each once.
+    const std::vector<std::int32_t>& GetOccupiedCells();
     // Clamped into the grid; an index already listed is not added again.
     void AddStaticCircle(std::int32_t column, std::int32_t row, std::int32_t index);
     void AddStaticLineSegment(std::int32_t column, std::int32_t row, std::int32_t index);
@@ -95,6 +100,12 @@ public:
 
 private:
     void ClampCell(std::int32_t& column, std::int32_t& row) const;
+    void FindOccupiedCells();
+
+    // Cells given a dynamic object since the last clearing, in the order
+    // they were first given one; sorted when asked for.
+    std::vector<std::int32_t> occupiedCells;
+    bool occupiedSorted = true;
 };
 
 } // namespace Collision2D

@@ -1,7 +1,7 @@
 #pragma once
 
 // The named value sets that level rows refer to: the collision sets C1 to
-// C16 (the collision block's settings) and the physics sets P1 to P3 (the
+// C17 (the collision block's settings) and the physics sets P1 to P6 (the
 // physics block's force).
 
 #include <array>
@@ -41,6 +41,9 @@ namespace Brevonia::Content
     inline constexpr CollisionSet C14{1, 4.0f, true, 2, {0, 1, 2}, 3, true};
     inline constexpr CollisionSet C15{1, 4.0f, false, 2, {0, 1, 2}, 3, true};
     inline constexpr CollisionSet C16{1, 10.0f, true, 4, {0, 1}, 2, true};
+    // The first level's arrow: as C12 with a thinner contact, and it meets
+    // group 4 (the herb) too.
+    inline constexpr CollisionSet C17{1, 3.0f, true, 1, {0, 2, 4}, 3, true};
 
     // Mass 1, inertia 0, centre of mass (0, 0), Euler; a gravity force along
     // (0, -1) of that magnitude when it has one.
@@ -48,9 +51,15 @@ namespace Brevonia::Content
     {
         bool hasGravity = false;
         float gravity = 0.0f;
+        // The block first sets the object's centre to (0, 0) once more.
+        bool centreAgain = false;
     };
 
     inline constexpr PhysicsSet P1{false, 0.0f};
     inline constexpr PhysicsSet P2{true, 9.8f};
     inline constexpr PhysicsSet P3{true, 20.0f};
+    // P1 to P3 as the first level's recipe makes them: centre again first.
+    inline constexpr PhysicsSet P4{false, 0.0f, true};
+    inline constexpr PhysicsSet P5{true, 9.8f, true};
+    inline constexpr PhysicsSet P6{true, 20.0f, true};
 }

@@ -137,10 +137,10 @@ namespace Brevonia::Content
         Point position = {};
         float emissionRateMin = 0.0f;
         float emissionRateMax = 0.0f;
-        Color particleStartingColorMin;
-        Color particleStartingColorMax;
-        Color particleEndingColorMin;
-        Color particleEndingColorMax;
+        Color particleStartingColorMin{};
+        Color particleStartingColorMax{};
+        Color particleEndingColorMin{};
+        Color particleEndingColorMax{};
         float particleLifeTimeMin = 1.0f;
         float particleLifeTimeMax = 1.0f;
         float particleSpeedMin = 0.0f;

@@ -174,6 +174,26 @@ TEST(CollisionGrid, ListsGrowByTenAndDynamicDuplicatesStay)
     EXPECT_EQ(grid.Cell(0, 0).dynamicObjects.capacity, 20);
 }
 
+// Only the cells in use are visited and cleared: each once, in cell order,
+// whatever order they were filled in.
+TEST(CollisionGrid, OccupiedCellsAreListedOnceInCellOrder)
+{
+    CollisionGrid grid;
+    grid.SetGrid(Math::Point2D(0, 0), 300, 300, 4, 4, 100);
+    grid.AddDynamicObject(3, 1, 1);
+    grid.AddDynamicObject(0, 2, 2);
+    grid.AddDynamicObject(3, 1, 2);
+    // Cleared on its own and filled again.
+    grid.ClearDynamicObjects(0, 2);
+    grid.AddDynamicObject(0, 2, 3);
+    EXPECT_EQ(grid.GetOccupiedCells(), (std::vector<std::int32_t>{0 * 4 + 2, 3 * 4 + 1}));
+
+    grid.ClearAllDynamicObjects();
+    EXPECT_TRUE(grid.GetOccupiedCells().empty());
+    for (const CollisionGridCell& cell : grid.cells)
+        EXPECT_EQ(cell.dynamicObjects.count, 0);
+}
+
 TEST(CollisionLayer, DynamicSlotsAreReusedOldestFirst)
 {
     CollisionLayer::ResetLayerCounter();

@@ -313,8 +313,8 @@ namespace
         got.keep = level.rules.Apply(a, b, got.restitution, got.friction);
         got.oneWay = Marrowgate::Game::GetOneWayCollision();
         Marrowgate::Game::SetOneWayCollision(false);
-        const std::string question =
-            std::string(level.name) + ": \"" + std::string(a) + "\" on " + (b ? "\"" + std::string(*b) + "\"" : "geometry");
+        const std::string partner = b ? std::string("\"").append(*b).append("\"") : std::string("geometry");
+        const std::string question = std::string(level.name) + ": \"" + std::string(a) + "\" on " + partner;
         EXPECT_EQ(got.keep, wanted.keep) << question;
         EXPECT_EQ(got.oneWay, wanted.oneWay) << question;
         EXPECT_EQ(got.restitution, wanted.restitution) << question;
