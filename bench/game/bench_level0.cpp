@@ -6,8 +6,7 @@
 // factory builds the level anew). Needs a display: the game owns a window
 // and a renderer.
 
-#include "Brevonia_MyGame.h"
-#include "Brevonia_MyLevelFactory.h"
+#include "Bench_MyGame.h"
 #include "Collision_CollisionEngine.h"
 #include "Engine_SceneGraph.h"
 #include "Marrowgate_Camera.h"
@@ -17,30 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace
 {
     constexpr float FrameTime = 1.0f / 60.0f;
 
-    class BenchGame : public MyGame
+    class Level0Game : public BenchGame
     {
     public:
-        BenchGame() : MyGame(MARROW_NEW MyLevelFactory(), Windowed(), Level_level0) {}
-
-        static Engine::ApplicationSettings Windowed()
-        {
-            Engine::ApplicationSettings settings = GetStartSettings();
-            settings.fullScreen = false;
-            return settings;
-        }
-
-        void SwitchTo(uint32_t index)
-        {
-            GoToLevel(index);
-            PerformLevelSwitch();
-        }
+        Level0Game() : BenchGame(Level_level0) {}
 
         void DrawnFrame() { UpdateFrame(FrameTime); }
 
@@ -76,52 +59,35 @@ namespace
         }
     };
 
-    std::unique_ptr<BenchGame> StartLevel0(benchmark::State& state)
+    template <class Step>
+    void OnLevel0(benchmark::State& state, Step step)
     {
-        if (std::getenv("DISPLAY") == nullptr)
-        {
-            state.SkipWithError("needs a display");
-            return nullptr;
-        }
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        auto game = std::make_unique<BenchGame>();
-        // Builds the level, then lets the queued objects start and settle.
-        game->Update();
+        std::unique_ptr<Level0Game> game = StartBenchGame<Level0Game>(state);
+        if (!game)
+            return;
+        // Lets the built objects start and settle.
         for (int i = 0; i < 30; ++i)
             game->DrawnFrame();
-        return game;
+        for (auto _ : state)
+            step(*game);
+        game->Shutdown();
     }
 
     void Level0Frame(benchmark::State& state)
     {
-        std::unique_ptr<BenchGame> game = StartLevel0(state);
-        if (!game)
-            return;
-        for (auto _ : state)
-            game->Frame();
-        game->Shutdown();
+        OnLevel0(state, [](Level0Game& game) { game.Frame(); });
     }
     BENCHMARK(Level0Frame)->Unit(benchmark::kMicrosecond);
 
     void Level0DrawnFrame(benchmark::State& state)
     {
-        std::unique_ptr<BenchGame> game = StartLevel0(state);
-        if (!game)
-            return;
-        for (auto _ : state)
-            game->DrawnFrame();
-        game->Shutdown();
+        OnLevel0(state, [](Level0Game& game) { game.DrawnFrame(); });
     }
     BENCHMARK(Level0DrawnFrame)->Unit(benchmark::kMillisecond);
 
     void SwitchToLevel0(benchmark::State& state)
     {
-        std::unique_ptr<BenchGame> game = StartLevel0(state);
-        if (!game)
-            return;
-        for (auto _ : state)
-            game->SwitchTo(MyGame::Level_level0);
-        game->Shutdown();
+        OnLevel0(state, [](Level0Game& game) { game.SwitchTo(MyGame::Level_level0); });
     }
     BENCHMARK(SwitchToLevel0)->Unit(benchmark::kMillisecond);
 }
