@@ -10,14 +10,20 @@
 #include "Engine_SpriteAnimation.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_Sound.h"
 #include "Marrowgate_Sprite.h"
 #include "Marrowgate_Text.h"
+#include "PAL_FileSystem.h"
+#include "Sound_Engine.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Brevonia::Content;
 
@@ -252,4 +258,50 @@ TEST_F(PlayTestFixture, Level0SpritesMatchTheirPicturesAndActors)
             }
         }
     }
+}
+
+namespace
+{
+    // Each sound of the play field holds a source exactly when its row
+    // loops (a one-shot sound takes one when its class plays it), and the
+    // looping ones play.
+    void ExpectLoopsPlaying(PlayTest::Session& play)
+    {
+        for (const ContentRow& row : Table(1).rows)
+        {
+            const auto* sound = std::get_if<SoundRow>(&row);
+            if (sound == nullptr)
+                continue;
+            auto* object = play.Find<Marrowgate::Sound>(sound->name);
+            ASSERT_NE(object, nullptr) << sound->name;
+            EXPECT_EQ(object->GetSource() != nullptr, sound->looping) << sound->name;
+        }
+        for (const char* name : {"birds", "bgm"})
+            EXPECT_TRUE(play.Find<Marrowgate::Sound>(name)->IsPlaying()) << name;
+    }
+}
+
+// "birds" and "bgm" play from the build on and the one-shot sounds wait for
+// their classes; a saved game of the level brings the two back playing.
+TEST_F(PlayTestFixture, Level0AmbiencePlaysFromTheBuildAndAfterALoadedGame)
+{
+    // Entered by a level switch, which leaves the sound engine only the level's own sources.
+    PlayTest::Session play;
+    play.GoToLevel(MyGame::Level_level0);
+    play.Step();
+    ExpectLoopsPlaying(play);
+    Audio::SoundEngine& engine = *play.Game().GetSoundEngine();
+    const std::size_t sources = engine.GetSourceCount();
+
+    std::filesystem::create_directories(
+        std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Saves");
+    const std::string name = "level0_sounds_" + std::to_string(::getpid());
+    play.Game().SaveGame(name.c_str());
+    play.Step();
+    play.Game().LoadGame(name.c_str());
+    play.Step();
+    ExpectLoopsPlaying(play);
+    // The running level's sources went with it; the loaded sounds hold theirs.
+    EXPECT_EQ(engine.GetSourceCount(), sources);
+    std::filesystem::remove(PAL::ToHostPath(Marrowgate::Game::GetSavePath(name.c_str()).c_str()));
 }
