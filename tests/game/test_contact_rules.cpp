@@ -313,8 +313,9 @@ namespace
         got.keep = level.rules.Apply(a, b, got.restitution, got.friction);
         got.oneWay = Marrowgate::Game::GetOneWayCollision();
         Marrowgate::Game::SetOneWayCollision(false);
-        const std::string question =
-            std::string(level.name) + ": \"" + std::string(a) + "\" on " + (b ? "\"" + std::string(*b) + "\"" : "geometry");
+        // Appended piece by piece: "\"" + std::string(...) draws a false -Wrestrict from GCC 12 at -O3.
+        std::string question = std::string(level.name) + ": \"" + std::string(a) + "\" on ";
+        question += b ? std::string("\"").append(*b).append("\"") : std::string("geometry");
         EXPECT_EQ(got.keep, wanted.keep) << question;
         EXPECT_EQ(got.oneWay, wanted.oneWay) << question;
         EXPECT_EQ(got.restitution, wanted.restitution) << question;

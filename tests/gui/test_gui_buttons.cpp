@@ -102,7 +102,10 @@ namespace
         for (int i = 0; i < 3; ++i)
         {
             radios[i] = AddChild<GUI::RadioButton>(form, 10, 10 + 20.0f * static_cast<float>(i), 13, 13);
-            radios[i]->SetName(("r" + std::to_string(i)).c_str());
+            // Appended rather than "r" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+            std::string name = "r";
+            name += std::to_string(i);
+            radios[i]->SetName(name.c_str());
             GUI::AddEventHandler(radios[i]->checkedChangedHandlers, &checks, &CheckTrace::Changed);
         }
         radios[0]->SetEnabled(false);

@@ -157,9 +157,9 @@ namespace
             Parser parse;
         };
         Network::PayloadWriter advert;
-        Marrowgate::AdvertMessage advertMessage;
-        advertMessage.hostName = "h";
-        advertMessage.networkId = "id";
+        // Built whole: assigning the names afterwards draws a false
+        // -Wmaybe-uninitialized from GCC 12 at -O3.
+        const Marrowgate::AdvertMessage advertMessage{{}, 0, 0, 0, "h", "id"};
         Marrowgate::WriteAdvert(advert, advertMessage);
         Network::PayloadWriter join;
         Marrowgate::MarrowPlayer player("p", 3);
