@@ -102,6 +102,21 @@ namespace Marrowgate
         source = nullptr;
     }
 
+    void Sound::ReacquireAfterRelease()
+    {
+        // Only a sound that was playing holds a source (it is given back
+        // once stopped); the pointers themselves are not followed.
+        const bool wasPlaying = source != nullptr;
+        const float keptVolume = volume;
+        const float keptPitch = pitch;
+        source = nullptr;
+        Load(fileName, spatialMode, intensity, looping, loopPoint, preload);
+        volume = keptVolume;
+        pitch = keptPitch;
+        if (wasPlaying)
+            Play(false);
+    }
+
     Sound* Sound::Clone() const
     {
         Sound* clone = MARROW_NEW Sound(fileName, spatialMode, intensity, looping, loopPoint, preload);

@@ -51,6 +51,11 @@ namespace Marrowgate
         // streamed otherwise.
         void Load(const Core::String& fileName, int32_t spatialMode, float intensity, bool looping, float loopPoint,
                   bool preload);
+        // After the sound engine released every source and all its sound
+        // data while this sound kept pointers to them (a saved game's level
+        // is read before the running one ends): forgets them, takes the data
+        // anew and plays again if it was playing.
+        void ReacquireAfterRelease();
         // Starts (or, with restart, starts again) the sound; false without
         // data or while it is already playing.
         bool Play(bool restart);

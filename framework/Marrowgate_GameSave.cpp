@@ -380,6 +380,9 @@ namespace Marrowgate
 
         currentLevel = state.level;
         currentLevel->AttachLayersToSceneGraph();
+        // The running level's end released every source and all sound data,
+        // also those the saved level's sounds took while they were read.
+        Services::ReacquireSounds(soundEngine, *currentLevel);
         lastFrameDuration = state.lastFrameDuration;
         resolutionWidth = state.resolutionWidth;
         resolutionHeight = state.resolutionHeight;

@@ -6,6 +6,9 @@
 #include "Marrowgate_NetworkSeam.h"
 #include "Marrowgate_Game.h"
 #include "Marrowgate_Jukebox.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Level.h"
+#include "Marrowgate_Sound.h"
 #include "Network_MarrowNet.h"
 #include "Sound_Engine.h"
 
@@ -31,6 +34,28 @@ namespace Marrowgate
         {
             if (engine != nullptr && engine->IsInitialised())
                 engine->ReleaseAllSources();
+        }
+
+        void ReacquireSounds(Audio::SoundEngine* engine, Level& level)
+        {
+            if (engine == nullptr || !engine->IsInitialised())
+                return;
+            for (uint32_t i = 0; i < level.GetLayersCount(); ++i)
+            {
+                Layer& layer = *level.GetLayer(i);
+                Layer::ObjectList committed;
+                Layer::ObjectList pending;
+                layer.ListGameObjects(committed);
+                layer.ListPendingAdditions(pending);
+                for (const Layer::ObjectList* objects : {&committed, &pending})
+                {
+                    for (GameObject* object : *objects)
+                    {
+                        if (auto* sound = dynamic_cast<Sound*>(object))
+                            sound->ReacquireAfterRelease();
+                    }
+                }
+            }
         }
 
         void SetMasterVolume(Audio::SoundEngine* engine, float volume)

@@ -38,6 +38,7 @@ struct lua_State;
 namespace Marrowgate
 {
     class GameObject;
+    class Level;
     class MarrowNet;
     class MarrowBroadcast;
     class NetMessage;
@@ -51,6 +52,9 @@ namespace Marrowgate
         Audio::SoundEngine* CreateSoundEngine();
         void DestroySoundEngine(Audio::SoundEngine* engine);
         void ReleaseAllSources(Audio::SoundEngine* engine);
+        // The sounds of a level that took sources and sound data before
+        // ReleaseAllSources ran take them anew.
+        void ReacquireSounds(Audio::SoundEngine* engine, Level& level);
         void SetMasterVolume(Audio::SoundEngine* engine, float volume);
         float GetMasterVolume(Audio::SoundEngine* engine);
         void SetListenerPosition(Audio::SoundEngine* engine, const Math::Vector3D& position);
