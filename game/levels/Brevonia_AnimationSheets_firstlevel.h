@@ -8,9 +8,6 @@ namespace Brevonia::Content::firstlevel
 {
     // The HUD's icons.
     inline constexpr AnimationSheet Sheet_HUD{"HUD.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_LIVES{"LIVES.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Gold{"Gold.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Quiver{"Quiver.png", 1, 1, {1.0f}};
     inline constexpr AnimationSheet Sheet_HP{"HP.png", 1, 1, {1.0f}};
     inline constexpr AnimationSheet Sheet_PRAYERTOTEM{"PRAYERTOTEM.png", 1, 1, {1.0f}};
 
@@ -50,13 +47,4 @@ namespace Brevonia::Content::firstlevel
     // Screen furniture: the death screen, the pause overlay, its buttons (at
     // rest, under the cursor) and the cursor.
     inline constexpr AnimationSheet Sheet_DEATHSCREEN{"DEATHSCREEN.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Pausescreen{"Pausescreen.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_MAINMENU{"MAINMENU.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_FullScreen{"FullScreen.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Return{"Return.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Options{"Options.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Resume{"Resume.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Mute{"Mute.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_HOWTO{"HOWTO.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_cursor{"cursor.png", 5, 5, 0.045f, 25};
 }

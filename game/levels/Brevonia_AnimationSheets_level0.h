@@ -9,9 +9,6 @@ namespace Brevonia::Content::level0
     // The HUD's icons; the gold, quiver and prayer pickups show the same pictures.
     inline constexpr AnimationSheet Sheet_HUD{"HUD.png", 1, 1, {1.0f}};
     inline constexpr AnimationSheet Sheet_HP{"HP.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_LIVES{"LIVES.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Gold{"Gold.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Quiver{"Quiver.png", 1, 1, {1.0f}};
     inline constexpr AnimationSheet Sheet_PRAYERTOTEM{"PRAYERTOTEM.png", 1, 1, {1.0f}};
 
     // Scenery.
@@ -54,13 +51,4 @@ namespace Brevonia::Content::level0
 
     // The pause set: the overlay, the buttons (normal and hovered side by
     // side) and the mouse cursor.
-    inline constexpr AnimationSheet Sheet_Pausescreen{"Pausescreen.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Resume{"Resume.png", 2, 1, 1.0f, 2};
-    inline constexpr AnimationSheet Sheet_Mute{"Mute.png", 2, 1, 1.0f, 2};
-    inline constexpr AnimationSheet Sheet_MAINMENU{"MAINMENU.png", 2, 1, 1.0f, 2};
-    inline constexpr AnimationSheet Sheet_FullScreen{"FullScreen.png", 2, 1, 1.0f, 2};
-    inline constexpr AnimationSheet Sheet_Options{"Options.png", 2, 1, 1.0f, 2};
-    inline constexpr AnimationSheet Sheet_HOWTO{"HOWTO.png", 2, 1, 1.0f, 2};
-    inline constexpr AnimationSheet Sheet_Return{"Return.png", 2, 1, 1.0f, 2};
-    inline constexpr AnimationSheet Sheet_cursor{"cursor.png", 5, 5, 0.045f, 25};
 }
