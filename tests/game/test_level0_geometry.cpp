@@ -389,14 +389,17 @@ TEST_F(PlayTestFixture, Level0StaticCollisionIsReadIntoThePlayField)
 }
 
 // The templates that gravity pulls stand on their shelves; the others, and
-// the coin on its crate, do not move either.
+// the coin on its crate, do not move either. The arrow template is the
+// exception: its own class gives every arrow gravity when it starts, and an
+// arrow ends at its first touch, so it falls clear of the level and stays
+// there to be cloned.
 TEST_F(PlayTestFixture, Level0ParkedTemplatesStayWhereTheyStand)
 {
     PlayTest::Session play(MyGame::Level_level0);
     play.Step(180);
     const Parked parked[] = {
         {"gold", -158, 388},       {"goldchunk", -233, 390}, {"redherb", -306, 406}, {"fireball", -493, 254},
-        {"aurasphere", -662, 252}, {"arrow", -65, 183},      {"gold1", 667, 726},
+        {"aurasphere", -662, 252}, {"gold1", 667, 726},
     };
     for (const Parked& p : parked)
     {
@@ -405,6 +408,10 @@ TEST_F(PlayTestFixture, Level0ParkedTemplatesStayWhereTheyStand)
         EXPECT_NEAR(sprite->GetPositionX(), p.x, 1.0f) << p.name;
         EXPECT_NEAR(sprite->GetPositionY(), p.y, 1.0f) << p.name;
     }
+    auto* arrow = play.Find<Marrowgate::Sprite>("arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR(arrow->GetPositionX(), -65.0f, 1.0f);
+    EXPECT_LT(arrow->GetPositionY(), 183.0f);
 }
 
 namespace
