@@ -7,6 +7,7 @@
 #include "Gui_SkinFile.h"
 
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -18,9 +19,12 @@ namespace GuiTest
 {
     inline Core::String EnginePath(const std::string& path) { return Core::String(path.c_str()); }
 
+    // One folder per test process: ctest runs the tests side by side, and a
+    // skin rewritten by one while another loads it would be read half-written.
     inline std::string TempFolder(const std::string& name)
     {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("gui_tests_" + name);
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("gui_tests_" + std::to_string(::getpid())) / name;
         std::filesystem::create_directories(folder);
         return folder.string();
     }
