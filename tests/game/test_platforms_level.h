@@ -1,11 +1,11 @@
 #pragma once
 
-// Small play fields for the platform tests: the archer (an ArcherClass whose
-// behaviour the test plays itself: her flags, and her body falling under
-// gravity), platforms with the game's collision actors, and static segments
-// of level geometry with their user ids. The level is the test factory's
-// index 0, so the contact rules of "level0" apply: the archer stands on a
-// platform, which does not feel her.
+// Small play fields for the platform tests: the archer as the game builds
+// her (her circle, collision set C11, a rigid body that her own frame gives
+// gravity and the pushes of her keys), platforms with the game's collision
+// actors and sets, and static segments of level geometry with their user
+// ids. The level is the test factory's index 0, so the contact rules of
+// "level0" apply: the archer stands on a platform, which does not feel her.
 
 #include "PlayTest.h"
 
@@ -43,17 +43,12 @@ namespace PlatformsTest
     constexpr float Step5 = 5.0f * 15.0f / 60.0f;
     constexpr float Step8 = 8.0f * 15.0f / 60.0f;
 
-    // Her own gravity (she adds it again every frame in the game).
-    inline constexpr PhysicsSet FallingBody{true, 100.0f};
-    // A body that only pushes move.
-    inline constexpr PhysicsSet FloatingBody{false, 0.0f};
-
-    // With a falling body she stands on what holds her; without a body
+    // With her body she falls and stands on what holds her; without one
     // nothing but the test and the platforms move her.
-    inline SpriteRow Archer(float x, float y, const PhysicsSet* body = &FallingBody)
+    inline SpriteRow Archer(float x, float y, const PhysicsSet* body = &P1)
     {
         return SpriteRow{.className = "ArcherClass", .name = "archer", .animations = {&Sheet_archer},
-                         .actor = ArcherActor, .collision = &C6, .physics = body, .position = {x, y}};
+                         .actor = ArcherActor, .collision = &C11, .physics = body, .position = {x, y}};
     }
 
     inline SpriteRow Platform(const char* className, float x, float y)
@@ -61,7 +56,7 @@ namespace PlatformsTest
         const bool ignition = std::string_view(className) == "IgnitionplatClass";
         return SpriteRow{.className = className, .name = "moveplat",
                          .animations = {ignition ? &Sheet_ignition : &Sheet_moveplat},
-                         .actor = ignition ? IgnitionActor : PlatformActor, .collision = &C6, .physics = &P1,
+                         .actor = ignition ? IgnitionActor : PlatformActor, .collision = &C10, .physics = &P1,
                          .playing = false, .position = {x, y}};
     }
 

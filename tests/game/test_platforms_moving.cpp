@@ -6,6 +6,7 @@
 
 #include "Brevonia_Platform1Class.h"
 #include "Brevonia_Platform3Class.h"
+#include "Brevonia_Input.h"
 #include "Brevonia_MyGame.h"
 
 #include <string>
@@ -192,47 +193,65 @@ TEST_F(PlayTestFixture, PlatformsLiftsWaitForTheArcherThenRunForEver)
 }
 
 // Standing still she rides along at the offset measured when she landed
-// (truncated toward zero); walking or airborne she is left where her own
-// body takes her, and when she stops she rides on from where she is.
+// (truncated toward zero); jumping or walking she is left where her own
+// body takes her, and when she lands or stops she rides on from there.
 TEST_F(PlayTestFixture, PlatformsCarryTheArcherStandingOnThem)
 {
-    PlayTest::Session play(Level({Archer(1040, 1000 + StandingHeight + 5), Platform("Platform1Class", 1000, 1000)}),
-                           0);
+    // She drops onto a platform that moves right under her, between whole
+    // units from its position.
+    PlayTest::Session play(
+        Level({Archer(1040.3f, 1000 + StandingHeight + 5), Platform("Platform1Class", 1000, 1000)}), 0);
     auto* archer = play.Find<ArcherClass>("archer");
     auto* platform = play.Find<Platform1Class>("moveplat");
     ASSERT_NE(archer, nullptr);
     ASSERT_NE(platform, nullptr);
-
-    // She falls onto it while it moves right under her.
+    auto onBoard = [&] { return platform->archerSM().currentState == 1; };
     Math::Vector2D landing;
-    for (int frame = 0; frame < 30 && platform->offsetX == 0; ++frame)
+    for (int frame = 0; frame < 30 && !onBoard(); ++frame)
     {
         landing = Offset(*archer, *platform);
         play.Step();
     }
-    ASSERT_GT(landing.x, 0.0f);
-    const float measured = std::trunc(landing.x);
-    ASSERT_NE(measured, landing.x) << "a landing between whole units shows the truncation";
-    // Each frame she is put back at her offset, then the platform moves on.
-    for (int frame = 0; frame < 60; ++frame)
-    {
-        play.Step();
-        ASSERT_EQ(Offset(*archer, *platform).x, measured - Step5) << "frame " << frame;
-    }
+    ASSERT_TRUE(onBoard());
+    ASSERT_EQ(platform->offsetX, static_cast<int32_t>(landing.x));
+    ASSERT_NE(static_cast<float>(platform->offsetX), landing.x) << "a landing between whole units";
 
-    // Walking (her own body stands still here) or airborne: not carried.
-    for (auto flag : {&ArcherClass::isWalking, &ArcherClass::isAirborne})
+    // Each frame she is put back at her offset, then the platform moves on.
+    auto ridesAt = [&](int32_t offsetX, int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            play.Step();
+            ASSERT_EQ(platform->offsetX, offsetX) << "frame " << frame;
+            ASSERT_EQ(Offset(*archer, *platform).x, offsetX - Step5) << "frame " << frame;
+        }
+    };
+    ridesAt(platform->offsetX, 30);
+
+    // A jump straight up: airborne, she keeps her x while the platform runs
+    // on beneath her, and she comes down farther back on it.
+    const float jumpX = archer->GetPositionX();
+    play.TapKey(Brevonia::Keys::W);
+    play.Step();
+    ASSERT_TRUE(archer->isAirborne);
+    while (archer->isAirborne)
     {
-        archer->*flag = true;
-        const float x = archer->GetPositionX();
-        play.Step(15);
-        EXPECT_NEAR(archer->GetPositionX(), x, 0.5f);
-        archer->*flag = false;
-        // She rides on from the offset of the frame before.
-        const Math::Vector2D from = Offset(*archer, *platform);
-        play.Step(10);
-        EXPECT_NEAR(Offset(*archer, *platform).x, std::trunc(from.x + Step5) - Step5, 0.001f);
+        ASSERT_EQ(archer->GetPositionX(), jumpX);
+        play.Step();
     }
+    play.Step(10);
+    ASSERT_TRUE(onBoard());
+    EXPECT_LT(platform->offsetX, -10);
+    ridesAt(platform->offsetX, 10);
+
+    // Walking right she moves on the platform at her own pace; when she
+    // stops, she rides on from where she stands.
+    const int32_t before = platform->offsetX;
+    play.HoldKey(Brevonia::Keys::D);
+    play.Step(15);
+    play.ReleaseKey(Brevonia::Keys::D);
+    EXPECT_GT(platform->offsetX - before, 15);
+    play.Step(10);
+    ridesAt(platform->offsetX, 20);
 }
 
 // Only standing on the top of a platform that runs level or sinks carries

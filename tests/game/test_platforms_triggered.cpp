@@ -279,7 +279,9 @@ TEST_F(PlayTestFixture, PlatformsTriggeredPlatformsDoNotCarryHerFromATriggerSegm
 // the triggered ones still run and go back.
 TEST_F(PlayTestFixture, PlatformsWithoutTheArcherMoveNothing)
 {
-    SpriteRow standing = Archer(TouchX, TouchY + StandingHeight + 5);
+    // A plain sprite does not give itself gravity as she does.
+    static constexpr PhysicsSet Falling{true, 100.0f};
+    SpriteRow standing = Archer(TouchX, TouchY + StandingHeight + 5, &Falling);
     standing.className = "Marrowgate::Sprite";
     SpriteRow bodiless = Archer(1000, 1000 + StandingHeight - 1, nullptr);
     bodiless.className = "Marrowgate::Sprite";
