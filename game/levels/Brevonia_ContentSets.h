@@ -48,6 +48,8 @@ namespace Brevonia::Content
     {
         bool hasGravity = false;
         float gravity = 0.0f;
+        // The centre (0, 0) is set once more right before the body is made.
+        bool recenter = false;
     };
 
     inline constexpr PhysicsSet P1{false, 0.0f};

@@ -100,6 +100,8 @@ namespace Brevonia::Content
 
         void AddPhysicsBlock(Marrowgate::Sprite& sprite, const PhysicsSet& set)
         {
+            if (set.recenter)
+                sprite.SetCenter(Math::Point2D(0.0f, 0.0f));
             const Physics2D::MassProperties mass(1.0f, 0.0f, Math::Point2D(0.0f, 0.0f));
             sprite.AddPhysicalProperties(mass, 0);
             if (set.hasGravity)
