@@ -146,6 +146,9 @@ void CollisionGrid::ReleaseCells()
 {
     cells.clear();
     cells.shrink_to_fit();
+    occupiedCells.clear();
+    occupiedSorted = true;
+    everyCellDirty = true;
 }
 
 void CollisionGrid::ClampCell(std::int32_t& column, std::int32_t& row) const
@@ -174,13 +177,43 @@ void CollisionGrid::ClearDynamicObjects(std::int32_t column, std::int32_t row)
 
 void CollisionGrid::ClearAllDynamicObjects()
 {
-    for (CollisionGridCell& cell : cells)
-        cell.dynamicObjects.count = 0;
+    if (everyCellDirty)
+    {
+        for (CollisionGridCell& cell : cells)
+            cell.dynamicObjects.count = 0;
+        everyCellDirty = false;
+    }
+    else
+    {
+        for (std::int32_t index : occupiedCells)
+            cells[static_cast<std::size_t>(index)].dynamicObjects.count = 0;
+    }
+    occupiedCells.clear();
+    occupiedSorted = true;
 }
 
 void CollisionGrid::AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t index)
 {
-    Cell(column, row).dynamicObjects.Append(index, kListGrowth);
+    CellIndexList& list = Cell(column, row).dynamicObjects;
+    if (list.count == 0)
+    {
+        const auto cell = static_cast<std::int32_t>(column * rows + row);
+        occupiedSorted = occupiedSorted && (occupiedCells.empty() || occupiedCells.back() < cell);
+        occupiedCells.push_back(cell);
+    }
+    list.Append(index, kListGrowth);
+}
+
+const std::vector<std::int32_t>& CollisionGrid::OccupiedCells()
+{
+    if (!occupiedSorted)
+    {
+        // A cell cleared alone and filled again is listed twice.
+        std::sort(occupiedCells.begin(), occupiedCells.end());
+        occupiedCells.erase(std::unique(occupiedCells.begin(), occupiedCells.end()), occupiedCells.end());
+        occupiedSorted = true;
+    }
+    return occupiedCells;
 }
 
 void CollisionGrid::AddStaticCircle(std::int32_t column, std::int32_t row, std::int32_t index)

@@ -58,9 +58,15 @@ public:
     void PointToCell(float x, float y, std::int32_t& column, std::int32_t& row) const;
 
     void ClearDynamicObjects(std::int32_t column, std::int32_t row);
+    // Clears only the cells that received objects since the last clear (all
+    // cells once after the grid was set or read), so that a large grid with
+    // few objects costs little per step.
     void ClearAllDynamicObjects();
     // Not clamped, not checked for duplicates.
     void AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t index);
+    // The indexes into cells of the cells that received objects since the
+    // last clear, in ascending order (the order of a walk over all cells).
+    const std::vector<std::int32_t>& OccupiedCells();
     // Clamped into the grid; an index already listed is not added again.
     void AddStaticCircle(std::int32_t column, std::int32_t row, std::int32_t index);
     void AddStaticLineSegment(std::int32_t column, std::int32_t row, std::int32_t index);
@@ -95,6 +101,11 @@ public:
 
 private:
     void ClampCell(std::int32_t& column, std::int32_t& row) const;
+
+    std::vector<std::int32_t> occupiedCells;
+    bool occupiedSorted = true;
+    // Cells set or read hold lists that no step has listed as occupied.
+    bool everyCellDirty = true;
 };
 
 } // namespace Collision2D

@@ -404,9 +404,9 @@ void CollisionLayer::PlaceDynamicObjectsInGrid()
 
 void CollisionLayer::FindPairs()
 {
-    for (const CollisionGridCell& cell : grid.cells)
+    for (std::int32_t index : grid.OccupiedCells())
     {
-        const CellIndexList& list = cell.dynamicObjects;
+        const CellIndexList& list = grid.cells[static_cast<std::size_t>(index)].dynamicObjects;
         for (std::int32_t l = 0; l < list.count; ++l)
         {
             DynamicObject* a = dynamicObjects[static_cast<std::size_t>(list.entries[static_cast<std::size_t>(l)])];

@@ -174,6 +174,24 @@ TEST(CollisionGrid, ListsGrowByTenAndDynamicDuplicatesStay)
     EXPECT_EQ(grid.Cell(0, 0).dynamicObjects.capacity, 20);
 }
 
+// A step walks only the cells that received objects, in the order of a walk
+// over the whole grid, and a clear empties exactly those.
+TEST(CollisionGrid, OccupiedCellsAreListedOnceInGridOrder)
+{
+    CollisionGrid grid;
+    grid.SetGrid(Math::Point2D(0, 0), 300, 300, 3, 3, 100);
+    grid.AddDynamicObject(2, 1, 1);
+    grid.AddDynamicObject(0, 2, 2);
+    grid.AddDynamicObject(2, 1, 3);
+    grid.ClearDynamicObjects(0, 2);
+    grid.AddDynamicObject(0, 2, 4);
+    EXPECT_EQ(grid.OccupiedCells(), (std::vector<std::int32_t>{2, 7}));
+    grid.ClearAllDynamicObjects();
+    EXPECT_TRUE(grid.OccupiedCells().empty());
+    EXPECT_EQ(grid.Cell(2, 1).dynamicObjects.count, 0);
+    EXPECT_EQ(grid.Cell(0, 2).dynamicObjects.count, 0);
+}
+
 TEST(CollisionLayer, DynamicSlotsAreReusedOldestFirst)
 {
     CollisionLayer::ResetLayerCounter();

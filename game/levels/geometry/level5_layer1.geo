@@ -106,7 +106,7 @@ segment 6714 131 6875 131 0 0
 # The band between the two long rows: its floor (y 1168), roof (y 1872) and
 # side walls; the lift at x 6481 rises through the roof's opening.
 segment 6400 1003 673 1003 0 1
-segment 6420 1872 873 1872 0 1
+segment 6370 1872 873 1872 0 1
 segment 873 1872 873 1168 0 1
 segment 873 1168 6550 1168 0 0
 segment 6550 1872 6545 1872 0 1
@@ -115,12 +115,14 @@ segment 6713 1916 6750 1916 0 0
 segment 6750 1916 6750 1003 0 1
 
 # The upper floor (y 2037) with the checkpoint and the final boss's arena,
-# the sides of the roof's opening (wider than the drawn gap, 6449 to 6513,
-# so that the archer fits through it on the lift), the top of the shaft
-# (y 2234) and the outer wall, the level's right end.
+# the sides of the roof's opening, the top of the shaft (y 2234) and the
+# outer wall, the level's right end. The opening is wider than the drawn gap
+# (6449 to 6513), with its left corner cut away below, so that the lift
+# (6427 to 6535) brings the archer up wherever she stands on it.
 segment 673 1003 673 2037 0 1
-segment 673 2037 6420 2037 0 0
-segment 6420 2037 6420 1872 0 1
+segment 673 2037 6430 2037 0 0
+segment 6430 2037 6430 1950 0 1
+segment 6430 1950 6370 1872 0 1
 segment 6545 1872 6545 2234 0 1
 segment 6545 2234 6713 2234 0 0
 segment 6713 2234 6713 1916 0 1
