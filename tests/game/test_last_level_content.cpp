@@ -5,9 +5,13 @@
 #include "PlayTest.h"
 
 #include "Brevonia_ContentClasses.h"
+#include "Collision_CollisionActor.h"
 #include "Collision_DynamicObject.h"
+#include "Engine_BitmapFont.h"
 #include "Engine_Sprite.h"
 #include "Engine_SpriteAnimation.h"
+#include "Engine_Text.h"
+#include "Marrowgate_Sound.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_ParticleSystem.h"
@@ -331,4 +335,46 @@ TEST_F(PlayTestFixture, LastLevelKeepsItsWaitingObjectsOutOfView)
         {275, {-2651, 2856}}, {276, {-2651, 2856}}, {277, {-2700, 2556}}, {278, {-1346, 2844}}};
     for (const auto& [number, position] : waitingPoints)
         EXPECT_EQ(field[number - 1].object->GetPosition(), position) << "No. " << number;
+}
+
+// Every picture, sound and font the level names is read from the generated
+// tree: each sprite's cells are the size of its collision actor's frames (a
+// picture that is missing gives a placeholder of another size), every sound
+// has its data and every text its font.
+TEST_F(PlayTestFixture, LastLevelLoadsEveryPictureSoundAndFont)
+{
+    PlayTest::Session play(MyGame::Level_menu);
+    EnterLastLevel(play);
+    auto& factory = static_cast<MyLevelFactory&>(*play.Game().GetLevelFactory());
+    std::vector<Marrowgate::GameObject*> objects = Objects(*play.Level()->GetLayer(0));
+    const std::vector<Marrowgate::GameObject*> field = Objects(*play.Level()->GetLayer(1));
+    objects.insert(objects.end(), field.begin(), field.end());
+    std::size_t sprites = 0, sounds = 0, texts = 0;
+    for (const Marrowgate::GameObject* object : objects)
+    {
+        SCOPED_TRACE(Str(object->GetName()) + " id " + std::to_string(object->GetID()));
+        if (const auto* sprite = dynamic_cast<const Marrowgate::Sprite*>(object))
+        {
+            ++sprites;
+            const Collision2D::CollisionActor* actor = factory.collisionActors[sprite->GetCollisionActorIndex()];
+            ASSERT_NE(actor, nullptr);
+            const Collision2D::MarrowRect& frame = actor->GetFrame(0, 0)->GetBoundingRectangle(Collision2D::kNoFlip);
+            const Core::SmartPtr<Engine::SpriteAnimation> animation = sprite->GetEngineSprite()->GetAnimation(0);
+            EXPECT_EQ(animation->GetCellWidth(), static_cast<int>(frame.right - frame.left));
+            EXPECT_EQ(animation->GetCellHeight(), static_cast<int>(frame.top - frame.bottom));
+        }
+        else if (const auto* sound = dynamic_cast<const Marrowgate::Sound*>(object))
+        {
+            ++sounds;
+            EXPECT_NE(sound->GetSoundData(), nullptr);
+        }
+        else if (const auto* text = dynamic_cast<const Marrowgate::Text*>(object))
+        {
+            ++texts;
+            EXPECT_TRUE(text->GetTextNode()->GetFont()->IsLoaded());
+        }
+    }
+    EXPECT_EQ(sprites, 6u + 268u);
+    EXPECT_EQ(sounds, 7u);
+    EXPECT_EQ(texts, 5u + 4u);
 }
