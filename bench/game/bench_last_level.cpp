@@ -1,15 +1,27 @@
-// The final level, "LastLevel": the level switch that builds it (collision
-// actors, 297 objects with their collision objects and bodies, the static
-// geometry) and one full frame of it at 60 frames per second (object
-// updates, physics, the collision step of its play field, drawing).
+// "LastLevel", the final level (297 objects, its static collision): the
+// level switch that builds it (the old level ends, the engines are reset,
+// the factory rebuilds the collision actors and builds the level anew) and
+// one full frame of it at 60 frames per second (objects' updates, physics,
+// the collision step of its large play field, contacts, drawing). Needs a
+// display: the game owns a window and a renderer.
 
-#include "BenchGame.h"
+#include "Bench_MyGame.h"
+
+#include <benchmark/benchmark.h>
 
 namespace
 {
+    class LastLevelGame : public BenchGame
+    {
+    public:
+        LastLevelGame() : BenchGame(Level_menu) {}
+
+        void Frame() { UpdateFrame(1.0f / 60.0f); }
+    };
+
     void SwitchToLastLevel(benchmark::State& state)
     {
-        std::unique_ptr<BenchGame> game = BenchGame::Start(state, MyGame::Level_menu);
+        std::unique_ptr<LastLevelGame> game = StartBenchGame<LastLevelGame>(state);
         if (!game)
             return;
         for (auto _ : state)
@@ -25,11 +37,13 @@ namespace
 
     void LastLevelFrame(benchmark::State& state)
     {
-        std::unique_ptr<BenchGame> game = BenchGame::Start(state, MyGame::Level_menu);
+        std::unique_ptr<LastLevelGame> game = StartBenchGame<LastLevelGame>(state);
         if (!game)
             return;
         game->SwitchTo(MyGame::Level_LastLevel);
-        game->Frame();   // the objects join their layers
+        // Lets the built objects start and settle.
+        for (int i = 0; i < 30; ++i)
+            game->Frame();
         for (auto _ : state)
             game->Frame();
         game->Shutdown();

@@ -3,15 +3,45 @@
 // anew (collision actors, layers, camera, viewport and content). Needs a
 // display: the game owns a window and a renderer.
 
-#include "BenchGame.h"
+#include "Brevonia_MyGame.h"
+#include "Brevonia_MyLevelFactory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace
 {
+    class BenchGame : public MyGame
+    {
+    public:
+        BenchGame() : MyGame(MARROW_NEW MyLevelFactory(), Windowed(), Level_opening) {}
+
+        static Engine::ApplicationSettings Windowed()
+        {
+            Engine::ApplicationSettings settings = GetStartSettings();
+            settings.fullScreen = false;
+            return settings;
+        }
+
+        void SwitchTo(uint32_t index)
+        {
+            GoToLevel(index);
+            PerformLevelSwitch();
+        }
+    };
+
     void SwitchToScreen(benchmark::State& state)
     {
-        std::unique_ptr<BenchGame> game = BenchGame::Start(state, MyGame::Level_opening);
-        if (!game)
+        if (std::getenv("DISPLAY") == nullptr)
+        {
+            state.SkipWithError("needs a display");
             return;
+        }
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        auto game = std::make_unique<BenchGame>();
+        game->Update();   // builds the first level
         const auto screen = static_cast<uint32_t>(state.range(0));
         for (auto _ : state)
             game->SwitchTo(screen);

@@ -114,9 +114,10 @@ namespace
         {
             EnterLastLevel(play);
             play.Game().paused = true;
-            // The archer herself waits out of the way.
+            // The archer herself waits out of the way, where she wakes no
+            // enemy and does not close the arena's wall.
             if (auto* archer = play.Find<Marrowgate::Sprite>("archer"))
-                Place(*archer, -2500, 3000);
+                Place(*archer, -2500, 1000);
         }
         PlayTest::Session play{MyGame::Level_menu};
     };
