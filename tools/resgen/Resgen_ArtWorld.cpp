@@ -210,11 +210,16 @@ namespace {
 
 void ScrapTile(Canvas& c, const ArtContext& ctx, int seed, Color base)
 {
+    // A pile of scrap whose flat top edge lies 35 pixels below the cell's
+    // top (y 65 of a 200-pixel cell): the level's ground line stands there.
     const float w = ctx.width / 2, h = ctx.height / 2;
-    c.FillRect(-w, -h, w, h, Scale(base, 0.55f));
+    const float top = h - ctx.height * 0.175f;
+    c.SetClip(ctx.cellX, ctx.cellY + static_cast<int>(h - top), ctx.cellX + static_cast<int>(ctx.width),
+              ctx.cellY + static_cast<int>(ctx.height));
+    c.FillRect(-w, -h, w, top, Scale(base, 0.55f));
     Random rng(static_cast<std::uint32_t>(seed));
     for (int i = 0; i < 9; ++i) {
-        const float x = rng.Range(-w, w), y = rng.Range(-h, h), pw = rng.Range(30, 70), ph = rng.Range(20, 50);
+        const float x = rng.Range(-w, w), y = rng.Range(-h, top), pw = rng.Range(30, 70), ph = rng.Range(20, 50);
         const Point a = Rotate({-pw, -ph}, rng.Range(-25, 25)), b = Rotate({pw, -ph}, rng.Range(-25, 25));
         const std::vector<Point> plate{{x + a.x, y + a.y}, {x + b.x, y + b.y}, {x - a.x, y - a.y}, {x - b.x, y - b.y}};
         c.FillPolygon(plate, kInk);
@@ -226,8 +231,9 @@ void ScrapTile(Canvas& c, const ArtContext& ctx, int seed, Color base)
         c.FillCircle(x - a.x * 0.7f, y - a.y * 0.7f, 3, Scale(base, 0.5f));
     }
     for (int i = 0; i < 5; ++i)
-        c.FillEllipse(rng.Range(-w, w), rng.Range(-h, h), rng.Range(10, 26), rng.Range(6, 14), Rgb(150, 70, 30, 0.7f));
-    c.FillRect(-w, h - 6, w, h, Scale(base, 1.3f));
+        c.FillEllipse(rng.Range(-w, w), rng.Range(-h, top), rng.Range(10, 26), rng.Range(6, 14), Rgb(150, 70, 30, 0.7f));
+    c.FillRect(-w, top - 6, w, top, Scale(base, 1.3f));
+    c.SetClip(ctx.cellX, ctx.cellY, ctx.cellX + static_cast<int>(ctx.width), ctx.cellY + static_cast<int>(ctx.height));
 }
 
 }  // namespace
