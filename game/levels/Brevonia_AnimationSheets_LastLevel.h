@@ -10,9 +10,6 @@ namespace Brevonia::Content::LastLevel
     // The HUD bar and its icons.
     inline constexpr AnimationSheet Sheet_HUD{"HUD.png", 1, 1, {1.0f}};
     inline constexpr AnimationSheet Sheet_HP{"HP.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_LIVES{"LIVES.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Gold{"Gold.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_Quiver{"Quiver.png", 1, 1, {1.0f}};
     inline constexpr AnimationSheet Sheet_PRAYERTOTEM{"PRAYERTOTEM.png", 1, 1, {1.0f}};
 
     // Backdrop, signs and the junkyard's scrap.
@@ -56,14 +53,6 @@ namespace Brevonia::Content::LastLevel
     inline constexpr AnimationSheet Sheet_TELEPORT{"TELEPORT.png", 2, 2, {0.2f, 0.2f, 0.2f}};
     inline constexpr AnimationSheet Sheet_IGNITION{"IGNITION.png", 2, 1, {1.0f, 1.0f}};
 
-    // The pause panel and the pointer.
-    inline constexpr AnimationSheet Sheet_Pausescreen{"Pausescreen.png", 1, 1, {1.0f}};
-    inline constexpr AnimationSheet Sheet_MAINMENU{"MAINMENU.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_FullScreen{"FullScreen.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Return{"Return.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Options{"Options.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Resume{"Resume.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_HOWTO{"HOWTO.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_Mute{"Mute.png", 2, 1, {1.0f, 1.0f}};
-    inline constexpr AnimationSheet Sheet_cursor{"cursor.png", 5, 5, 0.045f, 25};
+    // The HUD icons other than its bar, the pause panel and the pointer are
+    // the shared sheets.
 }

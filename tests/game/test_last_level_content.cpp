@@ -123,11 +123,17 @@ namespace
 
     // The play field's objects by number, checking that their ids follow
     // the build order.
+    // The play field as the level built it: what its first frame cloned (a
+    // shooter's first fireball) comes after it.
     std::vector<Built> PlayField(PlayTest::Session& play)
     {
         std::vector<Built> built;
         for (Marrowgate::GameObject* object : Objects(*play.Level()->GetLayer(1)))
-            built.push_back({static_cast<int>(object->GetID() - FirstPlayFieldId + 1), object});
+        {
+            const int number = static_cast<int>(object->GetID() - FirstPlayFieldId + 1);
+            if (number <= static_cast<int>(PlayFieldCount))
+                built.push_back({number, object});
+        }
         return built;
     }
 
@@ -210,12 +216,14 @@ TEST_F(PlayTestFixture, LastLevelBuildsItsLayersInOrder)
     EXPECT_EQ(cameraLayer[0]->GetID(), 0u);
     EXPECT_EQ(Str(cameraLayer[0]->GetName()), "camera0");
 
-    // Only the archer starts on another animation than the first.
+    // Every sprite starts on its first animation; the archer's own first
+    // frame has already chosen hers.
     for (const Built& built : field)
     {
-        if (const auto* sprite = dynamic_cast<const Marrowgate::Sprite*>(built.object))
+        const auto* sprite = dynamic_cast<const Marrowgate::Sprite*>(built.object);
+        if (sprite != nullptr && built.number != 185)
         {
-            EXPECT_EQ(sprite->GetCurrentAnimationIndex(), built.number == 185 ? 1u : 0u) << "No. " << built.number;
+            EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 0u) << "No. " << built.number;
         }
     }
 }
@@ -302,8 +310,9 @@ TEST_F(PlayTestFixture, LastLevelKeepsItsWaitingObjectsOutOfView)
         }
     }
 
+    // The cursor (No. 279) follows the mouse from its first frame.
     const std::vector<int> waiting =
-        Join(Join(Range(1, 11), {78, 179, 188, 189, 192, 205, 206, 230, 270}), Range(272, 285));
+        Join(Join(Range(1, 11), {78, 179, 188, 189, 192, 205, 206, 230, 270}), Join(Range(272, 278), Range(280, 285)));
     for (int number : waiting)
     {
         const Marrowgate::GameObject& object = *field[number - 1].object;
@@ -347,8 +356,8 @@ TEST_F(PlayTestFixture, LastLevelLoadsEveryPictureSoundAndFont)
     EnterLastLevel(play);
     auto& factory = static_cast<MyLevelFactory&>(*play.Game().GetLevelFactory());
     std::vector<Marrowgate::GameObject*> objects = Objects(*play.Level()->GetLayer(0));
-    const std::vector<Marrowgate::GameObject*> field = Objects(*play.Level()->GetLayer(1));
-    objects.insert(objects.end(), field.begin(), field.end());
+    for (const Built& built : PlayField(play))
+        objects.push_back(built.object);
     std::size_t sprites = 0, sounds = 0, texts = 0;
     for (const Marrowgate::GameObject* object : objects)
     {
