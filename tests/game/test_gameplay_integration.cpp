@@ -151,15 +151,16 @@ namespace
     }
 }
 
-// Real arrows, shot with the mouse under rapid fire, against what the first
-// level puts in her way at the height of her bow: each arrow costs one hit
+// Real arrows, shot with the mouse under rapid fire, against what the
+// levels put in her way at the height of her bow: each arrow costs one hit
 // point (it bursts at its first touch, so it cannot hit twice); the last
 // one kills an enemy with an explosion, and a coin where it stood if it
-// leaves one. A herb is taken by the first arrow.
+// leaves one. A herb is taken, an aura sphere stopped by the first arrow.
 TEST_F(PlayTestFixture, GameplayArrowsShotByTheBowKillWhatTheyHit)
 {
     struct Case
     {
+        uint32_t level;
         const char* className;
         const char* name;
         // Her bow is at y 66; the flying enemy bobs 300 units down from
@@ -170,16 +171,19 @@ TEST_F(PlayTestFixture, GameplayArrowsShotByTheBowKillWhatTheyHit)
         std::size_t coins;
     };
     const Case cases[] = {
-        {"Enemy1Class", "enemy1", 77, 1, 1, 1},
-        {"TotemClass", "totem", 77, 2, 1, 1},
-        {"feclass", "flyingenemyb", 400, 4, 1, 1},
-        {"HerbClass", "herb1", 77, 1, 0, 0},
+        {MyGame::Level_firstlevel, "Enemy1Class", "enemy1", 77, 1, 1, 1},
+        {MyGame::Level_firstlevel, "TotemClass", "totem", 77, 2, 1, 1},
+        {MyGame::Level_firstlevel, "feclass", "flyingenemyb", 400, 4, 1, 1},
+        {MyGame::Level_firstlevel, "HerbClass", "herb1", 77, 1, 0, 0},
+        {MyGame::Level_level0, "Enemy2Class", "enemy1", 77, 1, 1, 1},
+        {MyGame::Level_level0, "Enemy3Class", "enemy2", 77, 1, 1, 1},
+        {MyGame::Level_level0, "flyingenemy0Class", "flyingenemy1", 77, 3, 1, 1},
+        {MyGame::Level_LastLevel, "AuraClass", "aurasphere", 77, 1, 0, 0},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.className);
-        Play p(MyGame::Level_firstlevel,
-               {RealRow(MyGame::Level_firstlevel, test.className, test.name, {TargetDistance, test.y})});
+        Play p(test.level, {RealRow(test.level, test.className, test.name, {TargetDistance, test.y})});
         ASSERT_NE(p.archer, nullptr);
         Marrowgate::GameObject* target = p.play.Find(test.name);
         ASSERT_NE(target, nullptr);
@@ -204,24 +208,71 @@ TEST_F(PlayTestFixture, GameplayArrowsShotByTheBowKillWhatTheyHit)
     }
 }
 
-// The first level's flying enemy shoots its own fireball to the left as it
-// starts: the fireball flies into her, bursts, is gone, and costs her one
-// hit point with the full invulnerability; the enemy itself, far away,
-// costs nothing.
-TEST_F(PlayTestFixture, GameplayFlyingEnemyFireballHitsTheArcher)
+// The shooters' own fireballs, fired to the left at her height: a bobbing
+// enemy fires as it starts, a totem 3 s after it starts. Each fireball flies
+// into her, bursts, is gone, and costs her one hit point with the full
+// invulnerability; the shooter itself, further away, costs nothing.
+TEST_F(PlayTestFixture, GameplayShootersFireballsHitTheArcher)
 {
-    Play p(MyGame::Level_firstlevel,
-           {RealRow(MyGame::Level_firstlevel, "feclass", "flyingenemyb", {2.0f * TargetDistance, 40})}, 1);
+    struct Case
+    {
+        uint32_t level;
+        const char* className;
+        const char* name;
+        int framesToHit;
+    };
+    const Case cases[] = {
+        {MyGame::Level_firstlevel, "feclass", "flyingenemyb", 60},
+        {MyGame::Level_firstlevel, "TotemClass", "totem", 240},
+        {MyGame::Level_level0, "TotemClass", "totem", 240},
+        {MyGame::Level_LastLevel, "flyingenemy1Class", "IGNITION", 60},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.className);
+        Play p(test.level, {RealRow(test.level, test.className, test.name, {2.0f * TargetDistance, 40})}, 1);
+        ASSERT_NE(p.archer, nullptr);
+        MyGame& game = p.play.Game();
+        game.hp = 5;
+        for (int frame = 0; frame < test.framesToHit && game.hp == 5; ++frame)
+            p.play.Step();
+        ASSERT_EQ(game.hp, 4) << "no fireball hit her";
+        EXPECT_EQ(p.archer->invulnerability, Brevonia::HitInvulnerabilityFrames);
+        EXPECT_EQ(p.Spawned<FireballEffect>("fireballdestroy").size(), 1u);
+        EXPECT_TRUE(p.Spawned<FireballClass>("fireball").empty());
+        p.play.Step(30);
+        EXPECT_EQ(game.hp, 4);
+    }
+}
+
+// She walks right, with D held, through the pickups on her way: each is
+// taken by her own touch and gives what it gives. (The prayer statue's
+// circle lies 9 units above its middle, so it stands lower than the rest.)
+TEST_F(PlayTestFixture, GameplayTheArcherWalksIntoPickupsAndTakesThem)
+{
+    const uint32_t level = MyGame::Level_level0;
+    Play p(level, {RealRow(level, "GoldClass", "gold", {120, 60}), RealRow(level, "QuiverClass", "quiver", {240, 60}),
+                   RealRow(level, "HerbClass", "herb1", {360, 60}), RealRow(level, "RedherbClass", "redherb", {480, 60}),
+                   RealRow(level, "PrayerClass", "prayer", {600, 30})});
     ASSERT_NE(p.archer, nullptr);
     MyGame& game = p.play.Game();
-    ASSERT_EQ(p.Spawned<FireballClass>("fireball").size(), 1u);
-    game.hp = 5;
-    for (int frame = 0; frame < 90 && game.hp == 5; ++frame)
+    game.gold = 0;
+    game.rapidfires = 0;
+    game.hp = 4;
+    game.lives = 1;
+    game.prayers = 0;
+    p.play.HoldKey(Brevonia::Keys::D);
+    for (int frame = 0; frame < 240 && p.archer->GetPositionX() < 700.0f; ++frame)
         p.play.Step();
-    ASSERT_EQ(game.hp, 4) << "the fireball never hit her";
-    EXPECT_EQ(p.archer->invulnerability, Brevonia::HitInvulnerabilityFrames);
-    EXPECT_EQ(p.Spawned<FireballEffect>("fireballdestroy").size(), 1u);
-    EXPECT_TRUE(p.Spawned<FireballClass>("fireball").empty());
-    p.play.Step(30);
-    EXPECT_EQ(game.hp, 4);
+    p.play.ReleaseKey(Brevonia::Keys::D);
+    p.play.Step(2);
+    ASSERT_GE(p.archer->GetPositionX(), 700.0f) << "she did not get past the pickups";
+    EXPECT_EQ(game.gold, 1);
+    EXPECT_EQ(game.rapidfires, 1);
+    EXPECT_EQ(game.hp, 5);
+    EXPECT_EQ(game.lives, 2);
+    EXPECT_EQ(game.prayers, 1);
+    for (const char* name : {"quiver", "herb1", "redherb", "prayer"})
+        EXPECT_EQ(p.play.Find(name), nullptr) << name;
+    EXPECT_TRUE(p.Spawned<GoldClass>("gold").empty());
 }
