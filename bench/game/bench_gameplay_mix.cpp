@@ -8,19 +8,17 @@
 // updates, physics, collision, contacts and node transforms, under the
 // contact rules of "level0". Needs a display: the game owns a window.
 
-#include "Bench_MyGame.h"
+#include "Bench_Game.h"
 #include "Brevonia_LevelContent.h"
-#include "Collision_CollisionEngine.h"
-#include "Engine_SceneGraph.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
-#include "Physics_PhysicsEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -157,51 +155,28 @@ namespace
         std::vector<Marrowgate::GameObject*> objects;
     };
 
-    class MixGame : public MyGame
+    // The gameplay objects in the play field (sound effects left out).
+    std::size_t GameplayObjectsInPlay(MyGame& game)
     {
-    public:
-        MixGame() : MyGame(MARROW_NEW MixFactory(), BenchGame::Windowed(), Level_level0) {}
+        Marrowgate::Layer::ObjectList objects;
+        game.GetCurrentLevel()->GetLayer(1)->ListGameObjects(objects);
+        return static_cast<std::size_t>(std::ranges::count_if(
+            objects, [](const Marrowgate::GameObject* object) { return FindClass(object->GetClassName()) != nullptr; }));
+    }
 
-        void DrawnFrame() { UpdateFrame(FrameTime); }
-
-        // The game frame's order without input, GUI, network and drawing.
-        void Frame()
-        {
-            OnUpdate(FrameTime);
-            Marrowgate::Level* level = GetCurrentLevel();
-            level->UpdateFrame(FrameTime);
-            level->PostUpdate(FrameTime);
-            level->PrePhysicsUpdate(FrameTime);
-            GetPhysicsEngine()->Update(FrameTime);
-            GetCollisionEngine()->Update(FrameTime);
-            OnPostCollision(FrameTime);
-            GetPhysicsEngine()->PostCollisionUpdate(FrameTime);
-            level->SyncNodes();
-            GetSceneGraph()->Update(FrameTime);
-        }
-
-        // The gameplay objects in the play field (sound effects left out).
-        std::size_t GameplayObjectsInPlay()
-        {
-            Marrowgate::Layer::ObjectList objects;
-            GetCurrentLevel()->GetLayer(1)->ListGameObjects(objects);
-            return static_cast<std::size_t>(std::ranges::count_if(objects, [](const Marrowgate::GameObject* object) {
-                return FindClass(object->GetClassName()) != nullptr;
-            }));
-        }
-    };
-
+    // The frame's game work without input, GUI, network and drawing.
     void GameplayMixFrame(benchmark::State& state)
     {
-        std::unique_ptr<MixGame> game = StartBenchGame<MixGame>(state);
-        if (!game)
+        if (!Bench::BenchGame::CanRun(state))
             return;
+        auto game = std::make_unique<Bench::BenchGame>(MARROW_NEW MixFactory(), MyGame::Level_level0);
+        game->Update();
         // The objects start, the falling ones land.
         for (int i = 0; i < 60; ++i)
-            game->DrawnFrame();
-        state.counters["objects"] = static_cast<double>(game->GameplayObjectsInPlay());
+            game->Frame(FrameTime);
+        state.counters["objects"] = static_cast<double>(GameplayObjectsInPlay(*game));
         for (auto _ : state)
-            game->Frame();
+            game->Logic(FrameTime);
         game->Shutdown();
     }
     BENCHMARK(GameplayMixFrame)->Unit(benchmark::kMicrosecond);
