@@ -32,7 +32,6 @@ namespace
     constexpr float SpeedPerCharge = 15.0f;
     constexpr float ArrowFall = 900.0f;
     constexpr int FullCharge = 70;
-    constexpr int RapidFireCharge = 50;
     constexpr float Frame = 1.0f / 60.0f;
 
     enum class Act
@@ -41,8 +40,8 @@ namespace
         Walk,      // walk to x and stop there
         Hop,       // walk, jump on passing x, let go of the key on passing release, stand on top
         Shoot,     // loose up to shots arrows, charged for charge frames, until the target is gone
-        RapidFire, // press 1
-        Exit,      // walk right, jumping past x, until the game switches levels
+        LetPass,   // wait until the fireballs flying lower than top have come and gone
+        Exit,      // walk right to x, then jump until the game switches levels
     };
 
     struct Step
@@ -97,21 +96,22 @@ namespace
         {.what = "down to the ledge at 290", .act = Act::Hop, .x = 6620, .release = 6760, .top = 290},
         {.what = "down to the tile at 168", .act = Act::Hop, .x = 7110, .release = 7190, .top = 168},
         {.what = "down to the ground", .act = Act::Hop, .x = 7220, .release = 7300, .top = Ground2},
+        // The flying enemy's fireballs cross the ground at its end every
+        // 4 s; the step at 181 lies between their heights.
         {.what = "walking to the enemies near the quiver", .act = Act::Walk, .x = 8700, .frames = 900},
         {.what = "shooting the walking enemy", .act = Act::Shoot, .target = "enemy1", .nearX = 9119, .nearY = 144,
          .shots = 3},
-        {.what = "walking under the quiver", .act = Act::Walk, .x = 9500, .frames = 600},
-        {.what = "shooting the last ground enemy", .act = Act::Shoot, .target = "enemy1", .nearX = 9921,
-         .nearY = 143, .shots = 3},
+        {.what = "walking to the edge of the fireballs' reach", .act = Act::Walk, .x = 8790},
+        {.what = "letting a low fireball go by", .act = Act::LetPass, .top = 200},
+        {.what = "ground to the step at 181", .act = Act::Hop, .x = 9340, .release = 9420, .top = 181},
+        {.what = "shooting the last ground enemy over the ledge at 244", .act = Act::Shoot, .target = "enemy1",
+         .nearX = 9921, .nearY = 143, .shots = 4, .lob = true, .aimUp = 10},
         {.what = "shooting the quiver", .act = Act::Shoot, .target = "quiver", .nearX = 9799, .nearY = 497,
          .shots = 3},
-        {.what = "walking to the flying enemy", .act = Act::Walk, .x = 9950, .frames = 600},
-        {.what = "rapid fire", .act = Act::RapidFire},
         {.what = "shooting the flying enemy", .act = Act::Shoot, .target = "flyingenemyb", .nearX = 10294,
-         .nearY = 387, .shots = 12, .charge = 1},
-        {.what = "shooting the flying enemy without rapid fire", .act = Act::Shoot, .target = "flyingenemyb",
-         .nearX = 10294, .nearY = 387, .shots = 12},
-        {.what = "touching the exit flag", .act = Act::Exit, .x = 10290, .frames = 900},
+         .nearY = 387, .shots = 20},
+        {.what = "waiting for its last fireballs", .act = Act::LetPass, .top = 10000},
+        {.what = "touching the exit flag", .act = Act::Exit, .x = 10300, .frames = 900},
     };
 
     float Dist(float ax, float ay, float bx, float by)
@@ -157,7 +157,7 @@ namespace
             case Act::Walk: return Walk(step);
             case Act::Hop: return Hop(step);
             case Act::Shoot: return Shoot(step);
-            case Act::RapidFire: return RapidFire(step);
+            case Act::LetPass: return LetPass(step);
             case Act::Exit: return Exit(step);
             }
             return Stuck(step, "an unknown step");
@@ -184,6 +184,10 @@ namespace
                 play.Level()->GetLayer(1)->ListGameObjectsByName("arrow", found);
                 std::printf("f%d archer (%.1f,%.1f) hp %d", frameCount, X(), Y(), play.Game().hp);
                 for (auto* a : found) std::printf(" arrow(%.1f,%.1f)", a->GetPositionX(), a->GetPositionY());
+                found.clear();
+                play.Level()->GetLayer(1)->ListGameObjectsByName("fireball", found);
+                for (auto* a : found) if (a->GetPositionX() > 6000) std::printf(" fb(%.1f,%.1f)", a->GetPositionX(), a->GetPositionY());
+                if (auto* fe = play.Find("flyingenemyb")) std::printf(" fe(%.1f)", fe->GetPositionY());
                 std::printf("\n");
             }
         }
@@ -356,8 +360,7 @@ namespace
             Marrowgate::GameObject* target = Nearest(step.target, step.nearX, step.nearY);
             if (target == nullptr)
                 return AssertionSuccess();
-            const float speed = static_cast<float>(step.charge >= FullCharge ? FullCharge : RapidFireCharge) *
-                                SpeedPerCharge;
+            const float speed = static_cast<float>(step.charge) * SpeedPerCharge;
             targetX = target->GetPositionX();
             targetY = target->GetPositionY();
             for (int shot = 0; shot < step.shots; ++shot)
@@ -392,29 +395,44 @@ namespace
                                    std::to_string(step.shots) + " arrows");
         }
 
-        AssertionResult RapidFire(const Step& step)
+        // Fireballs in flight lower than top (the template waits far left).
+        std::size_t Fireballs(float top)
         {
-            if (play.Game().rapidfires <= 0)
-                return AssertionSuccess();
-            play.TapKey(Keys::Number1);
-            Tick();
-            if (Lost())
-                return Stuck(step, "rapid fire");
+            Marrowgate::Layer::ObjectList found;
+            play.Level()->GetLayer(1)->ListGameObjectsByName("fireball", found);
+            return static_cast<std::size_t>(std::count_if(found.begin(), found.end(), [&](const auto* fireball) {
+                return fireball->GetPositionX() > 0.0f && fireball->GetPositionY() < top;
+            }));
+        }
+
+        AssertionResult LetPass(const Step& step)
+        {
+            int frames = 0;
+            while (Fireballs(step.top) == 0 && frames++ < step.frames && !Lost())
+                Tick();
+            while (Fireballs(step.top) > 0 && frames++ < step.frames && !Lost())
+                Tick();
+            if (Lost() || Fireballs(step.top) > 0)
+                return Stuck(step, "the fireballs keep coming");
             return AssertionSuccess();
         }
 
+        // Jumps at the end of the ground until the flag takes her away.
         AssertionResult Exit(const Step& step)
         {
-            play.HoldKey(Keys::D);
-            for (int frames = 0; frames < step.frames && play.LevelIndex() == level; ++frames)
+            for (int jump = 0; jump < 3 && play.LevelIndex() == level && !Lost(); ++jump)
             {
-                if (play.Game().lives != lives)
-                    break;
-                if (X() >= step.x && still >= 3)
-                    play.TapKey(Keys::W);
-                Tick();
+                if (X() < step.x)
+                {
+                    AssertionResult walked = Walk(step);
+                    if (!walked)
+                        return walked;
+                }
+                play.TapKey(Keys::W);
+                // The flag waits 1.5 s after her touch.
+                for (int frames = 0; frames < 150 && play.LevelIndex() == level; ++frames)
+                    Tick();
             }
-            play.ReleaseKey(Keys::D);
             if (play.LevelIndex() == level || play.Game().lives != lives)
                 return Stuck(step, "the game stays in the level");
             return AssertionSuccess();
