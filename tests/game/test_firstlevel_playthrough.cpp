@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace
@@ -70,6 +69,9 @@ TEST_F(PlayTestFixture, FirstlevelPlaysThroughToLevelClear)
     ASSERT_EQ(play.LevelIndex(), MyGame::Level_firstlevel);
     MyGame& game = play.Game();
     const int32_t lives = game.lives;
+    const int32_t gold = game.gold;
+    const int32_t rapidfires = game.rapidfires;
+    ASSERT_EQ(game.hp, 4);
 
     Sightings seen;
     ASSERT_TRUE(Routes::PlayFirstlevel(play, [&] { seen.Watch(play); }));
@@ -93,8 +95,11 @@ TEST_F(PlayTestFixture, FirstlevelPlaysThroughToLevelClear)
     ASSERT_NE(play.Level(), nullptr);
     EXPECT_EQ(PlayTest::Str(play.Level()->GetName()), "LevelClear");
 
-    // The run variables as the route leaves them.
+    // The run variables as the route leaves them: no life lost, a gold bar
+    // from each of the six foes she shot, the herb's hit point on top of the
+    // four she starts with, the quiver's rapid fire kept for later.
     EXPECT_EQ(game.lives, lives);
-    std::printf("[          ] gold %d, hp %d, lives %d, rapid fires %d\n", game.gold, game.hp, game.lives,
-                game.rapidfires);
+    EXPECT_EQ(game.gold, gold + 6);
+    EXPECT_EQ(game.hp, 5);
+    EXPECT_EQ(game.rapidfires, rapidfires + 1);
 }

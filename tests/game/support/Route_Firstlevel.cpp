@@ -1,8 +1,9 @@
 // The first level played through by keyboard and mouse: a table of steps
-// (walk, jump from ledge to ledge, shoot at what is in the way, rapid fire,
-// touch the exit flag) run by a small interpreter that only holds keys,
-// moves the mouse and steps frames. It reads the level (where she stands,
-// where the targets and the camera are) to decide when a step is done.
+// (walk, jump from ledge to ledge, shoot what is in the way, let fireballs
+// pass, touch the exit flag) run by a small interpreter that only holds
+// keys, moves the mouse and steps frames. It reads the level (where she
+// stands, where the targets and the camera are) to aim and to decide when
+// a step is done.
 
 #include "Route_Firstlevel.h"
 
@@ -12,8 +13,6 @@
 #include "ScreenInput.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -39,7 +38,7 @@ namespace
         Land,      // wait until she stands on the ledge top
         Walk,      // walk to x and stop there
         Hop,       // walk, jump on passing x, let go of the key on passing release, stand on top
-        Shoot,     // loose up to shots arrows, charged for charge frames, until the target is gone
+        Shoot,     // loose up to shots fully charged arrows until the target is gone
         LetPass,   // wait until the fireballs flying lower than top have come and gone
         Exit,      // walk right to x, then jump until the game switches levels
     };
@@ -56,15 +55,14 @@ namespace
         float nearX = 0.0f;
         float nearY = 0.0f;
         int shots = 0;
-        int charge = FullCharge;
         bool lob = false;
         // Shoot: the point aimed at, this far above the target's place.
         float aimUp = 0.0f;
+        // Shoot: when not 0, the arrow leaves only while the target climbs
+        // and is lower than this.
+        float climbingBelow = 0.0f;
         int frames = 600;
     };
-
-    // Ledge tops of the level's static geometry, by height.
-    constexpr float Ground2 = 78.0f;
 
     const Step route[] = {
         {.what = "landing at the start", .act = Act::Land, .top = 75, .frames = 120},
@@ -95,7 +93,7 @@ namespace
          .nearY = 355, .shots = 3},
         {.what = "down to the ledge at 290", .act = Act::Hop, .x = 6620, .release = 6760, .top = 290},
         {.what = "down to the tile at 168", .act = Act::Hop, .x = 7110, .release = 7190, .top = 168},
-        {.what = "down to the ground", .act = Act::Hop, .x = 7220, .release = 7300, .top = Ground2},
+        {.what = "down to the ground", .act = Act::Hop, .x = 7220, .release = 7300, .top = 78},
         // The flying enemy's fireballs cross the ground at its end every
         // 4 s; the step at 181 lies between their heights.
         {.what = "walking to the enemies near the quiver", .act = Act::Walk, .x = 8700, .frames = 900},
@@ -104,13 +102,18 @@ namespace
         {.what = "walking to the edge of the fireballs' reach", .act = Act::Walk, .x = 8790},
         {.what = "letting a low fireball go by", .act = Act::LetPass, .top = 200},
         {.what = "ground to the step at 181", .act = Act::Hop, .x = 9340, .release = 9420, .top = 181},
-        {.what = "shooting the last ground enemy over the ledge at 244", .act = Act::Shoot, .target = "enemy1",
-         .nearX = 9921, .nearY = 143, .shots = 4, .lob = true, .aimUp = 10},
+        {.what = "walking to the step's right end", .act = Act::Walk, .x = 9455},
         {.what = "shooting the quiver", .act = Act::Shoot, .target = "quiver", .nearX = 9799, .nearY = 497,
          .shots = 3},
+        // Each arrow leaves while the enemy climbs from its low turn, when
+        // the fireball it dropped there flies below the arrow's path and
+        // the one it let go at the top has burnt out.
         {.what = "shooting the flying enemy", .act = Act::Shoot, .target = "flyingenemyb", .nearX = 10294,
-         .nearY = 387, .shots = 20},
+         .nearY = 387, .shots = 12, .climbingBelow = 250},
         {.what = "waiting for its last fireballs", .act = Act::LetPass, .top = 10000},
+        {.what = "walking down to the ground", .act = Act::Walk, .x = 9650},
+        {.what = "shooting the last ground enemy", .act = Act::Shoot, .target = "enemy1", .nearX = 9921, .nearY = 143,
+         .shots = 3},
         {.what = "touching the exit flag", .act = Act::Exit, .x = 10300, .frames = 900},
     };
 
@@ -177,21 +180,7 @@ namespace
                 watch();
             if (play.LevelIndex() == level && Archer() != nullptr)
                 still = std::fabs(Y() - before) < 0.02f ? still + 1 : 0;
-            ++frameCount;
-            if (std::getenv("ROUTE_TRACE") && play.LevelIndex() == level)
-            {
-                Marrowgate::Layer::ObjectList found;
-                play.Level()->GetLayer(1)->ListGameObjectsByName("arrow", found);
-                std::printf("f%d archer (%.1f,%.1f) hp %d", frameCount, X(), Y(), play.Game().hp);
-                for (auto* a : found) std::printf(" arrow(%.1f,%.1f)", a->GetPositionX(), a->GetPositionY());
-                found.clear();
-                play.Level()->GetLayer(1)->ListGameObjectsByName("fireball", found);
-                for (auto* a : found) if (a->GetPositionX() > 6000) std::printf(" fb(%.1f,%.1f)", a->GetPositionX(), a->GetPositionY());
-                if (auto* fe = play.Find("flyingenemyb")) std::printf(" fe(%.1f)", fe->GetPositionY());
-                std::printf("\n");
-            }
         }
-        int frameCount = 0;
 
         // The game left the level or she lost a life: the route went wrong.
         bool Lost() { return play.LevelIndex() != level || play.Game().lives != lives || Archer() == nullptr; }
@@ -326,6 +315,7 @@ namespace
             const float py = target.GetPositionY() + up;
             const float vx = (px - targetX) / Frame;
             const float vy = (py - up - targetY) / Frame;
+            climbing = vy > 0.0f;
             targetX = px;
             targetY = py - up;
             const float lx = X();
@@ -355,21 +345,30 @@ namespace
             PlayTest::PointAt(play, X() + ux / length * reach, Y() + uy / length * reach, cx, cy);
         }
 
+        bool ReadyToLoose(const Step& step, const Marrowgate::GameObject& target) const
+        {
+            return step.climbingBelow == 0.0f || (climbing && target.GetPositionY() < step.climbingBelow);
+        }
+
         AssertionResult Shoot(const Step& step)
         {
             Marrowgate::GameObject* target = Nearest(step.target, step.nearX, step.nearY);
             if (target == nullptr)
                 return AssertionSuccess();
-            const float speed = static_cast<float>(step.charge) * SpeedPerCharge;
+            const float speed = static_cast<float>(FullCharge) * SpeedPerCharge;
             targetX = target->GetPositionX();
             targetY = target->GetPositionY();
             for (int shot = 0; shot < step.shots; ++shot)
             {
                 const std::size_t arrows = ArrowsInFlight();
                 play.HoldButton(Brevonia::Buttons::Left);
-                for (int i = 0; i <= step.charge && !Lost() && Exists(step.target, target); ++i)
+                // Charged, she looses the arrow once the target is where the
+                // step wants it, or after 5 s more; aimed every frame.
+                for (int i = 0; !Lost() && Exists(step.target, target); ++i)
                 {
                     Aim(*target, speed, step.lob, step.aimUp);
+                    if (i >= FullCharge + 300 || (i >= FullCharge && ReadyToLoose(step, *target)))
+                        break;
                     Tick();
                 }
                 if (Lost())
@@ -380,7 +379,6 @@ namespace
                     Tick();
                     return AssertionSuccess();
                 }
-                Aim(*target, speed, step.lob, step.aimUp);
                 play.ReleaseButton(Brevonia::Buttons::Left);
                 Tick();
                 // Until the arrow has met something.
@@ -447,6 +445,7 @@ namespace
         float lastY = 0.0f;
         float targetX = 0.0f;
         float targetY = 0.0f;
+        bool climbing = false;
     };
 }
 
