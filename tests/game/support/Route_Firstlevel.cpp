@@ -47,8 +47,12 @@ namespace
     {
         const char* what;
         Act act;
+        // Walk, Hop, Exit: where she goes or jumps.
         float x = 0.0f;
+        // Hop: where she lets go of the walking key in the air.
         float release = 0.0f;
+        // Land, Hop: the top of the ledge she stands on; LetPass: the
+        // height below which fireballs count.
         float top = 0.0f;
         // Shoot: the object of this name nearest (nearX, nearY).
         const char* target = nullptr;
@@ -61,6 +65,7 @@ namespace
         // Shoot: when not 0, the arrow leaves only while the target climbs
         // and is lower than this.
         float climbingBelow = 0.0f;
+        // The most frames the step may take.
         int frames = 600;
     };
 
@@ -168,8 +173,16 @@ namespace
 
     private:
         Marrowgate::GameObject* Archer() { return play.Find("archer"); }
-        float X() { return Archer()->GetPositionX(); }
-        float Y() { return Archer()->GetPositionY(); }
+        float X()
+        {
+            const Marrowgate::GameObject* archer = Archer();
+            return archer != nullptr ? archer->GetPositionX() : 0.0f;
+        }
+        float Y()
+        {
+            const Marrowgate::GameObject* archer = Archer();
+            return archer != nullptr ? archer->GetPositionY() : 0.0f;
+        }
 
         // One frame of the game; notes whether she stands still.
         void Tick()
@@ -210,7 +223,7 @@ namespace
             return still >= 5 && !Lost();
         }
 
-        bool StandsOn(float top) const { return std::fabs(lastY - (top + rest)) <= 6.0f; }
+        bool StandsOn(float top) { return std::fabs(Y() - (top + rest)) <= 6.0f; }
 
         AssertionResult Land(const Step& step)
         {
@@ -264,7 +277,6 @@ namespace
                     break;
             }
             play.ReleaseKey(key);
-            lastY = Y();
             if (Lost() || !jumped || still < 5)
                 return Stuck(step, jumped ? "she does not land" : "she never reaches the place to jump");
             if (!StandsOn(step.top))
@@ -442,7 +454,6 @@ namespace
         const int32_t lives;
         int still = 0;
         float rest = 0.0f;
-        float lastY = 0.0f;
         float targetX = 0.0f;
         float targetY = 0.0f;
         bool climbing = false;
