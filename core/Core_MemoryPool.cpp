@@ -1,5 +1,6 @@
 #include "Core_MemoryPool.h"
 
+#include "Core_PoolThreadCache.h"
 #include "PAL_Thread.h"
 
 #include <atomic>
@@ -42,7 +43,7 @@ namespace Core
 #endif
 
         MemoryPool* globalPool = nullptr;
-        bool globalPoolDestroyed = false;
+        std::atomic<bool> globalPoolDestroyed{false};
 
         std::atomic<PAL::Mutex*> allocatorMutex{nullptr};
         std::atomic_flag spinLock = ATOMIC_FLAG_INIT;
@@ -120,7 +121,12 @@ namespace Core
         AllocatorLock lock;
         delete globalPool;
         globalPool = nullptr;
-        globalPoolDestroyed = true;
+        globalPoolDestroyed.store(true, std::memory_order_relaxed);
+    }
+
+    bool MemoryPool::IsDestroyed()
+    {
+        return globalPoolDestroyed.load(std::memory_order_relaxed);
     }
 
     void* MemoryPool::Allocate(std::size_t size)
@@ -286,6 +292,12 @@ namespace Core
         void* block = std::malloc(size != 0 ? size : 1);
 #else
         void* block = nullptr;
+        if (size < MemoryPool::SlotCount && PoolThreadCache::Allocate(size, block))
+        {
+            if (block == nullptr)
+                throw BadAllocation();
+            return block;
+        }
         {
             AllocatorLock lock;
             MemoryPool* pool = MemoryPool::GetInstance();
@@ -305,6 +317,8 @@ namespace Core
         (void)size;
         std::free(block);
 #else
+        if (size < MemoryPool::SlotCount && PoolThreadCache::Free(block, size))
+            return;
         AllocatorLock lock;
         MemoryPool* pool = MemoryPool::GetInstance();
         if (pool != nullptr)

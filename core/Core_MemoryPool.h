@@ -6,9 +6,11 @@
 // a block must be freed with the size it was allocated with.
 //
 // Engine objects (Core::Base) and container storage (Core::PoolAllocator) both
-// draw on the global pool under the allocator lock. The lock is the allocator
-// mutex that Core::Initializer installs; while none is installed a small
-// internal spin lock keeps the pool from being entered by two threads at once.
+// draw on the global pool through a small per-thread cache
+// (Core_PoolThreadCache.h), which enters the pool in batches under the
+// allocator lock. The lock is the allocator mutex that Core::Initializer
+// installs; while none is installed a small internal spin lock keeps the pool
+// from being entered by two threads at once.
 //
 // In a sanitizer build (MARROW_SANITIZE) the global entry points pass every
 // block straight through to malloc and free, so that AddressSanitizer sees
@@ -59,6 +61,8 @@ namespace Core
         static MemoryPool* GetInstance();
         static MemoryPool* CreateInstance();
         static void DestroyInstance();
+        // Whether the process-wide pool's exit handler has run.
+        static bool IsDestroyed();
 
         // Null when the system heap has no more memory.
         void* Allocate(std::size_t size);

@@ -158,6 +158,48 @@ TEST(MemoryPool, ContainersOnWorkerThreadsShareThePoolSafely)
         worker.join();
 }
 
+#if !defined(MARROW_SANITIZE)
+namespace
+{
+std::size_t CountFreeItems(std::size_t size)
+{
+    const Core::MemoryPool::SizeClass* sizeClass = Core::MemoryPool::GetInstance()->GetSizeClass(size);
+    std::size_t count = 0;
+    for (void* item = sizeClass != nullptr ? sizeClass->freeList : nullptr; item != nullptr; ++count)
+        std::memcpy(&item, item, sizeof item);
+    return count;
+}
+}
+
+TEST(MemoryPool, WorkerThreadsGiveTheirBlocksBackWhenTheyEnd)
+{
+    // A size nothing else uses: every block of it is either in the worker's
+    // hands or back on the pool's free list once the worker has ended.
+    constexpr std::size_t Size = 3071;
+    for (int round = 0; round < 3; ++round)
+    {
+        std::thread worker([] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 300; ++i)
+                blocks.push_back(Core::AllocateBlock(Size));
+            for (std::size_t i = 0; i < blocks.size(); i += 2)
+                Core::FreeBlock(blocks[i], Size);
+            for (std::size_t i = 1; i < blocks.size(); i += 2)
+                Core::FreeBlock(blocks[i], Size);
+        });
+        worker.join();
+        EXPECT_EQ(Core::MemoryPool::GetInstance()->GetChunkCount(Size), 2u) << "round " << round;
+        EXPECT_EQ(CountFreeItems(Size), 2 * Core::MemoryPool::ItemsPerChunk) << "round " << round;
+    }
+
+    // A block freed on this thread is the next one it gets back.
+    void* block = Core::AllocateBlock(Size);
+    Core::FreeBlock(block, Size);
+    EXPECT_EQ(Core::AllocateBlock(Size), block);
+    Core::FreeBlock(block, Size);
+}
+#endif
+
 TEST(MemoryPool, InstalledAllocatorMutexIsTakenAndReleased)
 {
     PAL::ThreadManager& manager = Core::GetAllocatorThreadManager();
