@@ -104,8 +104,8 @@ TEST(MemoryPool, FreeingNullOrAForeignSizeDoesNothing)
 {
     Core::MemoryPool pool;
     pool.Free(nullptr, 16);
-    int local = 0;
-    pool.Free(&local, 16);  // no block of 16 bytes was ever given out
+    alignas(void*) unsigned char local[16] = {};
+    pool.Free(local, 16);  // no block of 16 bytes was ever given out
     EXPECT_EQ(pool.GetSizeClass(16), nullptr);
 }
 
