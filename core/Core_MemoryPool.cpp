@@ -18,20 +18,6 @@ namespace Core
 {
     namespace
     {
-        // Free items carry the next free item's address in their first bytes.
-        // Items of odd sizes are not aligned for a pointer, hence memcpy.
-        void* ReadLink(const void* item)
-        {
-            void* next;
-            std::memcpy(&next, item, sizeof next);
-            return next;
-        }
-
-        void WriteLink(void* item, void* next)
-        {
-            std::memcpy(item, &next, sizeof next);
-        }
-
 #if defined(MARROW_SANITIZE) && defined(__SANITIZE_ADDRESS__)
         void Poison(void* block, std::size_t size) { ASAN_POISON_MEMORY_REGION(block, size); }
         void Unpoison(void* block, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(block, size); }

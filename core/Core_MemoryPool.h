@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace PAL
@@ -67,6 +68,17 @@ namespace Core
         // Null when the system heap has no more memory.
         void* Allocate(std::size_t size);
         void Free(void* block, std::size_t size);
+
+        // Free items carry the next free item's address in their first bytes.
+        // Items of odd sizes are not aligned for a pointer, hence memcpy.
+        static void* ReadLink(const void* item)
+        {
+            void* next;
+            std::memcpy(&next, item, sizeof next);
+            return next;
+        }
+
+        static void WriteLink(void* item, void* next) { std::memcpy(item, &next, sizeof next); }
 
         // Introspection: the size class of a slot (null until first used) and
         // the number of chunks it holds.

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace Core
 {
@@ -29,18 +28,6 @@ namespace Core
             return count < 1 ? 1 : (count > MaxBatch ? MaxBatch : count);
         }
 
-        void* ReadLink(const void* block)
-        {
-            void* next;
-            std::memcpy(&next, block, sizeof next);
-            return next;
-        }
-
-        void WriteLink(void* block, void* next)
-        {
-            std::memcpy(block, &next, sizeof next);
-        }
-
         // Trivially destructible, so that the fast paths need no guard; the
         // reaper below, built with the bins, empties them at thread exit.
         thread_local Bin* bins = nullptr;
@@ -53,7 +40,7 @@ namespace Core
             for (; count > 0 && bin.head != nullptr; --count)
             {
                 void* block = bin.head;
-                bin.head = ReadLink(block);
+                bin.head = MemoryPool::ReadLink(block);
                 --bin.count;
                 if (pool != nullptr)
                     pool->Free(block, size);
@@ -91,6 +78,15 @@ namespace Core
             return bins;
         }
 
+        // This thread's bin of a size; null when the thread has no cache.
+        Bin* FindBin(std::size_t size)
+        {
+            Bin* all = bins;
+            if (all == nullptr && (all = CreateBins()) == nullptr)
+                return nullptr;
+            return MemoryPool::IsDestroyed() ? nullptr : &all[size];
+        }
+
         // Takes a batch from the pool, in the pool's order.
         void Refill(Bin& bin, std::size_t size)
         {
@@ -104,11 +100,11 @@ namespace Core
                 void* block = pool->Allocate(size);
                 if (block == nullptr)
                     break;
-                WriteLink(block, nullptr);
+                MemoryPool::WriteLink(block, nullptr);
                 if (tail == nullptr)
                     bin.head = block;
                 else
-                    WriteLink(tail, block);
+                    MemoryPool::WriteLink(tail, block);
                 tail = block;
                 ++bin.count;
             }
@@ -119,18 +115,16 @@ namespace Core
     {
         bool Allocate(std::size_t size, void*& block)
         {
-            Bin* all = bins;
-            if (all == nullptr && (all = CreateBins()) == nullptr)
+            Bin* const found = FindBin(size);
+            if (found == nullptr)
                 return false;
-            if (MemoryPool::IsDestroyed())
-                return false;
-            Bin& bin = all[size];
+            Bin& bin = *found;
             if (bin.head == nullptr)
                 Refill(bin, size);
             block = bin.head;
             if (block != nullptr)
             {
-                bin.head = ReadLink(block);
+                bin.head = MemoryPool::ReadLink(block);
                 --bin.count;
             }
             return true;
@@ -138,22 +132,20 @@ namespace Core
 
         bool Free(void* block, std::size_t size)
         {
-            Bin* all = bins;
-            if (all == nullptr && (all = CreateBins()) == nullptr)
+            Bin* const found = FindBin(size);
+            if (found == nullptr)
                 return false;
-            if (MemoryPool::IsDestroyed())
-                return false;
-            Bin& bin = all[size];
-            WriteLink(block, bin.head);
+            Bin& bin = *found;
+            MemoryPool::WriteLink(block, bin.head);
             bin.head = block;
             const std::size_t batch = BatchSize(size);
             if (++bin.count > 2 * batch)
             {
                 // The block just freed stays: it is the next one given out.
-                bin.head = ReadLink(block);
+                bin.head = MemoryPool::ReadLink(block);
                 --bin.count;
                 ReturnBlocks(bin, size, batch);
-                WriteLink(block, bin.head);
+                MemoryPool::WriteLink(block, bin.head);
                 bin.head = block;
                 ++bin.count;
             }
