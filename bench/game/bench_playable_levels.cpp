@@ -1,0 +1,155 @@
+// The game's budgets for its three playable levels ("firstlevel", "level0",
+// "LastLevel"), measured on the real game in a window:
+//   PlayableFrame      one frame's game work at 1/60 s (the game's and the
+//                      objects' updates, physics, collision, contacts, node
+//                      transforms) and the render queue's build, undrawn;
+//                      "heap_allocs" counts the heap allocations per frame;
+//   PlayableDrawnFrame the whole frame as the game runs it, the OpenGL
+//                      drawing included (Mesa's llvmpipe on the test
+//                      machines) and the buffer swap, which makes the
+//                      driver finish its rasterisation;
+//   SwitchCold         the level switch to the level with no picture of it
+//                      decoded or uploaded yet (the textures are dropped
+//                      first, as on the first visit);
+//   SwitchWarm         the switch to the level coming back from the menu,
+//                      the level visited before;
+//   StartUp            from nothing to the first presented frame: the game
+//                      is built (window, renderer, engines), its first frame
+//                      builds the opening screen and the second draws it and
+//                      swaps the buffers.
+// Needs a display.
+
+#include "Bench_Game.h"
+#include "Bench_HeapCounter.h"
+#include "Renderer_Texture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+
+namespace
+{
+    constexpr float FrameTime = 1.0f / 60.0f;
+
+    const char* LevelName(uint32_t index)
+    {
+        return MyLevelFactory::GetLevelShape(index).name;
+    }
+
+    std::unique_ptr<Bench::BenchGame> StartLevel(uint32_t index)
+    {
+        auto game = std::make_unique<Bench::BenchGame>();
+        game->Update();   // builds the opening screen
+        game->SwitchTo(index);
+        // Every object started and settled.
+        for (int i = 0; i < 60; ++i)
+            game->Frame(FrameTime);
+        return game;
+    }
+
+    void PlayableFrame(benchmark::State& state)
+    {
+        if (!Bench::BenchGame::CanRun(state))
+            return;
+        const auto index = static_cast<uint32_t>(state.range(0));
+        state.SetLabel(LevelName(index));
+        auto game = StartLevel(index);
+        uint64_t allocations = 0;
+        for (auto _ : state)
+        {
+            Bench::HeapCounter::Start();
+            game->Logic(FrameTime);
+            game->BuildRenderQueue();
+            allocations += Bench::HeapCounter::Stop();
+        }
+        if (Bench::HeapCounter::IsAvailable())
+            state.counters["heap_allocs"] =
+                benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+        game->Shutdown();
+    }
+    BENCHMARK(PlayableFrame)
+        ->Arg(MyGame::Level_firstlevel)
+        ->Arg(MyGame::Level_level0)
+        ->Arg(MyGame::Level_LastLevel)
+        ->Unit(benchmark::kMicrosecond);
+
+    void PlayableDrawnFrame(benchmark::State& state)
+    {
+        if (!Bench::BenchGame::CanRun(state))
+            return;
+        const auto index = static_cast<uint32_t>(state.range(0));
+        state.SetLabel(LevelName(index));
+        auto game = StartLevel(index);
+        for (auto _ : state)
+        {
+            game->Frame(FrameTime);
+            game->GetRenderer()->SwapBuffers();
+        }
+        game->Shutdown();
+    }
+    BENCHMARK(PlayableDrawnFrame)
+        ->Arg(MyGame::Level_firstlevel)
+        ->Arg(MyGame::Level_level0)
+        ->Arg(MyGame::Level_LastLevel)
+        ->Unit(benchmark::kMillisecond);
+
+    // Switches to the level from the menu; with cold set, every texture the
+    // menu does not hold is dropped before, so the level's pictures are
+    // decoded and uploaded again.
+    void Switch(benchmark::State& state, bool cold)
+    {
+        if (!Bench::BenchGame::CanRun(state))
+            return;
+        const auto index = static_cast<uint32_t>(state.range(0));
+        state.SetLabel(LevelName(index));
+        auto game = StartLevel(index);
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            game->SwitchTo(MyGame::Level_menu);
+            if (cold)
+                Renderer::DropUnusedTextures();
+            state.ResumeTiming();
+            game->SwitchTo(index);
+        }
+        game->Shutdown();
+    }
+
+    void SwitchCold(benchmark::State& state) { Switch(state, true); }
+    BENCHMARK(SwitchCold)
+        ->Arg(MyGame::Level_firstlevel)
+        ->Arg(MyGame::Level_level0)
+        ->Arg(MyGame::Level_LastLevel)
+        ->Unit(benchmark::kMillisecond);
+
+    void SwitchWarm(benchmark::State& state) { Switch(state, false); }
+    BENCHMARK(SwitchWarm)
+        ->Arg(MyGame::Level_firstlevel)
+        ->Arg(MyGame::Level_level0)
+        ->Arg(MyGame::Level_LastLevel)
+        ->Unit(benchmark::kMillisecond);
+
+    void StartUp(benchmark::State& state)
+    {
+        if (!Bench::BenchGame::CanRun(state))
+            return;
+        for (auto _ : state)
+        {
+            auto game = std::make_unique<Bench::BenchGame>();
+            // The lock's wait after the drawn frame is idle time, not start-up.
+            game->LockFrameRate(false);
+            game->BeginFrame();
+            game->Update();   // builds the opening screen; no time has passed yet
+            game->EndFrame();
+            game->BeginFrame();
+            game->Update();   // the first frame that draws
+            game->EndFrame();
+            state.PauseTiming();
+            game->Shutdown();
+            game.reset();
+            state.ResumeTiming();
+        }
+    }
+    BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
+}

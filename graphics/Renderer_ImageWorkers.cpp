@@ -1,0 +1,97 @@
+#include "Renderer_ImageWorkers.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace Renderer {
+
+ImageWorkers::ImageWorkers(int workerCount)
+{
+    lock = threads.CreateMutex();
+    changed = threads.CreateCondition();
+    for (int i = 0; i < workerCount; ++i)
+        threads.CreateThread(nullptr, &ImageWorkers::RunWorker, this, PAL::ThreadManager::GetPriorities().normal,
+                             true);
+}
+
+ImageWorkers::~ImageWorkers()
+{
+    threads.Lock(lock);
+    stopping = true;
+    // Jobs nobody waited for are dropped; whoever holds one sees it undone.
+    queue.clear();
+    threads.Signal(changed, true);
+    threads.Unlock(lock);
+    // The manager's destructor waits for the workers to leave.
+}
+
+int ImageWorkers::DefaultWorkerCount()
+{
+    // The main thread helps while it waits: leave it a core of its own.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, 4);
+}
+
+ImageWorkers::JobPtr ImageWorkers::Submit(std::function<void()> work)
+{
+    auto job = std::make_shared<Job>();
+    job->work = std::move(work);
+    threads.Lock(lock);
+    queue.push_back(job);
+    threads.Signal(changed, false);
+    threads.Unlock(lock);
+    return job;
+}
+
+ImageWorkers::JobPtr ImageWorkers::TakeJobLocked()
+{
+    if (queue.empty())
+        return nullptr;
+    JobPtr job = std::move(queue.front());
+    queue.pop_front();
+    return job;
+}
+
+void ImageWorkers::Run(const JobPtr& job)
+{
+    job->work();
+    job->work = nullptr;
+    threads.Lock(lock);
+    job->done.store(true, std::memory_order_release);
+    threads.Signal(changed, true);
+    threads.Unlock(lock);
+}
+
+void ImageWorkers::Wait(const JobPtr& job)
+{
+    threads.Lock(lock);
+    while (!job->IsDone()) {
+        if (JobPtr other = TakeJobLocked()) {
+            threads.Unlock(lock);
+            Run(other);
+            threads.Lock(lock);
+            continue;
+        }
+        threads.Wait(changed, lock);
+    }
+    threads.Unlock(lock);
+}
+
+void ImageWorkers::RunWorker(PAL::Thread* thread)
+{
+    auto* self = static_cast<ImageWorkers*>(thread->GetUserData());
+    PAL::ThreadManager& threads = self->threads;
+    threads.Lock(self->lock);
+    while (!self->stopping) {
+        if (JobPtr job = self->TakeJobLocked()) {
+            threads.Unlock(self->lock);
+            self->Run(job);
+            threads.Lock(self->lock);
+            continue;
+        }
+        threads.Wait(self->changed, self->lock);
+    }
+    threads.Unlock(self->lock);
+}
+
+} // namespace Renderer
