@@ -37,15 +37,10 @@ namespace
         return MyLevelFactory::GetLevelShape(index).name;
     }
 
-    std::unique_ptr<Bench::BenchGame> StartLevel(uint32_t index)
+    // The three playable levels, by index.
+    void PlayableLevels(benchmark::internal::Benchmark* benchmark)
     {
-        auto game = std::make_unique<Bench::BenchGame>();
-        game->Update();   // builds the opening screen
-        game->SwitchTo(index);
-        // Every object started and settled.
-        for (int i = 0; i < 60; ++i)
-            game->Frame(FrameTime);
-        return game;
+        benchmark->Arg(MyGame::Level_firstlevel)->Arg(MyGame::Level_level0)->Arg(MyGame::Level_LastLevel);
     }
 
     void PlayableFrame(benchmark::State& state)
@@ -54,7 +49,7 @@ namespace
             return;
         const auto index = static_cast<uint32_t>(state.range(0));
         state.SetLabel(LevelName(index));
-        auto game = StartLevel(index);
+        auto game = Bench::BenchGame::StartAt(index, FrameTime);
         uint64_t allocations = 0;
         for (auto _ : state)
         {
@@ -68,11 +63,7 @@ namespace
                 benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
         game->Shutdown();
     }
-    BENCHMARK(PlayableFrame)
-        ->Arg(MyGame::Level_firstlevel)
-        ->Arg(MyGame::Level_level0)
-        ->Arg(MyGame::Level_LastLevel)
-        ->Unit(benchmark::kMicrosecond);
+    BENCHMARK(PlayableFrame)->Apply(PlayableLevels)->Unit(benchmark::kMicrosecond);
 
     void PlayableDrawnFrame(benchmark::State& state)
     {
@@ -80,7 +71,7 @@ namespace
             return;
         const auto index = static_cast<uint32_t>(state.range(0));
         state.SetLabel(LevelName(index));
-        auto game = StartLevel(index);
+        auto game = Bench::BenchGame::StartAt(index, FrameTime);
         for (auto _ : state)
         {
             game->Frame(FrameTime);
@@ -88,11 +79,7 @@ namespace
         }
         game->Shutdown();
     }
-    BENCHMARK(PlayableDrawnFrame)
-        ->Arg(MyGame::Level_firstlevel)
-        ->Arg(MyGame::Level_level0)
-        ->Arg(MyGame::Level_LastLevel)
-        ->Unit(benchmark::kMillisecond);
+    BENCHMARK(PlayableDrawnFrame)->Apply(PlayableLevels)->Unit(benchmark::kMillisecond);
 
     // Switches to the level from the menu; with cold set, every texture the
     // menu does not hold is dropped before, so the level's pictures are
@@ -103,7 +90,7 @@ namespace
             return;
         const auto index = static_cast<uint32_t>(state.range(0));
         state.SetLabel(LevelName(index));
-        auto game = StartLevel(index);
+        auto game = Bench::BenchGame::StartAt(index, FrameTime);
         for (auto _ : state)
         {
             state.PauseTiming();
@@ -117,18 +104,10 @@ namespace
     }
 
     void SwitchCold(benchmark::State& state) { Switch(state, true); }
-    BENCHMARK(SwitchCold)
-        ->Arg(MyGame::Level_firstlevel)
-        ->Arg(MyGame::Level_level0)
-        ->Arg(MyGame::Level_LastLevel)
-        ->Unit(benchmark::kMillisecond);
+    BENCHMARK(SwitchCold)->Apply(PlayableLevels)->Unit(benchmark::kMillisecond);
 
     void SwitchWarm(benchmark::State& state) { Switch(state, false); }
-    BENCHMARK(SwitchWarm)
-        ->Arg(MyGame::Level_firstlevel)
-        ->Arg(MyGame::Level_level0)
-        ->Arg(MyGame::Level_LastLevel)
-        ->Unit(benchmark::kMillisecond);
+    BENCHMARK(SwitchWarm)->Apply(PlayableLevels)->Unit(benchmark::kMillisecond);
 
     void StartUp(benchmark::State& state)
     {
