@@ -19,6 +19,9 @@ ImageWorkers::~ImageWorkers()
     threads.Lock(lock);
     stopping = true;
     // Jobs nobody waited for are dropped; whoever holds one sees it undone.
+    // Their work goes first: it may hold what holds the job.
+    for (const JobPtr& job : queue)
+        job->work = nullptr;
     queue.clear();
     threads.Signal(changed, true);
     threads.Unlock(lock);

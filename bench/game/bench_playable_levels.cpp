@@ -3,7 +3,8 @@
 //   PlayableFrame      one frame's game work at 1/60 s (the game's and the
 //                      objects' updates, physics, collision, contacts, node
 //                      transforms) and the render queue's build, undrawn;
-//                      "heap_allocs" counts the heap allocations per frame;
+//                      "heap_allocs" counts the heap allocations per frame,
+//                      "allocating" the share of frames that made any;
 //   PlayableDrawnFrame the whole frame as the game runs it, the OpenGL
 //                      drawing included (Mesa's llvmpipe on the test
 //                      machines) and the buffer swap, which makes the
@@ -51,16 +52,24 @@ namespace
         state.SetLabel(LevelName(index));
         auto game = Bench::BenchGame::StartAt(index, FrameTime);
         uint64_t allocations = 0;
+        uint64_t allocatingFrames = 0;
         for (auto _ : state)
         {
             Bench::HeapCounter::Start();
             game->Logic(FrameTime);
             game->BuildRenderQueue();
-            allocations += Bench::HeapCounter::Stop();
+            const uint64_t made = Bench::HeapCounter::Stop();
+            allocations += made;
+            allocatingFrames += made != 0 ? 1 : 0;
         }
         if (Bench::HeapCounter::IsAvailable())
-            state.counters["heap_allocs"] =
-                benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+        {
+            const auto perFrame = [](uint64_t count) {
+                return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
+            };
+            state.counters["heap_allocs"] = perFrame(allocations);
+            state.counters["allocating"] = perFrame(allocatingFrames);
+        }
         game->Shutdown();
     }
     BENCHMARK(PlayableFrame)->Apply(PlayableLevels)->Unit(benchmark::kMicrosecond);
