@@ -44,13 +44,22 @@ namespace
         benchmark->Arg(MyGame::Level_firstlevel)->Arg(MyGame::Level_level0)->Arg(MyGame::Level_LastLevel);
     }
 
-    void PlayableFrame(benchmark::State& state)
+    // The game on the level the benchmark's argument names, labelled with
+    // its name; null, and the benchmark skipped, without a display.
+    std::unique_ptr<Bench::BenchGame> StartPlayable(benchmark::State& state)
     {
         if (!Bench::BenchGame::CanRun(state))
-            return;
+            return nullptr;
         const auto index = static_cast<uint32_t>(state.range(0));
         state.SetLabel(LevelName(index));
-        auto game = Bench::BenchGame::StartAt(index, FrameTime);
+        return Bench::BenchGame::StartAt(index, FrameTime);
+    }
+
+    void PlayableFrame(benchmark::State& state)
+    {
+        auto game = StartPlayable(state);
+        if (!game)
+            return;
         uint64_t allocations = 0;
         uint64_t allocatingFrames = 0;
         for (auto _ : state)
@@ -76,11 +85,9 @@ namespace
 
     void PlayableDrawnFrame(benchmark::State& state)
     {
-        if (!Bench::BenchGame::CanRun(state))
+        auto game = StartPlayable(state);
+        if (!game)
             return;
-        const auto index = static_cast<uint32_t>(state.range(0));
-        state.SetLabel(LevelName(index));
-        auto game = Bench::BenchGame::StartAt(index, FrameTime);
         for (auto _ : state)
         {
             game->Frame(FrameTime);
@@ -95,11 +102,10 @@ namespace
     // decoded and uploaded again.
     void Switch(benchmark::State& state, bool cold)
     {
-        if (!Bench::BenchGame::CanRun(state))
+        auto game = StartPlayable(state);
+        if (!game)
             return;
         const auto index = static_cast<uint32_t>(state.range(0));
-        state.SetLabel(LevelName(index));
-        auto game = Bench::BenchGame::StartAt(index, FrameTime);
         for (auto _ : state)
         {
             state.PauseTiming();
