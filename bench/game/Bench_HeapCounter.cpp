@@ -1,6 +1,7 @@
 #include "Bench_HeapCounter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -83,7 +84,7 @@ extern "C"
         Count();
         void* block = __libc_memalign(alignment, size);
         if (block == nullptr)
-            return 12;  // ENOMEM
+            return ENOMEM;
         *result = block;
         return 0;
     }
