@@ -9,23 +9,30 @@ ImageWorkers::ImageWorkers(int workerCount)
 {
     lock = threads.CreateMutex();
     changed = threads.CreateCondition();
-    for (int i = 0; i < workerCount; ++i)
-        threads.CreateThread(nullptr, &ImageWorkers::RunWorker, this, PAL::ThreadManager::GetPriorities().normal,
-                             true);
+    threads.Lock(lock);
+    for (int i = 0; i < workerCount; ++i) {
+        if (threads.CreateThread(nullptr, &ImageWorkers::RunWorker, this, PAL::ThreadManager::GetPriorities().normal,
+                                 true))
+            ++liveWorkers;
+    }
+    threads.Unlock(lock);
 }
 
 ImageWorkers::~ImageWorkers()
 {
     threads.Lock(lock);
     stopping = true;
-    // Jobs nobody waited for are dropped; whoever holds one sees it undone.
-    // Their work goes first: it may hold what holds the job.
+    threads.Signal(changed, true);
+    // The workers finish what is queued (a job may wait for jobs it queued
+    // itself) and leave; this object stays whole until then.
+    while (liveWorkers > 0)
+        threads.Wait(changed, lock);
+    // Without workers, jobs nobody waited for are dropped: whoever holds one
+    // sees it undone. Their work goes first: it may hold what holds the job.
     for (const JobPtr& job : queue)
         job->work = nullptr;
     queue.clear();
-    threads.Signal(changed, true);
     threads.Unlock(lock);
-    // The manager's destructor waits for the workers to leave.
 }
 
 int ImageWorkers::DefaultWorkerCount()
@@ -85,15 +92,19 @@ void ImageWorkers::RunWorker(PAL::Thread* thread)
     auto* self = static_cast<ImageWorkers*>(thread->GetUserData());
     PAL::ThreadManager& threads = self->threads;
     threads.Lock(self->lock);
-    while (!self->stopping) {
+    for (;;) {
         if (JobPtr job = self->TakeJobLocked()) {
             threads.Unlock(self->lock);
             self->Run(job);
             threads.Lock(self->lock);
             continue;
         }
+        if (self->stopping)
+            break;
         threads.Wait(self->changed, self->lock);
     }
+    --self->liveWorkers;
+    threads.Signal(self->changed, true);
     threads.Unlock(self->lock);
 }
 

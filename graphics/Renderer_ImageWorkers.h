@@ -49,6 +49,7 @@ private:
     PAL::Mutex* lock = nullptr;
     PAL::Condition* changed = nullptr;
     std::deque<JobPtr> queue;
+    int liveWorkers = 0;
     bool stopping = false;
 };
 
