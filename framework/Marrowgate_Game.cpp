@@ -11,6 +11,7 @@
 #include "Physics_Contact.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
+#include "Renderer_Texture.h"
 
 #include <algorithm>
 
@@ -18,6 +19,10 @@ namespace Marrowgate
 {
     Game* Game::instance = nullptr;
     bool Game::oneWayCollision = false;
+
+    // Textures of levels left behind stay uploaded up to this size, so that
+    // coming back to a level finds its pictures ready.
+    constexpr size_t TextureRetentionBytes = size_t{256} << 20;
 
     Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, uint32_t startingLevel)
         : Engine::RenderingApplication(settings)
@@ -39,12 +44,14 @@ namespace Marrowgate
         network = Services::CreateNetwork();
         resolutionWidth = static_cast<uint32_t>(settings.width);
         resolutionHeight = static_cast<uint32_t>(settings.height);
+        Renderer::SetTextureRetention(TextureRetentionBytes);
     }
 
     Game::~Game()
     {
         if (!shutDown)
             Shutdown();
+        Renderer::SetTextureRetention(0);
         if (instance == this)
             instance = nullptr;
     }
@@ -149,7 +156,14 @@ namespace Marrowgate
         gameStarted = true;
         if (currentLevel)
             currentLevel->OnStart();
+        SettleTextures();
         lastTime = Core::GetTime();
+    }
+
+    void Game::SettleTextures()
+    {
+        Renderer::FinishTextureLoads();
+        Renderer::TrimTextures();
     }
 
     void Game::Update()
@@ -255,6 +269,7 @@ namespace Marrowgate
         currentLevel = levelFactory ? levelFactory->CreateLevel(currentLevelIndex) : nullptr;
         if (currentLevel)
             currentLevel->OnStart();
+        SettleTextures();
         levelSwitchPending = false;
         if (networkGame && !Services::IsServer(network))
             Services::RequestFullState(network);

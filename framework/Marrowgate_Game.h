@@ -242,6 +242,9 @@ namespace Marrowgate
         bool ReadSaveRecord(Core::File& file);
         void RelinkBodies();
         void StartFirstLevel();
+        // A new level's pictures uploaded, and textures left behind trimmed
+        // to the retention budget.
+        void SettleTextures();
 
         std::vector<Core::Object*> managedObjects;
         std::vector<Core::String> managedObjectNames;

@@ -86,19 +86,11 @@ namespace Marrowgate
             Level* level = GetCurrentLevel();
             if (level == nullptr)
                 return nullptr;
-            Layer::ObjectList candidates;
             for (uint32_t i = 0; i < level->GetLayersCount(); ++i)
             {
                 Layer* layer = level->GetLayer(i);
-                if (layer == nullptr)
-                    continue;
-                candidates.clear();
-                layer->ListGameObjectsByName(name, candidates);
-                for (GameObject* object : candidates)
-                {
-                    if (object != nullptr && accept(object))
-                        return object;
-                }
+                if (GameObject* found = layer != nullptr ? layer->FindGameObjectByName(name, accept) : nullptr)
+                    return found;
             }
             return nullptr;
         }

@@ -208,6 +208,19 @@ namespace Marrowgate
             list.push_back(object.Get());
     }
 
+    GameObject* Layer::FindGameObjectByName(const Core::String& objectName, bool (*accept)(GameObject*)) const
+    {
+        auto entry = objectsByName.find(objectName);
+        if (entry == objectsByName.end())
+            return nullptr;
+        for (const ObjectPointer& object : entry->second)
+        {
+            if (object && accept(object.Get()))
+                return object.Get();
+        }
+        return nullptr;
+    }
+
     void Layer::ListPendingAdditions(ObjectList& list) const
     {
         list.clear();

@@ -80,6 +80,8 @@ namespace Marrowgate
         void ListGameObjects(ObjectList& list) const;
         // Objects under that name, pending additions included.
         void ListGameObjectsByName(const Core::String& objectName, ObjectList& list) const;
+        // The first of them that accept takes, or null; builds no list.
+        GameObject* FindGameObjectByName(const Core::String& objectName, bool (*accept)(GameObject*)) const;
         // Objects queued for addition, in queue order.
         void ListPendingAdditions(ObjectList& list) const;
         // The committed object of that id, or null.

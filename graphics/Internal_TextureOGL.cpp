@@ -1,6 +1,7 @@
 #include "Internal_TextureOGL.h"
 
 #include "Internal_OGLRenderer.h"
+#include "Renderer_ImageWorkers.h"
 #include "Renderer_PowerOfTwo.h"
 
 #include <GL/gl.h>
@@ -8,55 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 
 namespace Renderer {
-
-namespace TextureCache {
-
-static std::unique_ptr<std::map<Core::String, TextureOGL*>> cache;
-
-void Create()
-{
-    if (!cache)
-        cache = std::make_unique<std::map<Core::String, TextureOGL*>>();
-}
-
-void Destroy()
-{
-    cache.reset();
-}
-
-bool Exists()
-{
-    return cache != nullptr;
-}
-
-TextureOGL* Find(const Core::String& fileName)
-{
-    if (!cache)
-        return nullptr;
-    const auto entry = cache->find(fileName);
-    return entry != cache->end() ? entry->second : nullptr;
-}
-
-void Insert(const Core::String& fileName, TextureOGL* texture)
-{
-    if (cache)
-        (*cache)[fileName] = texture;
-}
-
-void Remove(const Core::String& fileName, TextureOGL* texture)
-{
-    if (!cache)
-        return;
-    const auto entry = cache->find(fileName);
-    if (entry != cache->end() && entry->second == texture)
-        cache->erase(entry);
-}
-
-} // namespace TextureCache
 
 static int nonPowerOfTwoOverride = -1;
 
@@ -97,9 +52,71 @@ Core::SmartPtr<ITexture> GetTexture(const Core::String& fileName, bool mipmaps)
 {
     if (TextureOGL* cached = TextureCache::Find(fileName))
         return Core::SmartPtr<ITexture>(cached);
-    Core::SmartPtr<ITexture> texture(MARROW_NEW TextureOGL(fileName, mipmaps));
-    TextureCache::Insert(fileName, static_cast<TextureOGL*>(texture.Get()));
+    Core::SmartPtr<TextureOGL> texture = TextureOGL::LoadLater(fileName, mipmaps, TextureCache::GetWorkers());
+    TextureCache::Insert(fileName, texture.Get());
+    return Core::SmartPtr<ITexture>(texture.Get());
+}
+
+struct TextureOGL::Pending {
+    std::vector<uint8_t> file;
+    bool mipmaps = false;
+    bool nonPowerOfTwo = false;
+    int32_t maxSize = 0;
+    DecodedPicture picture;
+    bool decoded = false;
+    ImageWorkers* helpers = nullptr;
+    ImageWorkers::JobPtr job;
+
+    void Decode()
+    {
+        decoded = DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
+        file = {};
+    }
+};
+
+Core::SmartPtr<TextureOGL> TextureOGL::LoadLater(const Core::String& name, bool mipmaps, ImageWorkers* workers)
+{
+    Core::SmartPtr<TextureOGL> texture(MARROW_NEW TextureOGL());
+    texture->fileName = name;
+    auto pending = std::make_shared<Pending>();
+    if (!workers || !IsImageFileName(name) || !ReadWholeFile(name, pending->file) ||
+        !ReadImageSize(pending->file.data(), pending->file.size(), texture->width, texture->height)) {
+        texture->Load(name, mipmaps);
+        return texture;
+    }
+    texture->mipmapsRequested = mipmaps;
+    texture->mipmapped = mipmaps;
+    pending->mipmaps = mipmaps;
+    pending->nonPowerOfTwo = SupportsNonPowerOfTwo();
+    pending->maxSize = MaxTextureSize();
+    pending->helpers = workers;
+    // The job keeps its own reference: a texture may die before its job runs.
+    pending->job = workers->Submit([pending] { pending->Decode(); });
+    texture->pending = std::move(pending);
     return texture;
+}
+
+void TextureOGL::UploadPending()
+{
+    const std::shared_ptr<Pending> loading = std::move(pending);
+    pending = nullptr;
+    if (!loading->job->IsDone()) {
+        ImageWorkers* workers = TextureCache::GetWorkers();
+        if (workers) {
+            workers->Wait(loading->job);
+        } else {
+            loading->helpers = nullptr;
+            loading->Decode();
+        }
+    }
+    // Whoever uses textures keeps track of what is bound: leave it as found.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (loading->decoded)
+        UploadLevels(loading->picture);
+    else
+        Upload(Surface(fileName), mipmapsRequested);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 TextureOGL::TextureOGL(const Core::String& name, bool mipmaps) : fileName(name)
@@ -124,6 +141,7 @@ void TextureOGL::Reload()
 
 void TextureOGL::Release()
 {
+    pending = nullptr;
     if (textureId == 0)
         return;
     const GLuint name = textureId;
@@ -143,6 +161,7 @@ void TextureOGL::Load(const Core::String& name, bool mipmaps)
 {
     const int32_t maxSize = MaxTextureSize();
     const bool nonPowerOfTwo = SupportsNonPowerOfTwo();
+    pending = nullptr;
     mipmapsRequested = mipmaps;
     mipmapped = mipmaps;
     if (LoadFromImageFile(name, mipmaps, nonPowerOfTwo, maxSize))
@@ -169,6 +188,61 @@ std::vector<LevelSize> TextureOGL::ComputeLevelSizes(int32_t imageWidth, int32_t
     return sizes;
 }
 
+// Level `first` of the chain, then every second level after it. Level 0,
+// 1 and 2 are redrawn with a high-quality filter from the picture, a later
+// one from the level four times its size (the filter's reach then stays
+// small and the look is the same), so the chains from 0, 1 and 2 need
+// nothing from each other.
+static bool MakeLevelChain(const ArgbImage& image, size_t first, const std::vector<LevelSize>& sizes,
+                           std::vector<Surface>& levels)
+{
+    ArgbImage larger;
+    for (size_t i = first; i < sizes.size(); i += 2) {
+        const auto [w, h] = sizes[i];
+        const ArgbImage& source = i >= 3 ? larger : image;
+        const bool sameSize = w == source.width && h == source.height;
+        ArgbImage scaled;
+        if (!sameSize && !ResizeImage(source, w, h, scaled))
+            return false;
+        ImageToSurface(sameSize ? source : scaled, levels[i]);
+        if (first == 0)
+            break;
+        if (sameSize)
+            larger = source;
+        else
+            larger = std::move(scaled);
+    }
+    return true;
+}
+
+bool TextureOGL::DecodeLevels(const std::vector<uint8_t>& file, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
+                              DecodedPicture& picture, ImageWorkers* helpers)
+{
+    ArgbImage image;
+    if (!DecodeImageMemory(file.data(), file.size(), image))
+        return false;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.sizes = ComputeLevelSizes(image.width, image.height, mipmaps, nonPowerOfTwo, maxSize);
+    picture.levels.resize(picture.sizes.size());
+
+    // The chains from levels 1 and 2 go to the helpers, level 0 is made here.
+    bool made[3] = {true, true, true};
+    ImageWorkers::JobPtr jobs[3];
+    for (size_t first = 1; first < 3 && first < picture.sizes.size(); ++first) {
+        auto work = [&, first] { made[first] = MakeLevelChain(image, first, picture.sizes, picture.levels); };
+        if (helpers)
+            jobs[first] = helpers->Submit(work);
+        else
+            work();
+    }
+    made[0] = MakeLevelChain(image, 0, picture.sizes, picture.levels);
+    for (const ImageWorkers::JobPtr& job : jobs)
+        if (job)
+            helpers->Wait(job);
+    return made[0] && made[1] && made[2];
+}
+
 bool TextureOGL::LoadFromImageFile(const Core::String& name, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize)
 {
     width = 0;
@@ -176,35 +250,36 @@ bool TextureOGL::LoadFromImageFile(const Core::String& name, bool mipmaps, bool 
     format = 0;
     if (!IsImageFileName(name))
         return false;
-    ArgbImage image;
-    if (!DecodeImageFile(name, image))
+    std::vector<uint8_t> file;
+    DecodedPicture picture;
+    if (!ReadWholeFile(name, file) ||
+        !DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, TextureCache::GetWorkers()))
         return false;
-    width = image.width;
-    height = image.height;
+    UploadLevels(picture);
+    return true;
+}
 
-    // Each level is redrawn with a high-quality filter from the picture, or,
-    // once it is 8 times smaller, from the level four times its size: the
-    // filter's reach then stays small and the look is the same.
-    const std::vector<LevelSize> sizes = ComputeLevelSizes(width, height, mipmaps, nonPowerOfTwo, maxSize);
-    std::vector<ArgbImage> scaled(sizes.size());
-    std::vector<Surface> levels(sizes.size());
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        const auto [w, h] = sizes[i];
-        const ArgbImage& source = i >= 3 ? scaled[i - 2] : image;
-        if (w == source.width && h == source.height)
-            scaled[i] = source;
-        else if (!ResizeImage(source, w, h, scaled[i]))
-            return false;
-        ImageToSurface(scaled[i], levels[i]);
-    }
-
+void TextureOGL::UploadLevels(const DecodedPicture& picture)
+{
+    format = 0;
+    width = picture.width;
+    height = picture.height;
     UnpackAlignment alignment;
     GenerateName();
-    for (size_t i = 0; i < levels.size(); ++i)
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, levels[i].width, levels[i].height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, levels[i].bytes.data());
-    levelSizes = sizes;
-    return true;
+    for (size_t i = 0; i < picture.levels.size(); ++i) {
+        const Surface& level = picture.levels[i];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.bytes.data());
+    }
+    levelSizes = picture.sizes;
+}
+
+size_t TextureOGL::GetByteSize() const
+{
+    size_t bytes = 0;
+    for (const auto& [w, h] : levelSizes)
+        bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    return bytes;
 }
 
 void TextureOGL::Upload(const Surface& surface, bool mipmaps)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Internal_TextureCache.h"
 #include "Renderer_Image.h"
 #include "Renderer_Texture.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,19 +12,38 @@ namespace Renderer {
 
 using LevelSize = std::pair<int32_t, int32_t>;
 
+// The levels a picture is uploaded with, made off the main thread.
+struct DecodedPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<LevelSize> sizes;
+    std::vector<Surface> levels;
+};
+
 // The OpenGL texture of a picture file. The picture is decoded and uploaded
 // at construction; a file that is no picture is read as a raw surface file,
 // and a missing one gives the test pattern, so loading never fails.
+// Made by LoadLater, a picture's size is known at once (from the file's
+// header) while its pixels are decoded on a worker; the upload happens on
+// the first use of the texture name, or in FinishLoad.
 class TextureOGL : public ITexture {
 public:
     TextureOGL(const Core::String& fileName, bool mipmaps);
     ~TextureOGL() override;
 
+    // A texture whose picture is decoded by the workers; a name that is no
+    // readable picture is loaded at once as the constructor would.
+    static Core::SmartPtr<TextureOGL> LoadLater(const Core::String& fileName, bool mipmaps, ImageWorkers* workers);
+
     int32_t GetWidth() override { return width; }
     int32_t GetHeight() override { return height; }
     int32_t GetFormat() override { return format; }
     int32_t GetType() override { return 1; }
-    uint32_t GetTextureId() override { return textureId; }
+    uint32_t GetTextureId() override
+    {
+        FinishLoad();
+        return textureId;
+    }
     void Reload() override;
     void Release() override;
     bool IsMipmapped() override { return mipmapped; }
@@ -32,8 +53,26 @@ public:
     bool LoadFromImageFile(const Core::String& name, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize);
     void Upload(const Surface& surface, bool mipmaps);
 
+    // Waits for a picture still being decoded and uploads it.
+    void FinishLoad()
+    {
+        if (pending)
+            UploadPending();
+    }
+
     // The sizes uploaded as levels 0, 1, ... by the last load.
-    const std::vector<LevelSize>& GetLevelSizes() const { return levelSizes; }
+    const std::vector<LevelSize>& GetLevelSizes()
+    {
+        FinishLoad();
+        return levelSizes;
+    }
+    // The bytes of every uploaded level.
+    size_t GetByteSize() const;
+
+    // Decodes the picture in memory and makes its levels, with the help of
+    // the workers when given; false when the bytes are no picture.
+    static bool DecodeLevels(const std::vector<uint8_t>& file, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
+                             DecodedPicture& picture, ImageWorkers* helpers);
 
     // The level sizes a picture is uploaded with: its own size (with
     // non-power-of-two support) or the nearest powers of two, limited to
@@ -46,7 +85,12 @@ public:
     static void SetNonPowerOfTwoOverride(int value);
 
 private:
+    struct Pending;
+
+    TextureOGL() = default;
     void GenerateName();
+    void UploadLevels(const DecodedPicture& picture);
+    void UploadPending();
 
     int32_t width = 0;
     int32_t height = 0;
@@ -56,19 +100,7 @@ private:
     bool mipmapsRequested = false;
     bool mipmapped = false;
     std::vector<LevelSize> levelSizes;
+    std::shared_ptr<Pending> pending;
 };
-
-// The map from file name to texture that GetTexture shares textures
-// through. It holds no references: a texture removes itself when it dies.
-// The renderer creates it last and destroys it first; textures that outlive
-// it leave it (and the gone context) alone.
-namespace TextureCache {
-void Create();
-void Destroy();
-bool Exists();
-TextureOGL* Find(const Core::String& fileName);
-void Insert(const Core::String& fileName, TextureOGL* texture);
-void Remove(const Core::String& fileName, TextureOGL* texture);
-} // namespace TextureCache
 
 } // namespace Renderer

@@ -37,19 +37,31 @@ bool ReadWholeFile(const Core::String& fileName, std::vector<uint8_t>& bytes)
     return ok;
 }
 
-bool DecodeImageMemory(const uint8_t* data, size_t size, ArgbImage& image)
+bool ReadImageSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height)
 {
     if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX))
         return false;
-    const int length = static_cast<int>(size);
-    int width = 0;
-    int height = 0;
+    int w = 0;
+    int h = 0;
     int channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels))
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
         return false;
-    if (width < 1 || height < 1 || static_cast<int64_t>(width) * height > MaxImagePixels)
+    if (w < 1 || h < 1 || static_cast<int64_t>(w) * h > MaxImagePixels)
         return false;
-    stbi_set_flip_vertically_on_load(0);
+    width = w;
+    height = h;
+    return true;
+}
+
+bool DecodeImageMemory(const uint8_t* data, size_t size, ArgbImage& image)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!ReadImageSize(data, size, width, height))
+        return false;
+    const int length = static_cast<int>(size);
+    int channels = 0;
+    // Rows come top first: nothing in the program asks stb to flip them.
     stbi_uc* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (!rgba)
         return false;

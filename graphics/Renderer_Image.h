@@ -30,6 +30,10 @@ constexpr int64_t MaxImagePixels = int64_t{1} << 26;
 // Whether the name ends in ".PNG", ".BMP" or ".JPG", in any case.
 bool IsImageFileName(const Core::String& fileName);
 
+// The size a picture in memory tells in its header, within the limits the
+// decoder takes; false when the bytes are no picture it takes.
+bool ReadImageSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height);
+
 // Decodes a picture file or a picture in memory; false on any failure.
 bool DecodeImageFile(const Core::String& fileName, ArgbImage& image);
 bool DecodeImageMemory(const uint8_t* data, size_t size, ArgbImage& image);

@@ -5,6 +5,7 @@
 #include "Core_String.h"
 #include "Renderer_Surface.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Renderer {
@@ -30,6 +31,23 @@ public:
 // cached one when it is loaded (the mipmap argument is then ignored), else a
 // new one. Never null: a missing file gives the test pattern. Needs the
 // renderer (a current OpenGL context).
+// Pictures are decoded by worker threads: the texture's size is known at
+// once, its pixels are uploaded at the first use of its texture name.
 Core::SmartPtr<ITexture> GetTexture(const Core::String& fileName, bool mipmaps);
+
+// Uploads every picture GetTexture still has in decoding (on this thread,
+// which must hold the context). A level's build ends with it, so its first
+// frame waits for nothing.
+void FinishTextureLoads();
+
+// How many bytes of textures nobody uses the cache keeps for a later
+// GetTexture of the same file. 0, the default, lets a texture go with its
+// last user.
+void SetTextureRetention(size_t bytes);
+// Lets kept textures go, least recently asked for first, until the rest
+// fits the retention budget.
+void TrimTextures();
+// Lets every kept texture that nobody uses go.
+void DropUnusedTextures();
 
 } // namespace Renderer

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace Bench
 {
@@ -49,6 +50,17 @@ namespace Bench
         {
             GoToLevel(index);
             PerformLevelSwitch();
+        }
+
+        // A game on the level of that index, every object started and settled.
+        static std::unique_ptr<BenchGame> StartAt(uint32_t index, float frameTime)
+        {
+            auto game = std::make_unique<BenchGame>();
+            game->Update();   // builds the opening screen
+            game->SwitchTo(index);
+            for (int i = 0; i < 60; ++i)
+                game->Frame(frameTime);
+            return game;
         }
 
         // A whole frame, drawing included.

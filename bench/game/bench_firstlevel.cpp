@@ -11,17 +11,6 @@ namespace
 {
     constexpr float FrameTime = 1.0f / 60.0f;
 
-    std::unique_ptr<Bench::BenchGame> StartFirstlevel()
-    {
-        auto game = std::make_unique<Bench::BenchGame>();
-        game->Update();   // builds the opening screen
-        game->SwitchTo(MyGame::Level_firstlevel);
-        // Every object started and settled.
-        for (int i = 0; i < 60; ++i)
-            game->Frame(FrameTime);
-        return game;
-    }
-
     void SwitchToFirstlevel(benchmark::State& state)
     {
         if (!Bench::BenchGame::CanRun(state))
@@ -40,7 +29,7 @@ namespace
     {
         if (!Bench::BenchGame::CanRun(state))
             return;
-        auto game = StartFirstlevel();
+        auto game = Bench::BenchGame::StartAt(MyGame::Level_firstlevel, FrameTime);
         for (auto _ : state)
             work(*game);
         game->Shutdown();

@@ -3,6 +3,11 @@
 
 #include "game_test_fixture.h"
 
+#include "Renderer_Texture.h"
+#include "TestImageFiles.h"
+
+#include <GL/gl.h>
+
 namespace
 {
     using namespace GameTest;
@@ -138,5 +143,39 @@ namespace
         }
         EXPECT_EQ(Trace(), (Strings{"object.OnEnd", "level0.OnEnd", "Game.OnGameEnd"}));
         EXPECT_EQ(Marrowgate::Game::GetInstance(), nullptr);
+    }
+
+    // The red of the first texel of the texture of that file.
+    uint8_t FirstTexel(const std::string& path)
+    {
+        Core::SmartPtr<Renderer::ITexture> texture = Renderer::GetTexture(path.c_str(), false);
+        std::vector<uint8_t> texels(static_cast<size_t>(texture->GetWidth()) * texture->GetHeight() * 4);
+        glBindTexture(GL_TEXTURE_2D, texture->GetTextureId());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return texels[0];
+    }
+
+    TEST_F(GameFrameTest, ALevelSwitchKeepsThePicturesOfTheLevelLeftBehind)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        const std::string path = TestSupport::WritePng("left_behind.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 30));
+        EXPECT_EQ(FirstTexel(path), 30);   // nobody holds it afterwards
+
+        // Coming back finds the picture uploaded: the file is not read again.
+        TestSupport::WritePng("left_behind.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 60));
+        game.GoToLevel(1);
+        game.Step();
+        game.GoToLevel(0);
+        game.Step();
+        EXPECT_EQ(FirstTexel(path), 30);
+
+        // Let go, the next request reads the file again.
+        Renderer::DropUnusedTextures();
+        EXPECT_EQ(FirstTexel(path), 60);
     }
 }

@@ -152,7 +152,11 @@ TEST(SurfaceFiles, MissingFileGivesTheTestPattern)
 
 class TextureGL : public ::testing::Test {
 protected:
-    void TearDown() override { TextureOGL::SetNonPowerOfTwoOverride(-1); }
+    void TearDown() override
+    {
+        TextureOGL::SetNonPowerOfTwoOverride(-1);
+        SetTextureRetention(0);
+    }
     TestSupport::GLTestContext context;
 };
 
@@ -251,4 +255,124 @@ TEST(TextureLifetime, TextureOutlivingTheRendererLeavesItAlone)
     }
     EXPECT_EQ(survivor->GetWidth(), 256);
     survivor = nullptr;  // must not touch the destroyed cache or context
+}
+
+// The texels of one level of a texture, RGBA rows bottom first.
+static std::vector<uint8_t> ReadLevel(uint32_t textureId, int level, int width, int height)
+{
+    std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texels;
+}
+
+// An odd-sized picture with a gradient and fully transparent squares, so
+// that resampling, the transparent fill and every mip level show.
+static std::vector<uint8_t> Gradient(int width, int height)
+{
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool hole = (x / 7 + y / 5) % 3 == 0;
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5),
+                                     static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(hole ? 0 : 40 + x + y)});
+        }
+    }
+    return rgba;
+}
+
+TEST_F(TextureGL, PicturesDecodedOnWorkersUploadWhatAPlainLoadMakes)
+{
+    ASSERT_TRUE(context.IsReady());
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const std::string path = TestSupport::WritePng("workers.png", 75, 50, Gradient(75, 50));
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(ReadWholeFile(path.c_str(), file));
+
+    for (const bool nonPowerOfTwo : {false, true}) {
+        SCOPED_TRACE(nonPowerOfTwo ? "non-power-of-two" : "power-of-two");
+        TextureOGL::SetNonPowerOfTwoOverride(nonPowerOfTwo ? 1 : 0);
+        // One thread, one level after the other.
+        DecodedPicture plain;
+        ASSERT_TRUE(TextureOGL::DecodeLevels(file, true, nonPowerOfTwo, maxSize, plain, nullptr));
+
+        // Shared by name: the second round needs its own texture.
+        Core::SmartPtr<ITexture> loaded = GetTexture(path.c_str(), true);
+        EXPECT_EQ(loaded->GetWidth(), 75);
+        EXPECT_EQ(loaded->GetHeight(), 50);
+        const uint32_t id = loaded->GetTextureId();
+        ASSERT_EQ(static_cast<TextureOGL&>(*loaded).GetLevelSizes(), plain.sizes);
+        for (size_t level = 0; level < plain.levels.size(); ++level) {
+            const Surface& expected = plain.levels[level];
+            EXPECT_EQ(ReadLevel(id, static_cast<int>(level), expected.width, expected.height), expected.bytes)
+                << "level " << level;
+        }
+        loaded = nullptr;
+    }
+}
+
+TEST_F(TextureGL, ATextureDecodedLaterKnowsItsSizeAtOnceAndLeavesTheBindingAlone)
+{
+    ASSERT_TRUE(context.IsReady());
+    const std::string path = TestSupport::WritePng("later.png", 40, 30, Opaque(40, 30, 90));
+    GLuint bound = 0;
+    glGenTextures(1, &bound);
+    glBindTexture(GL_TEXTURE_2D, bound);
+    Core::SmartPtr<ITexture> texture = GetTexture(path.c_str(), true);
+    EXPECT_EQ(texture->GetWidth(), 40);
+    EXPECT_EQ(texture->GetHeight(), 30);
+    EXPECT_NE(texture->GetTextureId(), 0u);
+    GLint current = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), bound);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &bound);
+
+    // A picture whose header reads but whose data is cut short ends as the
+    // plain load ends it: the test pattern.
+    std::vector<uint8_t> cut;
+    ASSERT_TRUE(ReadWholeFile(path.c_str(), cut));
+    cut.resize(40);
+    const std::string cutPath = TestSupport::WriteBytes("cut.png", cut);
+    Core::SmartPtr<ITexture> broken = GetTexture(cutPath.c_str(), false);
+    EXPECT_NE(broken->GetTextureId(), 0u);
+    EXPECT_EQ(broken->GetWidth(), 256);
+    EXPECT_EQ(broken->GetHeight(), 256);
+}
+
+TEST_F(TextureGL, KeptTexturesComeBackUntilTheBudgetOrADropLetsThemGo)
+{
+    ASSERT_TRUE(context.IsReady());
+    // 16 x 16 without mipmaps: 1 KB each; the budget keeps one.
+    SetTextureRetention(1024);
+    const std::string first = TestSupport::WritePng("kept_first.png", 16, 16, Opaque(16, 16, 10));
+    const std::string second = TestSupport::WritePng("kept_second.png", 16, 16, Opaque(16, 16, 20));
+    const auto texel = [](const std::string& path) {
+        Core::SmartPtr<ITexture> texture = GetTexture(path.c_str(), false);
+        return ReadLevel(texture->GetTextureId(), 0, 16, 16)[0];
+    };
+    EXPECT_EQ(texel(first), 10);
+    EXPECT_EQ(texel(second), 20);
+
+    // The files change; kept textures still show what was loaded.
+    TestSupport::WritePng("kept_first.png", 16, 16, Opaque(16, 16, 11));
+    TestSupport::WritePng("kept_second.png", 16, 16, Opaque(16, 16, 21));
+    EXPECT_EQ(texel(first), 10);
+    EXPECT_EQ(texel(second), 20);
+
+    // Over budget the least recently asked for goes first.
+    TrimTextures();
+    EXPECT_EQ(texel(first), 11);
+    EXPECT_EQ(texel(second), 20);
+
+    // A texture in use stays through a drop; one nobody holds goes.
+    Core::SmartPtr<ITexture> held = GetTexture(first.c_str(), false);
+    DropUnusedTextures();
+    TestSupport::WritePng("kept_first.png", 16, 16, Opaque(16, 16, 12));
+    EXPECT_EQ(texel(first), 11);
+    EXPECT_EQ(texel(second), 21);
 }
