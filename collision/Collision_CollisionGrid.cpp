@@ -327,8 +327,10 @@ bool CollisionGrid::Read(Core::File& file)
         !ReadValue(file, loaded.rows) || !ReadValue(file, loaded.columns) || !ReadValue(file, loaded.cellSize))
         return false;
     const std::int64_t cellCount = static_cast<std::int64_t>(loaded.rows) * loaded.columns;
-    // A cell record takes at least 24 + 64 bytes.
-    if (loaded.rows < 0 || loaded.columns < 0 || cellCount > kMaximumLoadedCells || !CountFits(file, cellCount, 88) ||
+    // A cell record takes at least 24 + 64 bytes. Each side is bounded too:
+    // with the other side 0 there is no cell, yet the loops walk every column.
+    if (loaded.rows < 0 || loaded.columns < 0 || loaded.rows > kMaximumLoadedCells ||
+        loaded.columns > kMaximumLoadedCells || cellCount > kMaximumLoadedCells || !CountFits(file, cellCount, 88) ||
         !(loaded.cellSize > 0.0f || cellCount == 0))
     {
         file.SetReadError();

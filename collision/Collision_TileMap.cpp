@@ -445,7 +445,10 @@ bool TileMap::Load(Core::File& file)
         !ReadValue(file, loaded.rows) || !ReadValue(file, loaded.columns) || !ReadValue(file, loaded.tileCount))
         return false;
     const std::int64_t cellTotal = static_cast<std::int64_t>(loaded.rows) * loaded.columns;
-    if (loaded.rows < 0 || loaded.columns < 0 || cellTotal > kMaximumCells || loaded.tileCount < 0 ||
+    // Each side is bounded too: with the other side 0 the grid holds no
+    // cell, yet a save would still walk every column.
+    if (!InRange(loaded.rows, 0, kMaximumCells) || !InRange(loaded.columns, 0, kMaximumCells) ||
+        cellTotal > kMaximumCells || loaded.tileCount < 0 ||
         loaded.tileCount > kMaximumTiles || !CountFits(file, loaded.tileCount, 13) || !CountFits(file, cellTotal, 5))
     {
         file.SetReadError();

@@ -52,6 +52,14 @@ namespace GUI
 
     void Control::Load(Core::File& file)
     {
+        // Controls are read only through the GUI record's reader, which checks
+        // what they hold and breaks their loops. Named anywhere else in an
+        // object stream, a control could hold itself and never be freed.
+        if (dynamic_cast<RecordIO::Reader*>(&file) == nullptr)
+        {
+            file.SetReadError();
+            return;
+        }
         Math::ReadVector2D(file, position);
         ReadNRectangle(file, rectangle);
         ReadNRectangle(file, clientRectangle);

@@ -55,5 +55,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build/bin"
 display=()
 if [ -z "${DISPLAY:-}" ]; then display=(xvfb-run -a -s "-screen 0 1280x1024x24"); fi
+# The per-input timeout leaves room for the game targets' first input, which
+# starts a game (seconds on a busy machine); later options override these.
 "${display[@]}" nice -n 19 "./fuzz_${target}" -max_total_time="$seconds" -artifact_prefix="../crashes/$target/" \
-  -print_final_stats=1 "$@" "../finds/$target" "${seeds[@]/#/../../}"
+  -print_final_stats=1 -rss_limit_mb=3072 -timeout=30 "$@" "../finds/$target" "${seeds[@]/#/../../}"

@@ -194,6 +194,29 @@ TEST(CollisionGrid, OccupiedCellsAreListedOnceInCellOrder)
         EXPECT_EQ(cell.dynamicObjects.count, 0);
 }
 
+// A grid record with no cell but one huge side is refused at once (the read
+// used to walk every column) and leaves the grid as it was.
+TEST(CollisionGrid, ReadRefusesAnEmptyGridWithAHugeSide)
+{
+    const std::int32_t sides[][2] = {{0, 1 << 29}, {1 << 29, 0}};
+    for (const auto& side : sides)
+    {
+        Core::MemoryFile file;
+        const float origin[2] = {0, 0};
+        const std::int32_t size[4] = {300, 300, side[0], side[1]};
+        const float cellSize = 100;
+        file.Write(origin, sizeof origin);
+        file.Write(size, sizeof size);
+        file.Write(&cellSize, sizeof cellSize);
+
+        CollisionGrid grid;
+        grid.SetGrid(Math::Point2D(0, 0), 300, 300, 3, 3, 100);
+        EXPECT_FALSE(grid.Read(file)) << side[0] << " rows";
+        EXPECT_EQ(grid.columns, 3);
+        EXPECT_EQ(grid.cells.size(), 9u);
+    }
+}
+
 TEST(CollisionLayer, DynamicSlotsAreReusedOldestFirst)
 {
     CollisionLayer::ResetLayerCounter();

@@ -235,6 +235,31 @@ TEST(TileMap, SaveLoadRoundTripAndCopies)
     delete copy;
 }
 
+// A record whose grid has one side 0 holds no cell, but the other side is
+// still bounded: a save walks every column.
+TEST(TileMap, LoadRefusesAnEmptyGridWithAHugeSide)
+{
+    const std::int32_t sides[][2] = {{0, 1 << 29}, {1 << 29, 0}};
+    for (const auto& side : sides)
+    {
+        Core::MemoryFile file;
+        const std::int32_t head[3] = {6, 1, 1};
+        const float placement[6] = {0, 0, 0, 0, 0, 0};
+        const std::uint8_t z = 0;
+        const std::int32_t grid[6] = {32, 0, 0, side[0], side[1], 0};
+        file.Write(head, sizeof head);
+        file.Write(placement, sizeof placement);
+        file.Write(&z, 1);
+        file.Write(grid, sizeof grid);
+
+        TileMap map;
+        ASSERT_TRUE(map.ReadInformationFromText(kMapFile));
+        EXPECT_FALSE(map.Load(file)) << side[0] << " rows";
+        EXPECT_EQ(map.columns, 2);
+        EXPECT_EQ(map.rows, 3);
+    }
+}
+
 TEST(TileMapTests, BoundingRectangleEntries)
 {
     TileMap map;

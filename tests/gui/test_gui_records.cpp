@@ -218,6 +218,19 @@ namespace
         void PointParentAt(GUI::Control* control) { parent = control; }
     };
 
+    // Controls come only through the root's record: one named in any other
+    // object stream is a read error, and the stream lets go of it.
+    TEST_F(GuiRecordTest, AControlInAPlainObjectStreamIsRefused)
+    {
+        BuildScene();
+        Core::MemoryFile file;
+        file.WriteObject(radioA);
+        Core::Object* read = file.ReadObject();
+        EXPECT_TRUE(file.HasReadError());
+        EXPECT_NE(read, radioA);
+        file.FinishRead();
+    }
+
     TEST_F(GuiRecordTest, PointersThatDisagreeWithTheTreeFailTheRecord)
     {
         BuildScene();
