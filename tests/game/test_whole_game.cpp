@@ -21,59 +21,39 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 using WholeGame = PlayTest::Fixture;
 
 namespace
 {
-    // The run variables of a play-through; the defaults are the program's
-    // start values.
-    struct RunState
-    {
-        int32_t gold = 0;
-        int32_t lives = 2;
-        int32_t hp = 4;
-        int32_t prayers = 0;
-        int32_t rapidfires = 0;
-        int32_t flyingEnemyBDefeated = 0;
-        int32_t bossDefeated = 0;
-        int32_t flyingEnemy1Defeated = 0;
-        int32_t finalBossKills = 0;
-        bool levelClear1 = false;
-        bool levelClear2 = false;
-        bool gameCleared = false;
-        bool paused = false;
-        bool optionsOpen = false;
-        bool howtoOpen = false;
-        bool muted = false;
-    };
+    // The run variables by name, so that a failure names those that differ.
+    using RunState = std::map<std::string, int32_t>;
 
     RunState Read(const MyGame& g)
     {
-        return {g.gold,           g.lives,          g.hp,           g.prayers,      g.rapidfires,
-                g.flyingEnemyBDefeated, g.bossDefeated, g.flyingEnemy1Defeated, g.finalBossKills,
-                g.levelClear1,    g.levelClear2,    g.gameCleared,  g.paused,       g.optionsOpen,
-                g.howtoOpen,      g.muted};
-    }
-
-    // One line per run, so that a failure names the variables that differ.
-    std::string Describe(const RunState& r)
-    {
-        char line[320];
-        std::snprintf(line, sizeof line,
-                      "gold %d, lives %d, hp %d, prayers %d, rapidfires %d, flyingEnemyBDefeated %d, "
-                      "bossDefeated %d, flyingEnemy1Defeated %d, finalBossKills %d, levelClear %d%d, "
-                      "gameCleared %d, paused %d, optionsOpen %d, howtoOpen %d, muted %d",
-                      r.gold, r.lives, r.hp, r.prayers, r.rapidfires, r.flyingEnemyBDefeated, r.bossDefeated,
-                      r.flyingEnemy1Defeated, r.finalBossKills, r.levelClear1, r.levelClear2, r.gameCleared,
-                      r.paused, r.optionsOpen, r.howtoOpen, r.muted);
-        return line;
+        return {{"gold", g.gold},
+                {"lives", g.lives},
+                {"hp", g.hp},
+                {"bossDefeated", g.bossDefeated},
+                {"prayers", g.prayers},
+                {"flyingEnemy1Defeated", g.flyingEnemy1Defeated},
+                {"paused", g.paused},
+                {"optionsOpen", g.optionsOpen},
+                {"levelClear1", g.levelClear1},
+                {"levelClear2", g.levelClear2},
+                {"rapidfires", g.rapidfires},
+                {"flyingEnemyBDefeated", g.flyingEnemyBDefeated},
+                {"finalBossKills", g.finalBossKills},
+                {"muted", g.muted},
+                {"gameCleared", g.gameCleared},
+                {"howtoOpen", g.howtoOpen}};
     }
 
     void ExpectRun(PlayTest::Session& play, const RunState& expected)
     {
-        EXPECT_EQ(Describe(Read(play.Game())), Describe(expected));
+        EXPECT_EQ(Read(play.Game()), expected);
     }
 
     // The play-through and its pictures, numbered in the order taken.
@@ -128,40 +108,33 @@ namespace
             ASSERT_EQ(play.LevelIndex(), next);
         }
 
-        // The HUD of a playable level shows the run at its first frame.
-        void ExpectLevelHud(const RunState& run)
+        // The HUD of a playable level shows the run from its first frame.
+        void ExpectLevelHud(RunState run)
         {
-            EXPECT_EQ(Hud("Gold"), "Gold: " + std::to_string(run.gold));
-            EXPECT_EQ(Hud("Lives"), "Lives: " + std::to_string(run.lives));
-            EXPECT_EQ(Hud("HP"), "HP: " + std::to_string(run.hp));
-            EXPECT_EQ(Hud("rapidfire"), "Rapidfire (Key1): " + std::to_string(run.rapidfires));
-            EXPECT_EQ(Hud("prayers"), "Prayer(Key2): " + std::to_string(run.prayers));
+            EXPECT_EQ(Hud("Gold"), "Gold: " + std::to_string(run["gold"]));
+            EXPECT_EQ(Hud("Lives"), "Lives: " + std::to_string(run["lives"]));
+            EXPECT_EQ(Hud("HP"), "HP: " + std::to_string(run["hp"]));
+            EXPECT_EQ(Hud("rapidfire"), "Rapidfire (Key1): " + std::to_string(run["rapidfires"]));
+            EXPECT_EQ(Hud("prayers"), "Prayer(Key2): " + std::to_string(run["prayers"]));
         }
 
-        // Buys a quiver (15 gold) or else a life (5 gold) when the gold
+        // Buys a quiver (15 gold), or else a life (5 gold), when the gold
         // allows; the run after the shop.
         RunState Shop(RunState run)
         {
-            const char* item = run.gold >= 15 ? "Quiverup" : run.gold >= 5 ? "Buylife" : nullptr;
-            if (item != nullptr)
+            int32_t& gold = run["gold"];
+            if (gold >= 5)
             {
-                Click(item);
-                if (run.gold >= 15)
-                {
-                    run.gold -= 15;
-                    ++run.rapidfires;
-                }
-                else
-                {
-                    run.gold -= 5;
-                    ++run.lives;
-                }
+                const bool quiver = gold >= 15;
+                Click(quiver ? "Quiverup" : "Buylife");
+                gold -= quiver ? 15 : 5;
+                ++run[quiver ? "rapidfires" : "lives"];
                 ++purchases;
             }
             ExpectRun(play, run);
-            EXPECT_EQ(Hud("text0"), "Gold: " + std::to_string(run.gold));
-            EXPECT_EQ(Hud("text1"), "Lives: " + std::to_string(run.lives));
-            EXPECT_EQ(Hud("text2"), "Rapidfire (Key1): " + std::to_string(run.rapidfires));
+            EXPECT_EQ(Hud("text0"), "Gold: " + std::to_string(run["gold"]));
+            EXPECT_EQ(Hud("text1"), "Lives: " + std::to_string(run["lives"]));
+            EXPECT_EQ(Hud("text2"), "Rapidfire (Key1): " + std::to_string(run["rapidfires"]));
             return run;
         }
 
@@ -171,105 +144,98 @@ namespace
         PlayTest::Session& play;
         int shots = 0;
     };
+
+    struct PlayableLevel
+    {
+        const char* name;
+        uint32_t index;
+        ::testing::AssertionResult (*route)(PlayTest::Session&);
+        // The screen the level ends in, and the run variables it shows
+        // there that the level and that screen have set.
+        uint32_t screen;
+        const char* screenName;
+        RunState cleared;
+    };
 }
 
 TEST_F(WholeGame, FromTheOpeningThroughEveryLevelToTheCreditsAndBack)
 {
     PlayTest::Session play;
     Player player(play);
-    RunState run;
 
-    // The opening, left with Space before its six seconds are over.
+    // The program's start: every run variable 0 or false but the lives and
+    // hit points.
     play.Step(60);
     ASSERT_EQ(play.LevelIndex(), MyGame::Level_opening);
+    RunState run = Read(play.Game());
+    for (auto& [name, value] : run)
+        value = 0;
+    run["lives"] = 2;
+    run["hp"] = 4;
     ExpectRun(play, run);
+
+    // The opening, left with Space before its six seconds are over; the
+    // menu's start button leads to the first level.
     player.Shoot("opening");
     play.TapKey(Brevonia::Keys::Space);
     play.Step(2);
     ASSERT_EQ(play.LevelIndex(), MyGame::Level_menu);
-
-    // The menu; its start button leads to the first level.
     PlayTest::PointAt(play, -300.0f, 260.0f);
     play.Step(20);
     ExpectRun(play, run);
     player.Shoot("menu");
     ASSERT_NO_FATAL_FAILURE(player.Click("start"));
-    ASSERT_EQ(play.LevelIndex(), MyGame::Level_firstlevel);
-    ExpectRun(play, run);
-    player.ExpectLevelHud(run);
-    player.Shoot("firstlevel");
-    ASSERT_TRUE(Routes::PlayFirstlevel(play));
 
-    // Cleared once the flying enemy is down and the portal taken.
-    ASSERT_NO_FATAL_FAILURE(player.EnterScreenAfterLevel(MyGame::Level_LevelClear));
-    run = Read(play.Game());
-    EXPECT_EQ(run.flyingEnemyBDefeated, 1);
-    EXPECT_TRUE(run.levelClear1);
-    EXPECT_FALSE(run.levelClear2);
-    EXPECT_FALSE(run.paused || run.optionsOpen);
-    EXPECT_GE(run.lives, 0);
-    EXPECT_EQ(run.finalBossKills + run.bossDefeated, 0);
-    play.Step(30);
-    player.Shoot("levelclear");
-    ASSERT_NO_FATAL_FAILURE(player.WaitFor(MyGame::Level_intermediate, 5));
+    // Each level is cleared by its progress: the flying enemy, the boss, the
+    // final boss's two halves. The game-clear screen forgets the defeats.
+    const PlayableLevel levels[] = {
+        {"firstlevel", MyGame::Level_firstlevel, Routes::PlayFirstlevel, MyGame::Level_LevelClear, "levelclear",
+         {{"flyingEnemyBDefeated", 1}, {"bossDefeated", 0}, {"levelClear1", 1}, {"levelClear2", 0}}},
+        {"level0", MyGame::Level_level0, Routes::PlayLevel0, MyGame::Level_LevelClear, "levelclear",
+         {{"flyingEnemyBDefeated", 1}, {"bossDefeated", 1}, {"levelClear1", 1}, {"levelClear2", 1}}},
+        {"lastlevel", MyGame::Level_LastLevel, Routes::PlayLastLevel, MyGame::Level_gameclear, "gameclear",
+         {{"flyingEnemyBDefeated", 0}, {"bossDefeated", 0}, {"flyingEnemy1Defeated", 0}, {"finalBossKills", 0},
+          {"levelClear1", 0}, {"levelClear2", 0}, {"hp", 5}, {"gameCleared", 1}}},
+    };
+    for (const PlayableLevel& level : levels)
+    {
+        SCOPED_TRACE(level.name);
+        ASSERT_EQ(play.LevelIndex(), level.index);
+        ExpectRun(play, run);
+        player.ExpectLevelHud(run);
+        player.Shoot(level.name);
+        ASSERT_TRUE(level.route(play));
 
-    // The shop, then the second level.
-    play.Step(10);
-    run = player.Shop(run);
-    player.Shoot("shop");
-    ASSERT_NO_FATAL_FAILURE(player.Click("NextLevel"));
-    ASSERT_EQ(play.LevelIndex(), MyGame::Level_level0);
-    ExpectRun(play, run);
-    player.ExpectLevelHud(run);
-    player.Shoot("level0");
-    ASSERT_TRUE(Routes::PlayLevel0(play));
+        ASSERT_NO_FATAL_FAILURE(player.EnterScreenAfterLevel(level.screen));
+        run = Read(play.Game());
+        for (const auto& [name, value] : level.cleared)
+            EXPECT_EQ(run[name], value) << name;
+        EXPECT_EQ(run["paused"] + run["optionsOpen"], 0);
+        EXPECT_GE(run["lives"], 0);
+        play.Step(30);
+        player.Shoot(level.screenName);
+        if (level.screen == MyGame::Level_gameclear)
+            break;
 
-    // Cleared once the boss is down; what the first level won stays.
-    ASSERT_NO_FATAL_FAILURE(player.EnterScreenAfterLevel(MyGame::Level_LevelClear));
-    run = Read(play.Game());
-    EXPECT_EQ(run.bossDefeated, 1);
-    EXPECT_EQ(run.flyingEnemyBDefeated, 1);
-    EXPECT_TRUE(run.levelClear1 && run.levelClear2);
-    EXPECT_FALSE(run.paused || run.optionsOpen);
-    EXPECT_GE(run.lives, 0);
-    play.Step(30);
-    player.Shoot("levelclear2");
-    ASSERT_NO_FATAL_FAILURE(player.WaitFor(MyGame::Level_intermediate, 5));
-
-    // The shop again; its button now leads to the final level.
-    play.Step(10);
-    run = player.Shop(run);
-    player.Shoot("shop2");
+        // The shop, and its button to the next level.
+        ASSERT_NO_FATAL_FAILURE(player.WaitFor(MyGame::Level_intermediate, 5));
+        play.Step(10);
+        run = player.Shop(run);
+        player.Shoot("shop");
+        ASSERT_NO_FATAL_FAILURE(player.Click("NextLevel"));
+    }
     EXPECT_GT(player.purchases, 0) << "the routes gathered too little gold for a purchase";
-    ASSERT_NO_FATAL_FAILURE(player.Click("NextLevel"));
-    ASSERT_EQ(play.LevelIndex(), MyGame::Level_LastLevel);
-    ExpectRun(play, run);
-    player.ExpectLevelHud(run);
-    player.Shoot("lastlevel");
-    ASSERT_TRUE(Routes::PlayLastLevel(play));
-
-    // Both halves of the final boss down: the game is cleared, the hit
-    // points restored and the defeats forgotten; the rest stays.
-    ASSERT_NO_FATAL_FAILURE(player.EnterScreenAfterLevel(MyGame::Level_gameclear));
-    run = Read(play.Game());
-    EXPECT_TRUE(run.gameCleared);
-    EXPECT_EQ(run.hp, 5);
-    EXPECT_EQ(run.flyingEnemyBDefeated + run.bossDefeated + run.flyingEnemy1Defeated + run.finalBossKills, 0);
-    EXPECT_FALSE(run.levelClear1 || run.levelClear2 || run.paused || run.optionsOpen);
-    EXPECT_GE(run.lives, 0);
-    play.Step(30);
-    player.Shoot("gameclear");
-    ASSERT_NO_FATAL_FAILURE(player.WaitFor(MyGame::Level_credits, 5));
 
     // The credits run their ten seconds, then the menu, which after a
     // cleared game keeps what the play-through gathered.
+    ASSERT_NO_FATAL_FAILURE(player.WaitFor(MyGame::Level_credits, 5));
     play.Step(30);
     ExpectRun(play, run);
     player.Shoot("credits");
     ASSERT_NO_FATAL_FAILURE(player.WaitFor(MyGame::Level_menu, 10));
     play.Step(20);
     ExpectRun(play, run);
-    player.Shoot("menu_after");
+    player.Shoot("menu_again");
 
     // A new start begins again with the first level.
     ASSERT_NO_FATAL_FAILURE(player.Click("start"));
