@@ -18,9 +18,11 @@
 #include "Marrowgate_Level.h"
 #include "Marrowgate_Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -38,8 +40,11 @@ namespace
     constexpr int HalfHeight = 384;
     // Her circle ends this far below her centre.
     constexpr float Feet = 49.0f;
-    // Frames the bow is drawn before each shot: the arrow's speed.
-    constexpr int DrawFrames = 70;
+    // The frames the bow is drawn are the arrow's speed: at least enough to
+    // reach the target, with a margin, and no more than the bow's most.
+    constexpr int LeastDraw = 20;
+    constexpr int MostDraw = 70;
+    constexpr float DrawMargin = 1.2f;
     // Frames the button stays up after a shot, as a player's finger does: a
     // press in the very next frame would still count as the release.
     constexpr int ReleaseFrames = 3;
@@ -50,8 +55,11 @@ namespace
     constexpr float ArrowRise = 17.0f;
     // How far from her the mouse points along the shot.
     constexpr float AimReach = 250.0f;
-    // How far an enemy may stray from its place and still be the target.
-    constexpr float TargetRange = 600.0f;
+    // Walking frames without headway after which a hopping walk jumps.
+    constexpr std::size_t BlockedFrames = 4;
+    // A fireball this close (centre to centre) and coming her way is jumped.
+    constexpr float DodgeDistance = 110.0f;
+    constexpr float DodgeHeight = 70.0f;
 
     // An enemy to shoot at: the one of that name nearest to (x, y).
     struct Target
@@ -59,25 +67,34 @@ namespace
         const char* name = nullptr;
         float x = 0.0f;
         float y = 0.0f;
+        // How far it may stray from there and still be the target.
+        float range = 600.0f;
     };
 
-    Marrowgate::GameObject* Nearest(PlayTest::Session& play, const Target& target, float within)
+    // Of the objects of the target's name within its range, the one
+    // nearest to (x, y).
+    Marrowgate::GameObject* Nearest(PlayTest::Session& play, const Target& target, float x, float y)
     {
         Marrowgate::Layer::ObjectList objects;
         play.Level()->GetLayer(1)->ListGameObjectsByName(target.name, objects);
         Marrowgate::GameObject* nearest = nullptr;
-        float best = within;
+        float best = std::numeric_limits<float>::max();
         for (Marrowgate::GameObject* object : objects)
         {
-            const float distance =
-                std::hypot(object->GetPositionX() - target.x, object->GetPositionY() - target.y);
-            if (distance < best)
+            const float distance = std::hypot(object->GetPositionX() - x, object->GetPositionY() - y);
+            if (std::hypot(object->GetPositionX() - target.x, object->GetPositionY() - target.y) < target.range &&
+                distance < best)
             {
                 best = distance;
                 nearest = object;
             }
         }
         return nearest;
+    }
+
+    Marrowgate::GameObject* Nearest(PlayTest::Session& play, const Target& target)
+    {
+        return Nearest(play, target, target.x, target.y);
     }
 
     // The player at the keyboard and the mouse, looking at the screen.
@@ -91,6 +108,34 @@ namespace
         float X() { return Archer() ? Archer()->GetPositionX() : std::numeric_limits<float>::quiet_NaN(); }
         float Y() { return Archer() ? Archer()->GetPositionY() : std::numeric_limits<float>::quiet_NaN(); }
         float Ground() { return Y() - Feet; }
+        // A fireball flies at her and is about to hit.
+        bool FireballComing()
+        {
+            Marrowgate::Layer::ObjectList fireballs;
+            play.Level()->GetLayer(1)->ListGameObjectsByName("fireball", fireballs);
+            for (const Marrowgate::GameObject* fireball : fireballs)
+            {
+                Math::Vector2D velocity;
+                fireball->GetVelocity(velocity);
+                const float gap = fireball->GetPositionX() - X();
+                if (std::fabs(fireball->GetPositionY() - Y()) < DodgeHeight && std::fabs(gap) < DodgeDistance &&
+                    gap * velocity.x < 0.0f)
+                    return true;
+            }
+            return false;
+        }
+
+        // Walking but no further on than a few frames ago.
+        bool Blocked()
+        {
+            const float x = X();
+            const bool blocked = trail.size() == BlockedFrames && std::fabs(x - trail.front()) < 1.0f;
+            trail.push_back(x);
+            if (trail.size() > BlockedFrames)
+                trail.pop_front();
+            return blocked;
+        }
+
         // Not rising or falling.
         bool Settled()
         {
@@ -121,17 +166,19 @@ namespace
         }
 
         // Points the mouse along the lower of the two arcs by which an arrow
-        // of the bow's speed passes through (x, y); straight at it when it is
-        // out of reach.
+        // of the bow's speed passes through (x, y).
         void AimArrowAt(float x, float y)
         {
             const float dx = x - X();
             const float dy = y - (Y() + ArrowRise);
-            const float speed = DrawFrames * PhysicsScale;
+            const float speed = static_cast<float>(draw) * PhysicsScale;
             const float gravity = ArrowGravity * PhysicsScale;
             const float root = speed * speed * speed * speed - gravity * (gravity * dx * dx + 2.0f * dy * speed * speed);
-            float angle = std::atan2(dy, dx);
-            if (std::fabs(dx) > 1.0f && root >= 0.0f)
+            // Out of reach: as far as the bow carries.
+            float angle = dx < 0.0f ? 0.75f * std::numbers::pi_v<float> : 0.25f * std::numbers::pi_v<float>;
+            if (std::fabs(dx) <= 1.0f)
+                angle = std::atan2(dy, dx);
+            else if (root >= 0.0f)
             {
                 const float rise = std::atan((speed * speed - std::sqrt(root)) / (gravity * std::fabs(dx)));
                 angle = dx < 0.0f ? std::numbers::pi_v<float> - rise : rise;
@@ -139,18 +186,43 @@ namespace
             AimAt(X() + AimReach * std::cos(angle), Y() + AimReach * std::sin(angle));
         }
 
+        // The least speed that carries an arrow to (x, y) is
+        // sqrt(g (dy + distance)).
+        int DrawFor(float x, float y)
+        {
+            const float dx = x - X();
+            const float dy = y - (Y() + ArrowRise);
+            const float least = std::sqrt(ArrowGravity * PhysicsScale * (dy + std::hypot(dx, dy)));
+            const int frames = static_cast<int>(std::ceil(least * DrawMargin / PhysicsScale));
+            return std::clamp(frames, LeastDraw, MostDraw);
+        }
+
         // Draws the bow and lets go, over and over, aiming at the target.
         void ShootAt(const Target& aim)
         {
-            const auto* target = Nearest(play, aim, TargetRange);
+            const auto* target = Nearest(play, aim, X(), Y());
             if (target == nullptr)
                 return;
-            AimArrowAt(target->GetPositionX(), target->GetPositionY());
-            if (++drawn <= DrawFrames)
+            if (drawn == 0)
+                draw = DrawFor(target->GetPositionX(), target->GetPositionY());
+            // Where the target will be when the arrow gets there, as far as
+            // its present speed tells.
+            Math::Vector2D velocity;
+            target->GetVelocity(velocity);
+            float x = target->GetPositionX();
+            float y = target->GetPositionY();
+            for (int i = 0; i < 2; ++i)
+            {
+                const float flight = std::hypot(x - X(), y - Y()) / (static_cast<float>(draw) * PhysicsScale);
+                x = target->GetPositionX() + velocity.x * PhysicsScale * flight;
+                y = target->GetPositionY() + velocity.y * PhysicsScale * flight;
+            }
+            AimArrowAt(x, y);
+            if (++drawn <= draw)
                 play.HoldButton(Brevonia::Buttons::Left);
             else
                 play.ReleaseButton(Brevonia::Buttons::Left);
-            if (drawn == DrawFrames + ReleaseFrames)
+            if (drawn == draw + ReleaseFrames)
                 drawn = 0;
         }
 
@@ -171,14 +243,27 @@ namespace
 
         PlayTest::Session& play;
         int drawn = 0;
+        int draw = MostDraw;
+        std::deque<float> trail;
     };
 
     using Condition = std::function<bool(Player&)>;
 
+    // The walking keys of a step; the hopping kinds jump whenever a step of
+    // the ground stops her.
+    enum Move
+    {
+        Stand,
+        Left,
+        Right,
+        LeftHopping,
+        RightHopping,
+    };
+
     struct Step
     {
         const char* what;
-        int walk;            // -1 left, 1 right, 0 standing
+        Move move;
         bool jump;           // jumps in the step's first frame
         Target target;  // shot at while the step lasts; none without a name
         Condition done;
@@ -222,6 +307,18 @@ namespace
         };
     }
 
+    // A platform of the given name has come to (x, y).
+    Condition PlatformAt(const char* name, float x, float y)
+    {
+        return [=](Player& player) { return Nearest(player.Session(), Target{name, x, y, 2.0f}) != nullptr; };
+    }
+
+    // She has been sent far to the left and up, where the band starts.
+    Condition AtBandStart()
+    {
+        return [](Player& player) { return player.X() < 1100.0f && player.Y() > 1100.0f; };
+    }
+
     Condition Gone(const char* name)
     {
         return [name](Player& player) { return !player.Alive(name); };
@@ -229,7 +326,7 @@ namespace
 
     Condition Cleared(Target target)
     {
-        return [target](Player& player) { return Nearest(player.Session(), target, TargetRange) == nullptr; };
+        return [target](Player& player) { return Nearest(player.Session(), target) == nullptr; };
     }
 
     Condition AtLevel(uint32_t index)
@@ -258,7 +355,7 @@ namespace
     {
         Player player(play);
         MyGame& game = play.Game();
-        const int32_t lives = game.lives;
+        int32_t lives = game.lives;
         int elapsed = 0;
         for (std::size_t i = 0; i < count; ++i)
         {
@@ -274,25 +371,46 @@ namespace
                 if (play.LevelIndex() != MyGame::Level_LastLevel)
                     return ::testing::AssertionFailure()
                            << "the game switched to level " << play.LevelIndex() << " during \"" << step.what << "\"";
+                // A life gained is kept; one lost ends the route.
+                lives = std::max(lives, game.lives);
                 if (game.lives < lives)
                     return ::testing::AssertionFailure()
                            << "a life was lost during \"" << step.what << "\": " << Where(player);
-                player.Walk(step.walk);
-                if (step.jump && frame == 0)
+                const bool hopping = step.move == LeftHopping || step.move == RightHopping;
+                const int direction = step.move == Stand ? 0 : (step.move == Left || step.move == LeftHopping ? -1 : 1);
+                player.Walk(direction);
+                const bool fighting = step.move == Stand && step.target.name != nullptr;
+                if ((step.jump && frame == 0) || (hopping && player.Blocked()) ||
+                    (fighting && player.FireballComing() && player.Settled()))
                     player.Jump();
                 if (step.target.name != nullptr)
                     player.ShootAt(step.target);
                 play.Step();
                 if (std::getenv("ROUTE_TRACE") && std::getenv("ROUTE_TRACE")[0] == '2' && elapsed % 2 == 0)
                 {
-                    auto* m = Nearest(play, Target{"moveplat", player.X(), player.Y()}, 400);
+                    auto* m = Nearest(play, Target{"moveplat", player.X(), player.Y(), 400});
                     std::printf("        %5d %s plat %.1f,%.1f\n", elapsed, Where(player).c_str(), m ? m->GetPositionX() : 0.f, m ? m->GetPositionY() : 0.f);
                 }
+                static int lastHp = 99;
+                if (std::getenv("ROUTE_TRACE") && game.hp < lastHp)
+                {
+                    std::printf("HIT %d at %s:", elapsed, Where(player).c_str());
+                    for (const char* n : {"fireball", "boss", "flyingenemy", "aurasphere", "leftboss", "rightboss", "leftsaw", "rightsaw", "IGNITION", "totem"})
+                    {
+                        Marrowgate::Layer::ObjectList l;
+                        play.Level()->GetLayer(1)->ListGameObjectsByName(n, l);
+                        for (auto* o : l)
+                            if (std::hypot(o->GetPositionX() - player.X(), o->GetPositionY() - player.Y()) < 200)
+                                std::printf(" %s(%.0f,%.0f)", n, o->GetPositionX(), o->GetPositionY());
+                    }
+                    std::printf("\n");
+                }
+                lastHp = game.hp;
                 if (std::getenv("ROUTE_TRACE") && std::getenv("ROUTE_TRACE")[0] == '3' && step.target.name)
                 {
                     Marrowgate::Layer::ObjectList arrows;
                     play.Level()->GetLayer(1)->ListGameObjectsByName("arrow", arrows);
-                    auto* t = Nearest(play, step.target, TargetRange);
+                    auto* t = Nearest(play, step.target, player.X(), player.Y());
                     std::printf("        %5d %s target %s", elapsed, Where(player).c_str(), t ? (std::to_string(t->GetPositionX()) + "," + std::to_string(t->GetPositionY())).c_str() : "-");
                     for (auto* a : arrows) std::printf(" a(%.0f,%.0f)", a->GetPositionX(), a->GetPositionY());
                     std::printf(" charge %d", play.Find<ArcherClass>("archer")->charge);
@@ -321,25 +439,68 @@ namespace Routes
         ::testing::AssertionResult Play(PlayTest::Session& play, const Watcher& watch)
         {
             constexpr Target FlyerWest{"flyingenemy", 2285, 977};
+            constexpr Target FlyerEast{"flyingenemy", 3230, 979};
+            constexpr Target Ignition{"IGNITION", 4266, 950};
+            constexpr Target FlyerPair{"flyingenemy", 5300, 920};
+            constexpr Target Herbs{"herb1", 1262, 1505, 300};
+            constexpr Target RedHerb{"redherb", 1264, 1577, 100};
+            constexpr Target Guards{"boss", 2966, 1290, 2500};
+            constexpr Target FlyerRow{"flyingenemy", 5100, 1570, 300};
+            constexpr Target HighHerbs{"herb1", 5202, 2452, 300};
             const Step steps[] = {
-                {"land on the travelators", 0, false, {}, StandsOn(0, 960, 83), 120},
-                {"walk onto the touch platform", 1, false, {}, XAtLeast(1000), 200},
-                {"ride the touch platform", 0, false, {}, XAtLeast(1500), 600},
-                {"jump onto the first heap", 1, true, {}, XAtLeast(1590), 60},
-                {"land on the first heap", 0, false, {}, StandsOn(1583, 1657, 141), 90},
-                {"jump onto the heap's raised tiles", 1, true, {}, XAtLeast(1700), 60},
-                {"land on the raised tiles", 0, false, {}, StandsOn(1657, 2007, 236), 90},
-                {"walk down to the heap's right end", 1, false, {}, XAtLeast(2030), 120},
-                {"stop at the heap's right end", 0, false, {}, StandsOn(2007, 2083, 141), 90},
-                {"wait for the low platform at its foot", 0, false, {}, PlatformBetween("moveplat", 2222, 180, 186), 900},
-                {"walk to the heap's edge", 1, false, {}, Frames(5), 5},
-                {"jump onto the low platform", 1, true, {}, Frames(37), 37},
-                {"land on the low platform", 0, false, {}, StandsOn(2168, 2276, 200), 90},
-                {"ride the platform up", 0, false, {}, PlatformBetween("moveplat", 2222, 564, 600), 600},
-                {"walk to the platform's edge", 1, false, {}, Frames(3), 3},
-                {"jump onto the ledge", 1, true, {}, Frames(46), 46},
-                {"land on the ledge", 0, false, {}, StandsOn(2367, 2564, 621), 90},
-                {"shoot the flyer over the ledge", 0, false, FlyerWest, Cleared(FlyerWest), 600},
+                {"land on the travelators", Stand, false, {}, StandsOn(0, 960, 83), 120},
+                {"walk onto the touch platform", Right, false, {}, XAtLeast(1000), 200},
+                {"ride the touch platform", Stand, false, {}, XAtLeast(1500), 600},
+                {"jump onto the first heap", Right, true, {}, XAtLeast(1590), 60},
+                {"land on the first heap", Stand, false, {}, StandsOn(1583, 1657, 141), 90},
+                {"jump onto the heap's raised tiles", Right, true, {}, XAtLeast(1700), 60},
+                {"land on the raised tiles", Stand, false, {}, StandsOn(1657, 2007, 236), 90},
+                {"walk down to the heap's right end", Right, false, {}, XAtLeast(2030), 120},
+                {"stop at the heap's right end", Stand, false, {}, StandsOn(2007, 2083, 141), 90},
+                {"wait for the low platform at its foot", Stand, false, {}, PlatformBetween("moveplat", 2222, 180, 186), 900},
+                {"walk to the heap's edge", Right, false, {}, Frames(5), 5},
+                {"jump onto the low platform", Right, true, {}, Frames(37), 37},
+                {"land on the low platform", Stand, false, {}, StandsOn(2168, 2276, 200), 90},
+                {"ride up under the flyer", Stand, false, {}, PlatformBetween("moveplat", 2222, 300, 600), 300},
+                {"shoot the flyer from the platform", Stand, false, FlyerWest, Cleared(FlyerWest), 400},
+                {"ride the platform up", Stand, false, {}, PlatformBetween("moveplat", 2222, 564, 600), 600},
+                {"walk to the platform's edge", Right, false, {}, Frames(3), 3},
+                {"jump onto the ledge", Right, true, {}, Frames(46), 46},
+                {"land on the ledge", Stand, false, {}, StandsOn(2367, 2564, 621), 90},
+                {"walk onto the raised tiles", RightHopping, false, {}, XAtLeast(2680), 300},
+                {"stop on the raised tiles", Stand, false, {}, StandsOn(2564, 2764, 693), 90},
+                {"shoot the flyer further along", Stand, false, FlyerEast, Cleared(FlyerEast), 600},
+                {"walk onto the highest tiles", RightHopping, false, {}, XAtLeast(3440), 400},
+                {"stop on the highest tiles", Stand, false, {}, StandsOn(3273, 3473, 719), 90},
+                {"shoot the fire-shooting flyer", Stand, false, Ignition, Cleared(Ignition), 900},
+                {"walk to the ledge's end", Right, false, {}, XAtLeast(3840), 400},
+                {"stop at the ledge's end", Stand, false, {}, StandsOn(3473, 3926, 621), 90},
+                {"walk onto the ignition platform", Right, false, {}, Frames(24), 24},
+                {"land on the ignition platform", Stand, false, {}, StandsOn(3901, 4100, 619), 90},
+                {"ride the ignition platform", Stand, false, FlyerPair, PlatformAt("moveplat", 6159, 603), 2400},
+                {"walk onto the teleport", Right, false, {}, XAtLeast(6260), 60},
+                {"wait for the teleport", Stand, false, {}, AtBandStart(), 120},
+                {"land on the teleport at the band's start", Stand, false, {}, StandsOn(900, 1100, 1322), 120},
+                {"shoot the herbs for their hit points", Stand, false, Herbs, Cleared(Herbs), 600},
+                {"shoot the red herb for a life", Stand, false, RedHerb, Cleared(RedHerb), 300},
+                {"walk in where the guards see her", Right, false, {}, XAtLeast(1440), 200},
+                {"walk back to the band's end", Left, false, {}, XAtMost(1000), 200},
+                {"shoot the guards from the teleport", Stand, false, Guards, Cleared(Guards), 3000},
+                {"walk along the band", Right, false, {}, XAtLeast(4350), 600},
+                {"shoot the row of flyers under the roof", Stand, false, FlyerRow, Cleared(FlyerRow), 1500},
+                {"walk to the band's lift", Right, false, {}, XAtLeast(6330), 400},
+                {"stop before the band's lift", Stand, false, {}, StandsOn(6200, 6427, 1168), 90},
+                {"walk towards the lift", Right, false, {}, Frames(5), 5},
+                {"jump onto the lift", Right, true, {}, Frames(30), 30},
+                {"land on the lift", Stand, false, {}, StandsOn(6427, 6535, 1255), 90},
+                {"ride the lift through the roof", Stand, false, {}, PlatformBetween("moveplat", 6481, 2009, 2100), 900},
+                {"walk to the lift's edge", Left, false, {}, Frames(2), 2},
+                {"jump onto the upper floor", Left, true, {}, Frames(38), 38},
+                {"land on the upper floor", Stand, false, {}, StandsOn(5000, 6430, 2037), 90},
+                {"walk past the checkpoint", Left, false, {}, XAtMost(5500), 400},
+                {"shoot the herbs over the upper floor", Stand, false, HighHerbs, Cleared(HighHerbs), 600},
+                {"walk to the arena", Left, false, {}, XAtMost(3790), 600},
+                {"wait for the wall to come down", Stand, false, {}, Frames(130), 130},
             };
             return Run(play, steps, std::size(steps), watch);
         }
