@@ -14,6 +14,7 @@
 
 #include "Brevonia_Input.h"
 #include "Brevonia_ArcherClass.h"
+#include "Brevonia_copyflyingenemyClass.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_Sprite.h"
@@ -52,6 +53,8 @@ namespace
     // one its template gives it) and rise above her centre at the shot.
     constexpr float PhysicsScale = 15.0f;
     constexpr float ArrowGravity = 60.0f;
+    // Rapid fire holds the charge at 50.
+    constexpr float RapidFireSpeed = 50.0f * PhysicsScale;
     constexpr float ArrowRise = 17.0f;
     // How far from her the mouse points along the shot.
     constexpr float AimReach = 250.0f;
@@ -69,6 +72,8 @@ namespace
         float y = 0.0f;
         // How far it may stray from there and still be the target.
         float range = 600.0f;
+        // Shot with rapid fire: the bow stays drawn, every click looses one.
+        bool rapid = false;
     };
 
     // Of the objects of the target's name within its range, the one
@@ -154,6 +159,7 @@ namespace
         }
 
         void Jump() { play.TapKey(W); }
+        void StartRapidFire() { play.TapKey(Brevonia::Keys::Number1); }
 
         // Points the mouse at a place of the world on the screen.
         void AimAt(float x, float y)
@@ -171,7 +177,6 @@ namespace
         {
             const float dx = x - X();
             const float dy = y - (Y() + ArrowRise);
-            const float speed = static_cast<float>(draw) * PhysicsScale;
             const float gravity = ArrowGravity * PhysicsScale;
             const float root = speed * speed * speed * speed - gravity * (gravity * dx * dx + 2.0f * dy * speed * speed);
             // Out of reach: as far as the bow carries.
@@ -204,7 +209,8 @@ namespace
             if (target == nullptr)
                 return;
             if (drawn == 0)
-                draw = DrawFor(target->GetPositionX(), target->GetPositionY());
+                draw = aim.rapid ? 1 : DrawFor(target->GetPositionX(), target->GetPositionY());
+            speed = aim.rapid ? RapidFireSpeed : static_cast<float>(draw) * PhysicsScale;
             // Where the target will be when the arrow gets there, as far as
             // its present speed tells.
             Math::Vector2D velocity;
@@ -213,7 +219,7 @@ namespace
             float y = target->GetPositionY();
             for (int i = 0; i < 2; ++i)
             {
-                const float flight = std::hypot(x - X(), y - Y()) / (static_cast<float>(draw) * PhysicsScale);
+                const float flight = std::hypot(x - X(), y - Y()) / speed;
                 x = target->GetPositionX() + velocity.x * PhysicsScale * flight;
                 y = target->GetPositionY() + velocity.y * PhysicsScale * flight;
             }
@@ -244,6 +250,7 @@ namespace
         PlayTest::Session& play;
         int drawn = 0;
         int draw = MostDraw;
+        float speed = MostDraw * PhysicsScale;
         std::deque<float> trail;
     };
 
@@ -269,6 +276,7 @@ namespace
         Condition done;
         int limit;  // frames
         std::optional<Milestone> milestone = std::nullopt;  // passed when the step is done
+        bool rapidFire = false;  // starts rapid fire in the step's first frame
     };
 
     Condition XAtLeast(float x)
@@ -383,6 +391,8 @@ namespace
                 if ((step.jump && frame == 0) || (hopping && player.Blocked()) ||
                     (fighting && player.FireballComing() && player.Settled()))
                     player.Jump();
+                if (step.rapidFire && frame == 0)
+                    player.StartRapidFire();
                 if (step.target.name != nullptr)
                     player.ShootAt(step.target);
                 play.Step();
@@ -445,8 +455,12 @@ namespace Routes
             constexpr Target Herbs{"herb1", 1262, 1505, 300};
             constexpr Target RedHerb{"redherb", 1264, 1577, 100};
             constexpr Target Guards{"boss", 2966, 1290, 2500};
-            constexpr Target FlyerRow{"flyingenemy", 5100, 1570, 300};
+            constexpr Target FlyerRow{"flyingenemy", 4963, 1570, 100};
+            constexpr Target FlyerRowEnd{"flyingenemy", 5246, 1578, 100};
             constexpr Target HighHerbs{"herb1", 5202, 2452, 300};
+            constexpr Target Quiver{"quiver", 1886, 914, 50};
+            constexpr Target LeftHalf{"leftboss", 3000, 2300, 2000, true};
+            constexpr Target RightHalf{"rightboss", 3000, 2300, 2000, true};
             const Step steps[] = {
                 {"land on the travelators", Stand, false, {}, StandsOn(0, 960, 83), 120},
                 {"walk onto the touch platform", Right, false, {}, XAtLeast(1000), 200},
@@ -467,6 +481,7 @@ namespace Routes
                 {"walk to the platform's edge", Right, false, {}, Frames(3), 3},
                 {"jump onto the ledge", Right, true, {}, Frames(46), 46},
                 {"land on the ledge", Stand, false, {}, StandsOn(2367, 2564, 621), 90},
+                {"shoot the quiver over the first ledge", Stand, false, Quiver, Cleared(Quiver), 400},
                 {"walk onto the raised tiles", RightHopping, false, {}, XAtLeast(2680), 300},
                 {"stop on the raised tiles", Stand, false, {}, StandsOn(2564, 2764, 693), 90},
                 {"shoot the flyer further along", Stand, false, FlyerEast, Cleared(FlyerEast), 600},
@@ -486,9 +501,11 @@ namespace Routes
                 {"walk in where the guards see her", Right, false, {}, XAtLeast(1440), 200},
                 {"walk back to the band's end", Left, false, {}, XAtMost(1000), 200},
                 {"shoot the guards from the teleport", Stand, false, Guards, Cleared(Guards), 3000},
-                {"walk along the band", Right, false, {}, XAtLeast(4350), 600},
-                {"shoot the row of flyers under the roof", Stand, false, FlyerRow, Cleared(FlyerRow), 1500},
-                {"walk to the band's lift", Right, false, {}, XAtLeast(6330), 400},
+                {"walk along the band", Right, false, {}, XAtLeast(4350), 1200},
+                {"shoot the row of flyers under the roof", Stand, false, FlyerRow, Cleared(FlyerRow), 1200},
+                {"walk closer to the row's end", Right, false, {}, XAtLeast(4660), 200},
+                {"shoot the rest of the row", Stand, false, FlyerRowEnd, Cleared(FlyerRowEnd), 1200},
+                {"walk to the band's lift", Right, false, {}, XAtLeast(6330), 800},
                 {"stop before the band's lift", Stand, false, {}, StandsOn(6200, 6427, 1168), 90},
                 {"walk towards the lift", Right, false, {}, Frames(5), 5},
                 {"jump onto the lift", Right, true, {}, Frames(30), 30},
@@ -499,8 +516,12 @@ namespace Routes
                 {"land on the upper floor", Stand, false, {}, StandsOn(5000, 6430, 2037), 90},
                 {"walk past the checkpoint", Left, false, {}, XAtMost(5500), 400},
                 {"shoot the herbs over the upper floor", Stand, false, HighHerbs, Cleared(HighHerbs), 600},
-                {"walk to the arena", Left, false, {}, XAtMost(3790), 600},
+                {"walk to the arena", Left, false, {}, XAtMost(3790), 1000},
                 {"wait for the wall to come down", Stand, false, {}, Frames(130), 130},
+                {"walk in to wake the final boss", Left, false, {}, XAtMost(3090), 300},
+                {"shoot the final boss's left half", Stand, false, LeftHalf, Gone("leftboss"), 300, {}, true},
+                {"shoot the final boss's right half", Stand, false, RightHalf, Gone("rightboss"), 300},
+                {"wait for the game-clear screen", Stand, false, {}, AtLevel(MyGame::Level_gameclear), 400},
             };
             return Run(play, steps, std::size(steps), watch);
         }
