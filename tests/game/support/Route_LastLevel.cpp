@@ -13,16 +13,12 @@
 #include "Routes.h"
 
 #include "Brevonia_Input.h"
-#include "Brevonia_ArcherClass.h"
-#include "Brevonia_copyflyingenemyClass.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_Sprite.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -396,41 +392,9 @@ namespace
                 if (step.target.name != nullptr)
                     player.ShootAt(step.target);
                 play.Step();
-                if (std::getenv("ROUTE_TRACE") && std::getenv("ROUTE_TRACE")[0] == '2' && elapsed % 2 == 0)
-                {
-                    auto* m = Nearest(play, Target{"moveplat", player.X(), player.Y(), 400});
-                    std::printf("        %5d %s plat %.1f,%.1f\n", elapsed, Where(player).c_str(), m ? m->GetPositionX() : 0.f, m ? m->GetPositionY() : 0.f);
-                }
-                static int lastHp = 99;
-                if (std::getenv("ROUTE_TRACE") && game.hp < lastHp)
-                {
-                    std::printf("HIT %d at %s:", elapsed, Where(player).c_str());
-                    for (const char* n : {"fireball", "boss", "flyingenemy", "aurasphere", "leftboss", "rightboss", "leftsaw", "rightsaw", "IGNITION", "totem"})
-                    {
-                        Marrowgate::Layer::ObjectList l;
-                        play.Level()->GetLayer(1)->ListGameObjectsByName(n, l);
-                        for (auto* o : l)
-                            if (std::hypot(o->GetPositionX() - player.X(), o->GetPositionY() - player.Y()) < 200)
-                                std::printf(" %s(%.0f,%.0f)", n, o->GetPositionX(), o->GetPositionY());
-                    }
-                    std::printf("\n");
-                }
-                lastHp = game.hp;
-                if (std::getenv("ROUTE_TRACE") && std::getenv("ROUTE_TRACE")[0] == '3' && step.target.name)
-                {
-                    Marrowgate::Layer::ObjectList arrows;
-                    play.Level()->GetLayer(1)->ListGameObjectsByName("arrow", arrows);
-                    auto* t = Nearest(play, step.target, player.X(), player.Y());
-                    std::printf("        %5d %s target %s", elapsed, Where(player).c_str(), t ? (std::to_string(t->GetPositionX()) + "," + std::to_string(t->GetPositionY())).c_str() : "-");
-                    for (auto* a : arrows) std::printf(" a(%.0f,%.0f)", a->GetPositionX(), a->GetPositionY());
-                    std::printf(" charge %d", play.Find<ArcherClass>("archer")->charge);
-                    std::printf("\n");
-                }
             }
             reached = reached || done(player);
             player.LowerBow();
-            if (std::getenv("ROUTE_TRACE"))
-                std::printf("[route] %5d %-50s %s\n", elapsed, step.what, Where(player).c_str());
             if (!reached)
                 return ::testing::AssertionFailure()
                        << "stuck at \"" << step.what << "\" after " << step.limit << " frames: " << Where(player);
@@ -464,7 +428,7 @@ namespace Routes
             const Step steps[] = {
                 {"land on the travelators", Stand, false, {}, StandsOn(0, 960, 83), 120},
                 {"walk onto the touch platform", Right, false, {}, XAtLeast(1000), 200},
-                {"ride the touch platform", Stand, false, {}, XAtLeast(1500), 600},
+                {"ride the touch platform", Stand, false, {}, XAtLeast(1500), 600, Milestone::TouchPlatformRiding},
                 {"jump onto the first heap", Right, true, {}, XAtLeast(1590), 60},
                 {"land on the first heap", Stand, false, {}, StandsOn(1583, 1657, 141), 90},
                 {"jump onto the heap's raised tiles", Right, true, {}, XAtLeast(1700), 60},
@@ -487,14 +451,14 @@ namespace Routes
                 {"shoot the flyer further along", Stand, false, FlyerEast, Cleared(FlyerEast), 600},
                 {"walk onto the highest tiles", RightHopping, false, {}, XAtLeast(3440), 400},
                 {"stop on the highest tiles", Stand, false, {}, StandsOn(3273, 3473, 719), 90},
-                {"shoot the fire-shooting flyer", Stand, false, Ignition, Cleared(Ignition), 900},
+                {"shoot the fire-shooting flyer", Stand, false, Ignition, Cleared(Ignition), 900, Milestone::IgnitionShotDown},
                 {"walk to the ledge's end", Right, false, {}, XAtLeast(3840), 400},
                 {"stop at the ledge's end", Stand, false, {}, StandsOn(3473, 3926, 621), 90},
                 {"walk onto the ignition platform", Right, false, {}, Frames(24), 24},
                 {"land on the ignition platform", Stand, false, {}, StandsOn(3901, 4100, 619), 90},
                 {"ride the ignition platform", Stand, false, FlyerPair, PlatformAt("moveplat", 6159, 603), 2400},
                 {"walk onto the teleport", Right, false, {}, XAtLeast(6260), 60},
-                {"wait for the teleport", Stand, false, {}, AtBandStart(), 120},
+                {"wait for the teleport", Stand, false, {}, AtBandStart(), 120, Milestone::Teleported},
                 {"land on the teleport at the band's start", Stand, false, {}, StandsOn(900, 1100, 1322), 120},
                 {"shoot the herbs for their hit points", Stand, false, Herbs, Cleared(Herbs), 600},
                 {"shoot the red herb for a life", Stand, false, RedHerb, Cleared(RedHerb), 300},
@@ -510,18 +474,18 @@ namespace Routes
                 {"walk towards the lift", Right, false, {}, Frames(5), 5},
                 {"jump onto the lift", Right, true, {}, Frames(30), 30},
                 {"land on the lift", Stand, false, {}, StandsOn(6427, 6535, 1255), 90},
-                {"ride the lift through the roof", Stand, false, {}, PlatformBetween("moveplat", 6481, 2009, 2100), 900},
+                {"ride the lift through the roof", Stand, false, {}, PlatformBetween("moveplat", 6481, 2009, 2100), 900, Milestone::LiftAtTop},
                 {"walk to the lift's edge", Left, false, {}, Frames(2), 2},
                 {"jump onto the upper floor", Left, true, {}, Frames(38), 38},
                 {"land on the upper floor", Stand, false, {}, StandsOn(5000, 6430, 2037), 90},
-                {"walk past the checkpoint", Left, false, {}, XAtMost(5500), 400},
+                {"walk past the checkpoint", Left, false, {}, XAtMost(5500), 400, Milestone::CheckpointPassed},
                 {"shoot the herbs over the upper floor", Stand, false, HighHerbs, Cleared(HighHerbs), 600},
                 {"walk to the arena", Left, false, {}, XAtMost(3790), 1000},
-                {"wait for the wall to come down", Stand, false, {}, Frames(130), 130},
-                {"walk in to wake the final boss", Left, false, {}, XAtMost(3090), 300},
+                {"wait for the wall to come down", Stand, false, {}, Frames(130), 130, Milestone::WallClosed},
+                {"walk in to wake the final boss", Left, false, {}, XAtMost(3090), 300, Milestone::BossAwake},
                 {"shoot the final boss's left half", Stand, false, LeftHalf, Gone("leftboss"), 300, {}, true},
-                {"shoot the final boss's right half", Stand, false, RightHalf, Gone("rightboss"), 300},
-                {"wait for the game-clear screen", Stand, false, {}, AtLevel(MyGame::Level_gameclear), 400},
+                {"shoot the final boss's right half", Stand, false, RightHalf, Gone("rightboss"), 300, Milestone::BossDefeated},
+                {"wait for the game-clear screen", Stand, false, {}, AtLevel(MyGame::Level_gameclear), 400, Milestone::GameClear},
             };
             return Run(play, steps, std::size(steps), watch);
         }
