@@ -25,7 +25,10 @@ struct Cache {
     uint64_t clock = 0;
 };
 
-std::unique_ptr<Cache> cache;
+// Lives from the renderer's start to its end. Not a static object: a
+// renderer left alive at exit keeps its textures, which must not be released
+// by static destructors after the window system is gone.
+Cache* cache = nullptr;
 size_t retentionBytes = 0;
 
 // Lets go of the cache's references to textures nobody else holds, least
@@ -62,7 +65,7 @@ void Create()
 {
     if (cache)
         return;
-    cache = std::make_unique<Cache>();
+    cache = new Cache();
     cache->workers = std::make_unique<ImageWorkers>(ImageWorkers::DefaultWorkerCount());
 }
 
@@ -73,7 +76,8 @@ void Destroy()
     FinishTextureLoads();
     cache->workers.reset();
     LetUnusedGo(0);
-    cache.reset();
+    delete cache;
+    cache = nullptr;
 }
 
 bool Exists()
@@ -113,7 +117,7 @@ void Remove(const Core::String& fileName, TextureOGL* texture)
 
 ImageWorkers* GetWorkers()
 {
-    return cache ? cache->workers.get() : nullptr;
+    return cache != nullptr ? cache->workers.get() : nullptr;
 }
 
 } // namespace TextureCache
