@@ -64,11 +64,13 @@ function(marrow_tests name)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   # g++ 12 at -O3 reports overlapping copies and uninitialised reads inside
   # inlined std::string code that cannot happen (its bugs 105329, 105545,
-  # 105651); test code builds strings freely, so only there are these three
+  # 105651); test code builds strings freely, so only there are these
   # silenced in optimised builds. The engine and the game keep them.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name}_tests PRIVATE
-      $<$<CONFIG:Release>:-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow>)
+    set(false_warnings -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread)
+    target_compile_options(${name}_tests PRIVATE $<$<CONFIG:Release>:${false_warnings}>)
+    # With link-time optimisation the optimiser warns again while linking.
+    target_link_options(${name}_tests PRIVATE $<$<CONFIG:Release>:${false_warnings}>)
   endif()
   if(TARGET marrow_resources)
     add_dependencies(${name}_tests marrow_resources)
