@@ -51,8 +51,9 @@ namespace
 }
 
 // From the start over the steps, the walker, the flyer, the moving
-// platforms, the lifts and the totem onto the first checkpoint's tile.
-TEST_F(PlayTestFixture, Level0FirstLegReachesTheFirstCheckpoint)
+// platforms, the lifts and the totem onto the first checkpoint's tile; then
+// up the climb and over the travelators to the second checkpoint.
+TEST_F(PlayTestFixture, Level0RoutePassesBothCheckpoints)
 {
     PlayTest::Session play(MyGame::Level_level0);
     ASSERT_EQ(play.LevelIndex(), MyGame::Level_level0);
@@ -66,6 +67,13 @@ TEST_F(PlayTestFixture, Level0FirstLegReachesTheFirstCheckpoint)
     EXPECT_EQ(play.Find("enemy2"), nullptr);
     EXPECT_EQ(Hud(play, "HP"), "HP: 3");
     EXPECT_EQ(Hud(play, "Lives"), "Lives: 2");
+
+    ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToSecondCheckpoint));
+    EXPECT_TRUE(FlagRaised(play, "checkpoint2"));
+    // A flyer's swoop on the travelators cost her one more hit point.
+    EXPECT_EQ(Hud(play, "HP"), "HP: 2");
+    EXPECT_EQ(Hud(play, "Lives"), "Lives: 2");
+    EXPECT_EQ(play.LevelIndex(), MyGame::Level_level0);
 }
 
 // A fall into the pit after the first checkpoint costs a life and puts her
@@ -95,3 +103,4 @@ TEST_F(PlayTestFixture, Level0PitDeathRespawnsAtTheFirstCheckpoint)
     EXPECT_EQ(Hud(play, "Lives"), "Lives: " + std::to_string(lives - 1));
     EXPECT_TRUE(FlagRaised(play, "checkpoint1"));
 }
+

@@ -484,6 +484,46 @@ namespace
         });
     }
 
+    // A jump from one floor to the next: to its edge, then across.
+    std::vector<Step> Hop(const char* where, Math::Point2D from, Math::Point2D to)
+    {
+        return {GoTo(where, from.x, from.y), LeapTo(where, to.x, to.y, 30.0f)};
+    }
+
+    std::vector<Step> SecondLeg()
+    {
+        return Join({
+            Hop("the climb: left and up", {3810, 706}, {3665, 820}),
+            Hop("the climb: right and up", {3690, 820}, {3836, 926}),
+            Hop("the climb: across", {3864, 926}, {4056, 926}),
+            Hop("the climb: across", {4084, 926}, {4260, 926}),
+            Hop("the climb: right and up", {4288, 926}, {4436, 1041}),
+            Hop("the climb: left and up", {4408, 1041}, {4260, 1157}),
+            Hop("the climb: back across", {4232, 1157}, {4056, 1157}),
+            Hop("the climb: back across", {4028, 1157}, {3836, 1157}),
+            Hop("the climb: left and up", {3808, 1157}, {3663, 1263}),
+            Hop("the climb: right and up", {3690, 1263}, {3836, 1377}),
+            Hop("the top row: across", {3864, 1377}, {4056, 1377}),
+            Hop("the top row: across", {4084, 1377}, {4260, 1377}),
+            Hop("onto the travelators", {4288, 1377}, {4420, 1361}),
+            {
+                GoTo("along the travelators", 4575, 1361, 10),
+                LeapTo("down to the travelators pushing back", 4740, 1225),
+                GoTo("against the travelators", 4895, 1225, 10),
+                LeapTo("up to the next travelators", 5076, 1301),
+                GoTo("against the travelators", 5150, 1301, 10),
+                LeapTo("down to the next travelators", 5330, 1099),
+                GoTo("against the travelators", 5405, 1099, 10),
+                // Walking off: a jump would rise through the totem's tiles above.
+                GoTo("down to the last travelator", 5538, 900, 30, 200),
+                GoTo("along the last travelator", 5570, 900, 10),
+                LeapTo("the tiles under the danger sign", 5720, 744),
+                GoTo("off their right end", 5830, 559, 10),
+                GoTo("the second checkpoint", 5905, 559),
+            },
+        });
+    }
+
     ::testing::AssertionResult NotWritten(const char* leg)
     {
         return ::testing::AssertionFailure() << "the route is not written yet " << leg;
@@ -508,7 +548,7 @@ namespace Routes
         case Leg::ToFirstCheckpoint:
             return PlaySteps(play, FirstLeg());
         case Leg::ToSecondCheckpoint:
-            return NotWritten("from the first checkpoint to the second");
+            return PlaySteps(play, SecondLeg());
         case Leg::Boss:
             return NotWritten("through the boss's arena");
         case Leg::ToPortal:
