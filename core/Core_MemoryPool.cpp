@@ -1,5 +1,6 @@
 #include "Core_MemoryPool.h"
 
+#include "Core_PoolThreadCache.h"
 #include "PAL_Thread.h"
 
 #include <atomic>
@@ -17,20 +18,6 @@ namespace Core
 {
     namespace
     {
-        // Free items carry the next free item's address in their first bytes.
-        // Items of odd sizes are not aligned for a pointer, hence memcpy.
-        void* ReadLink(const void* item)
-        {
-            void* next;
-            std::memcpy(&next, item, sizeof next);
-            return next;
-        }
-
-        void WriteLink(void* item, void* next)
-        {
-            std::memcpy(item, &next, sizeof next);
-        }
-
 #if defined(MARROW_SANITIZE) && defined(__SANITIZE_ADDRESS__)
         void Poison(void* block, std::size_t size) { ASAN_POISON_MEMORY_REGION(block, size); }
         void Unpoison(void* block, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(block, size); }
@@ -42,7 +29,7 @@ namespace Core
 #endif
 
         MemoryPool* globalPool = nullptr;
-        bool globalPoolDestroyed = false;
+        std::atomic<bool> globalPoolDestroyed{false};
 
         std::atomic<PAL::Mutex*> allocatorMutex{nullptr};
         std::atomic_flag spinLock = ATOMIC_FLAG_INIT;
@@ -120,7 +107,12 @@ namespace Core
         AllocatorLock lock;
         delete globalPool;
         globalPool = nullptr;
-        globalPoolDestroyed = true;
+        globalPoolDestroyed.store(true, std::memory_order_relaxed);
+    }
+
+    bool MemoryPool::IsDestroyed()
+    {
+        return globalPoolDestroyed.load(std::memory_order_relaxed);
     }
 
     void* MemoryPool::Allocate(std::size_t size)
@@ -286,6 +278,12 @@ namespace Core
         void* block = std::malloc(size != 0 ? size : 1);
 #else
         void* block = nullptr;
+        if (size < MemoryPool::SlotCount && PoolThreadCache::Allocate(size, block))
+        {
+            if (block == nullptr)
+                throw BadAllocation();
+            return block;
+        }
         {
             AllocatorLock lock;
             MemoryPool* pool = MemoryPool::GetInstance();
@@ -305,6 +303,8 @@ namespace Core
         (void)size;
         std::free(block);
 #else
+        if (size < MemoryPool::SlotCount && PoolThreadCache::Free(block, size))
+            return;
         AllocatorLock lock;
         MemoryPool* pool = MemoryPool::GetInstance();
         if (pool != nullptr)

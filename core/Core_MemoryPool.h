@@ -6,9 +6,11 @@
 // a block must be freed with the size it was allocated with.
 //
 // Engine objects (Core::Base) and container storage (Core::PoolAllocator) both
-// draw on the global pool under the allocator lock. The lock is the allocator
-// mutex that Core::Initializer installs; while none is installed a small
-// internal spin lock keeps the pool from being entered by two threads at once.
+// draw on the global pool through a small per-thread cache
+// (Core_PoolThreadCache.h), which enters the pool in batches under the
+// allocator lock. The lock is the allocator mutex that Core::Initializer
+// installs; while none is installed a small internal spin lock keeps the pool
+// from being entered by two threads at once.
 //
 // In a sanitizer build (MARROW_SANITIZE) the global entry points pass every
 // block straight through to malloc and free, so that AddressSanitizer sees
@@ -19,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace PAL
@@ -59,10 +62,23 @@ namespace Core
         static MemoryPool* GetInstance();
         static MemoryPool* CreateInstance();
         static void DestroyInstance();
+        // Whether the process-wide pool's exit handler has run.
+        static bool IsDestroyed();
 
         // Null when the system heap has no more memory.
         void* Allocate(std::size_t size);
         void Free(void* block, std::size_t size);
+
+        // Free items carry the next free item's address in their first bytes.
+        // Items of odd sizes are not aligned for a pointer, hence memcpy.
+        static void* ReadLink(const void* item)
+        {
+            void* next;
+            std::memcpy(&next, item, sizeof next);
+            return next;
+        }
+
+        static void WriteLink(void* item, void* next) { std::memcpy(item, &next, sizeof next); }
 
         // Introspection: the size class of a slot (null until first used) and
         // the number of chunks it holds.

@@ -30,20 +30,30 @@ namespace Engine
 
     void BoundingVolume::Merge(BoundingVolume& out, const BoundingVolume& a, const BoundingVolume& b, float margin)
     {
-        const BoundingVolume volumes[2] = {a, b};
-        Math::Vector3D minimum = volumes[0].corners[0];
+        // Both boxes are read in full before out, which may be one of them, is written.
+        Math::Vector3D minimum = a.corners[0];
         Math::Vector3D maximum = minimum;
-        for (const BoundingVolume& volume : volumes)
-            for (const Math::Vector3D& corner : volume.corners)
-            {
-                minimum = {std::min(minimum.x, corner.x), std::min(minimum.y, corner.y), std::min(minimum.z, corner.z)};
-                maximum = {std::max(maximum.x, corner.x), std::max(maximum.y, corner.y), std::max(maximum.z, corner.z)};
-            }
+        a.GrowExtent(minimum, maximum);
+        b.GrowExtent(minimum, maximum);
+        out.SetFromExtent(minimum, maximum, margin);
+    }
+
+    void BoundingVolume::GrowExtent(Math::Vector3D& minimum, Math::Vector3D& maximum) const
+    {
+        for (const Math::Vector3D& corner : corners)
+        {
+            minimum = {std::min(minimum.x, corner.x), std::min(minimum.y, corner.y), std::min(minimum.z, corner.z)};
+            maximum = {std::max(maximum.x, corner.x), std::max(maximum.y, corner.y), std::max(maximum.z, corner.z)};
+        }
+    }
+
+    void BoundingVolume::SetFromExtent(const Math::Vector3D& minimum, const Math::Vector3D& maximum, float margin)
+    {
         if (margin < 0.0f)
             margin = 0.0f;
-        Math::Vector3D grow{margin, margin, margin};
-        out.SetFromMinMax(minimum - grow, maximum + grow);
-        out.centre = (minimum + maximum) * 0.5f;
+        const Math::Vector3D grow{margin, margin, margin};
+        SetFromMinMax(minimum - grow, maximum + grow);
+        centre = (minimum + maximum) * 0.5f;
     }
 
     void BoundingVolume::SetFromMinMax(const Math::Vector3D& minimum, const Math::Vector3D& maximum)

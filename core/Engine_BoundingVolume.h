@@ -26,5 +26,10 @@ namespace Engine
 
         // Sets the box from its minimum and maximum corners (planes included).
         void SetFromMinMax(const Math::Vector3D& minimum, const Math::Vector3D& maximum);
+
+        // minimum and maximum := the extent around them and the eight corners.
+        void GrowExtent(Math::Vector3D& minimum, Math::Vector3D& maximum) const;
+        // The box from an extent grown by margin, as Merge builds it.
+        void SetFromExtent(const Math::Vector3D& minimum, const Math::Vector3D& maximum, float margin);
     };
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 // 2D vectors and points: two floats, zero by default. A point is a vector
-// with a position's extra queries; point minus point gives a vector.
+// with a position's extra queries; point minus point gives a vector. The
+// small operations are inline: the collision and physics steps call them in
+// their innermost loops.
+
+#include <cmath>
 
 namespace Core { class File; }
 
@@ -23,17 +27,48 @@ namespace Math
         Vector2D operator-(const Vector2D& other) const { return {x - other.x, y - other.y}; }
         Vector2D operator*(float factor) const { return {x * factor, y * factor}; }
         Vector2D operator/(float divisor) const { return {x / divisor, y / divisor}; }
-        Vector2D& operator+=(const Vector2D& other);
-        Vector2D& operator-=(const Vector2D& other);
-        Vector2D& operator*=(float factor);
-        Vector2D& operator/=(float divisor);
+        Vector2D& operator+=(const Vector2D& other)
+        {
+            x += other.x;
+            y += other.y;
+            return *this;
+        }
+        Vector2D& operator-=(const Vector2D& other)
+        {
+            x -= other.x;
+            y -= other.y;
+            return *this;
+        }
+        Vector2D& operator*=(float factor)
+        {
+            x *= factor;
+            y *= factor;
+            return *this;
+        }
+        Vector2D& operator/=(float divisor)
+        {
+            x /= divisor;
+            y /= divisor;
+            return *this;
+        }
         bool operator==(const Vector2D& other) const { return x == other.x && y == other.y; }
         bool operator!=(const Vector2D& other) const { return !(*this == other); }
 
-        void ScaleComponents(float sx, float sy);
-        float GetLength() const;
+        void ScaleComponents(float sx, float sy)
+        {
+            x *= sx;
+            y *= sy;
+        }
+        float GetLength() const { return std::sqrt(x * x + y * y); }
         // Divides by the length unless it lies within (-0.0005, 0.0005).
-        void Normalize();
+        void Normalize()
+        {
+            const float length = GetLength();
+            if (length > -0.0005f && length < 0.0005f)
+                return;
+            x /= length;
+            y /= length;
+        }
 
         void Save(Core::File& file) const;
         void Load(Core::File& file);
@@ -58,14 +93,34 @@ namespace Math
     };
 
     // Divides by the length unless it is exactly 0.
-    void Normalize(Vector2D& v);
+    inline void Normalize(Vector2D& v)
+    {
+        const float length = v.GetLength();
+        if (length == 0.0f)
+            return;
+        v.x /= length;
+        v.y /= length;
+    }
+
     // The unit vector, or (0, 0) for a zero vector.
-    Vector2D Normalized(const Vector2D& v);
-    float Dot(const Vector2D& a, const Vector2D& b);
+    inline Vector2D Normalized(const Vector2D& v)
+    {
+        const float length = v.GetLength();
+        if (length == 0.0f)
+            return {};
+        return {v.x / length, v.y / length};
+    }
+
+    inline float Dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
+
     // a.x * b.y - a.y * b.x
-    float Cross(const Vector2D& a, const Vector2D& b);
+    inline float Cross(const Vector2D& a, const Vector2D& b) { return a.x * b.y - a.y * b.x; }
+
     // centre - tolerance <= value <= centre + tolerance
-    bool IsInRange(float value, float centre, float tolerance);
+    inline bool IsInRange(float value, float centre, float tolerance)
+    {
+        return centre - tolerance <= value && value <= centre + tolerance;
+    }
 
     // Stream form: x, y as two little-endian floats (8 bytes).
     void WriteVector2D(Core::File& file, const Vector2D& v);

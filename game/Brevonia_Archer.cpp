@@ -1,5 +1,6 @@
 #include "Brevonia_Archer.h"
 
+#include "Brevonia_ArcherClass.h"
 #include "Marrowgate_GameObjectLookup.h"
 
 namespace Brevonia
@@ -11,7 +12,7 @@ namespace Brevonia
 
     Marrowgate::Sprite* FindArcher()
     {
-        return Marrowgate::GetGameObjectByName<Marrowgate::Sprite>("archer");
+        return Marrowgate::GetGameObjectByName<ArcherClass>("archer");
     }
 
     bool TouchesArcher(const Marrowgate::GameObject* object)

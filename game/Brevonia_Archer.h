@@ -1,14 +1,14 @@
 #pragma once
 
-// The archer as the level and camera classes reach her: found by name
-// through the sprite base (every lookup may come back empty), her touches,
+// The archer as the level and camera classes reach her: the ArcherClass
+// named "archer" (every lookup may come back empty), her touches,
 // and the two things done to her from outside: stopping and respawning.
 
 #include "Marrowgate_Sprite.h"
 
 namespace Brevonia
 {
-    // The sprite "archer" of the current level, or null.
+    // The ArcherClass "archer" of the current level, or null.
     Marrowgate::Sprite* FindArcher();
 
     // The object's last collision step recorded a geometry hit with "archer"

@@ -2,6 +2,7 @@
 
 #include "Brevonia_ArrowClass.h"
 #include "Brevonia_AuraEffect.h"
+#include "Brevonia_CursorClass.h"
 #include "Brevonia_Gameplay.h"
 #include "Brevonia_Input.h"
 #include "Brevonia_MyGame.h"
@@ -35,7 +36,7 @@ namespace
 
     void ShowRapidFireCursor()
     {
-        if (Marrowgate::Sprite* cursor = Brevonia::Find<Marrowgate::Sprite>("cursor"))
+        if (Marrowgate::Sprite* cursor = Brevonia::Find<CursorClass>("cursor"))
             cursor->SetCurrentFrameIndex(RapidFireCursorFrame, false);
     }
 

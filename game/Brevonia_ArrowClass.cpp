@@ -1,5 +1,7 @@
 #include "Brevonia_ArrowClass.h"
 
+#include "Brevonia_ArrowEffect.h"
+
 #include "Brevonia_Gameplay.h"
 #include "Physics_GravityForce.h"
 
@@ -19,7 +21,7 @@ void ArrowClass::Update(float dt)
     SetDirection(heading.x, heading.y);
     if (ObjectInCollision())
     {
-        Brevonia::SpawnEffect("arrowdestroy", GetPositionX(), GetPositionY());
+        Brevonia::SpawnEffect<ArrowEffect>("arrowdestroy", GetPositionX(), GetPositionY());
         Destroy();
     }
 }

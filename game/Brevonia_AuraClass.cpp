@@ -1,5 +1,7 @@
 #include "Brevonia_AuraClass.h"
 
+#include "Brevonia_SphereEffect.h"
+
 BREVONIA_REGISTER_CLASS(AuraClass)
 
 void AuraClass::OnStart()
@@ -11,7 +13,7 @@ void AuraClass::Update(float dt)
 {
     if (Frozen())
         return;
-    StrikeArcher("spheredestroy");
+    StrikeArcher<SphereEffect>("spheredestroy");
     if (Brevonia::IsTouching(*this, "arrow"))
         Destroy();
     destroySM().Update(dt);

@@ -1,8 +1,11 @@
 #include "Brevonia_BossClass.h"
 
 #include "Brevonia_ArcherClass.h"
+#include "Brevonia_FireballClass.h"
 #include "Brevonia_Gameplay.h"
+#include "Brevonia_GoldchunkClass.h"
 #include "Brevonia_MyGame.h"
+#include "Brevonia_RedherbClass.h"
 
 BREVONIA_REGISTER_CLASS(BossClass)
 
@@ -26,7 +29,7 @@ namespace Brevonia
             PlaySoundEffect("fireball");
         const bool toTheLeft = static_cast<float>(archerX) < x;
         SetFlipHorizontal(toTheLeft);
-        Marrowgate::Sprite* fireball = SpawnSprite("fireball", x, GetPositionY() - 50.0f);
+        FireballClass* fireball = Spawn<FireballClass>("fireball", x, GetPositionY() - 50.0f);
         if (fireball == nullptr)
             return;
         fireball->SetVelocity(Math::Vector2D(toTheLeft ? -30.0f : 30.0f, 0.0f));
@@ -100,8 +103,8 @@ void BossClass::Update(float dt)
     if (hitPoints > 0)
         return;
     MyGame::GetInstance()->bossDefeated = 1;
-    Brevonia::SpawnSprite("redherb", GetPositionX(), GetPositionY());
-    Brevonia::SpawnSprite("goldchunk", GetPositionX(), GetPositionY());
+    Brevonia::Spawn<RedherbClass>("redherb", GetPositionX(), GetPositionY());
+    Brevonia::Spawn<GoldchunkClass>("goldchunk", GetPositionX(), GetPositionY());
     Brevonia::Explode(*this, "bossdestroy");
 }
 

@@ -1,6 +1,7 @@
 #include "Brevonia_Enemy1Class.h"
 
 #include "Brevonia_Gameplay.h"
+#include "Brevonia_GoldClass.h"
 
 BREVONIA_REGISTER_CLASS(Enemy1Class)
 
@@ -19,7 +20,7 @@ namespace Brevonia
             const float x = GetPositionX();
             const float y = GetPositionY();
             Explode(*this, "enemydestroy");
-            SpawnSprite("gold", x, y);
+            Spawn<GoldClass>("gold", x, y);
         }
         HurtArcherOnTouch(*this);
     }

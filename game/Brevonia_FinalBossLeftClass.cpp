@@ -1,6 +1,7 @@
 #include "Brevonia_FinalBossLeftClass.h"
 
 #include "Brevonia_ArcherClass.h"
+#include "Brevonia_AuraClass.h"
 #include "Brevonia_Gameplay.h"
 #include "Brevonia_MyGame.h"
 
@@ -34,35 +35,35 @@ namespace Brevonia
 
     namespace
     {
-        void ShowSaw(const char* sawName, bool visible)
+        void ShowSaw(Marrowgate::Sprite* saw, bool visible)
         {
-            if (Marrowgate::Sprite* saw = Find<Marrowgate::Sprite>(sawName))
+            if (saw != nullptr)
                 saw->SetVisible(visible);
         }
     }
 
-    void ParkHalf(Marrowgate::Sprite& half, const char* sawName, int32_t& blinkFrames)
+    void ParkHalf(Marrowgate::Sprite& half, Marrowgate::Sprite* saw, int32_t& blinkFrames)
     {
         half.SetVelocity(Math::Vector2D(0.0f, 0.0f));
         blinkFrames = 0;
         half.SetVisible(false);
-        ShowSaw(sawName, false);
+        ShowSaw(saw, false);
         PlaySoundEffect("saw", false);
     }
 
-    void KeepHalfParked(Marrowgate::Sprite& half, const char* sawName, int32_t& hitPoints, int32_t& blinkFrames)
+    void KeepHalfParked(Marrowgate::Sprite& half, Marrowgate::Sprite* saw, int32_t& hitPoints, int32_t& blinkFrames)
     {
         hitPoints = FinalBossHitPoints;
         blinkFrames = 0;
         half.SetVisible(false);
-        ShowSaw(sawName, false);
+        ShowSaw(saw, false);
         PlaySoundEffect("saw", false);
     }
 
-    void UnparkHalf(Marrowgate::Sprite& half, const char* sawName)
+    void UnparkHalf(Marrowgate::Sprite& half, Marrowgate::Sprite* saw)
     {
         half.SetVisible(true);
-        ShowSaw(sawName, true);
+        ShowSaw(saw, true);
         PlaySoundEffect("saw");
     }
 
@@ -73,15 +74,15 @@ namespace Brevonia
             return;
         targetX = static_cast<int32_t>(archer->GetPositionX());
         targetY = static_cast<int32_t>(archer->GetPositionY());
-        if (Marrowgate::Sprite* sphere = SpawnSprite("aurasphere", half.GetPositionX(), half.GetPositionY()))
+        if (AuraClass* sphere = Spawn<AuraClass>("aurasphere", half.GetPositionX(), half.GetPositionY()))
             sphere->SetVelocity(
                 VelocityToward(half, static_cast<float>(targetX), static_cast<float>(targetY), speed));
     }
 
-    void KillFinalBossHalf(Marrowgate::GameObject& half, const char* sawName)
+    void KillFinalBossHalf(Marrowgate::GameObject& half, Marrowgate::Sprite* saw)
     {
         MyGame::GetInstance()->finalBossKills += 1;
-        if (Marrowgate::Sprite* saw = Find<Marrowgate::Sprite>(sawName))
+        if (saw != nullptr)
             saw->Destroy();
         Explode(half, "bossdestroy");
     }

@@ -12,6 +12,7 @@
 
 #include "Brevonia_GameClass.h"
 #include "Brevonia_Gameplay.h"
+#include "Brevonia_LeftsawClass.h"
 #include "Marrowgate_Sprite.h"
 
 #include <cstdint>
@@ -39,19 +40,20 @@ namespace Brevonia
 
     // The parked state: still, not blinking, hidden with its saw, the saw
     // sound kept playing; while parked also healed every frame; leaving it
-    // shows both and starts the saw sound again.
-    void ParkHalf(Marrowgate::Sprite& half, const char* sawName, int32_t& blinkFrames);
-    void KeepHalfParked(Marrowgate::Sprite& half, const char* sawName, int32_t& hitPoints, int32_t& blinkFrames);
-    void UnparkHalf(Marrowgate::Sprite& half, const char* sawName);
+    // shows both and starts the saw sound again. A missing saw (null) is
+    // left out.
+    void ParkHalf(Marrowgate::Sprite& half, Marrowgate::Sprite* saw, int32_t& blinkFrames);
+    void KeepHalfParked(Marrowgate::Sprite& half, Marrowgate::Sprite* saw, int32_t& hitPoints, int32_t& blinkFrames);
+    void UnparkHalf(Marrowgate::Sprite& half, Marrowgate::Sprite* saw);
 
     // Records the archer's position, truncated, as the target and throws a
     // clone of "aurasphere" from the half toward it at speed; nothing
     // without her.
     void ThrowAuraSphere(const Marrowgate::GameObject& half, int32_t& targetX, int32_t& targetY, float speed);
 
-    // A half's death: counted in MyGame::finalBossKills, its saw destroyed,
-    // a burst, "bossdestroy".
-    void KillFinalBossHalf(Marrowgate::GameObject& half, const char* sawName);
+    // A half's death: counted in MyGame::finalBossKills, its saw (if any)
+    // destroyed, a burst, "bossdestroy".
+    void KillFinalBossHalf(Marrowgate::GameObject& half, Marrowgate::Sprite* saw);
 
     // A half of the final boss: the sprite, its variables, and its frame,
     // actions and conditions. X, the half's class, gives its saw's name,
@@ -108,17 +110,17 @@ namespace Brevonia
         void Park(float dt)
         {
             (void)dt;
-            ParkHalf(*this, X::SawName, blinkFrames);
+            ParkHalf(*this, FindSaw(), blinkFrames);
         }
         void StayParked(float dt)
         {
             (void)dt;
-            KeepHalfParked(*this, X::SawName, hitPoints, blinkFrames);
+            KeepHalfParked(*this, FindSaw(), hitPoints, blinkFrames);
         }
         void Unpark(float dt)
         {
             (void)dt;
-            UnparkHalf(*this, X::SawName);
+            UnparkHalf(*this, FindSaw());
         }
         bool ArcherInArena(float dt)
         {
@@ -147,6 +149,9 @@ namespace Brevonia
         int32_t targetY = 0;
 
     protected:
+        // The half's saw, of its class X::Saw, named X::SawName; or null.
+        static Marrowgate::Sprite* FindSaw() { return Find<typename X::Saw>(X::SawName); }
+
         void StartHalf()
         {
             hitPoints = FinalBossHitPoints;
@@ -169,7 +174,7 @@ namespace Brevonia
             self.movementSM().Update(dt);
             self.shootingSM().Update(dt);
             if (hitPoints <= 0)
-                KillFinalBossHalf(self, X::SawName);
+                KillFinalBossHalf(self, FindSaw());
             if (!IsArcherAtReset())
                 return;
             self.movementSM().ForceState(X::ParkedState);
@@ -190,6 +195,7 @@ public:
     Machine& movementSM() { return GetMachine(0); }
     Machine& shootingSM() { return GetMachine(1); }
 
+    using Saw = LeftsawClass;
     static constexpr const char* SawName = "leftsaw";
     // The parking point, its place in the level.
     static constexpr float ParkX = 2546.0f;

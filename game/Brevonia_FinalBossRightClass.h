@@ -7,6 +7,7 @@
 
 #include "Brevonia_FinalBossLeftClass.h"
 #include "Brevonia_GameClass.h"
+#include "Brevonia_RightsawClass.h"
 
 #include <cstdint>
 
@@ -21,6 +22,7 @@ public:
     Machine& movementSM() { return GetMachine(0); }
     Machine& shootingSM() { return GetMachine(1); }
 
+    using Saw = RightsawClass;
     static constexpr const char* SawName = "rightsaw";
     // The parking point, its place in the level.
     static constexpr float ParkX = 3648.0f;

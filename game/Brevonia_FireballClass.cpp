@@ -1,5 +1,7 @@
 #include "Brevonia_FireballClass.h"
 
+#include "Brevonia_FireballEffect.h"
+
 BREVONIA_REGISTER_CLASS(FireballClass)
 
 void FireballClass::OnStart()
@@ -11,6 +13,6 @@ void FireballClass::Update(float dt)
 {
     if (Frozen())
         return;
-    StrikeArcher("fireballdestroy");
+    StrikeArcher<FireballEffect>("fireballdestroy");
     destroySM().Update(dt);
 }

@@ -63,11 +63,12 @@ namespace Brevonia
 
         // Touching the archer: the burst, her hit (unless she is
         // invulnerable), and the projectile is gone either way.
+        template <class Burst>
         void StrikeArcher(const char* burst)
         {
             if (!IsTouching(*this, "archer"))
                 return;
-            SpawnEffect(burst, this->GetPositionX(), this->GetPositionY());
+            SpawnEffect<Burst>(burst, this->GetPositionX(), this->GetPositionY());
             HurtArcher();
             this->Destroy();
         }

@@ -2,6 +2,7 @@
 
 #include "Brevonia_Archer.h"
 #include "Brevonia_MyGame.h"
+#include "Brevonia_checkpointClass.h"
 #include "Brevonia_feclass.h"
 #include "Marrowgate_GameObjectLookup.h"
 
@@ -22,7 +23,7 @@ void FirstLevelClass::Update(float dt)
         game.lives = 3;
         game.hp = 5;
     }
-    if (Brevonia::TouchesArcher(Marrowgate::GetGameObjectByName<Marrowgate::Sprite>("checkpoint")))
+    if (Brevonia::TouchesArcher(Marrowgate::GetGameObjectByName<checkpointClass>("checkpoint")))
         checkpointReached = true;
 
     Marrowgate::Sprite* archer = Brevonia::FindArcher();

@@ -3,6 +3,7 @@
 #include "Brevonia_ArcherClass.h"
 #include "Brevonia_MyGame.h"
 #include "Brevonia_SEclass.h"
+#include "Brevonia_explosionEffect.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_ParticleSystem.h"
@@ -126,9 +127,9 @@ namespace Brevonia
             layer->AddGameObject(clone, false, nullptr);
     }
 
-    Marrowgate::Sprite* SpawnSprite(const char* name, float x, float y)
+    Marrowgate::GameObject* SpawnFrom(const Marrowgate::GameObject* templateObject, float x, float y)
     {
-        auto* clone = static_cast<Marrowgate::Sprite*>(CloneAt(Find<Marrowgate::Sprite>(name), x, y));
+        Marrowgate::GameObject* clone = CloneAt(templateObject, x, y);
         if (clone == nullptr)
             return nullptr;
         Core::SmartPtr<Marrowgate::GameObject> hold(clone);
@@ -138,9 +139,9 @@ namespace Brevonia
         return clone;
     }
 
-    void SpawnEffect(const char* name, float x, float y)
+    void BurstFrom(const Marrowgate::ParticleSystem* templateEffect, float x, float y)
     {
-        auto* effect = static_cast<Marrowgate::ParticleSystem*>(CloneAt(Find<Marrowgate::ParticleSystem>(name), x, y));
+        auto* effect = static_cast<Marrowgate::ParticleSystem*>(CloneAt(templateEffect, x, y));
         if (effect == nullptr)
             return;
         effect->SetEmissionRate(1000.0f, 1000.0f);
@@ -157,7 +158,7 @@ namespace Brevonia
 
     void Explode(Marrowgate::GameObject& object, const char* soundName)
     {
-        SpawnEffect("explosion", object.GetPositionX(), object.GetPositionY());
+        SpawnEffect<explosionEffect>("explosion", object.GetPositionX(), object.GetPositionY());
         object.Destroy();
         if (soundName != nullptr)
             PlaySoundEffect(soundName);

@@ -17,6 +17,7 @@ namespace Marrowgate
 {
     class GameObject;
     class Layer;
+    class ParticleSystem;
     class Sprite;
 }
 
@@ -92,17 +93,30 @@ namespace Brevonia
     // Hands a clone to the play field (queued: it starts next frame); a clone
     // that no layer takes is released.
     void AddToPlayField(Marrowgate::GameObject* clone);
-    // A clone of the sprite template named name at (x, y), handed to the
-    // play field; the clone (the layer holds it), or null when the template
-    // or the play field is missing.
-    Marrowgate::Sprite* SpawnSprite(const char* name, float x, float y);
-    // A burst of the particle-effect template named name at (x, y): emits its
-    // pool once at 1000 particles per second and destroys itself when done.
-    void SpawnEffect(const char* name, float x, float y);
+    // A clone of the template at (x, y), handed to the play field; the clone
+    // (the layer holds it), or null when the template or the play field is
+    // missing.
+    Marrowgate::GameObject* SpawnFrom(const Marrowgate::GameObject* templateObject, float x, float y);
+    // SpawnFrom the template of class T named name.
+    template <class T>
+    T* Spawn(const char* name, float x, float y)
+    {
+        return static_cast<T*>(SpawnFrom(Find<T>(name), x, y));
+    }
+    // A burst of the particle-effect template at (x, y): emits its pool once
+    // at 1000 particles per second and destroys itself when done; nothing
+    // when the template is missing.
+    void BurstFrom(const Marrowgate::ParticleSystem* templateEffect, float x, float y);
+    // BurstFrom the effect template of class T named name.
+    template <class T>
+    void SpawnEffect(const char* name, float x, float y)
+    {
+        BurstFrom(Find<T>(name), x, y);
+    }
     // Plays the sound-effect object named name: from its start, or with
     // restart false only starting it when it is not playing.
     void PlaySoundEffect(const char* name, bool restart = true);
-    // A death: the burst of "explosion" where object is, object destroyed,
+    // A death: the burst of the explosionEffect "explosion" where object is, object destroyed,
     // then the sound effect named soundName (none for null).
     void Explode(Marrowgate::GameObject& object, const char* soundName);
 

@@ -1,7 +1,9 @@
 #include "Brevonia_HerbClass.h"
 
-#include "Brevonia_Archer.h"
+#include "Brevonia_ArcherClass.h"
 #include "Brevonia_Gameplay.h"
+#include "Brevonia_HPfeedbackClass.h"
+#include "Brevonia_HPmaxfeedbackClass.h"
 #include "Brevonia_MyGame.h"
 #include "Marrowgate_Text.h"
 
@@ -14,7 +16,7 @@ void HerbClass::Update(float dt)
     if (Brevonia::IsTouching(*this, "archer"))
     {
         // Shown even at full hit points.
-        Brevonia::ShowPopUp("HPfeedback");
+        Brevonia::ShowPopUp(Brevonia::Find<HPfeedbackClass>("HPfeedback"));
         Destroy();
         if (game.hp < Brevonia::FullHitPoints)
             game.hp += 1;
@@ -23,12 +25,12 @@ void HerbClass::Update(float dt)
     {
         if (game.hp < Brevonia::FullHitPoints)
         {
-            Brevonia::ShowPopUp("HPfeedback");
+            Brevonia::ShowPopUp(Brevonia::Find<HPfeedbackClass>("HPfeedback"));
             game.hp += 1;
         }
         else
         {
-            Brevonia::ShowPopUp("HPmax");
+            Brevonia::ShowPopUp(Brevonia::Find<HPmaxfeedbackClass>("HPmax"));
         }
         Destroy();
     }
@@ -36,10 +38,9 @@ void HerbClass::Update(float dt)
 
 namespace Brevonia
 {
-    void ShowPopUp(const char* name)
+    void ShowPopUp(Marrowgate::Text* popUp)
     {
-        Marrowgate::Text* popUp = Find<Marrowgate::Text>(name);
-        const Marrowgate::Sprite* archer = FindArcher();
+        const ArcherClass* archer = Find<ArcherClass>("archer");
         if (popUp != nullptr && archer != nullptr)
             MoveWithoutSweep(*popUp, archer->GetPositionX(), archer->GetPositionY() + 30.0f);
     }

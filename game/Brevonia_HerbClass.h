@@ -6,6 +6,7 @@
 
 #include "Brevonia_GameClass.h"
 #include "Marrowgate_Sprite.h"
+#include "Marrowgate_Text.h"
 
 class HerbClass : public Brevonia::GameClass<HerbClass, Marrowgate::Sprite>
 {
@@ -20,7 +21,7 @@ namespace Brevonia
     // The hit points a herb fills up to.
     constexpr int32_t FullHitPoints = 5;
 
-    // Moves the pop-up text named name without a sweep to 30 units above the
-    // archer; nothing when either is missing.
-    void ShowPopUp(const char* name);
+    // Moves the pop-up text without a sweep to 30 units above the archer;
+    // nothing when either is missing.
+    void ShowPopUp(Marrowgate::Text* popUp);
 }

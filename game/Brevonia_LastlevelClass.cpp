@@ -2,6 +2,7 @@
 
 #include "Brevonia_Archer.h"
 #include "Brevonia_MyGame.h"
+#include "Brevonia_checkpointClass.h"
 #include "Marrowgate_GameObjectLookup.h"
 
 BREVONIA_REGISTER_CLASS(LastlevelClass)
@@ -17,7 +18,7 @@ void LastlevelClass::Update(float dt)
     WinSM().Update(dt);
     MyGame& game = *MyGame::GetInstance();
     if (!checkpointReached &&
-        Brevonia::TouchesArcher(Marrowgate::GetGameObjectByName<Marrowgate::Sprite>("checkpoint1")))
+        Brevonia::TouchesArcher(Marrowgate::GetGameObjectByName<checkpointClass>("checkpoint1")))
         checkpointReached = true;
 
     Marrowgate::Sprite* archer = Brevonia::FindArcher();

@@ -1,5 +1,6 @@
 #include "Brevonia_LeftsawClass.h"
 
+#include "Brevonia_FinalBossLeftClass.h"
 #include "Brevonia_Gameplay.h"
 
 BREVONIA_REGISTER_CLASS(LeftsawClass)
@@ -7,19 +8,19 @@ BREVONIA_REGISTER_CLASS(LeftsawClass)
 void LeftsawClass::Update(float dt)
 {
     (void)dt;
-    Brevonia::UpdateSaw(*this, "leftboss", 120.0f);
+    Brevonia::UpdateSaw(*this, Brevonia::Find<FinalBossLeftClass>("leftboss"), 120.0f);
 }
 
 namespace Brevonia
 {
-    void UpdateSaw(Marrowgate::Sprite& saw, const char* halfName, float offsetX)
+    void UpdateSaw(Marrowgate::Sprite& saw, const Marrowgate::Sprite* half, float offsetX)
     {
         if (PauseStop(saw))
         {
             saw.SetCurrentFrameIndex(0, false);
             return;
         }
-        if (const Marrowgate::Sprite* half = Find<Marrowgate::Sprite>(halfName))
+        if (half != nullptr)
             saw.SetPosition(half->GetPositionX() + offsetX, half->GetPositionY());
     }
 }

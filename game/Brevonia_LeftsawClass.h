@@ -17,6 +17,7 @@ public:
 namespace Brevonia
 {
     // A saw's rule: while paused it stands still showing frame 0; otherwise it
-    // follows the boss half named halfName at offsetX from it (with a sweep).
-    void UpdateSaw(Marrowgate::Sprite& saw, const char* halfName, float offsetX);
+    // follows the boss half at offsetX from it (with a sweep); a missing
+    // half (null) leaves it where it is.
+    void UpdateSaw(Marrowgate::Sprite& saw, const Marrowgate::Sprite* half, float offsetX);
 }

@@ -1,6 +1,7 @@
 #include "Brevonia_RedherbClass.h"
 
 #include "Brevonia_Gameplay.h"
+#include "Brevonia_HPfeedbackClass.h"
 #include "Brevonia_HerbClass.h"
 #include "Brevonia_MyGame.h"
 
@@ -14,7 +15,7 @@ void RedherbClass::Update(float dt)
     {
         if (!Brevonia::IsTouching(*this, taker))
             continue;
-        Brevonia::ShowPopUp("Lifefeed");
+        Brevonia::ShowPopUp(Brevonia::Find<HPfeedbackClass>("Lifefeed"));
         Destroy();
         MyGame::GetInstance()->lives += 1;
     }

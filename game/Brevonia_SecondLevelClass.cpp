@@ -3,6 +3,7 @@
 #include "Brevonia_Archer.h"
 #include "Brevonia_BossClass.h"
 #include "Brevonia_MyGame.h"
+#include "Brevonia_checkpointClass.h"
 #include "Marrowgate_GameObjectLookup.h"
 
 BREVONIA_REGISTER_CLASS(SecondLevelClass)
@@ -25,10 +26,10 @@ void SecondLevelClass::Update(float dt)
         game.hp = 3;
     }
     if (!checkpoint1Reached &&
-        Brevonia::TouchesArcher(Marrowgate::GetGameObjectByName<Marrowgate::Sprite>("checkpoint1")))
+        Brevonia::TouchesArcher(Marrowgate::GetGameObjectByName<checkpointClass>("checkpoint1")))
         checkpoint1Reached = true;
     if (!checkpoint2Reached &&
-        Brevonia::TouchesArcher(Marrowgate::GetGameObjectByName<Marrowgate::Sprite>("checkpoint2")))
+        Brevonia::TouchesArcher(Marrowgate::GetGameObjectByName<checkpointClass>("checkpoint2")))
         checkpoint2Reached = true;
 
     Marrowgate::Sprite* archer = Brevonia::FindArcher();

@@ -1,6 +1,7 @@
 #include "Brevonia_TeleportClass.h"
 
 #include "Brevonia_Archer.h"
+#include "Brevonia_ArcherClass.h"
 #include "Brevonia_Gameplay.h"
 
 BREVONIA_REGISTER_CLASS(TeleportClass)
@@ -14,6 +15,6 @@ bool TeleportClass::TouchesArcher(float dt)
 void TeleportClass::TeleportArcher(float dt)
 {
     (void)dt;
-    if (Marrowgate::Sprite* archer = Brevonia::FindArcher())
+    if (ArcherClass* archer = Brevonia::Find<ArcherClass>("archer"))
         Brevonia::MoveWithoutSweep(*archer, 980.0f, 1382.0f);
 }

@@ -1,7 +1,10 @@
 #include "Brevonia_TotemClass.h"
 
-#include "Brevonia_Archer.h"
+#include "Brevonia_ArcherClass.h"
+#include "Brevonia_FireballClass.h"
 #include "Brevonia_Gameplay.h"
+#include "Brevonia_GoldClass.h"
+#include "Brevonia_explosionEffect.h"
 
 BREVONIA_REGISTER_CLASS(TotemClass)
 
@@ -44,10 +47,10 @@ void TotemClass::Explode()
 {
     const float x = GetPositionX();
     const float y = GetPositionY();
-    Brevonia::SpawnEffect("explosion", x, y);
+    Brevonia::SpawnEffect<explosionEffect>("explosion", x, y);
     Destroy();
     Brevonia::PlaySoundEffect("enemydestroy");
-    Brevonia::AddToPlayField(Brevonia::CloneAt(Brevonia::Find<Marrowgate::Sprite>("gold"), x, y));
+    Brevonia::Spawn<GoldClass>("gold", x, y);
 }
 
 void TotemClass::Shoot(float dt)
@@ -56,19 +59,14 @@ void TotemClass::Shoot(float dt)
     if (IsArcherNear())
         Brevonia::PlaySoundEffect("fireball");
     // Always to the left, whether or not she is near.
-    Marrowgate::GameObject* fireball =
-        Brevonia::CloneAt(Brevonia::Find<Marrowgate::Sprite>("fireball"), GetPositionX(), GetPositionY());
-    if (fireball == nullptr)
-        return;
-    Core::SmartPtr<Marrowgate::GameObject> hold(fireball);
-    Brevonia::AddToPlayField(fireball);
-    fireball->SetVelocity(Math::Vector2D(FireballSpeedX, 0.0f));
+    if (FireballClass* fireball = Brevonia::Spawn<FireballClass>("fireball", GetPositionX(), GetPositionY()))
+        fireball->SetVelocity(Math::Vector2D(FireballSpeedX, 0.0f));
 }
 
 // Within 1200 units to either side and at most 800 below her; no limit above.
 bool TotemClass::IsArcherNear() const
 {
-    const Marrowgate::Sprite* archer = Brevonia::FindArcher();
+    const ArcherClass* archer = Brevonia::Find<ArcherClass>("archer");
     if (archer == nullptr)
         return false;
     const float dx = GetPositionX() - archer->GetPositionX();

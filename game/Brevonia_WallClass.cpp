@@ -1,6 +1,8 @@
 #include "Brevonia_WallClass.h"
 
 #include "Brevonia_Archer.h"
+#include "Brevonia_ArcherClass.h"
+#include "Brevonia_Gameplay.h"
 
 BREVONIA_REGISTER_CLASS(WallClass)
 
@@ -42,7 +44,7 @@ void WallClass::StopArcher(float dt)
 bool WallClass::IsArcherNear(float dt)
 {
     (void)dt;
-    const Marrowgate::Sprite* archer = Brevonia::FindArcher();
+    const ArcherClass* archer = Brevonia::Find<ArcherClass>("archer");
     return archer != nullptr && archer->GetPositionX() <= ZoneMaxX && archer->GetPositionY() >= ZoneMinY;
 }
 
@@ -55,6 +57,6 @@ bool WallClass::IsClosed(float dt)
 bool WallClass::IsArcherPast(float dt)
 {
     (void)dt;
-    const Marrowgate::Sprite* archer = Brevonia::FindArcher();
+    const ArcherClass* archer = Brevonia::Find<ArcherClass>("archer");
     return archer != nullptr && archer->GetPositionX() > PastX;
 }

@@ -2,6 +2,7 @@
 
 #include "Brevonia_ArcherClass.h"
 #include "Brevonia_Gameplay.h"
+#include "Brevonia_GoldchunkClass.h"
 
 BREVONIA_REGISTER_CLASS(copy1BossClass)
 
@@ -22,7 +23,7 @@ void copy1BossClass::Update(float dt)
         SetPositionX(6530.0f);
     if (hitPoints > 0)
         return;
-    Brevonia::SpawnSprite("goldchunk", GetPositionX(), GetPositionY());
+    Brevonia::Spawn<GoldchunkClass>("goldchunk", GetPositionX(), GetPositionY());
     Brevonia::Explode(*this, nullptr);
 }
 

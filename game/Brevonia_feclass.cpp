@@ -1,6 +1,8 @@
 #include "Brevonia_feclass.h"
 
+#include "Brevonia_FireballClass.h"
 #include "Brevonia_Gameplay.h"
+#include "Brevonia_GoldClass.h"
 #include "Brevonia_MyGame.h"
 
 BREVONIA_REGISTER_CLASS(feclass)
@@ -33,7 +35,7 @@ namespace Brevonia
 
     void BobbingEnemy::ShootLeft()
     {
-        if (Marrowgate::Sprite* fireball = SpawnSprite("fireball", GetPositionX(), GetPositionY()))
+        if (FireballClass* fireball = Spawn<FireballClass>("fireball", GetPositionX(), GetPositionY()))
             fireball->SetVelocity(Math::Vector2D(-40.0f, 0.0f));
     }
 
@@ -46,7 +48,7 @@ namespace Brevonia
         const float y = GetPositionY();
         Explode(*this, soundName);
         if (dropsCoin)
-            SpawnSprite("gold", x, y);
+            Spawn<GoldClass>("gold", x, y);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Brevonia_flyingenemy0Class.h"
 
 #include "Brevonia_ArcherClass.h"
+#include "Brevonia_GoldClass.h"
 
 BREVONIA_REGISTER_CLASS(flyingenemy0Class)
 
@@ -65,7 +66,7 @@ namespace Brevonia
         const float x = GetPositionX();
         const float y = GetPositionY();
         Explode(*this, "enemydestroy");
-        SpawnSprite("gold", x, y);
+        Spawn<GoldClass>("gold", x, y);
     }
 }
 

@@ -112,6 +112,7 @@ namespace Engine
             Core::SmartPtr<Node> child = children[i];
             child->Update(dt);
         }
+        bounds.FinishMerges();
     }
 
     void Group::Render(const Math::Frustum& frustum)

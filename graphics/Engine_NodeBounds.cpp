@@ -62,9 +62,27 @@ namespace Engine
             world.corners[i] = matrix.TransformPoint(local.corners[i]);
     }
 
-    void NodeBounds::MergeInto(NodeBounds& parent) const
+    // The same box as BoundingVolume::Merge(parent, parent, child, 0) child
+    // after child, without rebuilding corners and planes for each.
+    void NodeBounds::MergeInto(NodeBounds& parent)
     {
-        BoundingVolume::Merge(parent.world, parent.world, world, 0.0f);
+        FinishMerges();
+        if (!parent.merging)
+        {
+            parent.mergeMinimum = parent.world.corners[0];
+            parent.mergeMaximum = parent.mergeMinimum;
+            parent.world.GrowExtent(parent.mergeMinimum, parent.mergeMaximum);
+            parent.merging = true;
+        }
+        world.GrowExtent(parent.mergeMinimum, parent.mergeMaximum);
+    }
+
+    void NodeBounds::FinishMerges()
+    {
+        if (!merging)
+            return;
+        merging = false;
+        world.SetFromExtent(mergeMinimum, mergeMaximum, 0.0f);
     }
 
     void NodeBounds::SetBox(const BoundingVolume& box)

@@ -32,8 +32,13 @@ namespace Engine
 
         // world corner i := matrix x local corner i (centre and planes stay).
         void Transform(const Math::Matrix4x4& matrix);
-        // parent world box := the box around it and this world box.
-        void MergeInto(NodeBounds& parent) const;
+        // parent world box := the box around it and this world box. The
+        // parent gathers the extent of its children's boxes and builds its
+        // corners and planes once, in FinishMerges; this box's own pending
+        // merges are finished first.
+        void MergeInto(NodeBounds& parent);
+        // Builds the world box from the merges since the last call, if any.
+        void FinishMerges();
         // local := world := box, then the debug mesh follows.
         void SetBox(const BoundingVolume& box);
         // Debug mesh vertex i := world corner i.
@@ -43,5 +48,10 @@ namespace Engine
         BoundingVolume world;
         BoundingVolume local;
         Core::SmartPtr<Mesh> debugMesh;
+
+    private:
+        bool merging = false;
+        Math::Vector3D mergeMinimum;
+        Math::Vector3D mergeMaximum;
     };
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace Physics2D
 {
@@ -17,76 +18,9 @@ uint8_t correctionFlag = 0;
 // Warm-started multipliers start at nine tenths of the last pass's.
 constexpr float WarmStartFactor = 0.9f;
 
-// Accelerations of a row whose body has no slot (not expected) land here.
-float spareAcceleration[3] = {0.0f, 0.0f, 0.0f};
-
-// Whether two acceleration triples share memory (one body on both sides).
-bool Overlap(const float* a, const float* b)
-{
-    const auto x = reinterpret_cast<std::uintptr_t>(a);
-    const auto y = reinterpret_cast<std::uintptr_t>(b);
-    return (x > y ? x - y : y - x) < 3 * sizeof(float);
-}
-
-float* AccelerationOf(RigidBody* body)
-{
-    float* slot = body != nullptr ? body->GetConstraintAcceleration() : nullptr;
-    return slot != nullptr ? slot : spareAcceleration;
-}
-// The arrays one sweep reads and writes.
-struct SweepRows
-{
-    const float* jacobian;
-    const float* massScaled;
-    const float* rightHandSide;
-    const float* diagonal;
-    const int32_t* linkedRow;
-    const float* coefficient;
-    float* lowerBound;
-    float* upperBound;
-    float* multiplier;
-};
-
-// One projected Gauss-Seidel step on row i. a1 and a2 hold the
-// accelerations of the row's bodies (x, y, angular); they may be copies the
-// caller keeps in registers across a run, or overlap when both sides are one
-// body.
-[[gnu::always_inline]] inline void SolveRow(const SweepRows& rows, std::size_t i, float* a1, float* a2)
-{
-    const float* J = rows.jacobian + 6 * i;
-    const float* B = rows.massScaled + 6 * i;
-    const float old = rows.multiplier[i];
-    float delta = rows.rightHandSide[i] - old * rows.diagonal[i] - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]) -
-                  (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
-    const int32_t normal = rows.linkedRow[i];
-    if (normal >= 0)
-    {
-        rows.upperBound[i] = rows.multiplier[static_cast<std::size_t>(normal)] * rows.coefficient[i];
-        rows.lowerBound[i] = -rows.upperBound[i];
-    }
-    // The lower bound is tested first; a value equal to a bound stays.
-    const float low = rows.lowerBound[i];
-    const float high = rows.upperBound[i];
-    const float x = old + delta;
-    float value = x;
-    if (x < low)
-    {
-        value = low;
-        delta = low - old;
-    }
-    else if (x > high)
-    {
-        value = high;
-        delta = high - old;
-    }
-    rows.multiplier[i] = value;
-    a1[0] += delta * B[0];
-    a1[1] += delta * B[1];
-    a1[2] += delta * B[2];
-    a2[0] += delta * B[3];
-    a2[1] += delta * B[4];
-    a2[2] += delta * B[5];
-}
+// Accelerations of a row whose body has no slot of this solver (not
+// expected) land here.
+alignas(16) float spareAcceleration[ConstraintSolver::SlotStride] = {0.0f, 0.0f, 0.0f, 0.0f};
 } // namespace
 
 uint8_t ConstraintSolver::GetCorrectionFlag()
@@ -125,9 +59,6 @@ void ConstraintSolver::Resize(uint32_t rows, uint32_t bodies)
         upperBounds.assign(n, 0.0f);
         multipliers.assign(n, 0.0f);
         rowAccelerations.assign(2 * n, nullptr);
-        linkedRows.assign(n, -1);
-        linkCoefficients.assign(n, 0.0f);
-        runStarts.assign(n + 1, 0);
         regrown = true;
     }
 
@@ -135,7 +66,7 @@ void ConstraintSolver::Resize(uint32_t rows, uint32_t bodies)
     if (bodies > bodyCapacity)
     {
         bodyCapacity = bodies;
-        accelerations.assign(3 * static_cast<std::size_t>(bodies), 0.0f);
+        accelerations.assign(SlotStride * static_cast<std::size_t>(bodies), 0.0f);
     }
 
     if (rows != 0)
@@ -208,10 +139,24 @@ void ConstraintSolver::ComputeRightHandSides(float inverseStep)
     }
 }
 
+uint32_t ConstraintSolver::BodyKey(const float* acceleration) const
+{
+    const float* first = accelerations.data();
+    if (acceleration >= first && acceleration < first + SlotStride * static_cast<std::size_t>(bodyCount))
+        return static_cast<uint32_t>(static_cast<std::size_t>(acceleration - first) / SlotStride);
+    return bodyCount;
+}
+
+float* ConstraintSolver::AccelerationOf(const RigidBody* body) const
+{
+    float* slot = body != nullptr ? body->GetConstraintAcceleration() : nullptr;
+    return slot != nullptr && BodyKey(slot) != bodyCount ? slot : spareAcceleration;
+}
+
 void ConstraintSolver::PrepareRows(float inverseStep)
 {
     const std::size_t n = rowCount;
-    runCount = 0;
+    dependencies.resize(n);
     for (std::size_t i = 0; i < n; ++i)
     {
         softness[i] = softness[i] * inverseStep;
@@ -231,15 +176,21 @@ void ConstraintSolver::PrepareRows(float inverseStep)
         B[5] = i2 * J[5];
         float* a1 = AccelerationOf(body1);
         float* a2 = AccelerationOf(body2);
-        if (i == 0 || a1 != rowAccelerations[2 * i - 2] || a2 != rowAccelerations[2 * i - 1])
-            runStarts[runCount++] = static_cast<uint32_t>(i);
         rowAccelerations[2 * i] = a1;
         rowAccelerations[2 * i + 1] = a2;
+
+        // A body without inverse mass and inertia only ever adds zeros to
+        // its accelerations, which start at +0 and so stay +0: its side of a
+        // row orders nothing. (The spare slot is excluded: bodies without a
+        // slot of their own share it, and they may move it.)
+        const uint32_t key1 = BodyKey(a1);
+        const uint32_t key2 = BodyKey(a2);
+        const bool fixed1 = m1 == 0.0f && i1 == 0.0f && key1 != bodyCount;
+        const bool fixed2 = m2 == 0.0f && i2 == 0.0f && key2 != bodyCount;
         const int32_t normal = links[i].normalRow;
-        linkedRows[i] = normal >= 0 && static_cast<std::size_t>(normal) < n ? normal : -1;
-        linkCoefficients[i] = links[i].coefficient;
+        dependencies[i] = {fixed1 ? RowDependency::Fixed : key1, fixed2 ? RowDependency::Fixed : key2,
+                           normal >= 0 && static_cast<std::size_t>(normal) < n ? normal : -1, 0};
     }
-    runStarts[runCount] = static_cast<uint32_t>(n);
 }
 
 void ConstraintSolver::ApplyWarmStart()
@@ -283,41 +234,123 @@ void ConstraintSolver::NormalizeRows()
     }
 }
 
-// The sweeps go run by run: rows that share their two bodies work on local
-// copies of the accelerations, written back when the run ends. The float
-// operations and their order are exactly those of visiting row by row.
+void ConstraintSolver::PackRows()
+{
+    const std::size_t n = rowCount;
+    visitOrder = &sweepOrder.Build(dependencies, bodyCount + 1);
+    const std::vector<uint32_t>& order = *visitOrder;
+    visitPlace.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        visitPlace[order[k]] = static_cast<uint32_t>(k);
+
+    sweepRows.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        const std::size_t i = order[k];
+        const RowDependency& dependency = dependencies[i];
+        const float* J = &jacobians[6 * i];
+        const float* B = &massScaled[6 * i];
+        SweepRow& row = sweepRows[k];
+        row.jacobianXY = Float4{J[0], J[3], J[1], J[4]};
+        row.jacobianZ = Float4{J[2], J[5], 0.0f, 0.0f};
+        row.massScaled1 = Float4{B[0], B[1], B[2], 0.0f};
+        row.massScaled2 = Float4{B[3], B[4], B[5], 0.0f};
+        row.fixedAcceleration = Float4{0.0f, 0.0f, 0.0f, 0.0f};
+        // A fixed side reads its own zeros: rows that share the world body
+        // then share no memory either.
+        row.acceleration1 = dependency.body1 == RowDependency::Fixed ? &row.fixedAcceleration[0] : rowAccelerations[2 * i];
+        row.acceleration2 = dependency.body2 == RowDependency::Fixed ? &row.fixedAcceleration[0] : rowAccelerations[2 * i + 1];
+        row.rightHandSide = rightHandSides[i];
+        row.diagonal = diagonal[i];
+        row.lowerBound = lowerBounds[i];
+        row.upperBound = upperBounds[i];
+        row.multiplier = multipliers[i];
+        row.coefficient = links[i].coefficient;
+        row.normalRow = dependency.normalRow >= 0
+                            ? static_cast<int32_t>(visitPlace[static_cast<std::size_t>(dependency.normalRow)])
+                            : -1;
+    }
+}
+
+namespace
+{
+using Float4 = float __attribute__((vector_size(16)));
+using Lanes4 = int32_t __attribute__((vector_size(16)));
+
+Float4 Load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store4(float* p, Float4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// One projected Gauss-Seidel step on a packed row. The lanes do the float
+// operations of the plain method in its order: J0 a1x + J1 a1y, plus J2 a1z,
+// for each side at once; the delta of the multiplier against both; the
+// friction bounds from the normal row; the clamp (lower bound first; a
+// value equal to a bound stays); then the accelerations, the second side
+// after the first, since both may be one body.
+template <class Row>
+[[gnu::always_inline]] inline void SolveRow(Row* rows, std::size_t k)
+{
+    Row& row = rows[k];
+    float* const slot1 = row.acceleration1;
+    float* const slot2 = row.acceleration2;
+    const Float4 a1 = Load4(slot1);
+    const Float4 a2 = Load4(slot2);
+    const Float4 xy = __builtin_shuffle(a1, a2, Lanes4{0, 4, 1, 5});
+    const Float4 z = __builtin_shuffle(a1, a2, Lanes4{2, 6, 2, 6});
+    const Float4 products = row.jacobianXY * xy;
+    const Float4 parts = (products + __builtin_shuffle(products, Lanes4{2, 3, 2, 3})) + row.jacobianZ * z;
+    const float old = row.multiplier;
+    float delta = row.rightHandSide - old * row.diagonal - parts[0] - parts[1];
+    float low = row.lowerBound;
+    float high = row.upperBound;
+    if (row.normalRow >= 0)
+    {
+        high = rows[static_cast<std::size_t>(row.normalRow)].multiplier * row.coefficient;
+        low = -high;
+        row.upperBound = high;
+        row.lowerBound = low;
+    }
+    const float x = old + delta;
+    const bool below = x < low;
+    const bool clamp = below || x > high;
+    const float bound = below ? low : high;
+    row.multiplier = clamp ? bound : x;
+    delta = clamp ? bound - old : delta;
+    const Float4 step{delta, delta, delta, delta};
+    Store4(slot1, a1 + step * row.massScaled1);
+    Store4(slot2, Load4(slot2) + step * row.massScaled2);
+}
+} // namespace
+
 void ConstraintSolver::RunSweeps()
 {
-    const SweepRows rows{jacobians.data(),      massScaled.data(),  rightHandSides.data(),
-                         diagonal.data(),       linkedRows.data(),  linkCoefficients.data(),
-                         lowerBounds.data(),    upperBounds.data(), multipliers.data()};
-    const uint32_t* const starts = runStarts.data();
-    float* const* const slots = rowAccelerations.data();
+    SweepRow* const rows = sweepRows.data();
+    const std::size_t n = rowCount;
     for (uint32_t sweep = 0; sweep < iterations; ++sweep)
     {
-        for (uint32_t run = 0; run < runCount; ++run)
-        {
-            const std::size_t first = starts[run];
-            const std::size_t end = starts[run + 1];
-            float* slot1 = slots[2 * first];
-            float* slot2 = slots[2 * first + 1];
-            if (Overlap(slot1, slot2))
-            {
-                for (std::size_t i = first; i < end; ++i)
-                    SolveRow(rows, i, slot1, slot2);
-                continue;
-            }
-            float a1[3] = {slot1[0], slot1[1], slot1[2]};
-            float a2[3] = {slot2[0], slot2[1], slot2[2]};
-            for (std::size_t i = first; i < end; ++i)
-                SolveRow(rows, i, a1, a2);
-            slot1[0] = a1[0];
-            slot1[1] = a1[1];
-            slot1[2] = a1[2];
-            slot2[0] = a2[0];
-            slot2[1] = a2[1];
-            slot2[2] = a2[2];
-        }
+        for (std::size_t k = 0; k < n; ++k)
+            SolveRow(rows, k);
+    }
+}
+
+void ConstraintSolver::UnpackRows()
+{
+    const std::vector<uint32_t>& order = *visitOrder;
+    for (std::size_t k = 0; k < order.size(); ++k)
+    {
+        const std::size_t i = order[k];
+        const SweepRow& row = sweepRows[k];
+        multipliers[i] = row.multiplier;
+        lowerBounds[i] = row.lowerBound;
+        upperBounds[i] = row.upperBound;
     }
 }
 
@@ -331,7 +364,9 @@ void ConstraintSolver::Solve()
     PrepareRows(inverseStep);
     ApplyWarmStart();
     NormalizeRows();
+    PackRows();
     RunSweeps();
+    UnpackRows();
 }
 
 void ConstraintSolver::Save(Core::File& file) const

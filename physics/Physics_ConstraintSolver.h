@@ -7,10 +7,13 @@
 // The result is an extra acceleration per body of the pass.
 //
 // The per-row data are parallel flat arrays sized to the largest pass seen
-// so far and reused; nothing is allocated while the counts do not grow.
+// so far and reused; nothing is allocated while the counts do not grow. The
+// sweeps work on a packed copy of the rows in an order that gives the same
+// bits as visiting them one by one (Physics_SweepOrder.h).
 
 #include "Core_SmartPtr.h"
 #include "Physics_RigidBody.h"
+#include "Physics_SweepOrder.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,6 +52,7 @@ class ConstraintSolver
 public:
     static constexpr uint8_t DynamicsMode = 0;
     static constexpr uint8_t CorrectionMode = 1;
+    static constexpr std::size_t SlotStride = 4;
 
     ConstraintSolver() = default;
     ConstraintSolver(const ConstraintSolver&) = delete;
@@ -84,8 +88,9 @@ public:
     float GetSoftness(uint32_t row) const { return softness[row]; }
     const float* GetJacobian(uint32_t row) const { return &jacobians[6 * static_cast<std::size_t>(row)]; }
     float GetUpperBound(uint32_t row) const { return upperBounds[row]; }
-    // The three accelerations (x, y, angular) of the body in slot.
-    float* GetAcceleration(uint32_t slot) { return &accelerations[3 * static_cast<std::size_t>(slot)]; }
+    // The three accelerations (x, y, angular) of the body in slot; slots
+    // lie four floats apart, the fourth unused.
+    float* GetAcceleration(uint32_t slot) { return &accelerations[SlotStride * static_cast<std::size_t>(slot)]; }
 
     void Solve();
 
@@ -94,13 +99,43 @@ public:
     void Load(Core::File& file);
 
 private:
+    using Float4 = float __attribute__((vector_size(16)));
+
+    // A row as the sweeps use it, in visiting order. The Jacobian and the
+    // mass-scaled values are laid out for four-wide arithmetic whose lanes
+    // do exactly the float operations of the plain method.
+    struct SweepRow
+    {
+        Float4 jacobianXY;    // J0, J3, J1, J4: x and y of both sides
+        Float4 jacobianZ;     // J2, J5, 0, 0: the angular parts
+        Float4 massScaled1;   // B0, B1, B2, 0
+        Float4 massScaled2;   // B3, B4, B5, 0
+        // Stands for the accelerations of a side that never moves: zeros
+        // that the row's zero mass-scaled values keep zero.
+        Float4 fixedAcceleration;
+        float* acceleration1;
+        float* acceleration2;
+        float rightHandSide;
+        float diagonal;
+        float lowerBound;
+        float upperBound;
+        float multiplier;
+        float coefficient;
+        int32_t normalRow;  // in visiting order; -1 for none
+    };
+
     void ComputeRightHandSides(float inverseStep);
     // Scales the rows by the bodies' inverse masses and notes each row's
-    // acceleration slots and link.
+    // acceleration slots and what orders it.
     void PrepareRows(float inverseStep);
     void ApplyWarmStart();
     void NormalizeRows();
+    void PackRows();
     void RunSweeps();
+    void UnpackRows();
+    // A body's slot number; bodyCount for a slot outside this solver's.
+    uint32_t BodyKey(const float* acceleration) const;
+    float* AccelerationOf(const RigidBody* body) const;
 
     uint32_t iterations = 75;
     uint8_t warmStart = 0;
@@ -122,10 +157,11 @@ private:
     uint32_t bodyCapacity = 0;
     uint8_t mode = DynamicsMode;
     std::vector<float*> rowAccelerations;
-    std::vector<int32_t> linkedRows;
-    std::vector<float> linkCoefficients;
-    std::vector<uint32_t> runStarts;
-    uint32_t runCount = 0;
+    std::vector<RowDependency> dependencies;
+    SweepOrder sweepOrder;
+    const std::vector<uint32_t>* visitOrder = nullptr;
+    std::vector<uint32_t> visitPlace;  // each row's place in the visiting order
+    std::vector<SweepRow> sweepRows;
 };
 
 } // namespace Physics2D

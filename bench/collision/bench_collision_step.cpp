@@ -1,6 +1,9 @@
-// One collision step of a layer with 1,000 moving circle objects and 2,000
+// One collision step of a layer of moving circle objects with twice as many
 // static segments on a grid of 100-unit cells, and the heap allocations a warm
-// step makes (counted through a replaced global operator new).
+// step makes (counted through a replaced global operator new). The argument
+// is the number of movers; the area grows with it, so that the density stays
+// that of 1,000 movers on 3,000 x 3,000 units: a step that scales linearly
+// keeps its time per mover from 250 to 4,000.
 
 #include "Collision_CollisionEngine.h"
 #include "Collision_DynamicObject.h"
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -46,7 +50,7 @@ namespace
 
 using namespace Collision2D;
 
-constexpr float kArea = 3000.0f;
+constexpr float kAreaOf1000 = 3000.0f;
 
 struct Scene
 {
@@ -56,15 +60,17 @@ struct Scene
     std::vector<Math::Point2D> positions;
     std::vector<Math::Vector2D> velocities;
 
-    Scene()
+    float side;  // of the square area
+
+    explicit Scene(int movers) : side(kAreaOf1000 * std::sqrt(static_cast<float>(movers) / 1000.0f))
     {
         engine.Clear();
         const std::uint8_t layer = engine.AddLayer();
-        engine.SetGrid(layer, Math::Point2D(0, 0), static_cast<int>(kArea), static_cast<int>(kArea), 100);
+        engine.SetGrid(layer, Math::Point2D(0, 0), static_cast<int>(side), static_cast<int>(side), 100);
         std::mt19937 random(7);
-        std::uniform_real_distribution<float> place(0.0f, kArea);
+        std::uniform_real_distribution<float> place(0.0f, side);
         std::uniform_real_distribution<float> turn(-1.0f, 1.0f);
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2 * movers; ++i)
         {
             const Math::Point2D a(place(random), place(random));
             const Math::Point2D b(a.x + 30.0f * turn(random), a.y + 30.0f * turn(random));
@@ -79,7 +85,7 @@ struct Scene
         frame->AddCollisionData(Math::Point2D(0, 0), 5.0f, 0, true);
         animation->AddCollisionFrame(frame);
         actor.AddCollisionAnimation(animation);
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < movers; ++i)
         {
             auto* object = new DynamicObject();
             object->AddCollisionData(&actor, 0, 0);
@@ -106,9 +112,9 @@ struct Scene
             Math::Point2D& p = positions[i];
             Math::Vector2D& v = velocities[i];
             p = p + v;
-            if (p.x < 0.0f || p.x > kArea)
+            if (p.x < 0.0f || p.x > side)
                 v.x = -v.x;
-            if (p.y < 0.0f || p.y > kArea)
+            if (p.y < 0.0f || p.y > side)
                 v.y = -v.y;
             engine.SetObjectPosition(ids[i], p);
         }
@@ -118,7 +124,8 @@ struct Scene
 
 void BM_CollisionStep(benchmark::State& state)
 {
-    Scene scene;
+    const int movers = static_cast<int>(state.range(0));
+    Scene scene(movers);
     for (int i = 0; i < 600; ++i)
         scene.Step();
     long long allocations = 0;
@@ -131,7 +138,9 @@ void BM_CollisionStep(benchmark::State& state)
         ++steps;
     }
     state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["us_per_mover"] = benchmark::Counter(static_cast<double>(steps) * movers * 1e-6,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CollisionStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollisionStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -80,10 +81,71 @@ namespace
         manager.DestroyMutex(mutex);
     }
 
+    // Side by side in one run: each iteration replaces a round of blocks
+    // with glibc malloc, then a round through the pool's entry points with
+    // the allocator mutex installed, timing each; with several threads all
+    // of them do it at once. The counters give the time per block of each
+    // and their ratio (ours over malloc).
+    PAL::Mutex* InstallAllocatorMutex()
+    {
+        static PAL::Mutex* const mutex = [] {
+            PAL::Mutex* created = Core::GetAllocatorThreadManager().CreateMutex(0);
+            Core::SetAllocatorMutex(created);
+            return created;
+        }();
+        return mutex;
+    }
+
+    double Nanoseconds(std::chrono::steady_clock::duration d)
+    {
+        return std::chrono::duration<double, std::nano>(d).count();
+    }
+
+    void BM_PoolAgainstMalloc(benchmark::State& state)
+    {
+        InstallAllocatorMutex();
+        const std::size_t size = static_cast<std::size_t>(state.range(0));
+        std::vector<void*> theirs(LiveBlocks, nullptr);
+        std::vector<void*> ours(LiveBlocks, nullptr);
+        double mallocTime = 0.0;
+        double poolTime = 0.0;
+        for (auto _ : state)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            for (void*& block : theirs)
+            {
+                std::free(block);
+                block = std::malloc(size);
+                benchmark::DoNotOptimize(block);
+            }
+            const auto middle = std::chrono::steady_clock::now();
+            for (void*& block : ours)
+            {
+                Core::FreeBlock(block, size);
+                block = Core::AllocateBlock(size);
+                benchmark::DoNotOptimize(block);
+            }
+            const auto end = std::chrono::steady_clock::now();
+            mallocTime += Nanoseconds(middle - start);
+            poolTime += Nanoseconds(end - middle);
+        }
+        for (void* block : theirs)
+            std::free(block);
+        for (void* block : ours)
+            Core::FreeBlock(block, size);
+        const double blocks = static_cast<double>(state.iterations()) * LiveBlocks;
+        using benchmark::Counter;
+        state.counters["malloc_ns"] = Counter(mallocTime / blocks, Counter::kAvgThreads);
+        state.counters["ours_ns"] = Counter(poolTime / blocks, Counter::kAvgThreads);
+        state.counters["ratio"] = Counter(mallocTime > 0.0 ? poolTime / mallocTime : 0.0, Counter::kAvgThreads);
+    }
+
     BENCHMARK(BM_Malloc)->Arg(16)->Arg(64)->Arg(256);
     BENCHMARK(BM_MemoryPool)->Arg(16)->Arg(64)->Arg(256);
     BENCHMARK(BM_PoolBlockLocked)->Arg(16)->Arg(64)->Arg(256);
     BENCHMARK(BM_PoolBlockMutex)->Arg(16)->Arg(64)->Arg(256);
+    // It leaves the allocator mutex installed, as while the game runs.
+    BENCHMARK(BM_PoolAgainstMalloc)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4)->UseRealTime();
 
     class Small : public Core::Object
     {

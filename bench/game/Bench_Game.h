@@ -23,6 +23,8 @@ namespace Bench
     {
     public:
         BenchGame() : MyGame(MARROW_NEW MyLevelFactory(), Windowed(), Level_opening) {}
+        // On a level factory of the benchmark's own (the game takes it over).
+        BenchGame(MyLevelFactory* factory, uint32_t startLevel) : MyGame(factory, Windowed(), startLevel) {}
 
         static Engine::ApplicationSettings Windowed()
         {

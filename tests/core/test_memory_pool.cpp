@@ -104,8 +104,8 @@ TEST(MemoryPool, FreeingNullOrAForeignSizeDoesNothing)
 {
     Core::MemoryPool pool;
     pool.Free(nullptr, 16);
-    int local = 0;
-    pool.Free(&local, 16);  // no block of 16 bytes was ever given out
+    alignas(void*) unsigned char local[16] = {};
+    pool.Free(local, 16);  // no block of 16 bytes was ever given out
     EXPECT_EQ(pool.GetSizeClass(16), nullptr);
 }
 
@@ -157,6 +157,48 @@ TEST(MemoryPool, ContainersOnWorkerThreadsShareThePoolSafely)
     for (std::thread& worker : workers)
         worker.join();
 }
+
+#if !defined(MARROW_SANITIZE)
+namespace
+{
+std::size_t CountFreeItems(std::size_t size)
+{
+    const Core::MemoryPool::SizeClass* sizeClass = Core::MemoryPool::GetInstance()->GetSizeClass(size);
+    std::size_t count = 0;
+    for (void* item = sizeClass != nullptr ? sizeClass->freeList : nullptr; item != nullptr; ++count)
+        std::memcpy(&item, item, sizeof item);
+    return count;
+}
+}
+
+TEST(MemoryPool, WorkerThreadsGiveTheirBlocksBackWhenTheyEnd)
+{
+    // A size nothing else uses: every block of it is either in the worker's
+    // hands or back on the pool's free list once the worker has ended.
+    constexpr std::size_t Size = 3071;
+    for (int round = 0; round < 3; ++round)
+    {
+        std::thread worker([] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 300; ++i)
+                blocks.push_back(Core::AllocateBlock(Size));
+            for (std::size_t i = 0; i < blocks.size(); i += 2)
+                Core::FreeBlock(blocks[i], Size);
+            for (std::size_t i = 1; i < blocks.size(); i += 2)
+                Core::FreeBlock(blocks[i], Size);
+        });
+        worker.join();
+        EXPECT_EQ(Core::MemoryPool::GetInstance()->GetChunkCount(Size), 2u) << "round " << round;
+        EXPECT_EQ(CountFreeItems(Size), 2 * Core::MemoryPool::ItemsPerChunk) << "round " << round;
+    }
+
+    // A block freed on this thread is the next one it gets back.
+    void* block = Core::AllocateBlock(Size);
+    Core::FreeBlock(block, Size);
+    EXPECT_EQ(Core::AllocateBlock(Size), block);
+    Core::FreeBlock(block, Size);
+}
+#endif
 
 TEST(MemoryPool, InstalledAllocatorMutexIsTakenAndReleased)
 {

@@ -5,7 +5,7 @@
 // it at x 0, built as the game builds her (actor 26, collision set C11, a
 // rigid body); beside the play field, the templates and helpers her classes
 // look up: the arrow, the fireball and the aura sphere, the sounds "shot"
-// and "archerhit", a stand-in pointer "cursor" of 25 frames, the glows
+// and "archerhit", the pointer "cursor" of 25 frames, the glows
 // "aura" and "Prayer" and the bursts. "camera0" stays at (0, 0), so the
 // mouse at client (512 + x, 384 + y) points at the world point (x, y).
 
@@ -109,7 +109,8 @@ namespace ArcherTest
                       .collision = &C9, .physics = &P1, .position = {-2000, 2500}},
             SpriteRow{.className = "AuraClass", .name = "aurasphere", .animations = {&sphereSheet}, .actor = 24,
                       .collision = &C13, .physics = &P1, .position = {-1500, 2500}},
-            SpriteRow{.name = "cursor", .animations = {&cursorSheet}, .position = {-1000, 2500}},
+            SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&cursorSheet},
+                      .position = {-1000, 2500}},
             SoundRow{.className = "SEclass", .name = "shot", .file = "Gun_DrawSelect_Weapon14.wav"},
             SoundRow{.className = "SEclass", .name = "archerhit", .file = "archer hit.wav"},
             Glow("AuraEffect", "aura", "aura.png", -79, 347),

@@ -245,7 +245,7 @@ TEST_F(ArcherPlay, ArcherBurstsSpendTheirParticlesAndGo)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Brevonia::SpawnEffect(c.name, 100.0f, 500.0f);
+        Brevonia::BurstFrom(s.play.Find<Marrowgate::ParticleSystem>(c.name), 100.0f, 500.0f);
         s.play.Step();
         std::vector<Marrowgate::GameObject*> bursts = Live(s.play, c.name);
         ASSERT_EQ(bursts.size(), 2u);

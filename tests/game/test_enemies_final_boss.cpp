@@ -28,8 +28,10 @@ namespace
                   {
                       EnemyRow("FinalBossLeftClass", "leftboss", LeftHome, TestSheet_LeftBoss),
                       EnemyRow("FinalBossRightClass", "rightboss", RightHome, TestSheet_RightBoss),
-                      SpriteRow{.name = "leftsaw", .animations = {&TestSheet_Saw}, .position = {2658.0f, 2569.0f}},
-                      SpriteRow{.name = "rightsaw", .animations = {&TestSheet_Saw}, .position = {3536.0f, 2567.0f}},
+                      SpriteRow{.className = "LeftsawClass", .name = "leftsaw", .animations = {&TestSheet_Saw},
+                                .position = {2658.0f, 2569.0f}},
+                      SpriteRow{.className = "RightsawClass", .name = "rightsaw", .animations = {&TestSheet_Saw},
+                                .position = {3536.0f, 2567.0f}},
                   },
                   MyGame::Level_LastLevel)
         {

@@ -229,8 +229,10 @@ TEST_F(PlayTestFixture, EnemiesBobbingEnemiesShootEveryTwoSeconds)
         EXPECT_EQ(field.IsSoundPlaying("fireball"), test.sound);
         for (Marrowgate::GameObject* shot : shots)
             EXPECT_EQ(VelocityOf(*shot), Math::Vector2D(-40.0f, 0.0f));
+        // The third shot; the first fireball is gone by then, 2 s after it
+        // flew past 150 units from where it was shot.
         field.play.Step(122);
-        EXPECT_EQ(field.Spawned("fireball").size(), 3u);
+        EXPECT_EQ(field.Spawned("fireball").size(), 2u);
     }
 }
 

@@ -101,6 +101,34 @@ TEST_F(PlayTestFixture, EnemiesCarryOnWhenWhatTheyLookUpIsMissing)
     alone.Archer().Destroy();
     alone.play.Step(300);
     EXPECT_EQ(alone.Game().hp, 4);
-    EXPECT_EQ(alone.Spawned("fireball").size(), 3u);
+    // The flying enemy's third shot is in flight; the first two have flown
+    // out of their range and are gone.
+    EXPECT_EQ(alone.Spawned("fireball").size(), 1u);
     EXPECT_EQ(StateOf(alone.play.Find<BossClass>("boss")->movementSM()), "WAIT");
+}
+
+// The templates are found by their class as well as their name: a plain
+// sprite named "fireball" or "gold" is no template, so a bobbing enemy shoots
+// nothing and a killed walker leaves its explosion but no coin.
+TEST_F(PlayTestFixture, EnemiesCloneOnlyTemplatesOfTheirClass)
+{
+    std::vector<ContentRow> common = CommonRows();
+    for (ContentRow& row : common)
+    {
+        auto* sprite = std::get_if<SpriteRow>(&row);
+        if (sprite != nullptr && (std::string(sprite->name) == "fireball" || std::string(sprite->name) == "gold"))
+            sprite->className = "Marrowgate::Sprite";
+    }
+    Field field({EnemyRow("Enemy1Class", "enemy1", {1000.0f, 300.0f}),
+                 EnemyRow("feclass", "flyingenemy1", {4000.0f, 1000.0f}, TestSheet_FlyingEnemy)},
+                MyGame::Level_level0, common);
+    field.play.Step(130);
+    EXPECT_TRUE(field.Spawned("fireball").empty());
+
+    Marrowgate::Sprite* walker = field.play.Find<Marrowgate::Sprite>("enemy1");
+    ASSERT_NE(walker, nullptr);
+    field.HitWithArrow(*walker, 1);
+    EXPECT_TRUE(field.Named("enemy1").empty());
+    EXPECT_EQ(field.Spawned("explosion").size(), 1u);
+    EXPECT_TRUE(field.Spawned("gold").empty());
 }

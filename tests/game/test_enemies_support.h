@@ -2,9 +2,11 @@
 
 // Small play fields for the enemies' tests. Every field holds the archer
 // (an ArcherClass without a body, placed by the test), a plain sprite
-// "arrow" that the test puts on an enemy to hit it, and plain stand-ins for
-// what the enemies look up by name: the templates "explosion", "gold",
-// "goldchunk", "redherb", "fireball", "aurasphere" and the sound effects.
+// "arrow" that the test puts on an enemy again and again to hit it (a real
+// arrow is gone after its first touch: tests/game/test_gameplay_together.cpp
+// shoots real ones), and the templates the enemies look up by class and
+// name: "explosion", "gold", "goldchunk", "redherb", "fireball",
+// "aurasphere", and the sound effects.
 // Every object with a collision object gets one round test actor; the
 // enemies get a body without gravity so that their velocities move them.
 // The fields play by the contact rules of a real level, so an enemy must
@@ -45,10 +47,11 @@ namespace EnemiesTest
     inline constexpr AnimationSheet TestSheet_RedHerb{"RedHerb.png", 1, 1, {1.0f}};
 
     // Where the archer and the arrow wait, away from every enemy and from
-    // the final boss's arena; the templates wait in a corner of their own.
+    // the final boss's arena; the templates wait in a corner of their own,
+    // high enough that the coins do not count themselves lost.
     inline constexpr Point ArcherAway{-3000.0f, -3000.0f};
     inline constexpr Point ArrowAway{-3000.0f, 3000.0f};
-    inline constexpr Point TemplatesAway{-3800.0f, -3800.0f};
+    inline constexpr Point TemplatesAway{-3800.0f, 3800.0f};
 
     inline constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -68,21 +71,24 @@ namespace EnemiesTest
             SpriteRow{.className = "ArcherClass", .name = "archer", .animations = {&TestSheet_Archer},
                       .collision = &C6, .position = ArcherAway},
             SpriteRow{.name = "arrow", .animations = {&TestSheet_Arrow}, .collision = &C6, .position = ArrowAway},
-            SpriteRow{.name = "gold", .animations = {&TestSheet_Gold}, .position = TemplatesAway},
-            SpriteRow{.name = "goldchunk", .animations = {&TestSheet_GoldChunk}, .position = TemplatesAway},
-            SpriteRow{.name = "redherb", .animations = {&TestSheet_RedHerb}, .position = TemplatesAway},
-            SpriteRow{.name = "fireball", .animations = {&TestSheet_Fireball}, .physics = &P1,
+            SpriteRow{.className = "GoldClass", .name = "gold", .animations = {&TestSheet_Gold},
                       .position = TemplatesAway},
-            SpriteRow{.name = "aurasphere", .animations = {&TestSheet_Aura}, .physics = &P1,
+            SpriteRow{.className = "GoldchunkClass", .name = "goldchunk", .animations = {&TestSheet_GoldChunk},
                       .position = TemplatesAway},
+            SpriteRow{.className = "RedherbClass", .name = "redherb", .animations = {&TestSheet_RedHerb},
+                      .position = TemplatesAway},
+            SpriteRow{.className = "FireballClass", .name = "fireball", .animations = {&TestSheet_Fireball},
+                      .physics = &P1, .position = TemplatesAway},
+            SpriteRow{.className = "AuraClass", .name = "aurasphere", .animations = {&TestSheet_Aura},
+                      .physics = &P1, .position = TemplatesAway},
             SoundRow{.className = "SEclass", .name = "enemydestroy", .file = "enemy destroy explosion.wav"},
             SoundRow{.className = "SEclass", .name = "bossdestroy", .file = "boss destroy EXPLOSION.wav"},
             SoundRow{.className = "SEclass", .name = "fireball", .file = "FIRE.wav"},
             SoundRow{.className = "SEclass", .name = "saw",
                      .file = "saw67 - SAW, CIRCULAR SAW CIRCULAR SAW - CUT 2 X 4 TWICE, GUARD KICK BACK, "
                              "CONSTRUCTION.wav"},
-            ParticleRow{.name = "explosion", .texture = "EXPLOSION.png", .count = 8, .size = 8.0f,
-                        .position = TemplatesAway, .particleStartingColorMin = White,
+            ParticleRow{.className = "explosionEffect", .name = "explosion", .texture = "EXPLOSION.png", .count = 8,
+                        .size = 8.0f, .position = TemplatesAway, .particleStartingColorMin = White,
                         .particleStartingColorMax = White, .particleEndingColorMin = White,
                         .particleEndingColorMax = White},
         };

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace PickupsLevel;
 
 namespace
@@ -18,6 +21,7 @@ namespace
     ParticleRow Explosion()
     {
         ParticleRow row;
+        row.className = "explosionEffect";
         row.name = "explosion";
         row.texture = "EXPLOSION.png";
         row.count = 8;
@@ -30,7 +34,7 @@ namespace
     std::vector<ContentRow> TotemTemplates()
     {
         return {
-            Solid("Marrowgate::Sprite", "fireball", {-3000, 3000}, PickupSheet_Fireball, &P1),
+            Solid("FireballClass", "fireball", {-3000, 3000}, PickupSheet_Fireball, &P1),
             Solid("GoldClass", "gold", {-3000, 2000}, PickupSheet_GoldBar),
             Effect("fireball"),
             Effect("enemydestroy"),
@@ -47,11 +51,36 @@ namespace
         return MakeFactory(rows);
     }
 
-    std::size_t FireballsShot(PlayTest::Session& play)
+    // The fireballs a totem has shot so far. A real fireball is gone 2 s
+    // after it has flown 150 units, so the count keeps every one seen,
+    // stepping frame by frame.
+    struct ShotCounter
     {
+        explicit ShotCounter(PlayTest::Session& session) : play(session) { Look(); }
+
+        void Step(int frames)
+        {
+            for (int i = 0; i < frames; ++i)
+            {
+                play.Step();
+                Look();
+            }
+        }
+
         // The template is not one of them.
-        return AllNamed<Marrowgate::Sprite>(play, "fireball").size() - 1;
-    }
+        std::size_t Shots() const { return seen.size() - 1; }
+
+        void Look()
+        {
+            for (Marrowgate::GameObject* fireball : AllNamed<Marrowgate::Sprite>(play, "fireball"))
+                if (std::ranges::find(seen, fireball, &Core::SmartPtr<Marrowgate::GameObject>::Get) == seen.end())
+                    seen.emplace_back(fireball);
+        }
+
+        PlayTest::Session& play;
+        // Held, so that no later fireball reuses the address of a gone one.
+        std::vector<Core::SmartPtr<Marrowgate::GameObject>> seen;
+    };
 }
 
 // Two shots every 4.4 s, the first 3 s after the totem starts; each fireball
@@ -60,6 +89,7 @@ TEST_F(PlayTestFixture, PickupsTotemShootsTwiceEveryCycle)
 {
     PlayTest::Session play(TotemLevel({0, 500}), 0);
     play.Step();
+    ShotCounter counter(play);
     // Frames counted from the totem's first update; each check stays a few
     // frames clear of the moment of a shot.
     struct Check
@@ -71,9 +101,9 @@ TEST_F(PlayTestFixture, PickupsTotemShootsTwiceEveryCycle)
     for (Check check : {Check{176, 0}, Check{186, 1}, Check{242, 1}, Check{252, 2}, Check{440, 2},
                         Check{450, 3}, Check{506, 3}, Check{516, 4}})
     {
-        play.Step(check.frame - frame);
+        counter.Step(check.frame - frame);
         frame = check.frame;
-        EXPECT_EQ(FireballsShot(play), check.shots) << "frame " << frame;
+        EXPECT_EQ(counter.Shots(), check.shots) << "frame " << frame;
     }
     for (Marrowgate::GameObject* fireball : AllNamed<Marrowgate::Sprite>(play, "fireball"))
     {
@@ -105,8 +135,9 @@ TEST_F(PlayTestFixture, PickupsTotemShotIsHeardNearby)
     {
         SCOPED_TRACE(testing::Message() << "archer at " << test.archer.x << ", " << test.archer.y);
         PlayTest::Session play(TotemLevel(test.archer), 0);
-        play.Step(186);
-        EXPECT_EQ(FireballsShot(play), 1u);
+        ShotCounter counter(play);
+        counter.Step(186);
+        EXPECT_EQ(counter.Shots(), 1u);
         auto* sound = play.Find<SEclass>("fireball");
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(sound->IsPlaying(), test.heard);
@@ -119,9 +150,10 @@ TEST_F(PlayTestFixture, PickupsTotemShootsWhilePaused)
     PlayTest::Session play(TotemLevel({0, 500}), 0);
     play.Step();
     play.TapKey(Brevonia::Keys::Escape);
-    play.Step(185);
+    ShotCounter counter(play);
+    counter.Step(185);
     EXPECT_TRUE(play.Game().paused);
-    EXPECT_EQ(FireballsShot(play), 1u);
+    EXPECT_EQ(counter.Shots(), 1u);
 }
 
 // Arrows in two successive frames cost both hit points although the totem
@@ -201,8 +233,8 @@ TEST_F(PlayTestFixture, PickupsTotemCloneStartsFresh)
 TEST_F(PlayTestFixture, PickupsSawsFollowTheirBossHalves)
 {
     PlayTest::Session play(MakeFactory({
-                               Solid("Marrowgate::Sprite", "leftboss", {1000, 2500}, PickupSheet_Boss),
-                               Solid("Marrowgate::Sprite", "rightboss", {3000, 2500}, PickupSheet_Boss),
+                               Solid("FinalBossLeftClass", "leftboss", {1000, 2500}, PickupSheet_Boss),
+                               Solid("FinalBossRightClass", "rightboss", {3000, 2500}, PickupSheet_Boss),
                                Solid("LeftsawClass", "leftsaw", {1112, 2500}, PickupSheet_Saw, &P1),
                                Solid("RightsawClass", "rightsaw", {2888, 2500}, PickupSheet_Saw, &P1),
                            }),

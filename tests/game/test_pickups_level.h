@@ -65,10 +65,14 @@ namespace PickupsLevel
         return SoundRow{.className = "SEclass", .name = name, .file = "menu music.wav"};
     }
 
-    // A pop-up text as the pickups move them.
+    // A pop-up text as the pickups move them: "HPmax" is an
+    // HPmaxfeedbackClass, the others ("HPfeedback", "Lifefeed") are
+    // HPfeedbackClass.
     inline TextRow PopUp(const char* name)
     {
-        return TextRow{.name = name, .text = name, .font = "Font2", .position = {-2000, 2000}};
+        const char* className = std::string(name) == "HPmax" ? "HPmaxfeedbackClass" : "HPfeedbackClass";
+        return TextRow{.className = className, .name = name, .text = name, .font = "Font2",
+                       .position = {-2000, 2000}};
     }
 
     inline PlayTest::TestLevelFactory* MakeFactory(std::vector<ContentRow> rows,

@@ -26,13 +26,14 @@ namespace
         level.shape.cameraClass = cameraClass;
         level.shape.layer1Grid = {-1000, -1000, 9000, 9000};
         level.rows[1] = {
-            SpriteRow{.name = "archer", .animations = {&Sheet_Credits}, .collision = &C6, .position = {1000, 1000}},
-            SpriteRow{.name = "checkpoint1", .animations = {&Sheet_Credits}, .collision = &C6,
-                      .position = {3000, 3000}},
-            SpriteRow{.name = "checkpoint2", .animations = {&Sheet_Credits}, .collision = &C6,
-                      .position = {5000, 3000}},
-            SpriteRow{.name = "checkpoint", .animations = {&Sheet_Credits}, .collision = &C6,
-                      .position = {7000, 3000}},
+            SpriteRow{.className = "ArcherClass", .name = "archer", .animations = {&Sheet_Credits}, .collision = &C6,
+                      .position = {1000, 1000}},
+            SpriteRow{.className = "checkpointClass", .name = "checkpoint1", .animations = {&Sheet_Credits},
+                      .collision = &C6, .position = {3000, 3000}},
+            SpriteRow{.className = "checkpointClass", .name = "checkpoint2", .animations = {&Sheet_Credits},
+                      .collision = &C6, .position = {5000, 3000}},
+            SpriteRow{.className = "checkpointClass", .name = "checkpoint", .animations = {&Sheet_Credits},
+                      .collision = &C6, .position = {7000, 3000}},
         };
         level.afterBuild = [](MyLevelFactory& built, Marrowgate::Level&) {
             Collision2D::CollisionActor* actor = PlayTest::MakeTestActor(30.0f, 22.0f);

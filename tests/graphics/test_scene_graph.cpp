@@ -49,6 +49,42 @@ TEST_F(SceneGraphTest, WorldMatricesComposeTopDown)
     EXPECT_FLOAT_EQ(maxY, 10.0f);
 }
 
+TEST_F(SceneGraphTest, GroupBoxIsTheMergeOfItsChildrenBoxesOneByOne)
+{
+    // Rotated children give boxes that are not axis-aligned before the
+    // merge; the layer's box must be exactly what merging them one after
+    // another gives, planes and centre included, in every update.
+    auto layer = MakeGroup("layer", 3, -2);
+    graph->AddChild(Core::SmartPtr<Engine::Node>(layer));
+    const float places[3][3] = {{-40.5f, 7.25f, 17.0f}, {12.0f, -30.0f, 65.0f}, {55.0f, 61.5f, -40.0f}};
+    for (const auto& place : places)
+    {
+        auto object = MakeGroup("object", place[0], place[1]);
+        object->SetTransformation(Math::Matrix4x4::MakeTranslation(place[0], place[1], 0) *
+                                  Math::Matrix4x4::MakeRotationZ(place[2]));
+        layer->AddChild(Core::SmartPtr<Engine::Node>(object));
+    }
+    for (int update = 0; update < 2; ++update)
+    {
+        graph->Update(0.016f);
+        Engine::BoundingVolume expected = layer->bounds.local;
+        for (int i = 0; i < 8; ++i)
+            expected.corners[i] = layer->GetWorldMatrix().TransformPoint(layer->bounds.local.corners[i]);
+        for (std::size_t i = 0; i < layer->GetChildrenCount(); ++i)
+            Engine::BoundingVolume::Merge(expected, expected, layer->GetChild(i)->bounds.world, 0.0f);
+
+        const Engine::BoundingVolume& box = layer->bounds.world;
+        EXPECT_EQ(box.centre, expected.centre);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(box.corners[i], expected.corners[i]) << "corner " << i;
+        for (int i = 0; i < 6; ++i)
+        {
+            EXPECT_EQ(box.planes[i].normal, expected.planes[i].normal) << "plane " << i;
+            EXPECT_EQ(box.planes[i].d, expected.planes[i].d) << "plane " << i;
+        }
+    }
+}
+
 TEST_F(SceneGraphTest, ChildrenAreFoundAddedAndRemovedInOrder)
 {
     auto a = MakeGroup("");

@@ -376,8 +376,18 @@ namespace
         EXPECT_FALSE(net.GetSession()->HasSocket(MarrowNet::ClientTcpKey));
         EXPECT_FALSE(net.IsNetworkGame());
 
-        // The same address heard again stays one entry.
-        PumpFrames([] { return false; }, 200);
+        // The same address heard again stays one entry. The client's frames
+        // age adverts by the real time that passed, as a game's frames do:
+        // free-running frames of a fixed length would age them faster than a
+        // busy host's frames can send them.
+        double last = Core::GetTime();
+        PumpUntil(
+            [&] {
+                const double now = Core::GetTime();
+                net.Update(static_cast<float>((now - last) / 1000.0));
+                last = now;
+            },
+            [] { return false; }, 200);
         EXPECT_EQ(net.GetFoundSessions().size(), 1u);
 
         kill(hostPid, SIGKILL);

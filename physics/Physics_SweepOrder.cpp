@@ -1,0 +1,57 @@
+#include "Physics_SweepOrder.h"
+
+#include <algorithm>
+
+namespace Physics2D
+{
+
+const std::vector<uint32_t>& SweepOrder::Build(const std::vector<RowDependency>& rows, uint32_t keyCount)
+{
+    const std::size_t n = rows.size();
+    levels.assign(n, 0);
+    keyLevels.assign(keyCount, 0);
+    readerLevels.assign(n, 0);  // the latest level that reads a row's multiplier before the row runs
+    uint32_t deepest = 0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const RowDependency& row = rows[i];
+        uint32_t level = readerLevels[i];
+        if (row.body1 != RowDependency::Fixed)
+            level = std::max(level, keyLevels[row.body1]);
+        if (row.body2 != RowDependency::Fixed)
+            level = std::max(level, keyLevels[row.body2]);
+        const bool linkedBack = row.normalRow >= 0 && static_cast<std::size_t>(row.normalRow) < i;
+        const bool linkedAhead = row.normalRow >= 0 && static_cast<std::size_t>(row.normalRow) > i &&
+                                 static_cast<std::size_t>(row.normalRow) < n;
+        if (linkedBack)
+            level = std::max(level, levels[static_cast<std::size_t>(row.normalRow)]);
+        ++level;
+        levels[i] = level;
+        if (row.body1 != RowDependency::Fixed)
+            keyLevels[row.body1] = level;
+        if (row.body2 != RowDependency::Fixed)
+            keyLevels[row.body2] = level;
+        if (linkedAhead)
+        {
+            uint32_t& reader = readerLevels[static_cast<std::size_t>(row.normalRow)];
+            reader = std::max(reader, level);
+        }
+        deepest = std::max(deepest, level);
+    }
+
+    // A counting sort on (level, group); equal keys keep their index order.
+    starts.assign((static_cast<std::size_t>(deepest) + 1) * GroupCount + 1, 0);
+    auto bucket = [&](std::size_t i) {
+        return static_cast<std::size_t>(levels[i]) * GroupCount + std::min<uint8_t>(rows[i].group, GroupCount - 1);
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        ++starts[bucket(i) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[starts[bucket(i)]++] = static_cast<uint32_t>(i);
+    return order;
+}
+
+} // namespace Physics2D
