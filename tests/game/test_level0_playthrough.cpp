@@ -104,3 +104,26 @@ TEST_F(PlayTestFixture, Level0PitDeathRespawnsAtTheFirstCheckpoint)
     EXPECT_TRUE(FlagRaised(play, "checkpoint1"));
 }
 
+
+// The whole way: the boss falls, the portal shows at his arena's end, and
+// touching it leaves the level for "LevelClear".
+// Disabled while the route does not yet get past the boss (see BossLeg).
+TEST_F(PlayTestFixture, DISABLED_Level0PlayedThroughToLevelClear)
+{
+    PlayTest::Session play(MyGame::Level_level0);
+    ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToFirstCheckpoint));
+    ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToSecondCheckpoint));
+    ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::Boss));
+    EXPECT_EQ(play.Find("boss"), nullptr);
+    const Marrowgate::Sprite* portal = play.Find<Marrowgate::Sprite>("flag");
+    ASSERT_NE(portal, nullptr);
+    play.Step();
+    EXPECT_TRUE(portal->GetVisible());
+    EXPECT_NEAR(portal->GetPositionX(), 6757.0f, 1.0f);
+    const int32_t lives = play.Game().lives;
+
+    ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToPortal));
+    EXPECT_EQ(play.LevelIndex(), MyGame::Level_LevelClear);
+    EXPECT_EQ(play.Game().lives, lives);
+    EXPECT_GT(play.Game().hp, 0);
+}

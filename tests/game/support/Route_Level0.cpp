@@ -145,6 +145,8 @@ namespace
         // again until the goal holds.
         std::optional<Foe> foe;
         int charge = 0;
+        // Jumps over fireballs that come at her.
+        bool dodge = false;
     };
 
     // She stands (not in a jump) on the floor at the place, within a few
@@ -228,7 +230,13 @@ namespace
         step.where = where;
         step.foe = foe;
         step.charge = ArcherClass::MaximumCharge;
-        step.goal = [foe](Session& play) { return Find(play, foe) == nullptr; };
+        step.goal = [foe, lives = std::optional<int32_t>()](Session& play) mutable {
+            // A death on the way counts as stuck: the game over screen takes
+            // the enemy away too.
+            if (!lives)
+                lives = play.Game().lives;
+            return play.Game().lives == *lives && Find(play, foe) == nullptr;
+        };
         step.limit = limit;
         return step;
     }
@@ -353,6 +361,22 @@ namespace
         (frame % (step.charge + ReleaseFrames)) < step.charge ? play.HoldButton(0) : play.ReleaseButton(0);
     }
 
+    // A fireball flying at her, close enough that a jump now clears it.
+    bool FireballComing(Session& play)
+    {
+        const ArcherClass* archer = Archer(play);
+        if (archer == nullptr || archer->isAirborne)
+            return false;
+        const Math::Point2D at(archer->GetPositionX(), archer->GetPositionY());
+        return Nearest(play, at, 140.0f, [&at](const Marrowgate::GameObject& object) {
+                   if (object.GetName() != "fireball")
+                       return false;
+                   Math::Vector2D velocity(0.0f, 0.0f);
+                   object.GetVelocity(velocity);
+                   return (object.GetPositionX() - at.x) * velocity.x < 0.0f;
+               }) != nullptr;
+    }
+
     std::string WhereSheIs(Session& play)
     {
         char text[160];
@@ -376,7 +400,7 @@ namespace
     {
         for (int frame = 0; frame < step.limit; ++frame)
         {
-            if (step.jump && frame == 0)
+            if ((step.jump && frame == 0) || (step.dodge && FireballComing(play)))
                 play.TapKey(Keys::W);
             HoldWalk(play, step, frame);
             Bow(play, step, frame);
@@ -524,9 +548,39 @@ namespace
         });
     }
 
-    ::testing::AssertionResult NotWritten(const char* leg)
+    // Off the row's end down into the arena, which wakes the boss, and up
+    // onto a higher travelator, from where she shoots him, jumping his
+    // fireballs. Not enough yet: he walks under her and his touch costs her
+    // her lives before ten arrows land.
+    std::vector<Step> BossLeg()
     {
-        return ::testing::AssertionFailure() << "the route is not written yet " << leg;
+        Step shoot = Shoot("the boss", {"boss", {6896, 211}, 2000}, 3000);
+        shoot.dodge = true;
+        shoot.walk = Walk::Towards;
+        shoot.place = At(6189, 300);
+        return {
+            GoTo("off the second checkpoint's row", 5990, 202, 40, 200),
+            LeapTo("the higher travelator", 6189, 300, 30),
+            shoot,
+        };
+    }
+
+    // Onto the portal, until the game moves on from the level.
+    Step TouchThePortal()
+    {
+        Step step = LeapTo("the portal", 6757, 344, 60);
+        step.goal = [](Session& play) { return play.LevelIndex() != MyGame::Level_level0; };
+        return step;
+    }
+
+    std::vector<Step> PortalLeg()
+    {
+        return {
+            GoTo("under the travelators", 6400, 87, 10),
+            LeapTo("up the travelators", 6400, 202),
+            LeapTo("up the travelators", 6520, 300),
+            TouchThePortal(),
+        };
     }
 
     ::testing::AssertionResult PlaySteps(Session& play, const std::vector<Step>& steps)
@@ -550,9 +604,9 @@ namespace Routes
         case Leg::ToSecondCheckpoint:
             return PlaySteps(play, SecondLeg());
         case Leg::Boss:
-            return NotWritten("through the boss's arena");
+            return PlaySteps(play, BossLeg());
         case Leg::ToPortal:
-            return NotWritten("from the boss to the portal");
+            return PlaySteps(play, PortalLeg());
         }
         return ::testing::AssertionFailure() << "no such leg";
     }
