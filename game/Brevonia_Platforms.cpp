@@ -3,12 +3,17 @@
 #include "Brevonia_ArcherClass.h"
 #include "Physics_ConstantForce.h"
 
+#include <cmath>
+
 namespace Brevonia
 {
     namespace
     {
         // One frame of the game's fixed rate: the life of a push.
         constexpr float PushTime = 1.0f / 60.0f;
+        // Farther than this from where her platform would carry her, she
+        // has been put elsewhere.
+        constexpr float CarryReach = 64.0f;
 
         bool MovesDown(const Marrowgate::GameObject& platform)
         {
@@ -57,6 +62,12 @@ namespace Brevonia
         const int32_t sink = variant == Carry::DescendingSunk ? 1 : 0;
         const Math::Point2D point(Place(platform.GetPositionX(), offsetX),
                                   Place(platform.GetPositionY(), offsetY - sink));
+        // A platform moves her by its own step; farther away, something else
+        // has placed her since (a respawn at a checkpoint, a teleport), and
+        // carrying her back would undo it.
+        if (std::abs(point.x - archer->GetPositionX()) > CarryReach ||
+            std::abs(point.y - archer->GetPositionY()) > CarryReach)
+            return;
         // The descending platforms hand her collision object the point as its
         // previous place too, so the next collision step sees no move of hers.
         if (variant == Carry::DescendingSunk || variant == Carry::Descending)

@@ -4,6 +4,7 @@
 
 #include "test_platforms_level.h"
 
+#include "Brevonia_Archer.h"
 #include "Brevonia_Platform1Class.h"
 #include "Brevonia_Platform3Class.h"
 #include "Brevonia_Input.h"
@@ -190,6 +191,33 @@ TEST_F(PlayTestFixture, PlatformsLiftsWaitForTheArcherThenRunForEver)
         EXPECT_NEAR(turns[0].at, 1000, Step5);
         EXPECT_EQ(turns[0].velocity, Math::Vector2D(0, 5));
     }
+}
+
+// Set back elsewhere while she stands on a platform (the level's respawn at
+// a checkpoint), she stays there: the platform does not carry her back.
+TEST_F(PlayTestFixture, PlatformsLetGoOfTheArcherWhenSheIsSetBackElsewhere)
+{
+    PlayTest::Session play(Level({Archer(1040.3f, 1000 + StandingHeight + 5), Platform("Platform1Class", 1000, 1000)},
+                                 {{0, 400, 2000, 400, 0}}),
+                           0);
+    auto* archer = play.Find<ArcherClass>("archer");
+    auto* platform = play.Find<Platform1Class>("moveplat");
+    ASSERT_NE(archer, nullptr);
+    ASSERT_NE(platform, nullptr);
+    for (int frame = 0; frame < 30 && platform->archerSM().currentState != 1; ++frame)
+        play.Step();
+    ASSERT_EQ(platform->archerSM().currentState, 1);
+    play.Step(10);
+
+    Brevonia::PlaceArcher(*archer, 300, 400 + StandingHeight);
+    play.Step();
+    EXPECT_NEAR(archer->GetPositionX(), 300.0f, 2.0f);
+    play.Step(30);
+    EXPECT_NEAR(archer->GetPositionX(), 300.0f, 2.0f);
+    // On the ground, not back up at the platform.
+    EXPECT_GT(archer->GetPositionY(), 400.0f);
+    EXPECT_LE(archer->GetPositionY(), 400 + StandingHeight);
+    EXPECT_EQ(platform->archerSM().currentState, 0);
 }
 
 // Standing still she rides along at the offset measured when she landed
