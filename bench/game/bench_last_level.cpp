@@ -5,25 +5,19 @@
 // the collision step of its large play field, contacts, drawing). Needs a
 // display: the game owns a window and a renderer.
 
-#include "Bench_MyGame.h"
+#include "Bench_Game.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-    class LastLevelGame : public BenchGame
-    {
-    public:
-        LastLevelGame() : BenchGame(Level_menu) {}
-
-        void Frame() { UpdateFrame(1.0f / 60.0f); }
-    };
+    constexpr float FrameTime = 1.0f / 60.0f;
 
     void SwitchToLastLevel(benchmark::State& state)
     {
-        std::unique_ptr<LastLevelGame> game = StartBenchGame<LastLevelGame>(state);
-        if (!game)
+        if (!Bench::BenchGame::CanRun(state))
             return;
+        std::unique_ptr<Bench::BenchGame> game = Bench::BenchGame::StartAt(MyGame::Level_menu, FrameTime);
         for (auto _ : state)
         {
             game->SwitchTo(MyGame::Level_LastLevel);
@@ -37,15 +31,11 @@ namespace
 
     void LastLevelFrame(benchmark::State& state)
     {
-        std::unique_ptr<LastLevelGame> game = StartBenchGame<LastLevelGame>(state);
-        if (!game)
+        if (!Bench::BenchGame::CanRun(state))
             return;
-        game->SwitchTo(MyGame::Level_LastLevel);
-        // Lets the built objects start and settle.
-        for (int i = 0; i < 30; ++i)
-            game->Frame();
+        std::unique_ptr<Bench::BenchGame> game = Bench::BenchGame::StartAt(MyGame::Level_LastLevel, FrameTime);
         for (auto _ : state)
-            game->Frame();
+            game->Frame(FrameTime);
         game->Shutdown();
     }
     BENCHMARK(LastLevelFrame)->Unit(benchmark::kMillisecond);

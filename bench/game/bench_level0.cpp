@@ -6,13 +6,7 @@
 // factory builds the level anew). Needs a display: the game owns a window
 // and a renderer.
 
-#include "Bench_MyGame.h"
-#include "Collision_CollisionEngine.h"
-#include "Engine_SceneGraph.h"
-#include "Marrowgate_Camera.h"
-#include "Marrowgate_Level.h"
-#include "Marrowgate_Viewport.h"
-#include "Physics_PhysicsEngine.h"
+#include "Bench_Game.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,54 +14,12 @@ namespace
 {
     constexpr float FrameTime = 1.0f / 60.0f;
 
-    class Level0Game : public BenchGame
-    {
-    public:
-        Level0Game() : BenchGame(Level_level0) {}
-
-        void DrawnFrame() { UpdateFrame(FrameTime); }
-
-        // The game frame's order (Marrowgate::Game::UpdateFrame) without
-        // input, GUI and network, ending where the drawing would begin:
-        // every viewport's camera culls the scene graph into the render
-        // queue, which is then emptied instead of drawn.
-        void Frame()
-        {
-            OnUpdate(FrameTime);
-            Marrowgate::Level* level = GetCurrentLevel();
-            level->UpdateFrame(FrameTime);
-            level->PostUpdate(FrameTime);
-            level->PrePhysicsUpdate(FrameTime);
-            GetPhysicsEngine()->Update(FrameTime);
-            GetCollisionEngine()->Update(FrameTime);
-            OnPostCollision(FrameTime);
-            GetPhysicsEngine()->PostCollisionUpdate(FrameTime);
-            level->SyncNodes();
-            Engine::SceneGraph& graph = *GetSceneGraph();
-            graph.Update(FrameTime);
-            for (uint32_t i = 0; i < level->GetViewportsCount(); ++i)
-            {
-                const Marrowgate::Viewport& viewport = *level->GetViewport(i);
-                const Engine::Viewport& area = *viewport.GetEngineViewport();
-                Math::Frustum frustum;
-                viewport.GetCamera()->GetCameraNode()->ComputeFrustum(frustum, area.GetWidth(), area.GetHeight());
-                graph.SetViewportIndex(static_cast<int>(i));
-                graph.Render(frustum);
-                benchmark::DoNotOptimize(graph.GetRenderQueue());
-                graph.GetRenderQueue().Clear();
-            }
-        }
-    };
-
     template <class Step>
     void OnLevel0(benchmark::State& state, Step step)
     {
-        std::unique_ptr<Level0Game> game = StartBenchGame<Level0Game>(state);
-        if (!game)
+        if (!Bench::BenchGame::CanRun(state))
             return;
-        // Lets the built objects start and settle.
-        for (int i = 0; i < 30; ++i)
-            game->DrawnFrame();
+        std::unique_ptr<Bench::BenchGame> game = Bench::BenchGame::StartAt(MyGame::Level_level0, FrameTime);
         for (auto _ : state)
             step(*game);
         game->Shutdown();
@@ -75,19 +27,22 @@ namespace
 
     void Level0Frame(benchmark::State& state)
     {
-        OnLevel0(state, [](Level0Game& game) { game.Frame(); });
+        OnLevel0(state, [](Bench::BenchGame& game) {
+            game.Logic(FrameTime);
+            game.BuildRenderQueue();
+        });
     }
     BENCHMARK(Level0Frame)->Unit(benchmark::kMicrosecond);
 
     void Level0DrawnFrame(benchmark::State& state)
     {
-        OnLevel0(state, [](Level0Game& game) { game.DrawnFrame(); });
+        OnLevel0(state, [](Bench::BenchGame& game) { game.Frame(FrameTime); });
     }
     BENCHMARK(Level0DrawnFrame)->Unit(benchmark::kMillisecond);
 
     void SwitchToLevel0(benchmark::State& state)
     {
-        OnLevel0(state, [](Level0Game& game) { game.SwitchTo(MyGame::Level_level0); });
+        OnLevel0(state, [](Bench::BenchGame& game) { game.SwitchTo(MyGame::Level_level0); });
     }
     BENCHMARK(SwitchToLevel0)->Unit(benchmark::kMillisecond);
 }
