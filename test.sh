@@ -31,7 +31,11 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+# use_tls=0: GCC 12's leak checker guesses the layout of a dynamically
+# loaded library's thread-local block from the word before it, and under
+# glibc 2.36 that guess now and then hands it a wild range to scan (the GL
+# driver's block on the main thread), which kills the checker at exit.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # run_suite BUILD_DIR TIMEOUT: the whole suite of one build. The audio tests

@@ -47,7 +47,7 @@ if [ -d "fuzz/regressions/$target" ]; then seeds+=("fuzz/regressions/$target"); 
 
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The game's files (fonts, the "\Saves" folder) are looked for beside the
