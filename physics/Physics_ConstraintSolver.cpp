@@ -258,8 +258,8 @@ void ConstraintSolver::PackRows()
         row.fixedAcceleration = Float4{0.0f, 0.0f, 0.0f, 0.0f};
         // A fixed side reads its own zeros: rows that share the world body
         // then share no memory either.
-        row.acceleration1 = dependency.body1 == RowDependency::Fixed ? &row.fixedAcceleration[0] : rowAccelerations[2 * i];
-        row.acceleration2 = dependency.body2 == RowDependency::Fixed ? &row.fixedAcceleration[0] : rowAccelerations[2 * i + 1];
+        row.acceleration1 = dependency.body1 == RowDependency::Fixed ? reinterpret_cast<float*>(&row.fixedAcceleration) : rowAccelerations[2 * i];
+        row.acceleration2 = dependency.body2 == RowDependency::Fixed ? reinterpret_cast<float*>(&row.fixedAcceleration) : rowAccelerations[2 * i + 1];
         row.rightHandSide = rightHandSides[i];
         row.diagonal = diagonal[i];
         row.lowerBound = lowerBounds[i];
@@ -275,7 +275,6 @@ void ConstraintSolver::PackRows()
 namespace
 {
 using Float4 = float __attribute__((vector_size(16)));
-using Lanes4 = int32_t __attribute__((vector_size(16)));
 
 Float4 Load4(const float* p)
 {
@@ -303,10 +302,10 @@ template <class Row>
     float* const slot2 = row.acceleration2;
     const Float4 a1 = Load4(slot1);
     const Float4 a2 = Load4(slot2);
-    const Float4 xy = __builtin_shuffle(a1, a2, Lanes4{0, 4, 1, 5});
-    const Float4 z = __builtin_shuffle(a1, a2, Lanes4{2, 6, 2, 6});
+    const Float4 xy = __builtin_shufflevector(a1, a2, 0, 4, 1, 5);
+    const Float4 z = __builtin_shufflevector(a1, a2, 2, 6, 2, 6);
     const Float4 products = row.jacobianXY * xy;
-    const Float4 parts = (products + __builtin_shuffle(products, Lanes4{2, 3, 2, 3})) + row.jacobianZ * z;
+    const Float4 parts = (products + __builtin_shufflevector(products, products, 2, 3, 2, 3)) + row.jacobianZ * z;
     const float old = row.multiplier;
     float delta = row.rightHandSide - old * row.diagonal - parts[0] - parts[1];
     float low = row.lowerBound;
