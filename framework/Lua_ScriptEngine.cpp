@@ -9,6 +9,7 @@
 #include "Marrowgate_FrameworkScriptTables.h"
 #include "Marrowgate_KindScriptTables.h"
 #include "Marrowgate_ScriptTables.h"
+#include "PAL_FileSystem.h"
 #include "Physics_Script.h"
 #include "Network_ScriptTables.h"
 #include "PAL_Events.h"
@@ -321,7 +322,7 @@ bool LuaScript::Compile(const Core::String& path)
 {
     if (thread == nullptr)
         return false;
-    if (luaL_loadfile(thread, path.c_str()) != 0)
+    if (luaL_loadfile(thread, PAL::ToHostPath(path.c_str()).c_str()) != 0)
     {
         const Core::String message = PopErrorMessage(thread);
         PAL::ShowMessageBox("Script Error", message.c_str(), ScriptErrorIcon, SingleOkButton);

@@ -69,6 +69,19 @@ TEST_F(ScriptHost, CompileErrorLeavesTheScriptNotRunning)
     EXPECT_TRUE(missing->IsInvalid());
 }
 
+TEST_F(ScriptHost, AScriptNamedWithBackslashesIsFound)
+{
+    WriteScript("slashes.lua", "found = \"yes\"\n");
+    std::string enginePath = (folder / "slashes.lua").string();
+    for (char& c : enginePath)
+        c = c == '/' ? '\\' : c;
+    LuaScript* script = LuaScript::CreateScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->RunFile(Core::String(enginePath.c_str())));
+    EXPECT_EQ(Global(script, "found"), "yes");
+    EXPECT_TRUE(boxes.GetRequests().empty());
+}
+
 TEST_F(ScriptHost, FailingTopLevelLeavesTheScriptNotRunning)
 {
     LuaScript* script = LuaScript::CreateScript();
