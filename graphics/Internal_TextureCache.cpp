@@ -37,13 +37,17 @@ void LetUnusedGo(size_t budget)
 {
     if (!cache)
         return;
-    std::vector<Entry*> unused;
     size_t unusedBytes = 0;
-    for (auto& [name, entry] : cache->entries) {
-        if (entry.kept && entry.kept->GetReferenceCount() == 1) {
-            unused.push_back(&entry);
+    for (const auto& [name, entry] : cache->entries) {
+        if (entry.kept && entry.kept->GetReferenceCount() == 1)
             unusedBytes += entry.texture->GetByteSize();
-        }
+    }
+    if (unusedBytes <= budget)
+        return;
+    std::vector<Entry*> unused;
+    for (auto& [name, entry] : cache->entries) {
+        if (entry.kept && entry.kept->GetReferenceCount() == 1)
+            unused.push_back(&entry);
     }
     std::sort(unused.begin(), unused.end(),
               [](const Entry* a, const Entry* b) { return a->lastAsked < b->lastAsked; });
@@ -100,6 +104,10 @@ void Insert(const Core::String& fileName, TextureOGL* texture)
 {
     if (!cache)
         return;
+    // Pictures asked for within a level (not only at its switch) must not
+    // grow the kept ones past their budget either.
+    if (retentionBytes > 0)
+        LetUnusedGo(retentionBytes);
     Entry& entry = cache->entries[fileName];
     entry.texture = texture;
     entry.kept = retentionBytes > 0 ? Core::SmartPtr<ITexture>(texture) : nullptr;

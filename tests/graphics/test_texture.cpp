@@ -376,3 +376,24 @@ TEST_F(TextureGL, KeptTexturesComeBackUntilTheBudgetOrADropLetsThemGo)
     EXPECT_EQ(texel(first), 11);
     EXPECT_EQ(texel(second), 21);
 }
+
+TEST_F(TextureGL, PicturesAskedForWithinALevelStillKeepToTheBudget)
+{
+    ASSERT_TRUE(context.IsReady());
+    SetTextureRetention(1024);
+    const std::string first = TestSupport::WritePng("within_first.png", 16, 16, Opaque(16, 16, 10));
+    const std::string second = TestSupport::WritePng("within_second.png", 16, 16, Opaque(16, 16, 20));
+    const std::string third = TestSupport::WritePng("within_third.png", 16, 16, Opaque(16, 16, 30));
+    const auto texel = [](const std::string& path) {
+        Core::SmartPtr<ITexture> texture = GetTexture(path.c_str(), false);
+        return ReadLevel(texture->GetTextureId(), 0, 16, 16)[0];
+    };
+    EXPECT_EQ(texel(first), 10);
+    EXPECT_EQ(texel(second), 20);
+    TestSupport::WritePng("within_first.png", 16, 16, Opaque(16, 16, 11));
+
+    // No switch trims here: asking for a new picture lets the least recently
+    // asked for go once the unused ones are over budget.
+    EXPECT_EQ(texel(third), 30);
+    EXPECT_EQ(texel(first), 11);
+}
