@@ -19,6 +19,15 @@ constexpr std::uint32_t kReservedKind5Base = 7535;
 constexpr std::uint32_t kTileMapBase = 8535;
 constexpr std::uint32_t kDynamicObjectBase = 9535;
 
+// Hands out a class's next serial id. A counter read back from a saved game
+// can stand at the top of its range: it wraps as the stored 32 bits would.
+inline std::int32_t TakeSerialId(std::int32_t& counter)
+{
+    const std::int32_t id = counter;
+    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+    return id;
+}
+
 // Type codes stored in MainCollisionObject::type.
 constexpr std::int32_t kTypeUnset = -1;
 constexpr std::int32_t kTypeDynamicObject = 0;

@@ -34,13 +34,13 @@ bool LoadTail(Core::File& file, StaticCollisionShape& s, std::int32_t& counter)
 
 // ------------------------------------------------------------- circle
 
-StaticCollisionCircle::StaticCollisionCircle() : StaticCollisionShape(circleIdCounter++)
+StaticCollisionCircle::StaticCollisionCircle() : StaticCollisionShape(TakeSerialId(circleIdCounter))
 {
     type = kTypeStaticCircle;
 }
 
 StaticCollisionCircle::StaticCollisionCircle(const StaticCollisionCircle& other)
-    : StaticCollisionShape(other, circleIdCounter++)
+    : StaticCollisionShape(other, TakeSerialId(circleIdCounter))
 {
     if (other.circle)
         circle = std::make_unique<Math::Circle2D>(*other.circle);
@@ -90,13 +90,13 @@ std::int32_t StaticCollisionCircle::GetIdCounter()
 
 // ------------------------------------------------------------- segment
 
-StaticCollisionLineSegment::StaticCollisionLineSegment() : StaticCollisionShape(lineSegmentIdCounter++)
+StaticCollisionLineSegment::StaticCollisionLineSegment() : StaticCollisionShape(TakeSerialId(lineSegmentIdCounter))
 {
     type = kTypeStaticLineSegment;
 }
 
 StaticCollisionLineSegment::StaticCollisionLineSegment(const StaticCollisionLineSegment& other)
-    : StaticCollisionShape(other, lineSegmentIdCounter++)
+    : StaticCollisionShape(other, TakeSerialId(lineSegmentIdCounter))
 {
     if (other.lineSegment)
         lineSegment = std::make_unique<Math::LineSegment2D>(*other.lineSegment);

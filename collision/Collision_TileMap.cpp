@@ -67,7 +67,7 @@ std::uint8_t Cell::GetId() const
 
 // ---------------------------------------------------------------- the map
 
-TileMap::TileMap() : id(tileMapIdCounter++)
+TileMap::TileMap() : id(TakeSerialId(tileMapIdCounter))
 {
     type = kTypeTileMap;
 }
@@ -76,7 +76,7 @@ TileMap::TileMap(const TileMap& other)
     : MainCollisionObject(other),
       tiles(other.tiles),
       currentBoundingRectangle(other.currentBoundingRectangle),
-      id(tileMapIdCounter++),
+      id(TakeSerialId(tileMapIdCounter)),
       localBoundingRectangle(other.localBoundingRectangle),
       origin(other.origin),
       offset(other.offset),

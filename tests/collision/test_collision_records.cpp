@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace Collision2D;
@@ -315,4 +316,33 @@ TEST(StaticShapes, SerialIdsCopiesAndRecords)
     EXPECT_EQ(loaded.GetCircle()->center.y, 2.0f);
     EXPECT_EQ(loaded.GetUserId(), 77);
     EXPECT_EQ(loaded.owner, nullptr);
+}
+
+// A saved game can hand back a class counter at the top of its range: the
+// next shapes take it and then wrap, as the stored 32 bits would.
+TEST(StaticShapes, ACounterReadAtTheTopOfItsRangeWraps)
+{
+    StaticCollisionCircle::ResetIdCounter();
+    StaticCollisionCircle circle;
+    Core::MemoryFile before;
+    ASSERT_TRUE(circle.Save(before));
+    StaticCollisionCircle another;
+    Core::MemoryFile after;
+    ASSERT_TRUE(circle.Save(after));
+    ASSERT_EQ(before.GetSize(), after.GetSize());
+    std::size_t counterAt = 0;
+    while (counterAt < before.GetSize() && before.GetData()[counterAt] == after.GetData()[counterAt])
+        ++counterAt;
+    ASSERT_LE(counterAt + 4, before.GetSize());
+
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    std::memcpy(before.GetData() + counterAt, &top, sizeof top);
+    StaticCollisionCircle loaded;
+    ASSERT_TRUE(loaded.Load(before));
+    EXPECT_EQ(StaticCollisionCircle::GetIdCounter(), top);
+    StaticCollisionCircle last;
+    StaticCollisionCircle wrapped;
+    EXPECT_EQ(last.GetId(), top);
+    EXPECT_EQ(wrapped.GetId(), std::numeric_limits<std::int32_t>::min());
+    StaticCollisionCircle::ResetIdCounter();
 }
