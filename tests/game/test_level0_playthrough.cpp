@@ -107,14 +107,17 @@ TEST_F(PlayTestFixture, Level0PitDeathRespawnsAtTheFirstCheckpoint)
 
 // The whole way: the boss falls, the portal shows at his arena's end, and
 // touching it leaves the level for "LevelClear".
-// Disabled while the route does not yet get past the boss (see BossLeg).
-TEST_F(PlayTestFixture, DISABLED_Level0PlayedThroughToLevelClear)
+TEST_F(PlayTestFixture, Level0PlayedThroughToLevelClear)
 {
     PlayTest::Session play(MyGame::Level_level0);
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToFirstCheckpoint));
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToSecondCheckpoint));
+    const int32_t hp = play.Game().hp;
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::Boss));
     EXPECT_EQ(play.Find("boss"), nullptr);
+    EXPECT_EQ(play.Game().bossDefeated, 1);
+    // Shot from outside his arena, he never woke to come at her.
+    EXPECT_EQ(play.Game().hp, hp);
     const Marrowgate::Sprite* portal = play.Find<Marrowgate::Sprite>("flag");
     ASSERT_NE(portal, nullptr);
     play.Step();

@@ -1,7 +1,8 @@
 // The way through "level0" as a player takes it: over the steps from the
 // grass, along the moving platforms, up the climb past the first checkpoint,
-// over the travelators and the second checkpoint, down to the boss, and up
-// the travelators to the portal once the boss has fallen.
+// over the travelators and the second checkpoint, arrows lobbed from there
+// onto the boss, and down over the travelators to the portal once he has
+// fallen.
 //
 // The route is a table of steps. A step holds keys (walking, a jump, the
 // bow aimed at a point on the screen) until its goal is met, and fails when
@@ -24,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,6 +147,9 @@ namespace
         // again until the goal holds.
         std::optional<Foe> foe;
         int charge = 0;
+        // Aimed this many degrees above the line to the right instead, for
+        // a high lob at an enemy behind something that catches arrows.
+        std::optional<float> lobDegrees;
         // Jumps over fireballs that come at her.
         bool dodge = false;
     };
@@ -343,6 +348,16 @@ namespace
         return Math::Point2D(at.x, at.y + 0.5f * ArrowFall * frames * frames);
     }
 
+    // A point on the screen in a direction from her: only the direction of
+    // the aim counts.
+    Math::Point2D Along(const ArcherClass& archer, float degrees)
+    {
+        constexpr float Reach = 300.0f;
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        return Math::Point2D(archer.GetPositionX() + Reach * std::cos(radians),
+                             archer.GetPositionY() + Reach * std::sin(radians));
+    }
+
     // The bow over a step: held while it charges, let go for a frame.
     void Bow(Session& play, const Step& step, int frame)
     {
@@ -352,10 +367,11 @@ namespace
         const Marrowgate::GameObject* foe = Find(play, *step.foe);
         if (archer != nullptr && foe != nullptr)
         {
+            const std::optional<Math::Point2D> aim =
+                step.lobDegrees ? Along(*archer, *step.lobDegrees) : AimPoint(*archer, *foe, step.charge);
             int x = 0;
             int y = 0;
-            if (const std::optional<Math::Point2D> aim = AimPoint(*archer, *foe, step.charge);
-                aim && ScreenPoint(play, *aim, x, y))
+            if (aim && ScreenPoint(play, *aim, x, y))
                 play.MoveMouse(x, y);
         }
         (frame % (step.charge + ReleaseFrames)) < step.charge ? play.HoldButton(0) : play.ReleaseButton(0);
@@ -548,20 +564,17 @@ namespace
         });
     }
 
-    // Off the row's end down into the arena, which wakes the boss, and up
-    // onto a higher travelator, from where she shoots him, jumping his
-    // fireballs. Not enough yet: he walks under her and his touch costs her
-    // her lives before ten arrows land.
+    // From the second checkpoint's row, outside his arena, so that he stays
+    // at his post: high lobs over the herbs that hang between them and catch
+    // flatter shots. From the row's end, 66 degrees up lands on him (about
+    // 63 to 68 do), each arrow after his blinking from the one before.
     std::vector<Step> BossLeg()
     {
-        Step shoot = Shoot("the boss", {"boss", {6896, 211}, 2000}, 3000);
-        shoot.dodge = true;
-        shoot.walk = Walk::Towards;
-        shoot.place = At(6189, 300);
+        Step lob = Shoot("the boss, lobbed over the herbs", {"boss", {6950, 211}, 300}, 1500);
+        lob.lobDegrees = 66.0f;
         return {
-            GoTo("off the second checkpoint's row", 5990, 202, 40, 200),
-            LeapTo("the higher travelator", 6189, 300, 30),
-            shoot,
+            GoTo("the row's right end", 5930, 559),
+            lob,
         };
     }
 
@@ -573,12 +586,16 @@ namespace
         return step;
     }
 
+    // Down from the row and over the travelators, above the floor's row of
+    // them that pushes back.
     std::vector<Step> PortalLeg()
     {
         return {
-            GoTo("under the travelators", 6400, 87, 10),
-            LeapTo("up the travelators", 6400, 202),
-            LeapTo("up the travelators", 6520, 300),
+            GoTo("off the row onto a travelator", 5990, 202, 40, 200),
+            LeapTo("the higher travelator", 6189, 300, 30),
+            LeapTo("down to the next travelator", 6376, 202, 30),
+            GoTo("its right end", 6405, 202, 10),
+            LeapTo("up to the travelator before the portal", 6560, 300, 30),
             TouchThePortal(),
         };
     }

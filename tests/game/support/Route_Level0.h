@@ -15,9 +15,11 @@ namespace Routes::Level0
         ToFirstCheckpoint,
         // Up the climb and over the travelators onto the second checkpoint's row.
         ToSecondCheckpoint,
-        // Down into the boss's arena and shoot him down.
+        // From the second checkpoint's row, lobbing arrows over the herbs
+        // onto the boss at his post until he falls.
         Boss,
-        // Up the travelators to the portal, until the level ends.
+        // Down into his arena and up the travelators to the portal, until
+        // the level ends.
         ToPortal,
     };
 
