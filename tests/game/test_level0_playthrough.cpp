@@ -116,7 +116,7 @@ TEST_F(PlayTestFixture, Level0PlayedThroughToLevelClear)
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::Boss));
     EXPECT_EQ(play.Find("boss"), nullptr);
     EXPECT_EQ(play.Game().bossDefeated, 1);
-    // Shot from outside his arena, he never woke to come at her.
+    // She jumped over him each time he came at her: his touch never hurt her.
     EXPECT_EQ(play.Game().hp, hp);
     const Marrowgate::Sprite* portal = play.Find<Marrowgate::Sprite>("flag");
     ASSERT_NE(portal, nullptr);
@@ -127,6 +127,8 @@ TEST_F(PlayTestFixture, Level0PlayedThroughToLevelClear)
 
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToPortal));
     EXPECT_EQ(play.LevelIndex(), MyGame::Level_LevelClear);
-    EXPECT_EQ(play.Game().lives, lives);
+    // No life lost on the way; the arrow she lets go as he falls may take
+    // the red herb he leaves, a life more.
+    EXPECT_GE(play.Game().lives, lives);
     EXPECT_GT(play.Game().hp, 0);
 }

@@ -1,7 +1,7 @@
 // The way through "level0" as a player takes it: over the steps from the
 // grass, along the moving platforms, up the climb past the first checkpoint,
-// over the travelators and the second checkpoint, arrows lobbed from there
-// onto the boss, and down over the travelators to the portal once he has
+// over the travelators and the second checkpoint, down to the boss, whom she
+// fights from the travelators in his arena, and onto the portal once he has
 // fallen.
 //
 // The route is a table of steps. A step holds keys (walking, a jump, the
@@ -25,7 +25,6 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,9 +146,9 @@ namespace
         // again until the goal holds.
         std::optional<Foe> foe;
         int charge = 0;
-        // Aimed this many degrees above the line to the right instead, for
-        // a high lob at an enemy behind something that catches arrows.
-        std::optional<float> lobDegrees;
+        // Looses as soon as the bow is drawn, also when a step before began
+        // drawing it.
+        bool looseWhenDrawn = false;
         // Jumps over fireballs that come at her.
         bool dodge = false;
     };
@@ -348,18 +347,10 @@ namespace
         return Math::Point2D(at.x, at.y + 0.5f * ArrowFall * frames * frames);
     }
 
-    // A point on the screen in a direction from her: only the direction of
-    // the aim counts.
-    Math::Point2D Along(const ArcherClass& archer, float degrees)
-    {
-        constexpr float Reach = 300.0f;
-        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-        return Math::Point2D(archer.GetPositionX() + Reach * std::cos(radians),
-                             archer.GetPositionY() + Reach * std::sin(radians));
-    }
-
-    // The bow over a step: held while it charges, let go for a frame.
-    void Bow(Session& play, const Step& step, int frame)
+    // The bow over a step: held while it charges, then let go for a few
+    // frames (the first loose counted from the step's start, or from the
+    // bow being drawn).
+    void Bow(Session& play, const Step& step, int frame, int& loosedAt)
     {
         if (!step.foe)
             return;
@@ -367,14 +358,26 @@ namespace
         const Marrowgate::GameObject* foe = Find(play, *step.foe);
         if (archer != nullptr && foe != nullptr)
         {
-            const std::optional<Math::Point2D> aim =
-                step.lobDegrees ? Along(*archer, *step.lobDegrees) : AimPoint(*archer, *foe, step.charge);
             int x = 0;
             int y = 0;
-            if (aim && ScreenPoint(play, *aim, x, y))
+            if (const std::optional<Math::Point2D> aim = AimPoint(*archer, *foe, step.charge);
+                aim && ScreenPoint(play, *aim, x, y))
                 play.MoveMouse(x, y);
         }
-        (frame % (step.charge + ReleaseFrames)) < step.charge ? play.HoldButton(0) : play.ReleaseButton(0);
+        if (!step.looseWhenDrawn)
+        {
+            (frame % (step.charge + ReleaseFrames)) < step.charge ? play.HoldButton(0) : play.ReleaseButton(0);
+            return;
+        }
+        if (frame - loosedAt < ReleaseFrames)
+            return;
+        if (archer != nullptr && archer->charge >= step.charge)
+        {
+            play.ReleaseButton(0);
+            loosedAt = frame;
+        }
+        else
+            play.HoldButton(0);
     }
 
     // A fireball flying at her, close enough that a jump now clears it.
@@ -414,12 +417,13 @@ namespace
 
     ::testing::AssertionResult Play(Session& play, const Step& step, std::size_t index)
     {
+        int loosedAt = -ReleaseFrames;
         for (int frame = 0; frame < step.limit; ++frame)
         {
             if ((step.jump && frame == 0) || (step.dodge && FireballComing(play)))
                 play.TapKey(Keys::W);
             HoldWalk(play, step, frame);
-            Bow(play, step, frame);
+            Bow(play, step, frame, loosedAt);
             play.Step();
             if (step.goal(play))
             {
@@ -564,18 +568,103 @@ namespace
         });
     }
 
-    // From the second checkpoint's row, outside his arena, so that he stays
-    // at his post: high lobs over the herbs that hang between them and catch
-    // flatter shots. From the row's end, 66 degrees up lands on him (about
-    // 63 to 68 do), each arrow after his blinking from the one before.
+    // The boss anywhere in his arena.
+    constexpr Foe TheBoss{"boss", {6500, 211}, 1200};
+    // His touch reaches at most this far to either side of him.
+    constexpr float BossReach = 120.0f;
+    // Her body's half width.
+    constexpr float Waist = 22.0f;
+
+    // He comes within a gap of her (between his touch's edge and her body).
+    Goal BossWithin(float gap)
+    {
+        return [gap](Session& play) {
+            const ArcherClass* archer = Archer(play);
+            const Marrowgate::GameObject* boss = Find(play, TheBoss);
+            return archer != nullptr && boss != nullptr &&
+                   std::fabs(archer->GetPositionX() - boss->GetPositionX()) - BossReach - Waist <= gap;
+        };
+    }
+
+    // He sets off one way (+1 right, -1 left) after standing still.
+    Goal BossSetsOff(int direction)
+    {
+        return [direction, stood = false](Session& play) mutable {
+            const Marrowgate::GameObject* boss = Find(play, TheBoss);
+            if (boss == nullptr)
+                return true;
+            Math::Vector2D velocity(0.0f, 0.0f);
+            boss->GetVelocity(velocity);
+            stood = stood || velocity.x == 0.0f;
+            return stood && velocity.x * static_cast<float>(direction) > 0.0f;
+        };
+    }
+
+    Goal BossGone()
+    {
+        return [](Session& play) { return Find(play, TheBoss) == nullptr; };
+    }
+
+    Goal Either(Goal first, Goal second)
+    {
+        return [=](Session& play) { return first(play) || second(play); };
+    }
+
+    // Stands at a place and shoots at him until the goal holds (or he falls).
+    Step ShootFrom(const char* where, Place place, Goal until, int limit = 600)
+    {
+        Step step = Shoot(where, TheBoss, limit);
+        step.walk = Walk::Towards;
+        step.place = std::move(place);
+        step.goal = Either(std::move(until), BossGone());
+        step.looseWhenDrawn = true;
+        return step;
+    }
+
+    // The fight from the higher travelator by his arena's left wall: she
+    // shoots him as he walks at her, jumps over him down onto the travelator
+    // beyond, shoots him at the wall, goes up onto the next higher travelator
+    // as he comes back and shoots him until he sets off again. His fireballs
+    // fly under the travelators, and his touch reaches just over the lower
+    // ones: she stands on them only while he is away.
+    std::vector<Step> FromTheLeft()
+    {
+        return {
+            ShootFrom("him coming", At(6180, 300), BossWithin(60)),
+            LeapTo("over him", 6376, 202, 30),
+            ShootFrom("him at the wall", At(6395, 202), BossSetsOff(1)),
+            GoTo("the travelator's right end", 6405, 202, 10),
+            LeapTo("up to the next higher travelator", 6560, 300, 30),
+            ShootFrom("him coming back", At(6560, 300), BossSetsOff(1)),
+        };
+    }
+
+    // Back over him as he sets off toward her, shooting him as he turns, and
+    // up onto the higher travelator by the wall before he gets there.
+    std::vector<Step> BackToTheLeft()
+    {
+        return {
+            LeapTo("back over him", 6376, 202, 30),
+            ShootFrom("him at his turn", At(6376, 202), BossSetsOff(-1)),
+            GoTo("the travelator's left end", 6345, 202, 10),
+            LeapTo("the higher travelator", 6189, 300, 30),
+        };
+    }
+
+    // Off the row's end into his arena, which wakes him, and up onto the
+    // higher travelator by its left wall before he gets there.
     std::vector<Step> BossLeg()
     {
-        Step lob = Shoot("the boss, lobbed over the herbs", {"boss", {6950, 211}, 300}, 1500);
-        lob.lobDegrees = 66.0f;
-        return {
-            GoTo("the row's right end", 5930, 559),
-            lob,
-        };
+        return Join({
+            {
+                GoTo("off the row onto a travelator", 5990, 202, 40, 200),
+                LeapTo("the higher travelator", 6189, 300, 30),
+            },
+            FromTheLeft(),
+            BackToTheLeft(),
+            FromTheLeft(),
+            {WaitFor("him gone", BossGone(), 1)},
+        });
     }
 
     // Onto the portal, until the game moves on from the level.
@@ -586,16 +675,11 @@ namespace
         return step;
     }
 
-    // Down from the row and over the travelators, above the floor's row of
-    // them that pushes back.
+    // From the travelator where he fell, onto the portal.
     std::vector<Step> PortalLeg()
     {
         return {
-            GoTo("off the row onto a travelator", 5990, 202, 40, 200),
-            LeapTo("the higher travelator", 6189, 300, 30),
-            LeapTo("down to the next travelator", 6376, 202, 30),
-            GoTo("its right end", 6405, 202, 10),
-            LeapTo("up to the travelator before the portal", 6560, 300, 30),
+            GoTo("the travelator before the portal", 6560, 300, 30),
             TouchThePortal(),
         };
     }

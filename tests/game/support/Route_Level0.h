@@ -15,11 +15,10 @@ namespace Routes::Level0
         ToFirstCheckpoint,
         // Up the climb and over the travelators onto the second checkpoint's row.
         ToSecondCheckpoint,
-        // From the second checkpoint's row, lobbing arrows over the herbs
-        // onto the boss at his post until he falls.
+        // Down into the boss's arena and shoot him down from its travelators,
+        // jumping over him as he comes.
         Boss,
-        // Down into his arena and up the travelators to the portal, until
-        // the level ends.
+        // From where he fell onto the portal, until the level ends.
         ToPortal,
     };
 
