@@ -625,8 +625,8 @@ namespace
     // shoots him as he walks at her, jumps over him down onto the travelator
     // beyond, shoots him at the wall, goes up onto the next higher travelator
     // as he comes back and shoots him until he sets off again. His fireballs
-    // fly under the travelators, and his touch reaches just over the lower
-    // ones: she stands on them only while he is away.
+    // fly under the travelators, but his touch reaches just over the higher
+    // ones: wherever she stands, she jumps over him when he comes.
     std::vector<Step> FromTheLeft()
     {
         return {
