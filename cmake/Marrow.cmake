@@ -46,14 +46,15 @@ function(marrow_module_closure out)
   set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
-# marrow_tests(NAME [SERIAL] [LABEL label FILTER gtest-filter] deps...): one
-# GoogleTest executable NAME_tests of every .cpp in the calling folder, each
-# test registered with CTest. Tests run in the binary folder, beside the
-# generated resource tree. SERIAL keeps other tests from running beside these
-# (for tests that listen to a real-time device). LABEL gives the CTest label
-# to the tests that FILTER selects, and to no others.
+# marrow_tests(NAME [SERIAL] [LABEL label FILTER gtest-filter [TIMEOUT s]]
+# deps...): one GoogleTest executable NAME_tests of every .cpp in the calling
+# folder, each test registered with CTest. Tests run in the binary folder,
+# beside the generated resource tree. SERIAL keeps other tests from running
+# beside these (for tests that listen to a real-time device). LABEL gives the
+# CTest label to the tests that FILTER selects, and to no others; TIMEOUT
+# gives those tests a time limit of their own in place of the usual 600 s.
 function(marrow_tests name)
-  cmake_parse_arguments(ARG "SERIAL" "LABEL;FILTER" "" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "LABEL;FILTER;TIMEOUT" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -85,8 +86,12 @@ function(marrow_tests name)
     DISCOVERY_TIMEOUT 120)
   set(properties TIMEOUT 600 RUN_SERIAL ${serial})
   if(ARG_LABEL)
+    set(filtered ${properties})
+    if(ARG_TIMEOUT)
+      set(filtered TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial})
+    endif()
     gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "${ARG_FILTER}"
-      PROPERTIES ${properties} LABELS ${ARG_LABEL})
+      PROPERTIES ${filtered} LABELS ${ARG_LABEL})
     gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "-${ARG_FILTER}"
       PROPERTIES ${properties})
   else()

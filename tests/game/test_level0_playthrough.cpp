@@ -107,14 +107,17 @@ TEST_F(PlayTestFixture, Level0PitDeathRespawnsAtTheFirstCheckpoint)
 
 // The whole way: the boss falls, the portal shows at his arena's end, and
 // touching it leaves the level for "LevelClear".
-// Disabled while the route does not yet get past the boss (see BossLeg).
-TEST_F(PlayTestFixture, DISABLED_Level0PlayedThroughToLevelClear)
+TEST_F(PlayTestFixture, Level0PlayedThroughToLevelClear)
 {
     PlayTest::Session play(MyGame::Level_level0);
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToFirstCheckpoint));
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToSecondCheckpoint));
+    const int32_t hp = play.Game().hp;
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::Boss));
     EXPECT_EQ(play.Find("boss"), nullptr);
+    EXPECT_EQ(play.Game().bossDefeated, 1);
+    // She jumped over him each time he came at her: his touch never hurt her.
+    EXPECT_EQ(play.Game().hp, hp);
     const Marrowgate::Sprite* portal = play.Find<Marrowgate::Sprite>("flag");
     ASSERT_NE(portal, nullptr);
     play.Step();
@@ -124,6 +127,8 @@ TEST_F(PlayTestFixture, DISABLED_Level0PlayedThroughToLevelClear)
 
     ASSERT_TRUE(Routes::Level0::PlayLeg(play, Leg::ToPortal));
     EXPECT_EQ(play.LevelIndex(), MyGame::Level_LevelClear);
-    EXPECT_EQ(play.Game().lives, lives);
+    // No life lost on the way; the arrow she lets go as he falls may take
+    // the red herb he leaves, a life more.
+    EXPECT_GE(play.Game().lives, lives);
     EXPECT_GT(play.Game().hp, 0);
 }

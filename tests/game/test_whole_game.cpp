@@ -158,10 +158,7 @@ namespace
     };
 }
 
-// Disabled while level0's route does not yet get past its boss (see
-// Level0PlayedThroughToLevelClear); every other screen and both other routes
-// pass.
-TEST_F(WholeGame, DISABLED_FromTheOpeningThroughEveryLevelToTheCreditsAndBack)
+TEST_F(WholeGame, FromTheOpeningThroughEveryLevelToTheCreditsAndBack)
 {
     PlayTest::Session play;
     Player player(play);

@@ -1,7 +1,8 @@
 // The way through "level0" as a player takes it: over the steps from the
 // grass, along the moving platforms, up the climb past the first checkpoint,
-// over the travelators and the second checkpoint, down to the boss, and up
-// the travelators to the portal once the boss has fallen.
+// over the travelators and the second checkpoint, down to the boss, whom she
+// fights from the travelators in his arena, and onto the portal once he has
+// fallen.
 //
 // The route is a table of steps. A step holds keys (walking, a jump, the
 // bow aimed at a point on the screen) until its goal is met, and fails when
@@ -145,6 +146,9 @@ namespace
         // again until the goal holds.
         std::optional<Foe> foe;
         int charge = 0;
+        // Looses as soon as the bow is drawn, also when a step before began
+        // drawing it.
+        bool looseWhenDrawn = false;
         // Jumps over fireballs that come at her.
         bool dodge = false;
     };
@@ -343,8 +347,10 @@ namespace
         return Math::Point2D(at.x, at.y + 0.5f * ArrowFall * frames * frames);
     }
 
-    // The bow over a step: held while it charges, let go for a frame.
-    void Bow(Session& play, const Step& step, int frame)
+    // The bow over a step: held while it charges, then let go for a few
+    // frames (the first loose counted from the step's start, or from the
+    // bow being drawn).
+    void Bow(Session& play, const Step& step, int frame, int& loosedAt)
     {
         if (!step.foe)
             return;
@@ -358,7 +364,20 @@ namespace
                 aim && ScreenPoint(play, *aim, x, y))
                 play.MoveMouse(x, y);
         }
-        (frame % (step.charge + ReleaseFrames)) < step.charge ? play.HoldButton(0) : play.ReleaseButton(0);
+        if (!step.looseWhenDrawn)
+        {
+            (frame % (step.charge + ReleaseFrames)) < step.charge ? play.HoldButton(0) : play.ReleaseButton(0);
+            return;
+        }
+        if (frame - loosedAt < ReleaseFrames)
+            return;
+        if (archer != nullptr && archer->charge >= step.charge)
+        {
+            play.ReleaseButton(0);
+            loosedAt = frame;
+        }
+        else
+            play.HoldButton(0);
     }
 
     // A fireball flying at her, close enough that a jump now clears it.
@@ -398,12 +417,13 @@ namespace
 
     ::testing::AssertionResult Play(Session& play, const Step& step, std::size_t index)
     {
+        int loosedAt = -ReleaseFrames;
         for (int frame = 0; frame < step.limit; ++frame)
         {
             if ((step.jump && frame == 0) || (step.dodge && FireballComing(play)))
                 play.TapKey(Keys::W);
             HoldWalk(play, step, frame);
-            Bow(play, step, frame);
+            Bow(play, step, frame, loosedAt);
             play.Step();
             if (step.goal(play))
             {
@@ -548,21 +568,103 @@ namespace
         });
     }
 
-    // Off the row's end down into the arena, which wakes the boss, and up
-    // onto a higher travelator, from where she shoots him, jumping his
-    // fireballs. Not enough yet: he walks under her and his touch costs her
-    // her lives before ten arrows land.
+    // The boss anywhere in his arena.
+    constexpr Foe TheBoss{"boss", {6500, 211}, 1200};
+    // His touch reaches at most this far to either side of him.
+    constexpr float BossReach = 120.0f;
+    // Her body's half width.
+    constexpr float Waist = 22.0f;
+
+    // He comes within a gap of her (between his touch's edge and her body).
+    Goal BossWithin(float gap)
+    {
+        return [gap](Session& play) {
+            const ArcherClass* archer = Archer(play);
+            const Marrowgate::GameObject* boss = Find(play, TheBoss);
+            return archer != nullptr && boss != nullptr &&
+                   std::fabs(archer->GetPositionX() - boss->GetPositionX()) - BossReach - Waist <= gap;
+        };
+    }
+
+    // He sets off one way (+1 right, -1 left) after standing still.
+    Goal BossSetsOff(int direction)
+    {
+        return [direction, stood = false](Session& play) mutable {
+            const Marrowgate::GameObject* boss = Find(play, TheBoss);
+            if (boss == nullptr)
+                return true;
+            Math::Vector2D velocity(0.0f, 0.0f);
+            boss->GetVelocity(velocity);
+            stood = stood || velocity.x == 0.0f;
+            return stood && velocity.x * static_cast<float>(direction) > 0.0f;
+        };
+    }
+
+    Goal BossGone()
+    {
+        return [](Session& play) { return Find(play, TheBoss) == nullptr; };
+    }
+
+    Goal Either(Goal first, Goal second)
+    {
+        return [=](Session& play) { return first(play) || second(play); };
+    }
+
+    // Stands at a place and shoots at him until the goal holds (or he falls).
+    Step ShootFrom(const char* where, Place place, Goal until, int limit = 600)
+    {
+        Step step = Shoot(where, TheBoss, limit);
+        step.walk = Walk::Towards;
+        step.place = std::move(place);
+        step.goal = Either(std::move(until), BossGone());
+        step.looseWhenDrawn = true;
+        return step;
+    }
+
+    // The fight from the higher travelator by his arena's left wall: she
+    // shoots him as he walks at her, jumps over him down onto the travelator
+    // beyond, shoots him at the wall, goes up onto the next higher travelator
+    // as he comes back and shoots him until he sets off again. His fireballs
+    // fly under the travelators, but his touch reaches just over the higher
+    // ones: wherever she stands, she jumps over him when he comes.
+    std::vector<Step> FromTheLeft()
+    {
+        return {
+            ShootFrom("him coming", At(6180, 300), BossWithin(60)),
+            LeapTo("over him", 6376, 202, 30),
+            ShootFrom("him at the wall", At(6395, 202), BossSetsOff(1)),
+            GoTo("the travelator's right end", 6405, 202, 10),
+            LeapTo("up to the next higher travelator", 6560, 300, 30),
+            ShootFrom("him coming back", At(6560, 300), BossSetsOff(1)),
+        };
+    }
+
+    // Back over him as he sets off toward her, shooting him as he turns, and
+    // up onto the higher travelator by the wall before he gets there.
+    std::vector<Step> BackToTheLeft()
+    {
+        return {
+            LeapTo("back over him", 6376, 202, 30),
+            ShootFrom("him at his turn", At(6376, 202), BossSetsOff(-1)),
+            GoTo("the travelator's left end", 6345, 202, 10),
+            LeapTo("the higher travelator", 6189, 300, 30),
+        };
+    }
+
+    // Off the row's end into his arena, which wakes him, and up onto the
+    // higher travelator by its left wall before he gets there.
     std::vector<Step> BossLeg()
     {
-        Step shoot = Shoot("the boss", {"boss", {6896, 211}, 2000}, 3000);
-        shoot.dodge = true;
-        shoot.walk = Walk::Towards;
-        shoot.place = At(6189, 300);
-        return {
-            GoTo("off the second checkpoint's row", 5990, 202, 40, 200),
-            LeapTo("the higher travelator", 6189, 300, 30),
-            shoot,
-        };
+        return Join({
+            {
+                GoTo("off the row onto a travelator", 5990, 202, 40, 200),
+                LeapTo("the higher travelator", 6189, 300, 30),
+            },
+            FromTheLeft(),
+            BackToTheLeft(),
+            FromTheLeft(),
+            {WaitFor("him gone", BossGone(), 1)},
+        });
     }
 
     // Onto the portal, until the game moves on from the level.
@@ -573,12 +675,11 @@ namespace
         return step;
     }
 
+    // From the travelator where he fell, onto the portal.
     std::vector<Step> PortalLeg()
     {
         return {
-            GoTo("under the travelators", 6400, 87, 10),
-            LeapTo("up the travelators", 6400, 202),
-            LeapTo("up the travelators", 6520, 300),
+            GoTo("the travelator before the portal", 6560, 300, 30),
             TouchThePortal(),
         };
     }

@@ -15,9 +15,10 @@ namespace Routes::Level0
         ToFirstCheckpoint,
         // Up the climb and over the travelators onto the second checkpoint's row.
         ToSecondCheckpoint,
-        // Down into the boss's arena and shoot him down.
+        // Down into the boss's arena and shoot him down from its travelators,
+        // jumping over him as he comes.
         Boss,
-        // Up the travelators to the portal, until the level ends.
+        // From where he fell onto the portal, until the level ends.
         ToPortal,
     };
 
