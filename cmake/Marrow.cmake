@@ -52,7 +52,8 @@ endfunction()
 # beside the generated resource tree. SERIAL keeps other tests from running
 # beside these (for tests that listen to a real-time device). LABEL gives the
 # CTest label to the tests that FILTER selects, and to no others; TIMEOUT
-# gives those tests a time limit of their own in place of the usual 600 s.
+# gives those tests a time limit of their own in place of the usual 600 s
+# and starts them before the others.
 function(marrow_tests name)
   cmake_parse_arguments(ARG "SERIAL" "LABEL;FILTER;TIMEOUT" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -88,7 +89,9 @@ function(marrow_tests name)
   if(ARG_LABEL)
     set(filtered ${properties})
     if(ARG_TIMEOUT)
-      set(filtered TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial})
+      # Long tests start first, so that they do not hold up the end of a
+      # parallel run.
+      set(filtered TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial} COST 1000)
     endif()
     gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "${ARG_FILTER}"
       PROPERTIES ${filtered} LABELS ${ARG_LABEL})
