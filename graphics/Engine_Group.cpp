@@ -10,6 +10,19 @@ namespace Engine
     namespace
     {
         Core::ClassRegistrar registrar("Engine::Group", &Group::Create);
+
+        // True when node is root or lies below it. The tree is kept free of
+        // cycles, so the walk ends.
+        bool IsWithin(const Node* node, const Node* root)
+        {
+            if (node == root)
+                return true;
+            const auto* group = dynamic_cast<const Group*>(root);
+            if (group == nullptr)
+                return false;
+            return std::any_of(group->children.begin(), group->children.end(),
+                               [node](const Core::SmartPtr<Node>& child) { return IsWithin(node, child.Get()); });
+        }
     }
 
     Group::Group(const Group& other) : Node(other)
@@ -61,6 +74,13 @@ namespace Engine
         {
             Node* child = nullptr;
             Core::ReadObjectPointer(file, child);
+            // A stream can name this group, or a group holding it, as its
+            // child: the loop would hold itself for ever and walk for ever.
+            if (child != nullptr && IsWithin(this, child))
+            {
+                file.SetReadError();
+                break;
+            }
             if (child != nullptr)
             {
                 child->parent = this;

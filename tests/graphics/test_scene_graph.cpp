@@ -151,6 +151,35 @@ TEST_F(SceneGraphTest, GroupsRoundTripThroughTheObjectStream)
     }
 }
 
+// A stream whose group holds itself, directly or through a child group, is
+// refused: the loop would keep itself alive and every walk would not end.
+TEST_F(SceneGraphTest, AStreamedGroupThatHoldsItselfIsRefused)
+{
+    for (const bool throughChild : {false, true})
+    {
+        auto outer = MakeGroup("outer", 1, 2);
+        auto inner = MakeGroup("inner", 3, 4);
+        if (throughChild)
+        {
+            outer->AddChild(Core::SmartPtr<Engine::Node>(inner));
+            inner->AddChild(Core::SmartPtr<Engine::Node>(outer));
+        }
+        else
+        {
+            outer->AddChild(Core::SmartPtr<Engine::Node>(outer));
+        }
+        Core::MemoryFile file;
+        file.WriteObject(outer.Get());
+        outer->RemoveAllChildren();
+        inner->RemoveAllChildren();
+
+        Core::MemoryFile reader(file.GetData(), file.GetSize());
+        Core::SmartPtr<Engine::Node> loaded;
+        Core::ReadSmartPointer(reader, loaded);
+        EXPECT_TRUE(reader.HasReadError()) << throughChild;
+    }
+}
+
 TEST_F(SceneGraphTest, CameraBuildsThePerspectiveAndRestoresTheMatrices)
 {
     Core::SmartPtr<Engine::Camera> camera(new Engine::Camera(45, 1, 10000));
