@@ -245,6 +245,7 @@ void ConstraintSolver::PackRows(const std::vector<uint8_t>* solveRow)
     }
     const std::vector<uint32_t>& order = visitOrder;
     const std::size_t n = order.size();
+    sweptCount = static_cast<uint32_t>(n);
     visitPlace.resize(rowCount);
     for (std::size_t k = 0; k < n; ++k)
         visitPlace[order[k]] = static_cast<uint32_t>(k);
@@ -339,7 +340,7 @@ template <class Row>
 void ConstraintSolver::RunSweeps()
 {
     SweepRow* const rows = sweepRows.data();
-    const std::size_t n = visitOrder.size();
+    const std::size_t n = sweptCount;
     for (uint32_t sweep = 0; sweep < iterations; ++sweep)
     {
         for (std::size_t k = 0; k < n; ++k)

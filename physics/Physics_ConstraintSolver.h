@@ -172,6 +172,7 @@ private:
     std::vector<RowDependency> dependencies;
     SweepOrder sweepOrder;
     std::vector<uint32_t> visitOrder;  // the packed rows' indices
+    uint32_t sweptCount = 0;           // their number
     std::vector<uint32_t> visitPlace;  // each row's place in the visiting order
     std::vector<SweepRow> sweepRows;
     bool reuseIslands = true;

@@ -14,21 +14,27 @@ namespace
 {
 constexpr uint32_t None = UINT32_MAX;
 
+// Hashes the first and the last words only: the hash just picks the
+// candidates, whose whole signatures are then compared.
 uint64_t Hash(const uint32_t* words, std::size_t count)
 {
+    constexpr std::size_t Sample = 64;
     uint64_t hash = 0x9e3779b97f4a7c15ull ^ count;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        hash = (hash ^ words[i]) * 0xff51afd7ed558ccdull;
+    auto mix = [&hash](uint32_t word) {
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
         hash ^= hash >> 29;
+    };
+    if (count <= 2 * Sample)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            mix(words[i]);
+        return hash;
     }
+    for (std::size_t i = 0; i < Sample; ++i)
+        mix(words[i]);
+    for (std::size_t i = count - Sample; i < count; ++i)
+        mix(words[i]);
     return hash;
-}
-
-void PushFloats(std::vector<uint32_t>& words, const float* values, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        words.push_back(std::bit_cast<uint32_t>(values[i]));
 }
 } // namespace
 
@@ -141,27 +147,39 @@ bool IslandReuse::WriteSignature(const IslandRows& rows, uint32_t island)
     const std::vector<RowDependency>& dependencies = *rows.dependencies;
     const uint32_t first = islandStarts[island];
     const uint32_t last = islandStarts[island + 1];
-    words.push_back(rows.iterations);
-    words.push_back(last - first);
-    words.push_back(bodyStarts[island + 1] - bodyStarts[island]);
+    const uint32_t bodyCount = bodyStarts[island + 1] - bodyStarts[island];
+    const std::size_t start = words.size();
+    words.resize(start + HeaderWords + RowWords * (last - first) + rows.slotStride * bodyCount);
+    uint32_t* out = &words[start];
+    *out++ = rows.iterations;
+    *out++ = last - first;
+    *out++ = bodyCount;
+    auto put = [&out](float value) { *out++ = std::bit_cast<uint32_t>(value); };
     for (uint32_t k = first; k < last; ++k)
     {
         const uint32_t i = islandRows[k];
         const RowDependency& row = dependencies[i];
         if (row.body1 == rows.bodyCount || row.body2 == rows.bodyCount)
             return false;  // the spare slot is shared beyond the island
-        PushFloats(words, &rows.jacobians[6 * static_cast<std::size_t>(i)], 6);
-        PushFloats(words, &rows.massScaled[6 * static_cast<std::size_t>(i)], 6);
-        const float values[6] = {rows.rightHandSides[i], rows.diagonal[i],    rows.lowerBounds[i],
-                                 rows.upperBounds[i],    rows.multipliers[i], rows.links[i].coefficient};
-        PushFloats(words, values, 6);
-        words.push_back(row.body1 == RowDependency::Fixed ? None : keyPlace[row.body1]);
-        words.push_back(row.body2 == RowDependency::Fixed ? None : keyPlace[row.body2]);
-        words.push_back(row.normalRow >= 0 ? rowPlace[static_cast<std::size_t>(row.normalRow)] : None);
+        const float* J = &rows.jacobians[6 * static_cast<std::size_t>(i)];
+        const float* B = &rows.massScaled[6 * static_cast<std::size_t>(i)];
+        for (int c = 0; c < 6; ++c)
+            put(J[c]);
+        for (int c = 0; c < 6; ++c)
+            put(B[c]);
+        for (float value : {rows.rightHandSides[i], rows.diagonal[i], rows.lowerBounds[i], rows.upperBounds[i],
+                            rows.multipliers[i], rows.links[i].coefficient})
+            put(value);
+        *out++ = row.body1 == RowDependency::Fixed ? None : keyPlace[row.body1];
+        *out++ = row.body2 == RowDependency::Fixed ? None : keyPlace[row.body2];
+        *out++ = row.normalRow >= 0 ? rowPlace[static_cast<std::size_t>(row.normalRow)] : None;
     }
     for (uint32_t b = bodyStarts[island]; b < bodyStarts[island + 1]; ++b)
-        PushFloats(words, &rows.accelerations[rows.slotStride * static_cast<std::size_t>(islandBodies[b])],
-                   rows.slotStride);
+    {
+        const float* slot = &rows.accelerations[rows.slotStride * static_cast<std::size_t>(islandBodies[b])];
+        for (uint32_t c = 0; c < rows.slotStride; ++c)
+            put(slot[c]);
+    }
     return true;
 }
 

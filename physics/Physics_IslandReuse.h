@@ -83,6 +83,12 @@ private:
         const Entry* Find(uint64_t hash, const uint32_t* signature, uint32_t length) const;
     };
 
+    // Words of a signature: sweeps, rows and bodies; per row the Jacobian,
+    // the mass-scaled values, six more values and three places; per body
+    // its starting accelerations.
+    static constexpr uint32_t HeaderWords = 3;
+    static constexpr uint32_t RowWords = 6 + 6 + 6 + 3;
+
     void FindIslands(const IslandRows& rows);
     uint32_t Root(uint32_t element);
     void Join(uint32_t a, uint32_t b);

@@ -5,7 +5,7 @@
 
 #include "physics_fixture.h"
 
-#include "../../bench/physics/bench_scenes.h"
+#include "physics_small_scenes.h"
 #include "Physics_GravityForce.h"
 #include "Physics_JointFixed.h"
 #include "Physics_JointNail.h"
@@ -161,29 +161,12 @@ Recording RunMixed(bool warmStart, bool reuse, const std::function<float(int)>& 
     return Record(scene.GetEngine(), 150, dtOf);
 }
 
-void FillPyramid(BenchScenes::Scene& scene)
+// The small pyramid with two circles off to the side that settle alone.
+void FillPyramidAndCircles(BenchScenes::Scene& scene)
 {
-    scene.AddWall(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f));
-    for (int row = 0; row < 5; ++row)
-    {
-        const int count = 5 - row;
-        for (int i = 0; i < count; ++i)
-            scene.AddBox(-0.5f * static_cast<float>(count - 1) + static_cast<float>(i),
-                         0.5f + static_cast<float>(row), 0.5f, 0.5f);
-    }
-    // Off to the side, two circles that settle alone.
+    FillPyramid(scene);
     scene.AddCircle(8.0f, 0.5f, 0.5f);
     scene.AddCircle(11.0f, 3.0f, 0.5f);
-}
-
-void FillCircles(BenchScenes::Scene& scene)
-{
-    scene.AddWall(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f));
-    scene.AddWall(Math::Point2D(-4.0f, 0.0f), Math::Vector2D(1.0f, 0.0f));
-    scene.AddWall(Math::Point2D(4.0f, 0.0f), Math::Vector2D(-1.0f, 0.0f));
-    for (int i = 0; i < 24; ++i)
-        scene.AddCircle(-3.0f + 1.1f * static_cast<float>(i % 6) + 0.05f * static_cast<float>(i / 6 % 3),
-                        0.6f + 1.1f * static_cast<float>(i / 6), 0.5f);
 }
 
 Recording RunBenchScene(void (*fill)(BenchScenes::Scene&), bool warmStart, bool reuse)
@@ -232,8 +215,8 @@ TEST_F(PhysicsFixture, BenchmarkScenesKeepTheirBitsWithIslandReuse)
         bool warmStart;
     };
     const Case cases[] = {
-        {"pyramid", &FillPyramid, false},
-        {"pyramid, warm start", &FillPyramid, true},
+        {"pyramid", &FillPyramidAndCircles, false},
+        {"pyramid, warm start", &FillPyramidAndCircles, true},
         {"circles", &FillCircles, false},
     };
     for (const Case& c : cases)
