@@ -24,22 +24,6 @@ namespace
 constexpr float Frame = 1.0f / 60.0f;
 constexpr int Frames = 120;
 
-// Position, orientation, velocity and angular velocity of each body in the
-// table (six values a body), as bit patterns.
-std::vector<uint32_t> Snapshot(const PhysicsEngine& engine)
-{
-    std::vector<uint32_t> bits;
-    for (const Core::SmartPtr<RigidBody>& body : engine.GetRigidBodies())
-    {
-        if (body == nullptr)
-            continue;
-        for (float value : {body->GetPosition().x, body->GetPosition().y, body->GetOrientationRadians(),
-                            body->GetVelocity().x, body->GetVelocity().y, body->GetAngularVelocityRadians()})
-            bits.push_back(std::bit_cast<uint32_t>(value));
-    }
-    return bits;
-}
-
 // FNV-1a over the patterns, for scenes too large to list.
 uint64_t Digest(const std::vector<uint32_t>& bits)
 {

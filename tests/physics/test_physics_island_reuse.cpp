@@ -27,17 +27,10 @@ struct Recording
     uint32_t reusedIslands[2] = {};  // in the dynamics and the correction passes
 };
 
+// Every body's state and every row's multiplier and upper bound.
 std::vector<uint32_t> State(PhysicsEngine& engine)
 {
-    std::vector<uint32_t> bits;
-    for (const Core::SmartPtr<RigidBody>& body : engine.GetRigidBodies())
-    {
-        if (body == nullptr)
-            continue;
-        for (float value : {body->GetPosition().x, body->GetPosition().y, body->GetOrientationRadians(),
-                            body->GetVelocity().x, body->GetVelocity().y, body->GetAngularVelocityRadians()})
-            bits.push_back(std::bit_cast<uint32_t>(value));
-    }
+    std::vector<uint32_t> bits = Snapshot(engine);
     const ConstraintSolver& solver = engine.GetSolver();
     for (uint32_t row = 0; row < solver.GetRowCount(); ++row)
     {
