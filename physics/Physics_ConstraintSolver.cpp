@@ -234,12 +234,19 @@ void ConstraintSolver::NormalizeRows()
     }
 }
 
-void ConstraintSolver::PackRows()
+void ConstraintSolver::PackRows(const std::vector<uint8_t>* solveRow)
 {
-    const std::size_t n = rowCount;
-    visitOrder = &sweepOrder.Build(dependencies, bodyCount + 1);
-    const std::vector<uint32_t>& order = *visitOrder;
-    visitPlace.resize(n);
+    const std::vector<uint32_t>& allRows = sweepOrder.Build(dependencies, bodyCount + 1);
+    visitOrder.clear();
+    for (uint32_t i : allRows)
+    {
+        if (solveRow == nullptr || (*solveRow)[i] != 0)
+            visitOrder.push_back(i);
+    }
+    const std::vector<uint32_t>& order = visitOrder;
+    const std::size_t n = order.size();
+    sweptCount = static_cast<uint32_t>(n);
+    visitPlace.resize(rowCount);
     for (std::size_t k = 0; k < n; ++k)
         visitPlace[order[k]] = static_cast<uint32_t>(k);
 
@@ -332,7 +339,7 @@ template <class Row>
 void ConstraintSolver::RunSweeps()
 {
     SweepRow* const rows = sweepRows.data();
-    const std::size_t n = rowCount;
+    const std::size_t n = sweptCount;
     for (uint32_t sweep = 0; sweep < iterations; ++sweep)
     {
         for (std::size_t k = 0; k < n; ++k)
@@ -342,7 +349,7 @@ void ConstraintSolver::RunSweeps()
 
 void ConstraintSolver::UnpackRows()
 {
-    const std::vector<uint32_t>& order = *visitOrder;
+    const std::vector<uint32_t>& order = visitOrder;
     for (std::size_t k = 0; k < order.size(); ++k)
     {
         const std::size_t i = order[k];
@@ -363,9 +370,37 @@ void ConstraintSolver::Solve()
     PrepareRows(inverseStep);
     ApplyWarmStart();
     NormalizeRows();
-    PackRows();
+    if (!reuseIslands)
+    {
+        PackRows(nullptr);
+        RunSweeps();
+        UnpackRows();
+        return;
+    }
+    PackRows(&islandReuse.Begin(ViewRows()));
     RunSweeps();
     UnpackRows();
+    islandReuse.End(ViewRows());
+}
+
+IslandRows ConstraintSolver::ViewRows()
+{
+    IslandRows rows;
+    rows.dependencies = &dependencies;
+    rows.jacobians = jacobians.data();
+    rows.massScaled = massScaled.data();
+    rows.rightHandSides = rightHandSides.data();
+    rows.diagonal = diagonal.data();
+    rows.links = links.data();
+    rows.lowerBounds = lowerBounds.data();
+    rows.upperBounds = upperBounds.data();
+    rows.multipliers = multipliers.data();
+    rows.accelerations = accelerations.data();
+    rows.slotStride = SlotStride;
+    rows.bodyCount = bodyCount;
+    rows.iterations = iterations;
+    rows.mode = mode == CorrectionMode ? 1 : 0;
+    return rows;
 }
 
 void ConstraintSolver::Save(Core::File& file) const

@@ -12,6 +12,7 @@
 // bits as visiting them one by one (Physics_SweepOrder.h).
 
 #include "Core_SmartPtr.h"
+#include "Physics_IslandReuse.h"
 #include "Physics_RigidBody.h"
 #include "Physics_SweepOrder.h"
 
@@ -64,6 +65,15 @@ public:
     bool GetWarmStart() const { return warmStart != 0; }
     void SetRelaxation(float value) { relaxation = value; }
     float GetRelaxation() const { return relaxation; }
+    // Islands of rows whose inputs repeat the last pass's bit for bit take
+    // that pass's results instead of being solved again (on by default; the
+    // results are the same either way).
+    void SetReuseIslands(bool enabled) { reuseIslands = enabled; }
+    bool GetReuseIslands() const { return reuseIslands; }
+    // The islands of the last pass in a mode, and how many of them were
+    // reused (0 and 0 while reuse is off).
+    uint32_t GetIslandCount(uint8_t passMode) const { return islandReuse.GetIslandCount(passMode); }
+    uint32_t GetReusedIslandCount(uint8_t passMode) const { return islandReuse.GetReusedIslandCount(passMode); }
 
     // Sets the mode and the process-wide correction flag.
     void SetMode(uint8_t value);
@@ -130,7 +140,9 @@ private:
     void PrepareRows(float inverseStep);
     void ApplyWarmStart();
     void NormalizeRows();
-    void PackRows();
+    IslandRows ViewRows();
+    // Packs the rows to solve: all of them, or those whose flag is 1.
+    void PackRows(const std::vector<uint8_t>* solveRow);
     void RunSweeps();
     void UnpackRows();
     // A body's slot number; bodyCount for a slot outside this solver's.
@@ -159,9 +171,12 @@ private:
     std::vector<float*> rowAccelerations;
     std::vector<RowDependency> dependencies;
     SweepOrder sweepOrder;
-    const std::vector<uint32_t>* visitOrder = nullptr;
+    std::vector<uint32_t> visitOrder;  // the packed rows' indices
+    uint32_t sweptCount = 0;           // their number
     std::vector<uint32_t> visitPlace;  // each row's place in the visiting order
     std::vector<SweepRow> sweepRows;
+    bool reuseIslands = true;
+    IslandReuse islandReuse;
 };
 
 } // namespace Physics2D

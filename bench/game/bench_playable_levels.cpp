@@ -62,6 +62,8 @@ namespace
             return;
         uint64_t allocations = 0;
         uint64_t allocatingFrames = 0;
+        uint64_t islands[2] = {};
+        uint64_t reusedIslands[2] = {};
         for (auto _ : state)
         {
             Bench::HeapCounter::Start();
@@ -70,12 +72,22 @@ namespace
             const uint64_t made = Bench::HeapCounter::Stop();
             allocations += made;
             allocatingFrames += made != 0 ? 1 : 0;
+            const Physics2D::ConstraintSolver& solver = game->GetPhysicsEngine()->GetSolver();
+            for (uint8_t mode : {Physics2D::ConstraintSolver::DynamicsMode, Physics2D::ConstraintSolver::CorrectionMode})
+            {
+                islands[mode] += solver.GetIslandCount(mode);
+                reusedIslands[mode] += solver.GetReusedIslandCount(mode);
+            }
         }
+        const auto perFrame = [](uint64_t count) {
+            return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
+        };
+        // The solver's islands of both passes, and those taken unchanged
+        // from the last frame.
+        state.counters["islands"] = perFrame(islands[0] + islands[1]);
+        state.counters["reused"] = perFrame(reusedIslands[0] + reusedIslands[1]);
         if (Bench::HeapCounter::IsAvailable())
         {
-            const auto perFrame = [](uint64_t count) {
-                return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
-            };
             state.counters["heap_allocs"] = perFrame(allocations);
             state.counters["allocating"] = perFrame(allocatingFrames);
         }

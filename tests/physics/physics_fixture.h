@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace PhysicsTest
 {
@@ -50,6 +53,22 @@ inline void ExpectNear(const Math::Vector2D& actual, float x, float y, float tol
 {
     EXPECT_NEAR(actual.x, x, tolerance);
     EXPECT_NEAR(actual.y, y, tolerance);
+}
+
+// Position, orientation, velocity and angular velocity of each body in the
+// table (six values a body), as bit patterns.
+inline std::vector<uint32_t> Snapshot(const PhysicsEngine& engine)
+{
+    std::vector<uint32_t> bits;
+    for (const Core::SmartPtr<RigidBody>& body : engine.GetRigidBodies())
+    {
+        if (body == nullptr)
+            continue;
+        for (float value : {body->GetPosition().x, body->GetPosition().y, body->GetOrientationRadians(),
+                            body->GetVelocity().x, body->GetVelocity().y, body->GetAngularVelocityRadians()})
+            bits.push_back(std::bit_cast<uint32_t>(value));
+    }
+    return bits;
 }
 
 } // namespace PhysicsTest

@@ -5,7 +5,7 @@
 
 #include "physics_fixture.h"
 
-#include "../../bench/physics/bench_scenes.h"
+#include "physics_small_scenes.h"
 #include "Physics_GravityForce.h"
 #include "Physics_JointAngularMotor.h"
 #include "Physics_JointFixed.h"
@@ -23,22 +23,6 @@ namespace
 {
 constexpr float Frame = 1.0f / 60.0f;
 constexpr int Frames = 120;
-
-// Position, orientation, velocity and angular velocity of each body in the
-// table (six values a body), as bit patterns.
-std::vector<uint32_t> Snapshot(const PhysicsEngine& engine)
-{
-    std::vector<uint32_t> bits;
-    for (const Core::SmartPtr<RigidBody>& body : engine.GetRigidBodies())
-    {
-        if (body == nullptr)
-            continue;
-        for (float value : {body->GetPosition().x, body->GetPosition().y, body->GetOrientationRadians(),
-                            body->GetVelocity().x, body->GetVelocity().y, body->GetAngularVelocityRadians()})
-            bits.push_back(std::bit_cast<uint32_t>(value));
-    }
-    return bits;
-}
 
 // FNV-1a over the patterns, for scenes too large to list.
 uint64_t Digest(const std::vector<uint32_t>& bits)
@@ -71,33 +55,6 @@ std::string AsSource(const std::vector<uint32_t>& bits)
 void AddGravity(RigidBody& body)
 {
     body.AddForce(Core::SmartPtr<Force>(MARROW_NEW GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f)));
-}
-
-// The benchmark's two scenes, small: circles in a box and a pyramid of boxes.
-void FillCircles(BenchScenes::Scene& scene)
-{
-    scene.AddWall(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f));
-    scene.AddWall(Math::Point2D(-4.0f, 0.0f), Math::Vector2D(1.0f, 0.0f));
-    scene.AddWall(Math::Point2D(4.0f, 0.0f), Math::Vector2D(-1.0f, 0.0f));
-    for (int i = 0; i < 36; ++i)
-    {
-        const int column = i % 6;
-        const int row = i / 6;
-        scene.AddCircle(-3.0f + 1.1f * static_cast<float>(column) + 0.05f * static_cast<float>(row % 3),
-                        0.6f + 1.1f * static_cast<float>(row), 0.5f);
-    }
-}
-
-void FillPyramid(BenchScenes::Scene& scene)
-{
-    scene.AddWall(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f));
-    for (int row = 0; row < 5; ++row)
-    {
-        const int count = 5 - row;
-        for (int i = 0; i < count; ++i)
-            scene.AddBox(-0.5f * static_cast<float>(count - 1) + static_cast<float>(i),
-                         0.5f + static_cast<float>(row), 0.5f, 0.5f);
-    }
 }
 
 std::vector<uint32_t> RunBenchScene(void (*fill)(BenchScenes::Scene&), bool warmStart)
