@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Collision2D
 {
@@ -14,6 +15,8 @@ namespace
 // Sanity bounds for a grid read from a stream.
 constexpr std::int64_t kMaximumLoadedCells = 1 << 22;
 constexpr std::int32_t kMaximumLoadedList = 1 << 20;
+// More list entries than any grid needs (1 GB); keeps offsets in range.
+constexpr std::size_t kMaximumPoolEntries = std::size_t{1} << 28;
 
 // Truncation toward zero of a float, saturated to the int range so that a
 // coordinate far outside the grid clamps instead of overflowing.
@@ -32,66 +35,86 @@ std::int32_t TruncateToInt(double value)
 
 // ---------------------------------------------------------------- lists
 
-void CellIndexList::Append(std::int32_t value, std::int32_t step)
+bool CellEntryPool::Reserve(std::int32_t size, std::int32_t& offset)
 {
-    if (count == capacity)
-    {
-        capacity += step;
-        entries.resize(static_cast<std::size_t>(capacity), 0);
-    }
-    entries[static_cast<std::size_t>(count)] = value;
-    ++count;
+    if (size < 0 || used + static_cast<std::size_t>(size) > kMaximumPoolEntries)
+        return false;
+    const std::size_t end = used + static_cast<std::size_t>(size);
+    if (end > entries.size())
+        entries.resize(std::max(end, entries.size() * 2), 0);
+    offset = static_cast<std::int32_t>(used);
+    used = end;
+    return true;
 }
 
-bool CellIndexList::Contains(std::int32_t value) const
+void CellEntryPool::Append(CellIndexList& list, std::int32_t value, std::int32_t step)
 {
-    for (std::int32_t i = 0; i < count; ++i)
+    if (list.count == list.capacity)
     {
-        if (entries[static_cast<std::size_t>(i)] == value)
-            return true;
+        std::int32_t offset = 0;
+        if (!Reserve(list.capacity + step, offset))
+            throw std::bad_alloc();
+        std::copy_n(entries.begin() + list.offset, list.count, entries.begin() + offset);
+        list.capacity += step;
+        list.offset = offset;
     }
-    return false;
+    entries[static_cast<std::size_t>(list.offset + list.count)] = value;
+    ++list.count;
 }
 
-bool CellIndexList::Write(Core::File& file) const
+bool CellEntryPool::Contains(const CellIndexList& list, std::int32_t value) const
 {
-    bool ok = WriteValue(file, capacity);
-    ok = WriteValue(file, count) && ok;
-    for (std::int32_t i = 0; i < count; ++i)
-        ok = WriteValue(file, entries[static_cast<std::size_t>(i)]) && ok;
+    const std::span<const std::int32_t> listed = Entries(list);
+    return std::find(listed.begin(), listed.end(), value) != listed.end();
+}
+
+void CellEntryPool::Release()
+{
+    entries.clear();
+    entries.shrink_to_fit();
+    used = 0;
+}
+
+bool CollisionGrid::WriteList(Core::File& file, const CellIndexList& list, const CellEntryPool& pool) const
+{
+    bool ok = WriteValue(file, list.capacity);
+    ok = WriteValue(file, list.count) && ok;
+    for (std::int32_t value : pool.Entries(list))
+        ok = WriteValue(file, value) && ok;
     return ok;
 }
 
-bool CellIndexList::Read(Core::File& file)
+bool CollisionGrid::ReadList(Core::File& file, CellIndexList& list, CellEntryPool& pool)
 {
-    std::int32_t newCapacity = 0;
-    std::int32_t newCount = 0;
-    if (!ReadValue(file, newCapacity) || !ReadValue(file, newCount))
+    std::int32_t capacity = 0;
+    std::int32_t count = 0;
+    if (!ReadValue(file, capacity) || !ReadValue(file, count))
         return false;
-    if (newCapacity < 0 || newCapacity > kMaximumLoadedList || newCount < 0 || newCount > newCapacity ||
-        !CountFits(file, newCount, 4))
+    std::int32_t offset = 0;
+    if (capacity < 0 || capacity > kMaximumLoadedList || count < 0 || count > capacity ||
+        !CountFits(file, count, 4) || !pool.Reserve(capacity, offset))
     {
         file.SetReadError();
         return false;
     }
-    std::vector<std::int32_t> newEntries(static_cast<std::size_t>(newCapacity), 0);
-    for (std::int32_t i = 0; i < newCount; ++i)
+    list = CellIndexList{capacity, 0, offset};
+    std::span<std::int32_t> block = pool.Block(list);
+    for (std::int32_t i = 0; i < count; ++i)
     {
-        if (!ReadValue(file, newEntries[static_cast<std::size_t>(i)]))
+        if (!ReadValue(file, block[static_cast<std::size_t>(i)]))
             return false;
     }
-    capacity = newCapacity;
-    count = newCount;
-    entries = std::move(newEntries);
+    list.count = count;
     return true;
 }
 
-bool CollisionGridCell::Write(Core::File& file) const
+bool CollisionGrid::WriteCell(Core::File& file, std::int32_t column, std::int32_t row) const
 {
-    bool ok = dynamicObjects.Write(file);
-    ok = staticCircles.Write(file) && ok;
-    ok = staticLineSegments.Write(file) && ok;
-    for (const Math::LineSegment2D& border : borders)
+    const CollisionGridCell& cell = Cell(column, row);
+    bool ok = WriteList(file, cell.dynamicObjects, dynamicPool);
+    ok = WriteList(file, cell.staticCircles, staticPool) && ok;
+    ok = WriteList(file, cell.staticLineSegments, staticPool) && ok;
+    for (const Math::LineSegment2D& border : CellBorders(column, row))
     {
         ok = WriteVector(file, border.pointA) && ok;
         ok = WriteVector(file, border.pointB) && ok;
@@ -99,13 +122,17 @@ bool CollisionGridCell::Write(Core::File& file) const
     return ok;
 }
 
-bool CollisionGridCell::Read(Core::File& file)
+bool CollisionGrid::ReadCell(Core::File& file, std::int32_t column, std::int32_t row)
 {
-    if (!dynamicObjects.Read(file) || !staticCircles.Read(file) || !staticLineSegments.Read(file))
+    CollisionGridCell& cell = Cell(column, row);
+    if (!ReadList(file, cell.dynamicObjects, dynamicPool) || !ReadList(file, cell.staticCircles, staticPool) ||
+        !ReadList(file, cell.staticLineSegments, staticPool))
         return false;
-    for (Math::LineSegment2D& border : borders)
+    // The edges follow from the cell's place; the stored copy is skipped.
+    Math::Point2D ignored;
+    for (int k = 0; k < 8; ++k)
     {
-        if (!ReadVector(file, border.pointA) || !ReadVector(file, border.pointB))
+        if (!ReadVector(file, ignored))
             return false;
     }
     return true;
@@ -123,29 +150,27 @@ void CollisionGrid::SetGrid(const Math::Point2D& newOrigin, std::int32_t newWidt
     rows = newRows > 0 ? newRows : 0;
     columns = newColumns > 0 ? newColumns : 0;
     cellSize = static_cast<float>(newCellSize);
-    cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    cells.Reset(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+}
+
+std::array<Math::LineSegment2D, 4> CollisionGrid::CellBorders(std::int32_t column, std::int32_t row) const
+{
     const float s = cellSize;
-    for (std::int32_t c = 0; c < columns; ++c)
-    {
-        for (std::int32_t r = 0; r < rows; ++r)
-        {
-            const float x0 = static_cast<float>(c) * s;
-            const float x1 = static_cast<float>(c + 1) * s;
-            const float y0 = static_cast<float>(r) * s;
-            const float y1 = static_cast<float>(r + 1) * s;
-            Math::LineSegment2D* borders = Cell(c, r).borders;
-            borders[0] = Math::LineSegment2D(Math::Point2D(x0, y1), Math::Point2D(x1, y1));
-            borders[1] = Math::LineSegment2D(Math::Point2D(x0, y0), Math::Point2D(x0, y1));
-            borders[2] = Math::LineSegment2D(Math::Point2D(x1, y1), Math::Point2D(x1, y0));
-            borders[3] = Math::LineSegment2D(Math::Point2D(x1, y0), Math::Point2D(x0, y0));
-        }
-    }
+    const float x0 = static_cast<float>(column) * s;
+    const float x1 = static_cast<float>(column + 1) * s;
+    const float y0 = static_cast<float>(row) * s;
+    const float y1 = static_cast<float>(row + 1) * s;
+    return {Math::LineSegment2D(Math::Point2D(x0, y1), Math::Point2D(x1, y1)),
+            Math::LineSegment2D(Math::Point2D(x0, y0), Math::Point2D(x0, y1)),
+            Math::LineSegment2D(Math::Point2D(x1, y1), Math::Point2D(x1, y0)),
+            Math::LineSegment2D(Math::Point2D(x1, y0), Math::Point2D(x0, y0))};
 }
 
 void CollisionGrid::ReleaseCells()
 {
-    cells.clear();
-    cells.shrink_to_fit();
+    cells.Release();
+    dynamicPool.Release();
+    staticPool.Release();
     occupiedCells.clear();
     occupiedSorted = true;
 }
@@ -178,6 +203,7 @@ void CollisionGrid::ClearAllDynamicObjects()
 {
     for (std::int32_t cell : occupiedCells)
         cells[static_cast<std::size_t>(cell)].dynamicObjects.count = 0;
+    dynamicPool.Clear();
     occupiedCells.clear();
     occupiedSorted = true;
 }
@@ -189,8 +215,11 @@ void CollisionGrid::AddDynamicObject(std::int32_t column, std::int32_t row, std:
     {
         occupiedCells.push_back(column * rows + row);
         occupiedSorted = false;
+        // The list's block of an earlier step may have been handed on.
+        if (!dynamicPool.Reserve(list.capacity, list.offset))
+            throw std::bad_alloc();
     }
-    list.Append(index, kListGrowth);
+    dynamicPool.Append(list, index, kListGrowth);
 }
 
 const std::vector<std::int32_t>& CollisionGrid::GetOccupiedCells()
@@ -221,9 +250,7 @@ void CollisionGrid::AddStaticCircle(std::int32_t column, std::int32_t row, std::
     if (cells.empty())
         return;
     ClampCell(column, row);
-    CellIndexList& list = Cell(column, row).staticCircles;
-    if (!list.Contains(index))
-        list.Append(index, kListGrowth);
+    AddStatic(Cell(column, row).staticCircles, index);
 }
 
 void CollisionGrid::AddStaticLineSegment(std::int32_t column, std::int32_t row, std::int32_t index)
@@ -231,9 +258,13 @@ void CollisionGrid::AddStaticLineSegment(std::int32_t column, std::int32_t row, 
     if (cells.empty())
         return;
     ClampCell(column, row);
-    CellIndexList& list = Cell(column, row).staticLineSegments;
-    if (!list.Contains(index))
-        list.Append(index, kListGrowth);
+    AddStatic(Cell(column, row).staticLineSegments, index);
+}
+
+void CollisionGrid::AddStatic(CellIndexList& list, std::int32_t index)
+{
+    if (!staticPool.Contains(list, index))
+        staticPool.Append(list, index, kListGrowth);
 }
 
 void CollisionGrid::EnterStaticCircle(const Math::Point2D& centre, float radius, std::int32_t slot)
@@ -284,18 +315,18 @@ void CollisionGrid::EnterStaticLineSegment(const Math::Point2D& pointA, const Ma
     {
         for (std::int32_t r = r0; r <= r1; ++r)
         {
-            const CollisionGridCell& cell = Cell(c, r);
-            const float leftX = cell.borders[1].pointA.x;
-            const float rightX = cell.borders[2].pointA.x;
-            const float bottomY = cell.borders[3].pointA.y;
-            const float topY = cell.borders[0].pointA.y;
+            const std::array<Math::LineSegment2D, 4> borders = CellBorders(c, r);
+            const float leftX = borders[1].pointA.x;
+            const float rightX = borders[2].pointA.x;
+            const float bottomY = borders[3].pointA.y;
+            const float topY = borders[0].pointA.y;
             const auto inside = [&](const Math::Point2D& p) {
                 return leftX <= p.x && p.x <= rightX && bottomY <= p.y && p.y <= topY;
             };
             bool touches = inside(a) || inside(b);
             for (int k = 0; k < 4 && !touches; ++k)
             {
-                const int code = Math::LineSegment2D::Classify(segment, cell.borders[k]);
+                const int code = Math::LineSegment2D::Classify(segment, borders[static_cast<std::size_t>(k)]);
                 touches = code == 0 || code == 19;
             }
             if (touches)
@@ -315,7 +346,7 @@ bool CollisionGrid::Write(Core::File& file) const
     for (std::int32_t c = 0; c < columns; ++c)
     {
         for (std::int32_t r = 0; r < rows; ++r)
-            ok = Cell(c, r).Write(file) && ok;
+            ok = WriteCell(file, c, r) && ok;
     }
     return ok;
 }
@@ -336,12 +367,12 @@ bool CollisionGrid::Read(Core::File& file)
         file.SetReadError();
         return false;
     }
-    loaded.cells.resize(static_cast<std::size_t>(cellCount));
+    loaded.cells.Reset(static_cast<std::size_t>(cellCount));
     for (std::int32_t c = 0; c < loaded.columns; ++c)
     {
         for (std::int32_t r = 0; r < loaded.rows; ++r)
         {
-            if (!loaded.Cell(c, r).Read(file))
+            if (!loaded.ReadCell(file, c, r))
                 return false;
         }
     }

@@ -3,7 +3,11 @@
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
 
+#include "Collision_ZeroedArray.h"
+
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Core
@@ -14,34 +18,53 @@ class File;
 namespace Collision2D
 {
 
-// A list of table indices with an explicit capacity that grows by a fixed
-// step and never shrinks, so that a warm step allocates nothing.
+// A cell's list of table indices. Its entries lie in one of the grid's entry
+// pools, capacity of them from offset on; the capacity grows by a fixed step
+// and never shrinks (saved games hold it).
 struct CellIndexList
 {
     std::int32_t capacity = 0;
     std::int32_t count = 0;
-    std::vector<std::int32_t> entries; // holds capacity entries
-
-    // Grows by step first when full, then appends.
-    void Append(std::int32_t value, std::int32_t step);
-    bool Contains(std::int32_t value) const;
-
-    bool Write(Core::File& file) const;
-    bool Read(Core::File& file);
+    std::int32_t offset = 0;
 };
 
-// One square of the grid: the dynamic objects of this step, the statics that
-// touch it, and its four edges in grid-local coordinates.
+// The blocks of many lists end to end in one array: the lists of neighbouring
+// cells lie close together, and once the array is large enough filling lists
+// allocates nothing. A list that outgrows its block moves to a new one at the
+// end; the old block stays unused until the pool is cleared.
+class CellEntryPool
+{
+public:
+    // Moves a full list into a block step entries larger first, then appends.
+    void Append(CellIndexList& list, std::int32_t value, std::int32_t step);
+    // A new block of size entries at the end; false (pool unchanged) when the
+    // pool cannot hold it.
+    bool Reserve(std::int32_t size, std::int32_t& offset);
+    std::span<const std::int32_t> Entries(const CellIndexList& list) const
+    {
+        return {entries.data() + list.offset, static_cast<std::size_t>(list.count)};
+    }
+    std::span<std::int32_t> Block(const CellIndexList& list)
+    {
+        return {entries.data() + list.offset, static_cast<std::size_t>(list.capacity)};
+    }
+    bool Contains(const CellIndexList& list, std::int32_t value) const;
+    // Forgets every block and keeps the storage.
+    void Clear() { used = 0; }
+    void Release();
+
+private:
+    std::vector<std::int32_t> entries;
+    std::size_t used = 0;
+};
+
+// One square of the grid: the dynamic objects of this step and the statics
+// that touch it. Its edges follow from its column and row (CellBorders).
 struct CollisionGridCell
 {
     CellIndexList dynamicObjects;
     CellIndexList staticCircles;
     CellIndexList staticLineSegments;
-    // Top (left to right), left (upwards), right (downwards), bottom (right to left).
-    Math::LineSegment2D borders[4];
-
-    bool Write(Core::File& file) const;
-    bool Read(Core::File& file);
 };
 
 // Uniform grid of square cells over a layer's area, column-major. y points
@@ -75,6 +98,23 @@ public:
     void EnterStaticCircle(const Math::Point2D& centre, float radius, std::int32_t slot);
     void EnterStaticLineSegment(const Math::Point2D& a, const Math::Point2D& b, std::int32_t slot);
 
+    // Top (left to right), left (upwards), right (downwards), bottom (right
+    // to left), in grid-local coordinates.
+    std::array<Math::LineSegment2D, 4> CellBorders(std::int32_t column, std::int32_t row) const;
+
+    std::span<const std::int32_t> DynamicEntries(const CollisionGridCell& cell) const
+    {
+        return dynamicPool.Entries(cell.dynamicObjects);
+    }
+    std::span<const std::int32_t> StaticCircleEntries(const CollisionGridCell& cell) const
+    {
+        return staticPool.Entries(cell.staticCircles);
+    }
+    std::span<const std::int32_t> StaticLineSegmentEntries(const CollisionGridCell& cell) const
+    {
+        return staticPool.Entries(cell.staticLineSegments);
+    }
+
     CollisionGridCell& Cell(std::int32_t column, std::int32_t row)
     {
         return cells[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
@@ -96,11 +136,21 @@ public:
     std::int32_t rows = 0;
     std::int32_t columns = 0;
     float cellSize = 0.0f;
-    std::vector<CollisionGridCell> cells;
+    ZeroedArray<CollisionGridCell> cells;
 
 private:
     void ClampCell(std::int32_t& column, std::int32_t& row) const;
     void FindOccupiedCells();
+    void AddStatic(CellIndexList& list, std::int32_t index);
+    bool WriteList(Core::File& file, const CellIndexList& list, const CellEntryPool& pool) const;
+    static bool ReadList(Core::File& file, CellIndexList& list, CellEntryPool& pool);
+    bool WriteCell(Core::File& file, std::int32_t column, std::int32_t row) const;
+    bool ReadCell(Core::File& file, std::int32_t column, std::int32_t row);
+
+    // The dynamic lists' blocks are taken anew each step (a list's first
+    // entry of the step takes a block of its capacity), the statics' kept.
+    CellEntryPool dynamicPool;
+    CellEntryPool staticPool;
 
     // Cells given a dynamic object since the last clearing, in the order
     // they were first given one; sorted when asked for.

@@ -406,14 +406,13 @@ void CollisionLayer::FindPairs()
 {
     for (std::int32_t cell : grid.GetOccupiedCells())
     {
-        const CellIndexList& list = grid.cells[static_cast<std::size_t>(cell)].dynamicObjects;
-        for (std::int32_t l = 0; l < list.count; ++l)
+        const std::span<const std::int32_t> list = grid.DynamicEntries(grid.cells[static_cast<std::size_t>(cell)]);
+        for (std::size_t l = 0; l < list.size(); ++l)
         {
-            DynamicObject* a = dynamicObjects[static_cast<std::size_t>(list.entries[static_cast<std::size_t>(l)])];
-            for (std::int32_t m = l + 1; m < list.count; ++m)
+            DynamicObject* a = dynamicObjects[static_cast<std::size_t>(list[l])];
+            for (std::size_t m = l + 1; m < list.size(); ++m)
             {
-                DynamicObject* b =
-                    dynamicObjects[static_cast<std::size_t>(list.entries[static_cast<std::size_t>(m)])];
+                DynamicObject* b = dynamicObjects[static_cast<std::size_t>(list[m])];
                 if (!a->canCollid[b->z])
                     continue;
                 if (!IsRectangleOverlapping(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
@@ -473,10 +472,9 @@ void CollisionLayer::TestStaticsAndTileMaps()
                 for (std::int32_t r = x->firstRow; r <= x->lastRow; ++r)
                 {
                     const CollisionGridCell& cell = grid.Cell(c, r);
-                    for (std::int32_t k = 0; k < cell.staticCircles.count; ++k)
+                    for (std::int32_t listed : grid.StaticCircleEntries(cell))
                     {
-                        StaticCollisionCircle* circle =
-                            GetStaticCircle(cell.staticCircles.entries[static_cast<std::size_t>(k)]);
+                        StaticCollisionCircle* circle = GetStaticCircle(listed);
                         if (circle == nullptr || circle->testedStamp == testStamp || !x->canCollid[circle->z])
                             continue;
                         if (x->collisionType != 0)
@@ -489,10 +487,9 @@ void CollisionLayer::TestStaticsAndTileMaps()
                         circle->testedStamp = testStamp;
                         circle->tested = 1;
                     }
-                    for (std::int32_t k = 0; k < cell.staticLineSegments.count; ++k)
+                    for (std::int32_t listed : grid.StaticLineSegmentEntries(cell))
                     {
-                        StaticCollisionLineSegment* segment =
-                            GetStaticLineSegment(cell.staticLineSegments.entries[static_cast<std::size_t>(k)]);
+                        StaticCollisionLineSegment* segment = GetStaticLineSegment(listed);
                         if (segment == nullptr || segment->testedStamp == testStamp || !x->canCollid[segment->z])
                             continue;
                         if (x->collisionType != 0)

@@ -17,7 +17,7 @@ constexpr std::int64_t kMaximumLoadedBuffer = 1 << 16;
 // Counting half of every commit: one more record, and when the count reaches
 // the size the array grows by the step so the next record always exists.
 template <class Record, class Size>
-void Commit(std::vector<Record>& records, Size& count, Size& size, Size step)
+void Commit(Core::PooledVector<Record>& records, Size& count, Size& size, Size step)
 {
     ++count;
     if (count >= size)
@@ -134,7 +134,7 @@ constexpr std::uint64_t kShapeRecordBytes = 124;
 // Reads a size, a count and count records into a nested array that keeps
 // what it holds and gains size more entries (the stored behaviour).
 template <class Record>
-bool LoadNested(Core::File& file, std::vector<Record>& records, std::int32_t& size, std::int32_t& count)
+bool LoadNested(Core::File& file, Core::PooledVector<Record>& records, std::int32_t& size, std::int32_t& count)
 {
     std::int32_t loadedSize = 0;
     std::int32_t loadedCount = 0;
@@ -398,7 +398,7 @@ namespace
 {
 
 template <class Record>
-bool SaveBuffer(Core::File& file, const std::vector<Record>& records, std::int32_t size, std::int32_t count)
+bool SaveBuffer(Core::File& file, const Core::PooledVector<Record>& records, std::int32_t size, std::int32_t count)
 {
     bool ok = WriteValue(file, size);
     ok = WriteValue(file, count) && ok;
@@ -410,7 +410,7 @@ bool SaveBuffer(Core::File& file, const std::vector<Record>& records, std::int32
 // Loads one kind into fresh storage so that a failure leaves the results as
 // they were.
 template <class Record>
-bool LoadBuffer(Core::File& file, std::vector<Record>& records, std::int32_t& size, std::int32_t& count,
+bool LoadBuffer(Core::File& file, Core::PooledVector<Record>& records, std::int32_t& size, std::int32_t& count,
                 std::uint64_t minimumRecordBytes)
 {
     if (!ReadValue(file, size) || !ReadValue(file, count))

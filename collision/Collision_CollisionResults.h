@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Collision_MarrowRect.h"
+#include "Core_PooledVector.h"
 #include "Math_Vector2D.h"
 
 #include <cstdint>
@@ -83,8 +84,8 @@ public:
     void AddCircle();
 
     Marrowgate::GameObject* owner = nullptr;
-    std::vector<LNS_C> lineSegments;
-    std::vector<CIR_C> circles;
+    Core::PooledVector<LNS_C> lineSegments;
+    Core::PooledVector<CIR_C> circles;
     std::int32_t currentLineSegmentsNumber = 0;
     std::int32_t currentCirclesNumber = 0;
     std::int32_t deltaBuffer = 5;
@@ -135,8 +136,8 @@ public:
     std::uint32_t currentStaticIdsNumber = 0;
     std::uint32_t buffer_NewIds = 20;
     std::uint32_t buffer_StaticIds = 20;
-    std::vector<TMAP_DATA> newEntries;
-    std::vector<TMAP_DATA_BASE> staticEntries;
+    Core::PooledVector<TMAP_DATA> newEntries;
+    Core::PooledVector<TMAP_DATA_BASE> staticEntries;
 };
 
 // A hit between the bounding rectangles of two dynamic objects.
@@ -185,11 +186,11 @@ public:
 
     bool HasHits() const;
 
-    std::vector<BRECT_C> boundingRectangles;
-    std::vector<DGEO_C> dynamicGeometries;
-    std::vector<CIR_C> circles;
-    std::vector<LNS_C> lineSegments;
-    std::vector<TMAP_C> tileMaps;
+    Core::PooledVector<BRECT_C> boundingRectangles;
+    Core::PooledVector<DGEO_C> dynamicGeometries;
+    Core::PooledVector<CIR_C> circles;
+    Core::PooledVector<LNS_C> lineSegments;
+    Core::PooledVector<TMAP_C> tileMaps;
     std::int32_t buffer_BoundingRectangles = 5;
     std::int32_t buffer_DynamicGeometries = 5;
     std::int32_t buffer_Circles = 5;

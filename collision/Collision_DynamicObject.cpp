@@ -145,7 +145,8 @@ const CollisionFrame* RichestFrame(const CollisionActor& actor, std::vector<Entr
 // lists of its kind.
 template <class Entry, class Shape>
 void CopyPlainShapes(const std::vector<Entry*>& entries, std::unique_ptr<Shape> Entry::*plain,
-                     std::vector<Shape>& old, std::vector<Shape>& current, std::vector<Shape>& subStep)
+                     Core::PooledVector<Shape>& old, Core::PooledVector<Shape>& current,
+                     Core::PooledVector<Shape>& subStep)
 {
     for (const Entry* entry : entries)
     {

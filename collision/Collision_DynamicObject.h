@@ -5,6 +5,7 @@
 #include "Collision_MainCollisionObject.h"
 #include "Collision_MarrowRect.h"
 #include "Collision_Pose.h"
+#include "Core_PooledVector.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
@@ -77,9 +78,9 @@ public:
     const CollisionResults& GetCollisionResults() const { return results; }
     CollisionFrame* GetCurrentCollisionFrame() const { return currentFrame; }
     MarrowRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
-    std::vector<Math::LineSegment2D>& GetCurrentLineSegments() { return currentLineSegments; }
-    std::vector<Math::Circle2D>& GetCurrentCircles() { return currentCircles; }
-    std::vector<Math::Point2D>& GetCurrentHotSpots() { return currentHotSpots; }
+    Core::PooledVector<Math::LineSegment2D>& GetCurrentLineSegments() { return currentLineSegments; }
+    Core::PooledVector<Math::Circle2D>& GetCurrentCircles() { return currentCircles; }
+    Core::PooledVector<Math::Point2D>& GetCurrentHotSpots() { return currentHotSpots; }
     Math::Point2D GetCurrentHotSpot(std::int32_t index) const;
     Math::Point2D GetPosition() const { return position; }
     Math::Point2D GetOldPosition() const { return oldPosition; }
@@ -173,9 +174,9 @@ public:
     // The current frame's shapes in the selected flip variant, in the frame's
     // order. They grow to the largest count seen and never shrink; only the
     // first k (the frame's count) are meaningful. Entries point into the actor.
-    std::vector<const Math::LineSegment2D*> localLineSegments;
-    std::vector<const Math::Circle2D*> localCircles;
-    std::vector<const Math::Point2D*> localHotSpots;
+    Core::PooledVector<const Math::LineSegment2D*> localLineSegments;
+    Core::PooledVector<const Math::Circle2D*> localCircles;
+    Core::PooledVector<const Math::Point2D*> localHotSpots;
     MarrowRect boundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
     std::int32_t animationIndex = 0;
     std::int32_t frameIndex = 0;
@@ -186,15 +187,15 @@ public:
     MarrowRect sweptBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
     MarrowRect subStepBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
     // World shapes, sized once per actor to its richest frame of each kind.
-    std::vector<Math::LineSegment2D> oldLineSegments;
-    std::vector<Math::LineSegment2D> currentLineSegments;
-    std::vector<Math::LineSegment2D> subStepLineSegments;
-    std::vector<Math::Circle2D> oldCircles;
-    std::vector<Math::Circle2D> currentCircles;
-    std::vector<Math::Circle2D> subStepCircles;
-    std::vector<Math::Point2D> oldHotSpots;
-    std::vector<Math::Point2D> currentHotSpots;
-    std::vector<Math::Point2D> subStepHotSpots;
+    Core::PooledVector<Math::LineSegment2D> oldLineSegments;
+    Core::PooledVector<Math::LineSegment2D> currentLineSegments;
+    Core::PooledVector<Math::LineSegment2D> subStepLineSegments;
+    Core::PooledVector<Math::Circle2D> oldCircles;
+    Core::PooledVector<Math::Circle2D> currentCircles;
+    Core::PooledVector<Math::Circle2D> subStepCircles;
+    Core::PooledVector<Math::Point2D> oldHotSpots;
+    Core::PooledVector<Math::Point2D> currentHotSpots;
+    Core::PooledVector<Math::Point2D> subStepHotSpots;
     std::uint8_t moving = 0;
     std::int32_t subStepCount = 10;
     std::uint8_t canCollid[256] = {};
@@ -204,7 +205,7 @@ public:
     std::int32_t lastRow = 0;
     // Table indices of this step's partners; the array always has room for
     // one more (capacity 5, growing by 5).
-    std::vector<std::int32_t> candidates;
+    Core::PooledVector<std::int32_t> candidates;
     std::int32_t candidateCapacity = 5;
     std::int32_t candidateCount = 0;
     std::uint8_t collisionType = 0;
@@ -230,8 +231,8 @@ public:
         float pathLength = 0.0f;
         Math::Vector2D pathDirection;
     };
-    std::vector<SweptOrigin> sweptOrigins;
-    std::vector<SweptCircle> sweptCircles;
+    Core::PooledVector<SweptOrigin> sweptOrigins;
+    Core::PooledVector<SweptCircle> sweptCircles;
     std::int32_t sweptSubStepsPlaced = 0;
     std::size_t sweptSegmentCount = 0;
     std::size_t sweptCircleCount = 0;

@@ -43,12 +43,12 @@ Math::Point2D LastPoint(lua_State* state)
 }
 
 // Pushes a list as a new table under keys 1, 2, 3 ...
-template <class Item, class Push>
-int PushList(lua_State* state, const std::vector<Item>& items, Push push)
+template <class Items, class Push>
+int PushList(lua_State* state, const Items& items, Push push)
 {
     lua_createtable(state, 0, 0);
     int key = 1;
-    for (const Item& item : items)
+    for (const auto& item : items)
     {
         lua_pushinteger(state, key);
         if (!push(item))
@@ -62,8 +62,8 @@ int PushList(lua_State* state, const std::vector<Item>& items, Push push)
     return 1;
 }
 
-template <class Shape>
-int PushShapePointers(lua_State* state, const std::vector<Shape*>& shapes)
+template <class Shape, class Allocator>
+int PushShapePointers(lua_State* state, const std::vector<Shape*, Allocator>& shapes)
 {
     return PushList(state, shapes, [state](Shape* shape) {
         if (shape == nullptr)
@@ -73,7 +73,7 @@ int PushShapePointers(lua_State* state, const std::vector<Shape*>& shapes)
     });
 }
 
-int PushCurrentSegments(lua_State* state, std::vector<Math::LineSegment2D>& segments)
+int PushCurrentSegments(lua_State* state, Core::PooledVector<Math::LineSegment2D>& segments)
 {
     lua_createtable(state, 0, 0);
     for (std::size_t i = 0; i < segments.size(); ++i)
@@ -85,7 +85,7 @@ int PushCurrentSegments(lua_State* state, std::vector<Math::LineSegment2D>& segm
     return 1;
 }
 
-int PushCurrentCircles(lua_State* state, std::vector<Math::Circle2D>& circles)
+int PushCurrentCircles(lua_State* state, Core::PooledVector<Math::Circle2D>& circles)
 {
     lua_createtable(state, 0, 0);
     for (std::size_t i = 0; i < circles.size(); ++i)
@@ -97,7 +97,7 @@ int PushCurrentCircles(lua_State* state, std::vector<Math::Circle2D>& circles)
     return 1;
 }
 
-int PushHotSpotPoints(lua_State* state, const std::vector<Math::Point2D>& points)
+int PushHotSpotPoints(lua_State* state, const Core::PooledVector<Math::Point2D>& points)
 {
     lua_createtable(state, 0, 0);
     for (std::size_t i = 0; i < points.size(); ++i)

@@ -63,7 +63,7 @@ void SetFour(lua_State* state, int table, const char* name, Push push)
 
 // A field holding one table per record, stored through "CreateArrayTableVar".
 template <class Record, class Build>
-void SetRecords(lua_State* state, int table, const char* name, const std::vector<Record>& records, Build build)
+void SetRecords(lua_State* state, int table, const char* name, const Core::PooledVector<Record>& records, Build build)
 {
     Reserve(state, static_cast<int>(records.size()) + 8);
     lua_newtable(state);

@@ -14,7 +14,7 @@ namespace Marrowgate
     namespace
     {
         template <class Record>
-        Record* RecordAt(std::vector<Record>& buffer, int32_t count, int32_t n)
+        Record* RecordAt(Core::PooledVector<Record>& buffer, int32_t count, int32_t n)
         {
             if (n < 0 || n >= count || static_cast<std::size_t>(n) >= buffer.size())
                 return nullptr;

@@ -288,7 +288,7 @@ namespace Marrowgate
         liveAssets.swap(collisionAssets);
         const uint32_t liveIdCounter = GameObject::GetIdCounter();
         Camera* liveListener = Camera::GetActiveListener();
-        const std::vector<Core::SmartPtr<Engine::Node>> shown = sceneGraph->children;
+        const auto shown = sceneGraph->children;
         collisionEngine = new Collision2D::CollisionEngine();
         physicsEngine = new Physics2D::PhysicsEngine();
         // This game's GUI holds no state a load must keep.

@@ -132,8 +132,12 @@ namespace Marrowgate
         Core::SmartPtr<Engine::TransformationGroup> node;
         std::vector<ObjectPointer> pendingAdditions;
         std::vector<ObjectPointer> pendingRemovals;
-        std::map<uint32_t, ObjectPointer> objectsById;
-        std::map<Core::String, std::list<ObjectPointer>> objectsByName;
+        // Pooled, so that objects spawned in play cost the system heap nothing.
+        template <class Key, class Value>
+        using PooledMap = std::map<Key, Value, std::less<Key>, Core::PoolAllocator<std::pair<const Key, Value>>>;
+        using NamedObjects = std::list<ObjectPointer, Core::PoolAllocator<ObjectPointer>>;
+        PooledMap<uint32_t, ObjectPointer> objectsById;
+        PooledMap<Core::String, NamedObjects> objectsByName;
         Core::String name;
         float zOrder = 0.0f;
         float scaleX = 1.0f;

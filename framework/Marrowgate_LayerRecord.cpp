@@ -122,7 +122,7 @@ namespace Marrowgate
             std::vector<ObjectPointer> list;
             if (file.HasReadError() || !ReadObjectList(file, list))
                 return;
-            std::list<ObjectPointer>& entry = objectsByName[objectName];
+            NamedObjects& entry = objectsByName[objectName];
             entry.insert(entry.end(), list.begin(), list.end());
         }
 

@@ -87,7 +87,7 @@ namespace Marrowgate::ScriptEntries
         };
 
         template <class Entry>
-        std::vector<uint8_t> Filter(const std::vector<Entry>& entries, uint32_t count, int start,
+        std::vector<uint8_t> Filter(const Core::PooledVector<Entry>& entries, uint32_t count, int start,
                                     const EntryFilter& filter)
         {
             std::vector<uint8_t> indices;

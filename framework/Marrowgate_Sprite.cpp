@@ -299,7 +299,7 @@ namespace Marrowgate
         const Collision2D::CollisionFrame* frame = object.GetCurrentCollisionFrame();
         if (frame == nullptr)
             return;
-        const std::vector<Math::LineSegment2D>& segments = object.GetCurrentLineSegments();
+        const auto& segments = object.GetCurrentLineSegments();
         const std::size_t segmentCount = std::min(segments.size(), frame->lineSegments.size());
         if (segmentCount != 0)
         {
@@ -324,7 +324,7 @@ namespace Marrowgate
             collisionLineCount = static_cast<uint32_t>(segmentCount);
         }
 
-        const std::vector<Math::Circle2D>& circles = object.GetCurrentCircles();
+        const auto& circles = object.GetCurrentCircles();
         const std::size_t circleCount = std::min(circles.size(), frame->circles.size());
         if (circleCount != 0)
         {

@@ -54,6 +54,7 @@
 
 #include "Brevonia_ContentClasses.h"
 #include "Core_ClassRegistrar.h"
+#include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Input_Mouse.h"
 #include "Marrowgate_Game.h"
@@ -170,7 +171,7 @@ namespace Brevonia
         }
 
     private:
-        std::vector<Core::SmartPtr<Machine>> machines;
+        Core::PooledVector<Core::SmartPtr<Machine>> machines;
     };
 
     // An object class over one engine kind.

@@ -2,6 +2,7 @@
 
 // A node that holds children, in insertion order, one reference each.
 
+#include "Core_PooledVector.h"
 #include "Engine_Node.h"
 
 namespace Engine
@@ -41,7 +42,7 @@ namespace Engine
         std::size_t GetChildrenCount() const { return children.size(); }
         const Core::SmartPtr<Node>& GetChild(std::size_t i) const { return children[i]; }
 
-        std::vector<Core::SmartPtr<Node>> children;
+        Core::PooledVector<Core::SmartPtr<Node>> children;
 
     protected:
         void UpdateChildren(float dt);

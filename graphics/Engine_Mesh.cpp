@@ -8,9 +8,9 @@ namespace Engine
 {
     namespace
     {
-        const float* AsFloats(const std::vector<Math::Vector3D>& v) { return &v.data()->x; }
+        const float* AsFloats(const Core::PooledVector<Math::Vector3D>& v) { return &v.data()->x; }
 
-        bool IsDrawablePart(const std::vector<MeshPart>& parts, int i)
+        bool IsDrawablePart(const Core::PooledVector<MeshPart>& parts, int i)
         {
             if (i < 0 || static_cast<std::size_t>(i) >= parts.size())
                 return false;

@@ -5,6 +5,7 @@
 // draws one part and unbinds them again.
 
 #include "Core_Object.h"
+#include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Math_Color.h"
 #include "Math_Vector3D.h"
@@ -80,16 +81,16 @@ namespace Engine
         void DrawPartElements(Renderer::IRenderer& renderer, int i) const;
         void UnbindBuffers(Renderer::IRenderer& renderer) const;
 
-        std::vector<MeshPart> parts;
-        std::vector<Math::Vector3D> positions;
-        std::vector<Math::Vector3D> positionsOverride;
-        std::vector<Math::Vector3D> normals;
-        std::vector<Math::Vector3D> normalsOverride;
-        std::vector<Math::Color> colours;
-        std::vector<Math::Color> secondaryColours;
-        std::vector<TexCoord> texCoords;
-        std::vector<uint32_t> indices;
-        std::vector<Core::SmartPtr<Renderer::Effect>> effects;
+        Core::PooledVector<MeshPart> parts;
+        Core::PooledVector<Math::Vector3D> positions;
+        Core::PooledVector<Math::Vector3D> positionsOverride;
+        Core::PooledVector<Math::Vector3D> normals;
+        Core::PooledVector<Math::Vector3D> normalsOverride;
+        Core::PooledVector<Math::Color> colours;
+        Core::PooledVector<Math::Color> secondaryColours;
+        Core::PooledVector<TexCoord> texCoords;
+        Core::PooledVector<uint32_t> indices;
+        Core::PooledVector<Core::SmartPtr<Renderer::Effect>> effects;
         Core::SmartPtr<Renderer::BufferObject> vertexBuffer;
         Core::SmartPtr<Renderer::BufferObject> indexBuffer;
         Renderer::PrimitiveType primitive = Renderer::PRIMITIVE_TRIANGLES;

@@ -6,6 +6,7 @@
 // to queue draw requests in the render queue.
 
 #include "Core_Object.h"
+#include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Engine_Controller.h"
@@ -78,7 +79,7 @@ namespace Engine
         bool visible = true;
         bool hudObject = false;
         Core::String name;
-        std::vector<Core::SmartPtr<Controller>> controllers;
+        Core::PooledVector<Core::SmartPtr<Controller>> controllers;
 
     protected:
         // The parent's world matrix, or the identity for a node without one.

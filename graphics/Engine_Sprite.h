@@ -4,6 +4,7 @@
 // cell as one textured quad the size of a cell, centred on its parent's
 // origin.
 
+#include "Core_PooledVector.h"
 #include "Engine_Node.h"
 #include "Engine_SpriteAnimation.h"
 #include "Math_Color.h"
@@ -15,7 +16,7 @@ namespace Engine
     class Sprite : public Node
     {
     public:
-        using Animations = std::vector<Core::SmartPtr<SpriteAnimation>>;
+        using Animations = Core::PooledVector<Core::SmartPtr<SpriteAnimation>>;
 
         explicit Sprite(const Animations& animations);
         // Shares the animation objects and copies every field.

@@ -5,6 +5,7 @@
 // texture slot 1 to texture unit 0.
 
 #include "Core_Object.h"
+#include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Renderer_Technique.h"
 #include "Renderer_AlphaBlendingState.h"
@@ -53,7 +54,7 @@ namespace Renderer
         void SetTransparent(bool on) { transparent = on; }
         bool IsTransparent() const { return transparent; }
 
-        std::vector<Core::SmartPtr<Technique>> techniques;
+        Core::PooledVector<Core::SmartPtr<Technique>> techniques;
         std::array<Core::SmartPtr<ITexture>, TextureSlots> textures;
         bool transparent = false;
     };

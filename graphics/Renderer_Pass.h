@@ -4,6 +4,7 @@
 // of each kind (a kind is a state's dynamic type).
 
 #include "Core_Object.h"
+#include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Renderer_State.h"
 
@@ -31,6 +32,6 @@ namespace Renderer
         std::size_t GetStatesCount() const { return states.size(); }
         const Core::SmartPtr<State>& GetState(std::size_t i) const { return states[i]; }
 
-        std::vector<Core::SmartPtr<State>> states;
+        Core::PooledVector<Core::SmartPtr<State>> states;
     };
 }

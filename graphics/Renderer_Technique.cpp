@@ -41,9 +41,12 @@ namespace Renderer
             {
                 Core::SmartPtr<State> copy(static_cast<State*>(state->Clone()));
                 copy->Reset();
-                restoreStates.push_back(copy);
-                std::stable_sort(restoreStates.begin(), restoreStates.end(), less);
-                restoreStates.erase(std::unique(restoreStates.begin(), restoreStates.end(), equal), restoreStates.end());
+                // The list stays sorted by type with the first state of each
+                // type: what appending, a stable sort and a unique pass gave,
+                // without the sort's scratch buffer from the heap.
+                const auto at = std::lower_bound(restoreStates.begin(), restoreStates.end(), copy, less);
+                if (at == restoreStates.end() || !equal(*at, copy))
+                    restoreStates.insert(at, copy);
             }
         }
     }

@@ -6,6 +6,7 @@
 // effect leaves the renderer as it found it.
 
 #include "Core_Object.h"
+#include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Renderer_Pass.h"
 #include "Renderer_State.h"
@@ -42,7 +43,7 @@ namespace Renderer
         void RestoreStates() const;
         void RestoreStates(IRenderer& renderer) const;
 
-        std::vector<Core::SmartPtr<Pass>> passes;
-        std::vector<Core::SmartPtr<State>> restoreStates;
+        Core::PooledVector<Core::SmartPtr<Pass>> passes;
+        Core::PooledVector<Core::SmartPtr<State>> restoreStates;
     };
 }

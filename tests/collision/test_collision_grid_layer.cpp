@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
+#include <span>
 #include <utility>
 
 using namespace Collision2D;
@@ -19,12 +21,17 @@ using namespace Collision2D;
 namespace
 {
 
+bool Lists(std::span<const std::int32_t> entries, std::int32_t slot)
+{
+    return std::find(entries.begin(), entries.end(), slot) != entries.end();
+}
+
 std::set<std::pair<int, int>> CellsListingCircle(const CollisionGrid& grid, std::int32_t slot)
 {
     std::set<std::pair<int, int>> cells;
     for (int c = 0; c < grid.columns; ++c)
         for (int r = 0; r < grid.rows; ++r)
-            if (grid.Cell(c, r).staticCircles.Contains(slot))
+            if (Lists(grid.StaticCircleEntries(grid.Cell(c, r)), slot))
                 cells.insert({c, r});
     return cells;
 }
@@ -34,7 +41,7 @@ std::set<std::pair<int, int>> CellsListingSegment(const CollisionGrid& grid, std
     std::set<std::pair<int, int>> cells;
     for (int c = 0; c < grid.columns; ++c)
         for (int r = 0; r < grid.rows; ++r)
-            if (grid.Cell(c, r).staticLineSegments.Contains(slot))
+            if (Lists(grid.StaticLineSegmentEntries(grid.Cell(c, r)), slot))
                 cells.insert({c, r});
     return cells;
 }
@@ -99,10 +106,10 @@ TEST(CollisionGrid, PointToCellTruncatesAndClamps)
         EXPECT_EQ(column, c.column) << c.x << "," << c.y;
         EXPECT_EQ(row, c.row) << c.x << "," << c.y;
     }
-    EXPECT_EQ(grid.Cell(2, 3).borders[0].pointA.x, 200);
-    EXPECT_EQ(grid.Cell(2, 3).borders[0].pointA.y, 400);
-    EXPECT_EQ(grid.Cell(2, 3).borders[3].pointB.x, 200);
-    EXPECT_EQ(grid.Cell(2, 3).borders[3].pointB.y, 300);
+    EXPECT_EQ(grid.CellBorders(2, 3)[0].pointA.x, 200);
+    EXPECT_EQ(grid.CellBorders(2, 3)[0].pointA.y, 400);
+    EXPECT_EQ(grid.CellBorders(2, 3)[3].pointB.x, 200);
+    EXPECT_EQ(grid.CellBorders(2, 3)[3].pointB.y, 300);
 }
 
 TEST(CollisionGrid, StaticCirclesEnterTheCellsOfTheirRing)
@@ -125,7 +132,7 @@ TEST(CollisionGrid, StaticCirclesEnterTheCellsOfTheirRing)
     EXPECT_EQ(grid.Cell(5, 5).staticCircles.count, 1);
     // Cells outside are clamped onto the border.
     grid.AddStaticCircle(-3, 40, 9);
-    EXPECT_TRUE(grid.Cell(0, 10).staticCircles.Contains(9));
+    EXPECT_TRUE(Lists(grid.StaticCircleEntries(grid.Cell(0, 10)), 9));
 }
 
 TEST(CollisionGrid, StaticSegmentsEnterTheCellsTheyTouch)
@@ -192,6 +199,90 @@ TEST(CollisionGrid, OccupiedCellsAreListedOnceInCellOrder)
     EXPECT_TRUE(grid.GetOccupiedCells().empty());
     for (const CollisionGridCell& cell : grid.cells)
         EXPECT_EQ(cell.dynamicObjects.count, 0);
+}
+
+// Lists filled in turns keep their entries in the order they were added, and
+// a dynamic list keeps its grown capacity from step to step.
+TEST(CollisionGrid, InterleavedListsKeepTheirOrderAcrossSteps)
+{
+    CollisionGrid grid;
+    grid.SetGrid(Math::Point2D(0, 0), 200, 100, 2, 3, 100);
+    std::vector<std::int32_t> expectedA;
+    std::vector<std::int32_t> expectedB;
+    for (std::int32_t i = 1; i <= 25; ++i)
+    {
+        grid.AddStaticLineSegment(0, 0, i);
+        grid.AddStaticCircle(0, 0, 100 + i);
+        grid.AddStaticLineSegment(2, 1, 50 - i);
+        expectedA.push_back(i);
+        expectedB.push_back(50 - i);
+    }
+    const auto listed = [](std::span<const std::int32_t> entries) {
+        return std::vector<std::int32_t>(entries.begin(), entries.end());
+    };
+    EXPECT_EQ(listed(grid.StaticLineSegmentEntries(grid.Cell(0, 0))), expectedA);
+    EXPECT_EQ(listed(grid.StaticLineSegmentEntries(grid.Cell(2, 1))), expectedB);
+    EXPECT_EQ(grid.Cell(0, 0).staticCircles.capacity, 30);
+
+    for (int step = 0; step < 3; ++step)
+    {
+        grid.ClearAllDynamicObjects();
+        const std::int32_t count = step == 1 ? 3 : 12;
+        for (std::int32_t i = 0; i < count; ++i)
+        {
+            grid.AddDynamicObject(1, 0, i);
+            grid.AddDynamicObject(1, 1, 40 + i);
+        }
+        std::vector<std::int32_t> expected;
+        for (std::int32_t i = 0; i < count; ++i)
+            expected.push_back(40 + i);
+        EXPECT_EQ(listed(grid.DynamicEntries(grid.Cell(1, 1))), expected) << step;
+        EXPECT_EQ(grid.Cell(1, 0).dynamicObjects.capacity, 20) << step;
+    }
+}
+
+// The stored record: per cell, column by column, three lists (capacity,
+// count, entries) and the four edges; reading it back gives the same lists
+// and the same record.
+TEST(CollisionGrid, RecordLayoutAndRoundTrip)
+{
+    CollisionGrid grid;
+    grid.SetGrid(Math::Point2D(10, 20), 100, 100, 1, 2, 100);
+    grid.AddDynamicObject(1, 0, 7);
+    grid.AddStaticLineSegment(0, 0, 3);
+    grid.AddStaticCircle(1, 0, 4);
+    Core::MemoryFile file;
+    ASSERT_TRUE(grid.Write(file));
+
+    std::vector<std::int32_t> expected;
+    const auto value = [&](float f) {
+        std::int32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        expected.push_back(bits);
+    };
+    const auto edges = [&](float x0, float x1) {
+        for (float v : {x0, 100.0f, x1, 100.0f, x0, 0.0f, x0, 100.0f, x1, 100.0f, x1, 0.0f, x1, 0.0f, x0, 0.0f})
+            value(v);
+    };
+    value(10);
+    value(20);
+    expected.insert(expected.end(), {100, 100, 1, 2});
+    value(100);
+    expected.insert(expected.end(), {0, 0, 0, 0, 10, 1, 3});
+    edges(0, 100);
+    expected.insert(expected.end(), {10, 1, 7, 10, 1, 4, 0, 0});
+    edges(100, 200);
+    ASSERT_EQ(file.GetSize(), expected.size() * 4);
+    EXPECT_EQ(std::memcmp(file.GetData(), expected.data(), file.GetSize()), 0);
+
+    CollisionGrid loaded;
+    ASSERT_TRUE(loaded.Read(file));
+    EXPECT_EQ(loaded.GetOccupiedCells(), (std::vector<std::int32_t>{1}));
+    EXPECT_TRUE(Lists(loaded.StaticLineSegmentEntries(loaded.Cell(0, 0)), 3));
+    Core::MemoryFile again;
+    ASSERT_TRUE(loaded.Write(again));
+    ASSERT_EQ(again.GetSize(), file.GetSize());
+    EXPECT_EQ(std::memcmp(again.GetData(), file.GetData(), file.GetSize()), 0);
 }
 
 // A grid record with no cell but one huge side is refused at once (the read
@@ -382,7 +473,7 @@ TEST(CollisionLayer, SaveLoadRoundTrip)
     ASSERT_NE(loaded.GetStaticLineSegment(2), nullptr);
     EXPECT_EQ(loaded.GetStaticLineSegment(2)->GetId(), 2);
     EXPECT_EQ(loaded.grid.columns, 5);
-    EXPECT_TRUE(loaded.grid.Cell(1, 1).staticLineSegments.Contains(2));
+    EXPECT_TRUE(Lists(loaded.grid.StaticLineSegmentEntries(loaded.grid.Cell(1, 1)), 2));
 
     // A free slot beyond the table fails the load.
     Core::MemoryFile bad;

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 namespace
 {
@@ -19,7 +21,7 @@ namespace
         return Core::SmartPtr<Renderer::State>(new S());
     }
 
-    std::set<std::type_index> KindsOf(const std::vector<Core::SmartPtr<Renderer::State>>& states)
+    std::set<std::type_index> KindsOf(const Core::PooledVector<Core::SmartPtr<Renderer::State>>& states)
     {
         std::set<std::type_index> kinds;
         for (const auto& state : states)
@@ -67,6 +69,42 @@ TEST(EffectTest, RestoreStatesHoldOneResetStatePerKind)
     technique.BuildRestoreStates();
     EXPECT_EQ(technique.restoreStates.size(), 4u);
     EXPECT_EQ(KindsOf(technique.restoreStates).size(), 4u);
+}
+
+// Sorted by type, one state per type, and a type already held keeps its
+// state: what appending with a stable sort and a unique pass gave.
+TEST(EffectTest, RestoreStatesAreSortedByTypeAndKeepTheFirstOfEach)
+{
+    Renderer::Technique technique;
+    Core::SmartPtr<Renderer::Pass> first(new Renderer::Pass());
+    first->AddState(Make<Renderer::CullingState>());
+    first->AddState(Make<Renderer::DepthBufferState>());
+    technique.AddPass(first);
+    technique.BuildRestoreStates();
+    std::vector<Renderer::State*> held;
+    for (const auto& state : technique.restoreStates)
+        held.push_back(state.Get());
+
+    Core::SmartPtr<Renderer::Pass> second(new Renderer::Pass());
+    second->AddState(Make<Renderer::AlphaTestingState>());
+    second->AddState(Make<Renderer::DepthBufferState>());
+    second->AddState(Make<Renderer::AlphaBlendingState>());
+    technique.AddPass(second);
+    technique.BuildRestoreStates();
+
+    std::vector<std::type_index> expected = {typeid(Renderer::CullingState), typeid(Renderer::DepthBufferState),
+                                             typeid(Renderer::AlphaTestingState),
+                                             typeid(Renderer::AlphaBlendingState)};
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::type_index> kinds;
+    for (const auto& state : technique.restoreStates)
+    {
+        kinds.emplace_back(typeid(*state));
+        const bool heldBefore = typeid(*state) == typeid(Renderer::CullingState) ||
+                                typeid(*state) == typeid(Renderer::DepthBufferState);
+        EXPECT_EQ(std::find(held.begin(), held.end(), state.Get()) != held.end(), heldBefore);
+    }
+    EXPECT_EQ(kinds, expected);
 }
 
 TEST(EffectTest, DrawingWithAPassLeavesTheRendererAsItFoundIt)
