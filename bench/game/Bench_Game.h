@@ -71,11 +71,24 @@ namespace Bench
         // contacts and the node transforms.
         void Logic(float dt)
         {
+            ObjectUpdates(dt);
+            Simulation(dt);
+        }
+
+        // The game's and the level's updates: every object's own work.
+        void ObjectUpdates(float dt)
+        {
             Marrowgate::Level* level = GetCurrentLevel();
             OnUpdate(dt);
             level->UpdateFrame(dt);
             level->PostUpdate(dt);
             level->PrePhysicsUpdate(dt);
+        }
+
+        // Physics, collision, contacts and the node transforms.
+        void Simulation(float dt)
+        {
+            Marrowgate::Level* level = GetCurrentLevel();
             GetPhysicsEngine()->Update(dt);
             GetCollisionEngine()->Update(dt);
             OnPostCollision(dt);

@@ -6,7 +6,8 @@
 // hazards, portals, projectiles and effects, spread as a level spreads
 // them: 30 to a row, 250 units apart, on floors 400 units above each other. The frame is the game's own up to the drawing: the objects'
 // updates, physics, collision, contacts and node transforms, under the
-// contact rules of "level0". Needs a display: the game owns a window.
+// contact rules of "level0"; "updates_ms" is the objects' own updates
+// alone. Needs a display: the game owns a window.
 
 #include "Bench_Game.h"
 #include "Brevonia_LevelContent.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -175,8 +177,18 @@ namespace
         for (int i = 0; i < 60; ++i)
             game->Frame(FrameTime);
         state.counters["objects"] = static_cast<double>(GameplayObjectsInPlay(*game));
+        // The objects' own updates are timed apart from the simulation.
+        using Clock = std::chrono::steady_clock;
+        Clock::duration updates{};
         for (auto _ : state)
-            game->Logic(FrameTime);
+        {
+            const Clock::time_point start = Clock::now();
+            game->ObjectUpdates(FrameTime);
+            updates += Clock::now() - start;
+            game->Simulation(FrameTime);
+        }
+        const double updateSeconds = std::chrono::duration<double>(updates).count();
+        state.counters["updates_ms"] = 1000.0 * updateSeconds / static_cast<double>(state.iterations());
         game->Shutdown();
     }
     BENCHMARK(GameplayMixFrame)->Unit(benchmark::kMicrosecond);
