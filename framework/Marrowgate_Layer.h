@@ -7,6 +7,7 @@
 // next update, so objects can come and go at any time during a frame.
 
 #include "Core_Object.h"
+#include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Engine_TransformationGroup.h"
@@ -121,17 +122,20 @@ namespace Marrowgate
 
     private:
         using ObjectPointer = Core::SmartPtr<GameObject>;
+        // Pooled like the indices below: in play the queues reach a new
+        // length now and then.
+        using ObjectQueue = Core::PooledVector<ObjectPointer>;
 
         void ShowStaticShapes();
         void HideStaticShapes();
-        bool ReadObjectList(Core::File& file, std::vector<ObjectPointer>& list);
+        bool ReadObjectList(Core::File& file, ObjectQueue& list);
         // Every object the layer holds, once per list it is in.
         template <class Function>
         void ForEachHeldObject(Function function) const;
 
         Core::SmartPtr<Engine::TransformationGroup> node;
-        std::vector<ObjectPointer> pendingAdditions;
-        std::vector<ObjectPointer> pendingRemovals;
+        ObjectQueue pendingAdditions;
+        ObjectQueue pendingRemovals;
         // Pooled, so that objects spawned in play cost the system heap nothing.
         template <class Key, class Value>
         using PooledMap = std::map<Key, Value, std::less<Key>, Core::PoolAllocator<std::pair<const Key, Value>>>;

@@ -15,7 +15,8 @@ namespace Marrowgate
     namespace
     {
         // A uint32 count, then that many object references.
-        void WriteReferences(Core::File& file, const std::vector<Core::SmartPtr<GameObject>>& list)
+        template <class List>
+        void WriteReferences(Core::File& file, const List& list)
         {
             file.WriteValue(static_cast<uint32_t>(list.size()));
             for (const Core::SmartPtr<GameObject>& object : list)
@@ -40,7 +41,7 @@ namespace Marrowgate
         constexpr uint32_t SmallestReference = 1;
     }
 
-    bool Layer::ReadObjectList(Core::File& file, std::vector<ObjectPointer>& list)
+    bool Layer::ReadObjectList(Core::File& file, ObjectQueue& list)
     {
         uint32_t count = 0;
         if (!RecordIO::ReadCount(file, count, SmallestReference))
@@ -119,7 +120,7 @@ namespace Marrowgate
         {
             Core::String objectName;
             Core::ReadString(file, objectName);
-            std::vector<ObjectPointer> list;
+            ObjectQueue list;
             if (file.HasReadError() || !ReadObjectList(file, list))
                 return;
             NamedObjects& entry = objectsByName[objectName];

@@ -1,5 +1,6 @@
 #include "Physics_ConstraintSolver.h"
 
+#include "Physics_PassArrays.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
 #include "Physics_Stream.h"
@@ -47,18 +48,17 @@ void ConstraintSolver::Resize(uint32_t rows, uint32_t bodies)
     {
         rowCapacity = rows;
         const std::size_t n = rows;
-        jacobians.assign(6 * n, 0.0f);
-        massScaled.assign(6 * n, 0.0f);
-        links.clear();
-        links.resize(n);
-        targets.assign(n, 0.0f);
-        softness.assign(n, 0.0f);
-        diagonal.assign(n, 0.0f);
-        rightHandSides.assign(n, 0.0f);
-        lowerBounds.assign(n, 0.0f);
-        upperBounds.assign(n, 0.0f);
-        multipliers.assign(n, 0.0f);
-        rowAccelerations.assign(2 * n, nullptr);
+        AssignForPass(jacobians, 6 * n, 0.0f);
+        AssignForPass(massScaled, 6 * n, 0.0f);
+        AssignForPass(links, n, ConstraintRowLink());
+        AssignForPass(targets, n, 0.0f);
+        AssignForPass(softness, n, 0.0f);
+        AssignForPass(diagonal, n, 0.0f);
+        AssignForPass(rightHandSides, n, 0.0f);
+        AssignForPass(lowerBounds, n, 0.0f);
+        AssignForPass(upperBounds, n, 0.0f);
+        AssignForPass(multipliers, n, 0.0f);
+        AssignForPass(rowAccelerations, 2 * n, nullptr);
         regrown = true;
     }
 
@@ -66,7 +66,7 @@ void ConstraintSolver::Resize(uint32_t rows, uint32_t bodies)
     if (bodies > bodyCapacity)
     {
         bodyCapacity = bodies;
-        accelerations.assign(SlotStride * static_cast<std::size_t>(bodies), 0.0f);
+        AssignForPass(accelerations, SlotStride * static_cast<std::size_t>(bodies), 0.0f);
     }
 
     if (rows != 0)
@@ -156,7 +156,7 @@ float* ConstraintSolver::AccelerationOf(const RigidBody* body) const
 void ConstraintSolver::PrepareRows(float inverseStep)
 {
     const std::size_t n = rowCount;
-    dependencies.resize(n);
+    ResizeForPass(dependencies, n);
     for (std::size_t i = 0; i < n; ++i)
     {
         softness[i] = softness[i] * inverseStep;
@@ -246,11 +246,11 @@ void ConstraintSolver::PackRows(const std::vector<uint8_t>* solveRow)
     const std::vector<uint32_t>& order = visitOrder;
     const std::size_t n = order.size();
     sweptCount = static_cast<uint32_t>(n);
-    visitPlace.resize(rowCount);
+    ResizeForPass(visitPlace, rowCount);
     for (std::size_t k = 0; k < n; ++k)
         visitPlace[order[k]] = static_cast<uint32_t>(k);
 
-    sweepRows.resize(n);
+    ResizeForPass(sweepRows, n);
     for (std::size_t k = 0; k < n; ++k)
     {
         const std::size_t i = order[k];

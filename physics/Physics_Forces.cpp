@@ -94,7 +94,7 @@ void Forces::Load(Core::File& file)
     uint32_t slotCount = 0;
     if (!Stream::ReadCount(file, slotCount, 1))  // an absent reference is one byte
         return;
-    std::vector<Core::SmartPtr<Force>> readSlots(slotCount);
+    Slots readSlots(slotCount);
     for (Core::SmartPtr<Force>& slot : readSlots)
         Core::ReadSmartPointer(file, slot);
     if (file.HasReadError())
@@ -102,7 +102,7 @@ void Forces::Load(Core::File& file)
 
     // Saved back to front: the last one read goes to the back of the queue.
     // Only indices of empty slots, each once, can be handed out again.
-    std::deque<uint32_t> readFree;
+    FreeSlots readFree;
     for (auto it = savedFree.rbegin(); it != savedFree.rend(); ++it)
     {
         const uint32_t index = *it;

@@ -2,13 +2,14 @@
 
 // The force list of one rigid body. A force's index is its slot; an emptied
 // slot stays (as null) and is handed out again, the most recently freed first.
+// Slots and free slots draw on the engine's pool, as bodies are spawned
+// during play.
 
+#include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Physics_Force.h"
 
 #include <cstdint>
-#include <deque>
-#include <vector>
 
 struct lua_State;
 class LuaScript;
@@ -23,6 +24,9 @@ class Forces
 public:
     // Returned by AddForce for a null force.
     static constexpr uint32_t NoIndex = 0xFFFFFFFFu;
+
+    // Free slot indices; the last is handed out next.
+    using FreeSlots = Core::PooledVector<uint32_t>;
 
     Forces() = default;
     Forces(const Forces&) = delete;
@@ -51,15 +55,17 @@ public:
 
     uint32_t GetSlotCount() const { return static_cast<uint32_t>(slots.size()); }
     Force* GetForce(uint32_t index) const { return index < slots.size() ? slots[index].Get() : nullptr; }
-    const std::deque<uint32_t>& GetFreeIndices() const { return freeSlots; }
+    const FreeSlots& GetFreeIndices() const { return freeSlots; }
 
     void Save(Core::File& file) const;
     // Replaces the list only when the whole record could be read.
     void Load(Core::File& file);
 
 private:
-    std::vector<Core::SmartPtr<Force>> slots;
-    std::deque<uint32_t> freeSlots;
+    using Slots = Core::PooledVector<Core::SmartPtr<Force>>;
+
+    Slots slots;
+    FreeSlots freeSlots;
     RigidBody* body = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "Physics_IslandReuse.h"
 
 #include "Physics_ConstraintSolver.h"
+#include "Physics_PassArrays.h"
 
 #include <algorithm>
 #include <bit>
@@ -81,7 +82,7 @@ void IslandReuse::FindIslands(const IslandRows& rows)
     const std::vector<RowDependency>& dependencies = *rows.dependencies;
     const auto n = static_cast<uint32_t>(dependencies.size());
     const uint32_t keyCount = rows.bodyCount + 1;
-    parents.resize(static_cast<std::size_t>(n) + keyCount);
+    ResizeForPass(parents, static_cast<std::size_t>(n) + keyCount);
     std::iota(parents.begin(), parents.end(), 0u);
     for (uint32_t i = 0; i < n; ++i)
     {
@@ -96,7 +97,7 @@ void IslandReuse::FindIslands(const IslandRows& rows)
 
     // Islands are numbered by their first row; a root is always a row, the
     // lowest of its island.
-    rowIsland.resize(n);
+    ResizeForPass(rowIsland, n);
     islandCount = 0;
     for (uint32_t i = 0; i < n; ++i)
     {
@@ -104,13 +105,14 @@ void IslandReuse::FindIslands(const IslandRows& rows)
         rowIsland[i] = root == i ? islandCount++ : rowIsland[root];
     }
 
-    islandStarts.assign(static_cast<std::size_t>(islandCount) + 1, 0);
+    AssignForPass(islandStarts, static_cast<std::size_t>(islandCount) + 1, 0u);
     for (uint32_t i = 0; i < n; ++i)
         ++islandStarts[rowIsland[i] + 1];
     std::partial_sum(islandStarts.begin(), islandStarts.end(), islandStarts.begin());
-    islandRows.resize(n);
-    rowPlace.resize(n);
+    ResizeForPass(islandRows, n);
+    ResizeForPass(rowPlace, n);
     std::vector<uint32_t>& next = nextPlace;
+    ReserveForPass(next, islandCount);
     next.assign(islandStarts.begin(), islandStarts.end() - 1);
     for (uint32_t i = 0; i < n; ++i)
     {
@@ -119,8 +121,8 @@ void IslandReuse::FindIslands(const IslandRows& rows)
         islandRows[next[island]++] = i;
     }
 
-    keyPlace.assign(keyCount, None);
-    bodyStarts.resize(static_cast<std::size_t>(islandCount) + 1);
+    AssignForPass(keyPlace, keyCount, None);
+    ResizeForPass(bodyStarts, static_cast<std::size_t>(islandCount) + 1);
     islandBodies.clear();
     for (uint32_t island = 0; island < islandCount; ++island)
     {
@@ -149,7 +151,7 @@ bool IslandReuse::WriteSignature(const IslandRows& rows, uint32_t island)
     const uint32_t last = islandStarts[island + 1];
     const uint32_t bodyCount = bodyStarts[island + 1] - bodyStarts[island];
     const std::size_t start = words.size();
-    words.resize(start + HeaderWords + RowWords * (last - first) + rows.slotStride * bodyCount);
+    ResizeForPass(words, start + HeaderWords + RowWords * (last - first) + rows.slotStride * bodyCount);
     uint32_t* out = &words[start];
     *out++ = rows.iterations;
     *out++ = last - first;
@@ -223,7 +225,7 @@ const std::vector<uint8_t>& IslandReuse::Begin(const IslandRows& rows)
     const Table& last = tables[rows.mode][0];
     Table& current = tables[rows.mode][1];
     current.Clear();
-    solveRow.assign(rows.dependencies->size(), 1);
+    AssignForPass(solveRow, rows.dependencies->size(), uint8_t{1});
     solved.clear();
     uint32_t reused = 0;
     for (uint32_t island = 0; island < islandCount; ++island)

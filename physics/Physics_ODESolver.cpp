@@ -5,8 +5,9 @@
 namespace Physics2D
 {
 
-ODESolver::ODESolver(Derivative function, const std::vector<float>& initialState, RigidBody* owner)
-    : derivative(function), state(initialState), work(initialState), body(owner)
+ODESolver::ODESolver(Derivative function, std::span<const float> initialState, RigidBody* owner)
+    : derivative(function), state(initialState.begin(), initialState.end()),
+      work(initialState.begin(), initialState.end()), body(owner)
 {
 }
 
@@ -31,7 +32,7 @@ void ODESolver::Load(Core::File& file)
     MatchLength(file, work, state.size());
 }
 
-void ODESolver::MatchLength(Core::File& file, std::vector<float>& sequence, std::size_t length)
+void ODESolver::MatchLength(Core::File& file, Sequence& sequence, std::size_t length)
 {
     // The steps index every sequence over the state's length.
     if (sequence.size() == length)

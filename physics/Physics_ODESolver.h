@@ -4,10 +4,15 @@
 // derivative function. Rigid bodies own two of them of one kind (Euler, Heun
 // or fourth-order Runge-Kutta): one over their velocities, one over their
 // pose. Every sequence of an integrator has the length of its initial state.
+// The sequences draw on the engine's pool: bodies spawned during play make
+// their integrators without the system heap.
 
 #include "Core_Object.h"
+#include "Core_PooledVector.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace Physics2D
@@ -22,8 +27,10 @@ using Derivative = void (*)(float time, const float* input, float* output, Rigid
 class ODESolver : public Core::Object
 {
 public:
+    using Sequence = Core::PooledVector<float>;
+
     ODESolver() = default;
-    ODESolver(Derivative derivative, const std::vector<float>& initialState, RigidBody* body);
+    ODESolver(Derivative derivative, std::span<const float> initialState, RigidBody* body);
     ~ODESolver() override = default;
 
     void Save(Core::File& file) override;
@@ -34,8 +41,8 @@ public:
     // One step of size h; advances the time by h.
     virtual void Step(float h) = 0;
 
-    std::vector<float>& GetState() { return state; }
-    const std::vector<float>& GetState() const { return state; }
+    Sequence& GetState() { return state; }
+    const Sequence& GetState() const { return state; }
     float GetTime() const { return time; }
     void SetDerivative(Derivative function) { derivative = function; }
     void SetBody(RigidBody* owner) { body = owner; }
@@ -43,11 +50,11 @@ public:
 protected:
     void Evaluate(float t, const float* input, float* output) const;
     // Makes every extra sequence as long as the state, after a load.
-    static void MatchLength(Core::File& file, std::vector<float>& sequence, std::size_t length);
+    static void MatchLength(Core::File& file, Sequence& sequence, std::size_t length);
 
     Derivative derivative = nullptr;
-    std::vector<float> state;
-    std::vector<float> work;
+    Sequence state;
+    Sequence work;
     float time = 0.0f;
     RigidBody* body = nullptr;
 };

@@ -10,7 +10,7 @@ namespace
 const Core::ClassRegistrar registrar("Physics2D::ODESolverEuler", &ODESolverEuler::Create);
 }
 
-ODESolverEuler::ODESolverEuler(Derivative function, const std::vector<float>& initialState, RigidBody* owner)
+ODESolverEuler::ODESolverEuler(Derivative function, std::span<const float> initialState, RigidBody* owner)
     : ODESolver(function, initialState, owner)
 {
 }

@@ -11,7 +11,11 @@ class ODESolverEuler : public ODESolver
 {
 public:
     ODESolverEuler() = default;
-    ODESolverEuler(Derivative derivative, const std::vector<float>& initialState, RigidBody* body);
+    ODESolverEuler(Derivative derivative, std::span<const float> initialState, RigidBody* body);
+    ODESolverEuler(Derivative derivative, std::initializer_list<float> initialState, RigidBody* body)
+        : ODESolverEuler(derivative, std::span<const float>(initialState.begin(), initialState.size()), body)
+    {
+    }
 
     const char* GetClassName() const override { return "Physics2D::ODESolverEuler"; }
     int GetSize() const override { return static_cast<int>(sizeof(ODESolverEuler)); }

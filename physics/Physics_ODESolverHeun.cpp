@@ -11,8 +11,8 @@ namespace
 const Core::ClassRegistrar registrar("Physics2D::ODESolverHeun", &ODESolverHeun::Create);
 }
 
-ODESolverHeun::ODESolverHeun(Derivative function, const std::vector<float>& initialState, RigidBody* owner)
-    : ODESolver(function, initialState, owner), predictor(initialState)
+ODESolverHeun::ODESolverHeun(Derivative function, std::span<const float> initialState, RigidBody* owner)
+    : ODESolver(function, initialState, owner), predictor(state)
 {
 }
 

@@ -11,7 +11,11 @@ class ODESolverHeun : public ODESolver
 {
 public:
     ODESolverHeun() = default;
-    ODESolverHeun(Derivative derivative, const std::vector<float>& initialState, RigidBody* body);
+    ODESolverHeun(Derivative derivative, std::span<const float> initialState, RigidBody* body);
+    ODESolverHeun(Derivative derivative, std::initializer_list<float> initialState, RigidBody* body)
+        : ODESolverHeun(derivative, std::span<const float>(initialState.begin(), initialState.size()), body)
+    {
+    }
 
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
@@ -22,7 +26,7 @@ public:
     static Core::Object* Create();
 
 private:
-    std::vector<float> predictor;
+    Sequence predictor;
 };
 
 } // namespace Physics2D

@@ -15,10 +15,9 @@ const Core::ClassRegistrar registrar("Physics2D::ODESolverRungeKuttaN4", &ODESol
 constexpr float OneSixth = 0.166667f;
 }
 
-ODESolverRungeKuttaN4::ODESolverRungeKuttaN4(Derivative function, const std::vector<float>& initialState,
+ODESolverRungeKuttaN4::ODESolverRungeKuttaN4(Derivative function, std::span<const float> initialState,
                                              RigidBody* owner)
-    : ODESolver(function, initialState, owner), k1(initialState), k2(initialState), k3(initialState),
-      k4(initialState)
+    : ODESolver(function, initialState, owner), k1(state), k2(state), k3(state), k4(state)
 {
 }
 
@@ -65,7 +64,7 @@ void ODESolverRungeKuttaN4::Save(Core::File& file)
 void ODESolverRungeKuttaN4::Load(Core::File& file)
 {
     ODESolver::Load(file);
-    for (std::vector<float>* k : {&k1, &k2, &k3, &k4})
+    for (Sequence* k : {&k1, &k2, &k3, &k4})
     {
         Stream::ReadFloats(file, *k);
         MatchLength(file, *k, state.size());

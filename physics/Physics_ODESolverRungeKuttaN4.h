@@ -11,7 +11,11 @@ class ODESolverRungeKuttaN4 : public ODESolver
 {
 public:
     ODESolverRungeKuttaN4() = default;
-    ODESolverRungeKuttaN4(Derivative derivative, const std::vector<float>& initialState, RigidBody* body);
+    ODESolverRungeKuttaN4(Derivative derivative, std::span<const float> initialState, RigidBody* body);
+    ODESolverRungeKuttaN4(Derivative derivative, std::initializer_list<float> initialState, RigidBody* body)
+        : ODESolverRungeKuttaN4(derivative, std::span<const float>(initialState.begin(), initialState.size()), body)
+    {
+    }
 
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
@@ -22,7 +26,7 @@ public:
     static Core::Object* Create();
 
 private:
-    std::vector<float> k1, k2, k3, k4;
+    Sequence k1, k2, k3, k4;
 };
 
 } // namespace Physics2D

@@ -46,6 +46,14 @@ PhysicsEngine::PhysicsEngine()
     staticBody = MARROW_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D(0.0f, 0.0f)), 0, nullptr, nullptr,
                                       nullptr);
     processStaticBody = staticBody.Get();
+    // The per-pass lists keep their room from frame to frame; room for the
+    // contact limit from the start spares a level's first frames their
+    // growth.
+    for (ContactList* list : {&contacts, &oldContacts, &keptContacts})
+        list->reserve(contactLimit);
+    activeJoints.reserve(contactLimit);
+    activeBodies.reserve(contactLimit);
+    seenBodies.reserve(contactLimit);
 }
 
 PhysicsEngine::~PhysicsEngine()

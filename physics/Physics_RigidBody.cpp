@@ -84,8 +84,8 @@ void RigidBody::PushToScript(lua_State* state)
 
 void RigidBody::CreateIntegrators(uint32_t kind)
 {
-    const std::vector<float> velocityState{velocity.x, velocity.y, angularVelocity};
-    const std::vector<float> poseState{position.x, position.y, orientation};
+    const float velocityState[] = {velocity.x, velocity.y, angularVelocity};
+    const float poseState[] = {position.x, position.y, orientation};
     switch (kind)
     {
     case NoIntegratorKind:
@@ -232,7 +232,7 @@ int32_t RigidBody::Integrate(float dt)
         return 0;
 
     velocitySolver->Step(dt);
-    std::vector<float>& v = velocitySolver->GetState();
+    ODESolver::Sequence& v = velocitySolver->GetState();
     const float epsilon = PhysicsEngine::GetEpsilon();
     velocity = Math::Vector2D(DropTiny(v[0], epsilon), DropTiny(v[1], epsilon));
     angularVelocity = DropTiny(v[2], epsilon);
@@ -247,7 +247,7 @@ int32_t RigidBody::Integrate(float dt)
     }
 
     positionSolver->Step(dt);
-    const std::vector<float>& p = positionSolver->GetState();
+    const ODESolver::Sequence& p = positionSolver->GetState();
     position = Math::Point2D(p[0], p[1]);
     orientation = p[2];
     return UpdateMatrices(false);

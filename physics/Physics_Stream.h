@@ -15,7 +15,8 @@ namespace Physics2D::Stream
 using Core::ReadCount;
 
 // A float sequence: a u32 count, then that many f32.
-inline void WriteFloats(Core::File& file, const std::vector<float>& values)
+template <class Allocator>
+void WriteFloats(Core::File& file, const std::vector<float, Allocator>& values)
 {
     file.WriteValue(static_cast<uint32_t>(values.size()));
     for (float value : values)
@@ -23,12 +24,13 @@ inline void WriteFloats(Core::File& file, const std::vector<float>& values)
 }
 
 // The sequence is replaced only when the whole of it could be read.
-inline bool ReadFloats(Core::File& file, std::vector<float>& values)
+template <class Allocator>
+bool ReadFloats(Core::File& file, std::vector<float, Allocator>& values)
 {
     uint32_t count = 0;
     if (!ReadCount(file, count, sizeof(float)))
         return false;
-    std::vector<float> read(count);
+    std::vector<float, Allocator> read(count);
     for (float& value : read)
     {
         if (!file.ReadValue(value))

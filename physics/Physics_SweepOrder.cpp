@@ -1,5 +1,7 @@
 #include "Physics_SweepOrder.h"
 
+#include "Physics_PassArrays.h"
+
 #include <algorithm>
 
 namespace Physics2D
@@ -8,9 +10,9 @@ namespace Physics2D
 const std::vector<uint32_t>& SweepOrder::Build(const std::vector<RowDependency>& rows, uint32_t keyCount)
 {
     const std::size_t n = rows.size();
-    levels.assign(n, 0);
-    keyLevels.assign(keyCount, 0);
-    readerLevels.assign(n, 0);  // the latest level that reads a row's multiplier before the row runs
+    AssignForPass(levels, n, 0u);
+    AssignForPass(keyLevels, keyCount, 0u);
+    AssignForPass(readerLevels, n, 0u);  // the latest level that reads a row's multiplier before the row runs
     uint32_t deepest = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -40,7 +42,7 @@ const std::vector<uint32_t>& SweepOrder::Build(const std::vector<RowDependency>&
     }
 
     // A counting sort on (level, group); equal keys keep their index order.
-    starts.assign((static_cast<std::size_t>(deepest) + 1) * GroupCount + 1, 0);
+    AssignForPass(starts, (static_cast<std::size_t>(deepest) + 1) * GroupCount + 1, 0u);
     auto bucket = [&](std::size_t i) {
         return static_cast<std::size_t>(levels[i]) * GroupCount + std::min<uint8_t>(rows[i].group, GroupCount - 1);
     };
@@ -48,7 +50,7 @@ const std::vector<uint32_t>& SweepOrder::Build(const std::vector<RowDependency>&
         ++starts[bucket(i) + 1];
     for (std::size_t b = 1; b < starts.size(); ++b)
         starts[b] += starts[b - 1];
-    order.resize(n);
+    ResizeForPass(order, n);
     for (std::size_t i = 0; i < n; ++i)
         order[starts[bucket(i)]++] = static_cast<uint32_t>(i);
     return order;

@@ -104,7 +104,7 @@ TEST_F(PhysicsFixture, ForceListRecordRestoresTheFreeQueueOrder)
     Forces loaded;
     loaded.Load(file);
     ASSERT_FALSE(file.HasReadError());
-    EXPECT_EQ(loaded.GetFreeIndices(), (std::deque<uint32_t>{2, 5, 7}));
+    EXPECT_EQ(loaded.GetFreeIndices(), (Forces::FreeSlots{2, 5, 7}));
     ASSERT_NE(loaded.GetForce(6), nullptr);
     EXPECT_FLOAT_EQ(loaded.GetForce(6)->GetVector().x, 6.0f);
 }
