@@ -36,15 +36,15 @@ TEST(PowerOfTwo, Table)
 TEST(TextureLevels, SizesFollowSupportAndLimit)
 {
     using Sizes = std::vector<LevelSize>;
-    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, false, false, 2048), (Sizes{{256, 256}}));
-    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, false, true, 2048), (Sizes{{300, 200}}));
-    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, true, true, 2048),
+    EXPECT_EQ(ComputeLevelSizes(300, 200, false, false, 2048), (Sizes{{256, 256}}));
+    EXPECT_EQ(ComputeLevelSizes(300, 200, false, true, 2048), (Sizes{{300, 200}}));
+    EXPECT_EQ(ComputeLevelSizes(300, 200, true, true, 2048),
               (Sizes{{300, 200}, {150, 100}, {75, 50}, {37, 25}, {18, 12}, {9, 6}, {4, 3}, {2, 1}, {1, 1}}));
-    const Sizes chain = TextureOGL::ComputeLevelSizes(256, 64, true, false, 2048);
+    const Sizes chain = ComputeLevelSizes(256, 64, true, false, 2048);
     ASSERT_EQ(chain.size(), 9u);
     EXPECT_EQ(chain[6], LevelSize(4, 1));
     EXPECT_EQ(chain[8], LevelSize(1, 1));
-    EXPECT_EQ(TextureOGL::ComputeLevelSizes(5000, 100, false, false, 4096), (Sizes{{4096, 128}}));
+    EXPECT_EQ(ComputeLevelSizes(5000, 100, false, false, 4096), (Sizes{{4096, 128}}));
 }
 
 TEST(ImageLayer, TransparentPixelsTakeTheirVisibleNeighboursColour)
@@ -298,7 +298,7 @@ TEST_F(TextureGL, PicturesDecodedOnWorkersUploadWhatAPlainLoadMakes)
         TextureOGL::SetNonPowerOfTwoOverride(nonPowerOfTwo ? 1 : 0);
         // One thread, one level after the other.
         DecodedPicture plain;
-        ASSERT_TRUE(TextureOGL::DecodeLevels(file, true, nonPowerOfTwo, maxSize, plain, nullptr));
+        ASSERT_TRUE(DecodeLevels(file, true, nonPowerOfTwo, maxSize, plain, nullptr));
 
         // Shared by name: the second round needs its own texture.
         Core::SmartPtr<ITexture> loaded = GetTexture(path.c_str(), true);
