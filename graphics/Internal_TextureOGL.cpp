@@ -2,6 +2,7 @@
 
 #include "Internal_OGLRenderer.h"
 #include "Renderer_ImageWorkers.h"
+#include "Renderer_LevelsFile.h"
 #include "Renderer_PowerOfTwo.h"
 
 #include <GL/gl.h>
@@ -56,7 +57,22 @@ Core::SmartPtr<ITexture> GetTexture(const Core::String& fileName, bool mipmaps)
     return Core::SmartPtr<ITexture>(texture.Get());
 }
 
+// The picture's levels from its levels file when that holds them, else
+// decoded from the picture file's bytes.
+static bool LoadLevels(const Core::String& name, const std::vector<uint8_t>& file, bool mipmaps, bool nonPowerOfTwo,
+                       int32_t maxSize, DecodedPicture& picture, ImageWorkers* helpers)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (ReadImageSize(file.data(), file.size(), width, height) &&
+        ReadLevelsFile(LevelsFileName(name), file, ComputeLevelSizes(width, height, mipmaps, nonPowerOfTwo, maxSize),
+                       picture))
+        return true;
+    return DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
+}
+
 struct TextureOGL::Pending {
+    Core::String fileName;
     std::vector<uint8_t> file;
     bool mipmaps = false;
     bool nonPowerOfTwo = false;
@@ -68,7 +84,7 @@ struct TextureOGL::Pending {
 
     void Decode()
     {
-        decoded = DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
+        decoded = LoadLevels(fileName, file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
         file = {};
     }
 };
@@ -89,6 +105,7 @@ Core::SmartPtr<TextureOGL> TextureOGL::LoadLater(const Core::String& name, bool 
     pending->nonPowerOfTwo = SupportsNonPowerOfTwo();
     pending->maxSize = MaxTextureSize();
     pending->helpers = workers;
+    pending->fileName = name;
     // The job keeps its own reference: a texture may die before its job runs.
     pending->job = workers->Submit([pending] { pending->Decode(); });
     texture->pending = std::move(pending);
@@ -178,7 +195,7 @@ bool TextureOGL::LoadFromImageFile(const Core::String& name, bool mipmaps, bool 
     std::vector<uint8_t> file;
     DecodedPicture picture;
     if (!ReadWholeFile(name, file) ||
-        !DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, TextureCache::GetWorkers()))
+        !LoadLevels(name, file, mipmaps, nonPowerOfTwo, maxSize, picture, TextureCache::GetWorkers()))
         return false;
     UploadLevels(picture);
     return true;
