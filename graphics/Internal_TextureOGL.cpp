@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace Renderer {
 
@@ -59,20 +60,21 @@ Core::SmartPtr<ITexture> GetTexture(const Core::String& fileName, bool mipmaps)
 
 // The picture's levels from its levels file when that holds them, else
 // decoded from the picture file's bytes.
-static bool LoadLevels(const Core::String& name, const std::vector<uint8_t>& file, bool mipmaps, bool nonPowerOfTwo,
+static bool LoadLevels(const char* levelsFileName, const std::vector<uint8_t>& file, bool mipmaps, bool nonPowerOfTwo,
                        int32_t maxSize, DecodedPicture& picture, ImageWorkers* helpers)
 {
     int32_t width = 0;
     int32_t height = 0;
     if (ReadImageSize(file.data(), file.size(), width, height) &&
-        ReadLevelsFile(LevelsFileName(name), file, ComputeLevelSizes(width, height, mipmaps, nonPowerOfTwo, maxSize),
+        ReadLevelsFile(levelsFileName, file, ComputeLevelSizes(width, height, mipmaps, nonPowerOfTwo, maxSize),
                        picture))
         return true;
     return DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
 }
 
 struct TextureOGL::Pending {
-    Core::String fileName;
+    // A standard string: the workers take nothing from the engine's pool.
+    std::string levelsFileName;
     std::vector<uint8_t> file;
     bool mipmaps = false;
     bool nonPowerOfTwo = false;
@@ -84,7 +86,7 @@ struct TextureOGL::Pending {
 
     void Decode()
     {
-        decoded = LoadLevels(fileName, file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
+        decoded = LoadLevels(levelsFileName.c_str(), file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
         file = {};
     }
 };
@@ -105,7 +107,7 @@ Core::SmartPtr<TextureOGL> TextureOGL::LoadLater(const Core::String& name, bool 
     pending->nonPowerOfTwo = SupportsNonPowerOfTwo();
     pending->maxSize = MaxTextureSize();
     pending->helpers = workers;
-    pending->fileName = name;
+    pending->levelsFileName = LevelsFileName(name).c_str();
     // The job keeps its own reference: a texture may die before its job runs.
     pending->job = workers->Submit([pending] { pending->Decode(); });
     texture->pending = std::move(pending);
@@ -195,7 +197,8 @@ bool TextureOGL::LoadFromImageFile(const Core::String& name, bool mipmaps, bool 
     std::vector<uint8_t> file;
     DecodedPicture picture;
     if (!ReadWholeFile(name, file) ||
-        !LoadLevels(name, file, mipmaps, nonPowerOfTwo, maxSize, picture, TextureCache::GetWorkers()))
+        !LoadLevels(LevelsFileName(name).c_str(), file, mipmaps, nonPowerOfTwo, maxSize, picture,
+                    TextureCache::GetWorkers()))
         return false;
     UploadLevels(picture);
     return true;

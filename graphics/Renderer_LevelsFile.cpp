@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace Renderer {
 
@@ -142,7 +143,7 @@ Core::String LevelsFileName(const Core::String& pictureFileName)
     return pictureFileName + ".levels";
 }
 
-bool WriteLevelsFile(const Core::String& levelsFileName, const std::vector<uint8_t>& pictureFile,
+bool WriteLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pictureFile,
                      const DecodedPicture& picture)
 {
     if (picture.levels.size() != picture.sizes.size() || picture.levels.empty() ||
@@ -165,7 +166,7 @@ bool WriteLevelsFile(const Core::String& levelsFileName, const std::vector<uint8
     }
     Put64(head, HashBytes(head.data() + HeaderBytes, head.size() - HeaderBytes, HashBytes(head.data(), HeaderBytes)));
 
-    const Core::String partName = levelsFileName + ".part";
+    const std::string partName = std::string(levelsFileName) + ".part";
     bool written = false;
     if (FileHandle file{PAL::OpenFile(partName.c_str(), "wb")}) {
         written = std::fwrite(head.data(), 1, head.size(), file.get()) == head.size();
@@ -174,16 +175,16 @@ bool WriteLevelsFile(const Core::String& levelsFileName, const std::vector<uint8
         written = std::fclose(file.release()) == 0 && written;
     }
     const std::string partPath = PAL::ToHostPath(partName.c_str());
-    if (written && std::rename(partPath.c_str(), PAL::ToHostPath(levelsFileName.c_str()).c_str()) == 0)
+    if (written && std::rename(partPath.c_str(), PAL::ToHostPath(levelsFileName).c_str()) == 0)
         return true;
     std::remove(partPath.c_str());
     return false;
 }
 
-bool ReadLevelsFile(const Core::String& levelsFileName, const std::vector<uint8_t>& pictureFile,
+bool ReadLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pictureFile,
                     const std::vector<LevelSize>& sizes, DecodedPicture& picture)
 {
-    FileHandle file{PAL::OpenFile(levelsFileName.c_str(), "rb")};
+    FileHandle file{PAL::OpenFile(levelsFileName, "rb")};
     DecodedPicture read;
     std::vector<StoredLevel> stored;
     if (!file || sizes.empty() || !ReadTable(file.get(), pictureFile, sizes, read.width, read.height, stored))

@@ -27,13 +27,14 @@ Core::String LevelsFileName(const Core::String& pictureFileName);
 
 // Writes the levels made from the picture file's bytes, through a
 // temporary file so that no reader sees half an entry; false on failure.
-bool WriteLevelsFile(const Core::String& levelsFileName, const std::vector<uint8_t>& pictureFile,
+bool WriteLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pictureFile,
                      const DecodedPicture& picture);
 
 // Reads the levels of the given sizes (all the stored ones or the first
 // few) when the entry is good for that picture file; otherwise false, with
-// the picture untouched.
-bool ReadLevelsFile(const Core::String& levelsFileName, const std::vector<uint8_t>& pictureFile,
+// the picture untouched. Takes nothing from the engine's pool: it runs on
+// the picture workers, which may still be busy while the program ends.
+bool ReadLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pictureFile,
                     const std::vector<LevelSize>& sizes, DecodedPicture& picture);
 
 // Identifies the level maker: a hash of the levels it makes of a small

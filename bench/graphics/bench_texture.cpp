@@ -57,7 +57,7 @@ void LoadMipmapped(benchmark::State& state, bool fromLevelsFile)
         Renderer::DecodedPicture picture;
         if (!Renderer::ReadWholeFile(path.c_str(), file) ||
             !Renderer::DecodeLevels(file, true, true, 1 << 14, picture, nullptr) ||
-            !Renderer::WriteLevelsFile(levelsName, file, picture)) {
+            !Renderer::WriteLevelsFile(levelsName.c_str(), file, picture)) {
             state.SkipWithError("cannot write the levels file");
             return;
         }

@@ -85,24 +85,24 @@ TEST(ContentHash, SeesEveryByteAndTheLength)
 TEST(LevelsFile, AnEntryGivesTheLevelsADecodeMakes)
 {
     const Fixture f = MakeFixture("entry.png", 75, 50);
-    ASSERT_TRUE(WriteLevelsFile(f.levelsName, f.file, f.decoded));
+    ASSERT_TRUE(WriteLevelsFile(f.levelsName.c_str(), f.file, f.decoded));
 
     DecodedPicture read;
-    ASSERT_TRUE(ReadLevelsFile(f.levelsName, f.file, f.decoded.sizes, read));
+    ASSERT_TRUE(ReadLevelsFile(f.levelsName.c_str(), f.file, f.decoded.sizes, read));
     ExpectSameLevels(read, f.decoded, f.decoded.sizes.size());
 
     // A texture without mipmaps reads the first level alone.
     DecodedPicture single;
-    ASSERT_TRUE(ReadLevelsFile(f.levelsName, f.file, ComputeLevelSizes(75, 50, false, true, AnySize), single));
+    ASSERT_TRUE(ReadLevelsFile(f.levelsName.c_str(), f.file, ComputeLevelSizes(75, 50, false, true, AnySize), single));
     ExpectSameLevels(single, f.decoded, 1);
 }
 
 TEST(LevelsFile, BadOrStaleEntriesReadAsNone)
 {
     const Fixture f = MakeFixture("bad.png", 75, 50);
-    ASSERT_TRUE(WriteLevelsFile(f.levelsName, f.file, f.decoded));
+    ASSERT_TRUE(WriteLevelsFile(f.levelsName.c_str(), f.file, f.decoded));
     std::vector<uint8_t> good;
-    ASSERT_TRUE(ReadWholeFile(f.levelsName, good));
+    ASSERT_TRUE(ReadWholeFile(f.levelsName.c_str(), good));
     const size_t header = 44;
     const size_t table = f.decoded.sizes.size() * 16 + 8;
 
@@ -133,10 +133,10 @@ TEST(LevelsFile, BadOrStaleEntriesReadAsNone)
     cases.push_back({"huge count", huge});
 
     for (size_t i = 0; i < cases.size(); ++i) {
-        const Core::String name = TestSupport::WriteBytes("bad_" + std::to_string(i) + ".levels", cases[i].bytes).c_str();
+        const std::string name = TestSupport::WriteBytes("bad_" + std::to_string(i) + ".levels", cases[i].bytes);
         DecodedPicture read;
         read.width = 7;
-        EXPECT_FALSE(ReadLevelsFile(name, f.file, f.decoded.sizes, read)) << cases[i].what << " (case " << i << ")";
+        EXPECT_FALSE(ReadLevelsFile(name.c_str(), f.file, f.decoded.sizes, read)) << cases[i].what << " (case " << i << ")";
         EXPECT_EQ(read.width, 7) << "the picture is left as it was";
         EXPECT_TRUE(read.levels.empty());
     }
@@ -146,14 +146,14 @@ TEST(LevelsFile, BadOrStaleEntriesReadAsNone)
     std::vector<uint8_t> otherPicture = f.file;
     otherPicture[otherPicture.size() / 2] ^= 0x40;
     DecodedPicture read;
-    EXPECT_FALSE(ReadLevelsFile(f.levelsName, otherPicture, f.decoded.sizes, read));
-    EXPECT_FALSE(ReadLevelsFile(f.levelsName, f.file, ComputeLevelSizes(75, 50, true, false, AnySize), read));
-    EXPECT_FALSE(ReadLevelsFile(f.levelsName, f.file, ComputeLevelSizes(75, 50, true, true, 32), read));
+    EXPECT_FALSE(ReadLevelsFile(f.levelsName.c_str(), otherPicture, f.decoded.sizes, read));
+    EXPECT_FALSE(ReadLevelsFile(f.levelsName.c_str(), f.file, ComputeLevelSizes(75, 50, true, false, AnySize), read));
+    EXPECT_FALSE(ReadLevelsFile(f.levelsName.c_str(), f.file, ComputeLevelSizes(75, 50, true, true, 32), read));
     std::vector<LevelSize> tooMany = f.decoded.sizes;
     tooMany.push_back({1, 1});
-    EXPECT_FALSE(ReadLevelsFile(f.levelsName, f.file, tooMany, read));
-    EXPECT_FALSE(ReadLevelsFile(f.levelsName, f.file, {}, read));
-    EXPECT_FALSE(ReadLevelsFile(LevelsFileName("no_such_picture.png"), f.file, f.decoded.sizes, read));
+    EXPECT_FALSE(ReadLevelsFile(f.levelsName.c_str(), f.file, tooMany, read));
+    EXPECT_FALSE(ReadLevelsFile(f.levelsName.c_str(), f.file, {}, read));
+    EXPECT_FALSE(ReadLevelsFile(LevelsFileName("no_such_picture.png").c_str(), f.file, f.decoded.sizes, read));
     EXPECT_TRUE(read.levels.empty());
 }
 
@@ -174,7 +174,7 @@ TEST(LevelsFile, EveryGeneratedPictureHasAGoodEntry)
         ASSERT_TRUE(ReadWholeFile(name, file)) << name.c_str();
         ASSERT_TRUE(ReadImageSize(file.data(), file.size(), width, height)) << name.c_str();
         DecodedPicture read;
-        EXPECT_TRUE(ReadLevelsFile(LevelsFileName(name), file, ComputeLevelSizes(width, height, true, true, AnySize),
+        EXPECT_TRUE(ReadLevelsFile(LevelsFileName(name).c_str(), file, ComputeLevelSizes(width, height, true, true, AnySize),
                                    read))
             << name.c_str();
         // One of them checked against a decode of its own.

@@ -354,7 +354,7 @@ TEST_F(TextureGL, PicturesComeFromTheLevelsFileBesideThemUnlessItIsBad)
     // A good entry holding another picture's levels shows that the entry,
     // not the picture, is what gets uploaded: on the workers and plainly.
     const Core::String levelsName = LevelsFileName(path.c_str());
-    ASSERT_TRUE(WriteLevelsFile(levelsName, file, other));
+    ASSERT_TRUE(WriteLevelsFile(levelsName.c_str(), file, other));
     Core::SmartPtr<ITexture> later = GetTexture(path.c_str(), true);
     EXPECT_EQ(UploadedLevels(*later, other), LevelBytes(other));
     later = nullptr;

@@ -37,11 +37,11 @@ Outcome MakeEntry(const std::string& pictureName, Renderer::ImageWorkers& worker
     const std::vector<Renderer::LevelSize> sizes =
         Renderer::ComputeLevelSizes(width, height, true, NonPowerOfTwo, NoSizeLimit);
     Renderer::DecodedPicture picture;
-    if (Renderer::ReadLevelsFile(levelsName, file, sizes, picture))
+    if (Renderer::ReadLevelsFile(levelsName.c_str(), file, sizes, picture))
         return Outcome::Kept;
     if (!Renderer::DecodeLevels(file, true, NonPowerOfTwo, NoSizeLimit, picture, &workers))
         return Outcome::NoPicture;
-    return Renderer::WriteLevelsFile(levelsName, file, picture) ? Outcome::Written : Outcome::Failed;
+    return Renderer::WriteLevelsFile(levelsName.c_str(), file, picture) ? Outcome::Written : Outcome::Failed;
 }
 
 std::vector<std::string> FindPictures(const fs::path& folder)
