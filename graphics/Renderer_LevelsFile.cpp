@@ -170,8 +170,10 @@ bool WriteLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pic
     bool written = false;
     if (FileHandle file{PAL::OpenFile(partName.c_str(), "wb")}) {
         written = std::fwrite(head.data(), 1, head.size(), file.get()) == head.size();
-        for (const Surface& level : picture.levels)
-            written = written && std::fwrite(level.bytes.data(), 1, level.bytes.size(), file.get()) == level.bytes.size();
+        for (const Surface& level : picture.levels) {
+            const size_t size = level.bytes.size();
+            written = written && std::fwrite(level.bytes.data(), 1, size, file.get()) == size;
+        }
         written = std::fclose(file.release()) == 0 && written;
     }
     const std::string partPath = PAL::ToHostPath(partName.c_str());
@@ -224,9 +226,10 @@ uint64_t LevelMakerFingerprint()
         uint64_t hash = FormatVersion;
         if (!MakeLevels(image, true, true, 1 << 14, picture, nullptr))
             return hash;
-        for (const Surface& level : picture.levels)
-            hash = HashBytes(level.bytes.data(), level.bytes.size(), hash + static_cast<uint64_t>(level.width) * 65537u +
-                                                                     static_cast<uint64_t>(level.height));
+        for (const Surface& level : picture.levels) {
+            const uint64_t size = static_cast<uint64_t>(level.width) * 65537u + static_cast<uint64_t>(level.height);
+            hash = HashBytes(level.bytes.data(), level.bytes.size(), hash + size);
+        }
         return hash;
     }();
     return fingerprint;

@@ -28,8 +28,11 @@ namespace FuzzSupport
         image.width = 5;
         image.height = 3;
         for (int i = 0; i < 15; ++i)
+        {
+            const uint8_t alpha = i == 7 ? 0 : 255;
             image.pixels.insert(image.pixels.end(), {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(i * 5),
-                                                     static_cast<uint8_t>(200 - i), static_cast<uint8_t>(i == 7 ? 0 : 255)});
+                                                     static_cast<uint8_t>(200 - i), alpha});
+        }
         Renderer::DecodedPicture picture;
         Renderer::MakeLevels(image, true, true, 1 << 14, picture, nullptr);
         return picture;

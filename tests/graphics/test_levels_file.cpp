@@ -136,7 +136,8 @@ TEST(LevelsFile, BadOrStaleEntriesReadAsNone)
         const std::string name = TestSupport::WriteBytes("bad_" + std::to_string(i) + ".levels", cases[i].bytes);
         DecodedPicture read;
         read.width = 7;
-        EXPECT_FALSE(ReadLevelsFile(name.c_str(), f.file, f.decoded.sizes, read)) << cases[i].what << " (case " << i << ")";
+        EXPECT_FALSE(ReadLevelsFile(name.c_str(), f.file, f.decoded.sizes, read))
+            << cases[i].what << " (case " << i << ")";
         EXPECT_EQ(read.width, 7) << "the picture is left as it was";
         EXPECT_TRUE(read.levels.empty());
     }
@@ -174,8 +175,8 @@ TEST(LevelsFile, EveryGeneratedPictureHasAGoodEntry)
         ASSERT_TRUE(ReadWholeFile(name, file)) << name.c_str();
         ASSERT_TRUE(ReadImageSize(file.data(), file.size(), width, height)) << name.c_str();
         DecodedPicture read;
-        EXPECT_TRUE(ReadLevelsFile(LevelsFileName(name).c_str(), file, ComputeLevelSizes(width, height, true, true, AnySize),
-                                   read))
+        const std::vector<LevelSize> sizes = ComputeLevelSizes(width, height, true, true, AnySize);
+        EXPECT_TRUE(ReadLevelsFile(LevelsFileName(name).c_str(), file, sizes, read))
             << name.c_str();
         // One of them checked against a decode of its own.
         if (it->path().filename() == "HUD.png") {
