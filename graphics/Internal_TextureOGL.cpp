@@ -2,14 +2,15 @@
 
 #include "Internal_OGLRenderer.h"
 #include "Renderer_ImageWorkers.h"
+#include "Renderer_LevelsFile.h"
 #include "Renderer_PowerOfTwo.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
+#include <string>
 
 namespace Renderer {
 
@@ -57,7 +58,23 @@ Core::SmartPtr<ITexture> GetTexture(const Core::String& fileName, bool mipmaps)
     return Core::SmartPtr<ITexture>(texture.Get());
 }
 
+// The picture's levels from its levels file when that holds them, else
+// decoded from the picture file's bytes.
+static bool LoadLevels(const char* levelsFileName, const std::vector<uint8_t>& file, bool mipmaps, bool nonPowerOfTwo,
+                       int32_t maxSize, DecodedPicture& picture, ImageWorkers* helpers)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (ReadImageSize(file.data(), file.size(), width, height) &&
+        ReadLevelsFile(levelsFileName, file, ComputeLevelSizes(width, height, mipmaps, nonPowerOfTwo, maxSize),
+                       picture))
+        return true;
+    return DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
+}
+
 struct TextureOGL::Pending {
+    // A standard string: the workers take nothing from the engine's pool.
+    std::string levelsFileName;
     std::vector<uint8_t> file;
     bool mipmaps = false;
     bool nonPowerOfTwo = false;
@@ -69,7 +86,7 @@ struct TextureOGL::Pending {
 
     void Decode()
     {
-        decoded = DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
+        decoded = LoadLevels(levelsFileName.c_str(), file, mipmaps, nonPowerOfTwo, maxSize, picture, helpers);
         file = {};
     }
 };
@@ -90,6 +107,7 @@ Core::SmartPtr<TextureOGL> TextureOGL::LoadLater(const Core::String& name, bool 
     pending->nonPowerOfTwo = SupportsNonPowerOfTwo();
     pending->maxSize = MaxTextureSize();
     pending->helpers = workers;
+    pending->levelsFileName = LevelsFileName(name).c_str();
     // The job keeps its own reference: a texture may die before its job runs.
     pending->job = workers->Submit([pending] { pending->Decode(); });
     texture->pending = std::move(pending);
@@ -169,80 +187,6 @@ void TextureOGL::Load(const Core::String& name, bool mipmaps)
     Upload(Surface(name), mipmaps);
 }
 
-std::vector<LevelSize> TextureOGL::ComputeLevelSizes(int32_t imageWidth, int32_t imageHeight, bool mipmaps,
-                                                     bool nonPowerOfTwo, int32_t maxSize)
-{
-    int32_t targetWidth = nonPowerOfTwo ? imageWidth : NearestPowerOfTwo(imageWidth);
-    int32_t targetHeight = nonPowerOfTwo ? imageHeight : NearestPowerOfTwo(imageHeight);
-    targetWidth = std::max(1, std::min(targetWidth, maxSize));
-    targetHeight = std::max(1, std::min(targetHeight, maxSize));
-    std::vector<LevelSize> sizes;
-    for (int level = 0;; ++level) {
-        const float scale = std::ldexp(1.0f, -level);
-        const int32_t w = std::max(1, static_cast<int32_t>(std::floor(static_cast<float>(targetWidth) * scale)));
-        const int32_t h = std::max(1, static_cast<int32_t>(std::floor(static_cast<float>(targetHeight) * scale)));
-        sizes.emplace_back(w, h);
-        if (!mipmaps || (w == 1 && h == 1))
-            break;
-    }
-    return sizes;
-}
-
-// Level `first` of the chain, then every second level after it. Level 0,
-// 1 and 2 are redrawn with a high-quality filter from the picture, a later
-// one from the level four times its size (the filter's reach then stays
-// small and the look is the same), so the chains from 0, 1 and 2 need
-// nothing from each other.
-static bool MakeLevelChain(const ArgbImage& image, size_t first, const std::vector<LevelSize>& sizes,
-                           std::vector<Surface>& levels)
-{
-    ArgbImage larger;
-    for (size_t i = first; i < sizes.size(); i += 2) {
-        const auto [w, h] = sizes[i];
-        const ArgbImage& source = i >= 3 ? larger : image;
-        const bool sameSize = w == source.width && h == source.height;
-        ArgbImage scaled;
-        if (!sameSize && !ResizeImage(source, w, h, scaled))
-            return false;
-        ImageToSurface(sameSize ? source : scaled, levels[i]);
-        if (first == 0)
-            break;
-        if (sameSize)
-            larger = source;
-        else
-            larger = std::move(scaled);
-    }
-    return true;
-}
-
-bool TextureOGL::DecodeLevels(const std::vector<uint8_t>& file, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
-                              DecodedPicture& picture, ImageWorkers* helpers)
-{
-    ArgbImage image;
-    if (!DecodeImageMemory(file.data(), file.size(), image))
-        return false;
-    picture.width = image.width;
-    picture.height = image.height;
-    picture.sizes = ComputeLevelSizes(image.width, image.height, mipmaps, nonPowerOfTwo, maxSize);
-    picture.levels.resize(picture.sizes.size());
-
-    // The chains from levels 1 and 2 go to the helpers, level 0 is made here.
-    bool made[3] = {true, true, true};
-    ImageWorkers::JobPtr jobs[3];
-    for (size_t first = 1; first < 3 && first < picture.sizes.size(); ++first) {
-        auto work = [&, first] { made[first] = MakeLevelChain(image, first, picture.sizes, picture.levels); };
-        if (helpers)
-            jobs[first] = helpers->Submit(work);
-        else
-            work();
-    }
-    made[0] = MakeLevelChain(image, 0, picture.sizes, picture.levels);
-    for (const ImageWorkers::JobPtr& job : jobs)
-        if (job)
-            helpers->Wait(job);
-    return made[0] && made[1] && made[2];
-}
-
 bool TextureOGL::LoadFromImageFile(const Core::String& name, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize)
 {
     width = 0;
@@ -253,7 +197,8 @@ bool TextureOGL::LoadFromImageFile(const Core::String& name, bool mipmaps, bool 
     std::vector<uint8_t> file;
     DecodedPicture picture;
     if (!ReadWholeFile(name, file) ||
-        !DecodeLevels(file, mipmaps, nonPowerOfTwo, maxSize, picture, TextureCache::GetWorkers()))
+        !LoadLevels(LevelsFileName(name).c_str(), file, mipmaps, nonPowerOfTwo, maxSize, picture,
+                    TextureCache::GetWorkers()))
         return false;
     UploadLevels(picture);
     return true;

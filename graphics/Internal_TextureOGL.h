@@ -2,23 +2,13 @@
 
 #include "Internal_TextureCache.h"
 #include "Renderer_Image.h"
+#include "Renderer_PictureLevels.h"
 #include "Renderer_Texture.h"
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace Renderer {
-
-using LevelSize = std::pair<int32_t, int32_t>;
-
-// The levels a picture is uploaded with, made off the main thread.
-struct DecodedPicture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<LevelSize> sizes;
-    std::vector<Surface> levels;
-};
 
 // The OpenGL texture of a picture file. The picture is decoded and uploaded
 // at construction; a file that is no picture is read as a raw surface file,
@@ -68,17 +58,6 @@ public:
     }
     // The bytes of every uploaded level.
     size_t GetByteSize() const;
-
-    // Decodes the picture in memory and makes its levels, with the help of
-    // the workers when given; false when the bytes are no picture.
-    static bool DecodeLevels(const std::vector<uint8_t>& file, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
-                             DecodedPicture& picture, ImageWorkers* helpers);
-
-    // The level sizes a picture is uploaded with: its own size (with
-    // non-power-of-two support) or the nearest powers of two, limited to
-    // maxSize, then halved down to 1 x 1 when mipmaps are asked for.
-    static std::vector<LevelSize> ComputeLevelSizes(int32_t imageWidth, int32_t imageHeight, bool mipmaps,
-                                                    bool nonPowerOfTwo, int32_t maxSize);
 
     // For tests: -1 asks the driver (the default), 0 or 1 force the
     // answer to "non-power-of-two textures supported".

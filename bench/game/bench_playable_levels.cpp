@@ -11,7 +11,10 @@
 //                      driver finish its rasterisation;
 //   SwitchCold         the level switch to the level with no picture of it
 //                      decoded or uploaded yet (the textures are dropped
-//                      first, as on the first visit);
+//                      first, as on the first visit); "all_threads_ms" is
+//                      the CPU time of every thread of the process (the
+//                      picture workers' and the driver's included) per
+//                      switch, where the CPU column has the main thread's;
 //   SwitchWarm         the switch to the level coming back from the menu,
 //                      the level visited before;
 //   StartUp            from nothing to the first presented frame: the game
@@ -26,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 
@@ -118,6 +122,7 @@ namespace
         if (!game)
             return;
         const auto index = static_cast<uint32_t>(state.range(0));
+        std::clock_t processTime = 0;
         for (auto _ : state)
         {
             state.PauseTiming();
@@ -125,8 +130,12 @@ namespace
             if (cold)
                 Renderer::DropUnusedTextures();
             state.ResumeTiming();
+            const std::clock_t start = std::clock();
             game->SwitchTo(index);
+            processTime += std::clock() - start;
         }
+        state.counters["all_threads_ms"] = benchmark::Counter(
+            1000.0 * static_cast<double>(processTime) / CLOCKS_PER_SEC, benchmark::Counter::kAvgIterations);
         game->Shutdown();
     }
 

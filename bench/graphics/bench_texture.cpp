@@ -1,5 +1,6 @@
 // Loading a 1024 x 1024 PNG with its whole mip chain into an OpenGL texture
-// (decode, eleven alpha-aware resamplings, conversion and upload). Needs a
+// (decode, eleven alpha-aware resamplings, conversion and upload), and the
+// same picture read from its levels file (read, checks and upload). Needs a
 // display (DISPLAY, for example a virtual one).
 
 #include "Core_SmartPtr.h"
@@ -8,6 +9,7 @@
 #include "Internal_TextureOGL.h"
 #include "Renderer_Adapter.h"
 #include "Renderer_IRenderer.h"
+#include "Renderer_LevelsFile.h"
 
 #include <benchmark/benchmark.h>
 #include <stb_image_write.h>
@@ -37,7 +39,7 @@ std::string WritePicture()
     return path;
 }
 
-void LoadMipmappedPng(benchmark::State& state)
+void LoadMipmapped(benchmark::State& state, bool fromLevelsFile)
 {
     Renderer::AdapterHolder adapter;
     Engine::RenderingWindow window(64, 64);
@@ -49,6 +51,17 @@ void LoadMipmappedPng(benchmark::State& state)
     settings.window = &window;
     Core::SmartPtr<Renderer::IRenderer> renderer = Renderer::CreateRenderer(settings);
     const std::string path = WritePicture();
+    const Core::String levelsName = Renderer::LevelsFileName(path.c_str());
+    if (fromLevelsFile) {
+        std::vector<uint8_t> file;
+        Renderer::DecodedPicture picture;
+        if (!Renderer::ReadWholeFile(path.c_str(), file) ||
+            !Renderer::DecodeLevels(file, true, true, 1 << 14, picture, nullptr) ||
+            !Renderer::WriteLevelsFile(levelsName.c_str(), file, picture)) {
+            state.SkipWithError("cannot write the levels file");
+            return;
+        }
+    }
     for (auto _ : state) {
         Core::SmartPtr<Renderer::TextureOGL> texture(MARROW_NEW Renderer::TextureOGL(path.c_str(), true));
         benchmark::DoNotOptimize(texture->GetTextureId());
@@ -57,11 +70,23 @@ void LoadMipmappedPng(benchmark::State& state)
     renderer = nullptr;
     window.Destory();
     std::filesystem::remove(path);
+    std::filesystem::remove(levelsName.c_str());
+}
+
+void LoadMipmappedPng(benchmark::State& state)
+{
+    LoadMipmapped(state, false);
+}
+
+void LoadMipmappedLevelsFile(benchmark::State& state)
+{
+    LoadMipmapped(state, true);
 }
 
 } // namespace
 
 BENCHMARK(LoadMipmappedPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadMipmappedLevelsFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The engine's entry asks the program for its application; this benchmark
 // never enters it.

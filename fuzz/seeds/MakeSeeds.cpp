@@ -4,6 +4,7 @@
 // sounds, the icon) are copied from the generated resources instead.
 
 #include "FuzzSupport.h"
+#include "LevelsFileFixture.h"
 
 #include "Collision_CollisionEngine.h"
 #include "Collision_DynamicObject.h"
@@ -19,6 +20,7 @@
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
+#include "Renderer_LevelsFile.h"
 #include "OggEncoder.h"
 #include "Renderer_Surface.h"
 
@@ -233,6 +235,10 @@ namespace
             surface->bytes[i] = static_cast<uint8_t>(i * 17);
         std::filesystem::create_directories(folder / "RawSurface");
         surface->SaveRawFile((folder / "RawSurface" / "small").c_str());
+
+        std::filesystem::create_directories(folder / "LevelsFile");
+        Renderer::WriteLevelsFile((folder / "LevelsFile" / "entry").c_str(), FuzzSupport::LevelsFixturePictureFile(),
+                                  FuzzSupport::LevelsFixturePicture());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "GLTestContext.h"
 #include "Internal_TextureOGL.h"
 #include "Renderer_Image.h"
+#include "Renderer_LevelsFile.h"
 #include "Renderer_PowerOfTwo.h"
 #include "Renderer_Surface.h"
 #include "Renderer_Texture.h"
@@ -36,15 +37,15 @@ TEST(PowerOfTwo, Table)
 TEST(TextureLevels, SizesFollowSupportAndLimit)
 {
     using Sizes = std::vector<LevelSize>;
-    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, false, false, 2048), (Sizes{{256, 256}}));
-    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, false, true, 2048), (Sizes{{300, 200}}));
-    EXPECT_EQ(TextureOGL::ComputeLevelSizes(300, 200, true, true, 2048),
+    EXPECT_EQ(ComputeLevelSizes(300, 200, false, false, 2048), (Sizes{{256, 256}}));
+    EXPECT_EQ(ComputeLevelSizes(300, 200, false, true, 2048), (Sizes{{300, 200}}));
+    EXPECT_EQ(ComputeLevelSizes(300, 200, true, true, 2048),
               (Sizes{{300, 200}, {150, 100}, {75, 50}, {37, 25}, {18, 12}, {9, 6}, {4, 3}, {2, 1}, {1, 1}}));
-    const Sizes chain = TextureOGL::ComputeLevelSizes(256, 64, true, false, 2048);
+    const Sizes chain = ComputeLevelSizes(256, 64, true, false, 2048);
     ASSERT_EQ(chain.size(), 9u);
     EXPECT_EQ(chain[6], LevelSize(4, 1));
     EXPECT_EQ(chain[8], LevelSize(1, 1));
-    EXPECT_EQ(TextureOGL::ComputeLevelSizes(5000, 100, false, false, 4096), (Sizes{{4096, 128}}));
+    EXPECT_EQ(ComputeLevelSizes(5000, 100, false, false, 4096), (Sizes{{4096, 128}}));
 }
 
 TEST(ImageLayer, TransparentPixelsTakeTheirVisibleNeighboursColour)
@@ -298,7 +299,7 @@ TEST_F(TextureGL, PicturesDecodedOnWorkersUploadWhatAPlainLoadMakes)
         TextureOGL::SetNonPowerOfTwoOverride(nonPowerOfTwo ? 1 : 0);
         // One thread, one level after the other.
         DecodedPicture plain;
-        ASSERT_TRUE(TextureOGL::DecodeLevels(file, true, nonPowerOfTwo, maxSize, plain, nullptr));
+        ASSERT_TRUE(DecodeLevels(file, true, nonPowerOfTwo, maxSize, plain, nullptr));
 
         // Shared by name: the second round needs its own texture.
         Core::SmartPtr<ITexture> loaded = GetTexture(path.c_str(), true);
@@ -313,6 +314,63 @@ TEST_F(TextureGL, PicturesDecodedOnWorkersUploadWhatAPlainLoadMakes)
         }
         loaded = nullptr;
     }
+}
+
+// Every level of a texture as uploaded, for a picture of that decode.
+static std::vector<std::vector<uint8_t>> UploadedLevels(ITexture& texture, const DecodedPicture& like)
+{
+    std::vector<std::vector<uint8_t>> levels;
+    const uint32_t id = texture.GetTextureId();
+    for (size_t level = 0; level < like.levels.size(); ++level)
+        levels.push_back(ReadLevel(id, static_cast<int>(level), like.levels[level].width, like.levels[level].height));
+    return levels;
+}
+
+static std::vector<std::vector<uint8_t>> LevelBytes(const DecodedPicture& picture)
+{
+    std::vector<std::vector<uint8_t>> levels;
+    for (const Surface& level : picture.levels)
+        levels.push_back(level.bytes);
+    return levels;
+}
+
+TEST_F(TextureGL, PicturesComeFromTheLevelsFileBesideThemUnlessItIsBad)
+{
+    ASSERT_TRUE(context.IsReady());
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    TextureOGL::SetNonPowerOfTwoOverride(1);
+    const std::string path = TestSupport::WritePng("beside.png", 75, 50, Gradient(75, 50));
+    const std::string otherPath = TestSupport::WritePng("beside_other.png", 75, 50, Opaque(75, 50, 33));
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> otherFile;
+    ASSERT_TRUE(ReadWholeFile(path.c_str(), file));
+    ASSERT_TRUE(ReadWholeFile(otherPath.c_str(), otherFile));
+    DecodedPicture decoded;
+    DecodedPicture other;
+    ASSERT_TRUE(DecodeLevels(file, true, true, maxSize, decoded, nullptr));
+    ASSERT_TRUE(DecodeLevels(otherFile, true, true, maxSize, other, nullptr));
+
+    // A good entry holding another picture's levels shows that the entry,
+    // not the picture, is what gets uploaded: on the workers and plainly.
+    const Core::String levelsName = LevelsFileName(path.c_str());
+    ASSERT_TRUE(WriteLevelsFile(levelsName.c_str(), file, other));
+    Core::SmartPtr<ITexture> later = GetTexture(path.c_str(), true);
+    EXPECT_EQ(UploadedLevels(*later, other), LevelBytes(other));
+    later = nullptr;
+    TextureOGL plain(path.c_str(), true);
+    EXPECT_EQ(UploadedLevels(plain, other), LevelBytes(other));
+
+    // Its last byte damaged, the entry is passed over and the picture decoded.
+    std::vector<uint8_t> entry;
+    ASSERT_TRUE(ReadWholeFile(levelsName, entry));
+    entry.back() ^= 0x01;
+    TestSupport::WriteBytes("beside.png.levels", entry);
+    later = GetTexture(path.c_str(), true);
+    EXPECT_EQ(UploadedLevels(*later, decoded), LevelBytes(decoded));
+    later = nullptr;
+    TextureOGL decodedPlain(path.c_str(), true);
+    EXPECT_EQ(UploadedLevels(decodedPlain, decoded), LevelBytes(decoded));
 }
 
 TEST_F(TextureGL, ATextureDecodedLaterKnowsItsSizeAtOnceAndLeavesTheBindingAlone)
