@@ -404,11 +404,11 @@ void CollisionLayer::AddStaticLineSegmentToGrid(const StaticCollisionLineSegment
 void CollisionLayer::Update(float dt)
 {
     // Each object is placed in the grid right after its motion is updated,
-    // and steps to its old state right after its statics: two passes over
-    // the objects instead of four, each of which fetches them anew once a
-    // level's objects outgrow the cache. Neither change reorders a result:
-    // the grid's lists still fill in slot order, and no later object's tests
-    // read an object's old state.
+    // and steps to its old state right after its statics, and the pair tests
+    // visit only the objects with candidates: two passes over all objects
+    // instead of five, each of which fetches them anew once a level's objects
+    // outgrow the cache. No result moves: the grid's lists still fill in slot
+    // order, and no later object's tests read an object's old state.
     // A grid without cells (a loaded layer may have one) finds no pairs and
     // no statics; tile maps and the end of the step still apply.
     const bool gridded = grid.HasCells();
