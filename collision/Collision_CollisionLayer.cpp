@@ -142,6 +142,7 @@ std::int32_t CollisionLayer::StoreStaticCircle(StaticCollisionCircle* circle)
         return 0; // the table was cleared at the end of the level
     const std::int32_t slot = nextStaticCircle;
     staticCircles[static_cast<std::size_t>(slot)] = circle;
+    HoldStaticCircle(*circle, slot);
     AddStaticCircleToGrid(*circle);
     ++nextStaticCircle;
     GrowIfFull(staticCircles, nextStaticCircle, staticCircleCapacity, kStaticGrowth);
@@ -154,6 +155,7 @@ std::int32_t CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* 
         return 0;
     const std::int32_t slot = nextStaticLineSegment;
     staticLineSegments[static_cast<std::size_t>(slot)] = segment;
+    HoldStaticLineSegment(*segment, slot);
     AddStaticLineSegmentToGrid(*segment);
     ++nextStaticLineSegment;
     GrowIfFull(staticLineSegments, nextStaticLineSegment, staticLineSegmentCapacity, kStaticGrowth);
@@ -293,6 +295,7 @@ void CollisionLayer::RemoveStaticCircle(std::int32_t slot)
         return;
     delete circle;
     staticCircles[static_cast<std::size_t>(slot)] = nullptr;
+    packedCircles.Release(slot);
     freeStaticCircles.push_back(slot);
 }
 
@@ -303,6 +306,7 @@ void CollisionLayer::RemoveStaticLineSegment(std::int32_t slot)
         return;
     delete segment;
     staticLineSegments[static_cast<std::size_t>(slot)] = nullptr;
+    packedLineSegments.Release(slot);
     freeStaticLineSegments.push_back(slot);
 }
 
@@ -322,6 +326,7 @@ void CollisionLayer::ClearStaticCircles()
         delete circle;
     staticCircles.clear();
     staticCircles.shrink_to_fit();
+    packedCircles.Clear();
 }
 
 void CollisionLayer::ClearStaticLineSegments()
@@ -330,6 +335,48 @@ void CollisionLayer::ClearStaticLineSegments()
         delete segment;
     staticLineSegments.clear();
     staticLineSegments.shrink_to_fit();
+    packedLineSegments.Clear();
+}
+
+// ---------------------------------------------------------------- packed statics
+
+void CollisionLayer::HoldStaticCircle(StaticCollisionCircle& circle, std::int32_t slot)
+{
+    circle.holder = this;
+    circle.holderSlot = slot;
+    packedCircles.Hold(slot, circle.GetCircle(), circle.z);
+}
+
+void CollisionLayer::HoldStaticLineSegment(StaticCollisionLineSegment& segment, std::int32_t slot)
+{
+    segment.holder = this;
+    segment.holderSlot = slot;
+    packedLineSegments.Hold(slot, segment.GetLineSegment(), segment.z);
+}
+
+void CollisionLayer::HoldLoadedStatics()
+{
+    packedCircles.Clear();
+    packedLineSegments.Clear();
+    for (std::int32_t slot = 1; slot < nextStaticCircle; ++slot)
+    {
+        if (StaticCollisionCircle* circle = GetStaticCircle(slot))
+            HoldStaticCircle(*circle, slot);
+    }
+    for (std::int32_t slot = 1; slot < nextStaticLineSegment; ++slot)
+    {
+        if (StaticCollisionLineSegment* segment = GetStaticLineSegment(slot))
+            HoldStaticLineSegment(*segment, slot);
+    }
+}
+
+void CollisionLayer::StaticChanged(const StaticCollisionShape& shape)
+{
+    const std::int32_t slot = shape.holderSlot;
+    if (shape.type == kTypeStaticCircle && GetStaticCircle(slot) == &shape)
+        HoldStaticCircle(*GetStaticCircle(slot), slot);
+    else if (shape.type == kTypeStaticLineSegment && GetStaticLineSegment(slot) == &shape)
+        HoldStaticLineSegment(*GetStaticLineSegment(slot), slot);
 }
 
 // ---------------------------------------------------------------- grid
@@ -356,54 +403,60 @@ void CollisionLayer::AddStaticLineSegmentToGrid(const StaticCollisionLineSegment
 
 void CollisionLayer::Update(float dt)
 {
+    // Each object is placed in the grid right after its motion is updated,
+    // and steps to its old state right after its statics, and the pair tests
+    // visit only the objects with candidates: two passes over all objects
+    // instead of five, each of which fetches them anew once a level's objects
+    // outgrow the cache. No result moves: the grid's lists still fill in slot
+    // order, and no later object's tests read an object's old state.
+    // A grid without cells (a loaded layer may have one) finds no pairs and
+    // no statics; tile maps and the end of the step still apply.
+    const bool gridded = grid.HasCells();
+    if (gridded)
+        grid.ClearAllDynamicObjects();
     for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
     {
-        if (DynamicObject* object = dynamicObjects[static_cast<std::size_t>(slot)])
-            object->UpdateMotion();
+        DynamicObject* object = dynamicObjects[static_cast<std::size_t>(slot)];
+        if (object == nullptr)
+            continue;
+        object->UpdateMotion();
+        if (gridded && object->IsActive())
+            PlaceInGrid(*object, slot);
     }
     for (std::int32_t slot = 1; slot < nextTileMap; ++slot)
     {
         if (TileMap* map = tileMaps[static_cast<std::size_t>(slot)])
             map->Update(dt);
     }
-    // A grid without cells (a loaded layer may have one) finds no pairs and
-    // no statics; tile maps and the end of the step still apply.
-    if (grid.HasCells())
+    if (gridded)
     {
-        grid.ClearAllDynamicObjects();
-        PlaceDynamicObjectsInGrid();
         FindPairs();
         RunPairTests();
     }
     TestStaticsAndTileMaps();
-    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
-    {
-        DynamicObject* object = dynamicObjects[static_cast<std::size_t>(slot)];
-        if (object != nullptr && object->IsActive())
-            object->UpdateOldState();
-    }
+    MarkTestedStatics();
 }
 
-void CollisionLayer::PlaceDynamicObjectsInGrid()
+void CollisionLayer::PlaceInGrid(DynamicObject& object, std::int32_t slot)
 {
-    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
+    const MarrowRect& swept = object.sweptBoundingRectangle;
+    grid.PointToCell(swept.left, swept.bottom, object.firstColumn, object.firstRow);
+    grid.PointToCell(swept.right, swept.top, object.lastColumn, object.lastRow);
+    for (std::int32_t c = object.firstColumn; c <= object.lastColumn; ++c)
     {
-        DynamicObject* object = dynamicObjects[static_cast<std::size_t>(slot)];
-        if (object == nullptr || !object->IsActive())
-            continue;
-        const MarrowRect& swept = object->sweptBoundingRectangle;
-        grid.PointToCell(swept.left, swept.bottom, object->firstColumn, object->firstRow);
-        grid.PointToCell(swept.right, swept.top, object->lastColumn, object->lastRow);
-        for (std::int32_t c = object->firstColumn; c <= object->lastColumn; ++c)
-        {
-            for (std::int32_t r = object->firstRow; r <= object->lastRow; ++r)
-                grid.AddDynamicObject(c, r, slot);
-        }
+        for (std::int32_t r = object.firstRow; r <= object.lastRow; ++r)
+            grid.AddDynamicObject(c, r, slot);
     }
 }
 
 void CollisionLayer::FindPairs()
 {
+    objectsWithCandidates.clear();
+    const auto add = [this](DynamicObject* owner, const DynamicObject* partner) {
+        if (owner->candidateCount == 0)
+            objectsWithCandidates.push_back(owner->index);
+        owner->AddCollisionCandidate(partner->index);
+    };
     for (std::int32_t cell : grid.GetOccupiedCells())
     {
         const std::span<const std::int32_t> list = grid.DynamicEntries(grid.cells[static_cast<std::size_t>(cell)]);
@@ -418,25 +471,25 @@ void CollisionLayer::FindPairs()
                 if (!IsRectangleOverlapping(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
                     continue;
                 if (a->moving)
-                    a->AddCollisionCandidate(b->index);
+                    add(a, b);
                 else if (b->moving)
-                    b->AddCollisionCandidate(a->index);
+                    add(b, a);
                 else if (a->updateOnIdle)
-                    a->AddCollisionCandidate(b->index);
+                    add(a, b);
                 else if (b->updateOnIdle)
-                    b->AddCollisionCandidate(a->index);
+                    add(b, a);
             }
         }
     }
+    // The pair tests run in slot order, as a pass over every object would.
+    std::sort(objectsWithCandidates.begin(), objectsWithCandidates.end());
 }
 
 void CollisionLayer::RunPairTests()
 {
-    for (std::int32_t slot = 1; slot < nextDynamicObject; ++slot)
+    for (std::int32_t slot : objectsWithCandidates)
     {
         DynamicObject* x = dynamicObjects[static_cast<std::size_t>(slot)];
-        if (x == nullptr || !x->IsActive())
-            continue;
         for (std::int32_t i = 0; i < x->candidateCount; ++i)
         {
             DynamicObject* y = dynamicObjects[static_cast<std::size_t>(x->candidates[static_cast<std::size_t>(i)])];
@@ -461,51 +514,7 @@ void CollisionLayer::TestStaticsAndTileMaps()
         if (x == nullptr || !x->IsActive())
             continue;
         if ((x->moving || x->updateOnIdle) && grid.HasCells())
-        {
-            // A new stamp per object stands for clearing every static's flag.
-            ++testStamp;
-            if (testStamp == 0)
-                testStamp = 1;
-            x->BeginStaticSweeps();
-            for (std::int32_t c = x->firstColumn; c <= x->lastColumn; ++c)
-            {
-                for (std::int32_t r = x->firstRow; r <= x->lastRow; ++r)
-                {
-                    const CollisionGridCell& cell = grid.Cell(c, r);
-                    for (std::int32_t listed : grid.StaticCircleEntries(cell))
-                    {
-                        StaticCollisionCircle* circle = GetStaticCircle(listed);
-                        if (circle == nullptr || circle->testedStamp == testStamp || !x->canCollid[circle->z])
-                            continue;
-                        if (x->collisionType != 0)
-                        {
-                            if (x->moving)
-                                x->SweepStaticCircle(circle, &layerIndex);
-                            else
-                                x->TestStaticCircle(circle, &layerIndex);
-                        }
-                        circle->testedStamp = testStamp;
-                        circle->tested = 1;
-                    }
-                    for (std::int32_t listed : grid.StaticLineSegmentEntries(cell))
-                    {
-                        StaticCollisionLineSegment* segment = GetStaticLineSegment(listed);
-                        if (segment == nullptr || segment->testedStamp == testStamp || !x->canCollid[segment->z])
-                            continue;
-                        if (x->collisionType != 0)
-                        {
-                            if (x->moving)
-                                x->SweepStaticLineSegment(segment, &layerIndex);
-                            else
-                                x->TestStaticLineSegment(segment, &layerIndex);
-                        }
-                        segment->testedStamp = testStamp;
-                        segment->tested = 1;
-                    }
-                }
-            }
-            x->EndStaticSweeps();
-        }
+            TestStatics(*x);
         for (std::int32_t t = 1; t < nextTileMap; ++t)
         {
             TileMap* map = tileMaps[static_cast<std::size_t>(t)];
@@ -514,7 +523,69 @@ void CollisionLayer::TestStaticsAndTileMaps()
             if (IsRectangleOverlapping(x->sweptBoundingRectangle, map->currentBoundingRectangle))
                 map->TestCollision(x, layerIndex);
         }
+        x->UpdateOldState();
     }
+}
+
+void CollisionLayer::TestStatics(DynamicObject& x)
+{
+    // A new stamp per object stands for clearing every static's flag.
+    ++testStamp;
+    if (testStamp == 0)
+        testStamp = 1;
+    x.BeginStaticSweeps();
+    for (std::int32_t c = x.firstColumn; c <= x.lastColumn; ++c)
+    {
+        for (std::int32_t r = x.firstRow; r <= x.lastRow; ++r)
+        {
+            const CollisionGridCell& cell = grid.Cell(c, r);
+            for (std::int32_t listed : grid.StaticCircleEntries(cell))
+            {
+                auto* packed = packedCircles.Find(listed);
+                if (packed == nullptr || packed->testedStamp == testStamp || !x.canCollid[packed->z])
+                    continue;
+                if (x.collisionType != 0)
+                {
+                    // The reference is formed, not read: only a hit reads the static.
+                    const StaticCollisionCircle& circle = *staticCircles[static_cast<std::size_t>(listed)];
+                    if (x.moving)
+                        x.SweepStaticCircle(packed->shape, circle, &layerIndex);
+                    else
+                        x.TestStaticCircle(packed->shape, circle, &layerIndex);
+                }
+                packed->testedStamp = testStamp;
+                testedCircles.push_back(listed);
+            }
+            for (std::int32_t listed : grid.StaticLineSegmentEntries(cell))
+            {
+                auto* packed = packedLineSegments.Find(listed);
+                if (packed == nullptr || packed->testedStamp == testStamp || !x.canCollid[packed->z])
+                    continue;
+                if (x.collisionType != 0)
+                {
+                    const StaticCollisionLineSegment& segment =
+                        *staticLineSegments[static_cast<std::size_t>(listed)];
+                    if (x.moving)
+                        x.SweepStaticLineSegment(packed->shape, segment, &layerIndex);
+                    else
+                        x.TestStaticLineSegment(packed->shape, segment, &layerIndex);
+                }
+                packed->testedStamp = testStamp;
+                testedLineSegments.push_back(listed);
+            }
+        }
+    }
+    x.EndStaticSweeps();
+}
+
+void CollisionLayer::MarkTestedStatics()
+{
+    for (std::int32_t slot : testedCircles)
+        staticCircles[static_cast<std::size_t>(slot)]->tested = 1;
+    for (std::int32_t slot : testedLineSegments)
+        staticLineSegments[static_cast<std::size_t>(slot)]->tested = 1;
+    testedCircles.clear();
+    testedLineSegments.clear();
 }
 
 // ---------------------------------------------------------------- save and load
@@ -651,6 +722,7 @@ bool CollisionLayer::Load(Core::File& file)
         !LoadTable(file, tileMaps, tileMapCapacity, nextTileMap, freeTileMaps, kTypeTileMap,
                    [] { return new TileMap(); }))
         return false;
+    HoldLoadedStatics();
     std::uint8_t counter = 0;
     if (!ReadValue(file, counter) || !ReadValue(file, layerIndex) || !spareRectangle.Load(file) ||
         !ReadVector(file, sparePoint) || !grid.Read(file))

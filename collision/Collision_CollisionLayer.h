@@ -3,6 +3,9 @@
 #include "Collision_CollisionGrid.h"
 #include "Collision_CollisionId.h"
 #include "Collision_MarrowRect.h"
+#include "Collision_PackedStatics.h"
+#include "Math_Circle2D.h"
+#include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
 
 #include <cstdint>
@@ -26,6 +29,7 @@ namespace Collision2D
 
 class DynamicObject;
 class MainCollisionObject;
+class StaticCollisionShape;
 class StaticCollisionCircle;
 class StaticCollisionLineSegment;
 class TileMap;
@@ -63,6 +67,9 @@ public:
                  std::int32_t columns, std::int32_t cellSize);
     void AddStaticCircleToGrid(const StaticCollisionCircle& circle);
     void AddStaticLineSegmentToGrid(const StaticCollisionLineSegment& segment);
+    // Called by a static this layer holds when its Z or its shape object
+    // changed.
+    void StaticChanged(const StaticCollisionShape& shape);
 
     // The layer's collision step.
     void Update(float dt);
@@ -117,8 +124,13 @@ private:
     std::int32_t StoreStaticLineSegment(StaticCollisionLineSegment* segment);
     std::int32_t StoreTileMap(TileMap* map, const Math::Point2D& position);
     void DeleteAll();
+    void HoldStaticCircle(StaticCollisionCircle& circle, std::int32_t slot);
+    void HoldStaticLineSegment(StaticCollisionLineSegment& segment, std::int32_t slot);
+    void HoldLoadedStatics();
+    void TestStatics(DynamicObject& x);
+    void MarkTestedStatics();
 
-    void PlaceDynamicObjectsInGrid();
+    void PlaceInGrid(DynamicObject& object, std::int32_t slot);
     void FindPairs();
     void RunPairTests();
     void TestStaticsAndTileMaps();
@@ -126,6 +138,15 @@ private:
     // Step stamp of the object being tested against the statics; a static
     // whose stamp equals it has been tested against that object already.
     std::uint32_t testStamp = 0;
+    PackedStatics<Math::Circle2D> packedCircles;
+    PackedStatics<Math::LineSegment2D> packedLineSegments;
+    // Slots of the statics tested this step, a slot once per object that
+    // tested it: their tested flags are set at the end of the step, in one
+    // pass that waits on no other read.
+    std::vector<std::int32_t> testedCircles;
+    std::vector<std::int32_t> testedLineSegments;
+    // Slots of the objects that found pair candidates this step, ascending.
+    std::vector<std::int32_t> objectsWithCandidates;
 };
 
 } // namespace Collision2D

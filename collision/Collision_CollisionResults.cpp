@@ -388,10 +388,10 @@ void CollisionResults::Reset()
         tileMaps[i].currentStaticIdsNumber = 0;
     }
     currentTileMapsNumber = 0;
-    touchedDynamicGeometries = 1;
-    touchedCircles = 1;
-    touchedLineSegments = 1;
-    touchedTileMaps = 1;
+    touchedDynamicGeometries = 0;
+    touchedCircles = 0;
+    touchedLineSegments = 0;
+    touchedTileMaps = 0;
 }
 
 namespace

@@ -177,12 +177,28 @@ public:
     // breaks the buffers' invariants or runs past the data.
     bool Load(Core::File& file);
 
-    // The record each writer fills next.
+    // The record each writer fills next; handing it out counts it as touched.
     BRECT_C& NextBoundingRectangle() { return boundingRectangles[currentBoundingRectanglesNumber]; }
-    DGEO_C& NextDynamicGeometry() { return dynamicGeometries[currentDynamicGeometriesNumber]; }
-    CIR_C& NextCircle() { return circles[currentCirclesNumber]; }
-    LNS_C& NextLineSegment() { return lineSegments[currentLineSegmentsNumber]; }
-    TMAP_C& NextTileMap() { return tileMaps[currentTileMapsNumber]; }
+    DGEO_C& NextDynamicGeometry()
+    {
+        TouchPending(touchedDynamicGeometries, currentDynamicGeometriesNumber);
+        return dynamicGeometries[currentDynamicGeometriesNumber];
+    }
+    CIR_C& NextCircle()
+    {
+        TouchPending(touchedCircles, currentCirclesNumber);
+        return circles[currentCirclesNumber];
+    }
+    LNS_C& NextLineSegment()
+    {
+        TouchPending(touchedLineSegments, currentLineSegmentsNumber);
+        return lineSegments[currentLineSegmentsNumber];
+    }
+    TMAP_C& NextTileMap()
+    {
+        TouchPending(touchedTileMaps, currentTileMapsNumber);
+        return tileMaps[currentTileMapsNumber];
+    }
 
     bool HasHits() const;
 
@@ -204,14 +220,22 @@ public:
     std::int32_t deltaBuffer = 5;
     std::int32_t secondDeltaBuffer = 20;
 
-    // Records that may have been written since the last reset: the largest
-    // count reached plus the pending record. Records beyond are in the state
+    // Records that may have been written since the last reset: those handed
+    // out as the next record or committed. Records beyond are in the state
     // Reset leaves, so Reset visits only these; the result is the same as
-    // visiting every record.
+    // visiting every record. A step whose object hit nothing of a kind thus
+    // leaves that kind's records alone, and they stay out of the cache.
     std::int32_t touchedDynamicGeometries = 1;
     std::int32_t touchedCircles = 1;
     std::int32_t touchedLineSegments = 1;
     std::int32_t touchedTileMaps = 1;
+
+private:
+    static void TouchPending(std::int32_t& touched, std::int32_t count)
+    {
+        if (count + 1 > touched)
+            touched = count + 1;
+    }
 };
 
 } // namespace Collision2D

@@ -135,6 +135,15 @@ public:
     void SweepStaticCircle(StaticCollisionCircle* circle, const std::uint8_t* layer);
     void TestStaticLineSegment(StaticCollisionLineSegment* segment, const std::uint8_t* layer);
     void TestStaticCircle(StaticCollisionCircle* circle, const std::uint8_t* layer);
+    // The same with the static's shape given apart: the layer passes the one
+    // it keeps, and the static itself is read only for a hit's record.
+    void SweepStaticLineSegment(const Math::LineSegment2D* shape, const StaticCollisionLineSegment& segment,
+                                const std::uint8_t* layer);
+    void SweepStaticCircle(const Math::Circle2D* shape, const StaticCollisionCircle& circle,
+                           const std::uint8_t* layer);
+    void TestStaticLineSegment(const Math::LineSegment2D* shape, const StaticCollisionLineSegment& segment,
+                               const std::uint8_t* layer);
+    void TestStaticCircle(const Math::Circle2D* shape, const StaticCollisionCircle& circle, const std::uint8_t* layer);
 
     // Frees the candidates and the world shapes; actor and frame become null.
     void Clear();

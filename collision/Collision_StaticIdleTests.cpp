@@ -26,9 +26,16 @@ void WriteIdlePose(const DynamicObject& object, SHAPE_C& entry)
 
 void DynamicObject::TestStaticLineSegment(StaticCollisionLineSegment* segment, const std::uint8_t* layer)
 {
-    if (!segment || !segment->GetLineSegment())
+    if (segment)
+        TestStaticLineSegment(segment->GetLineSegment(), *segment, layer);
+}
+
+void DynamicObject::TestStaticLineSegment(const Math::LineSegment2D* shape, const StaticCollisionLineSegment& segment,
+                                          const std::uint8_t* layer)
+{
+    if (!shape)
         return;
-    const Math::LineSegment2D& target = *segment->GetLineSegment();
+    const Math::LineSegment2D& target = *shape;
     const Math::Vector2D front = FrontNormalOf(target);
     LNS_C& entry = results.NextLineSegment();
     entry.numberOfIntersectedPoints = 0;
@@ -59,16 +66,23 @@ void DynamicObject::TestStaticLineSegment(StaticCollisionLineSegment* segment, c
 
     if (!touched)
         return;
-    WriteStaticIdentity(entry, *segment, kStaticLineSegmentBase, *layer);
+    WriteStaticIdentity(entry, segment, kStaticLineSegmentBase, *layer);
     WriteIdlePose(*this, entry);
     results.AddLineSegment();
 }
 
 void DynamicObject::TestStaticCircle(StaticCollisionCircle* circle, const std::uint8_t* layer)
 {
-    if (!circle || !circle->GetCircle())
+    if (circle)
+        TestStaticCircle(circle->GetCircle(), *circle, layer);
+}
+
+void DynamicObject::TestStaticCircle(const Math::Circle2D* shape, const StaticCollisionCircle& circle,
+                                     const std::uint8_t* layer)
+{
+    if (!shape)
         return;
-    const Math::Circle2D& target = *circle->GetCircle();
+    const Math::Circle2D& target = *shape;
     CIR_C& entry = results.NextCircle();
     entry.numberOfIntersectedPoints = 0;
     MergedEntry merged(entry);
@@ -101,7 +115,7 @@ void DynamicObject::TestStaticCircle(StaticCollisionCircle* circle, const std::u
 
     if (!touched)
         return;
-    WriteStaticIdentity(entry, *circle, kStaticCircleBase, *layer);
+    WriteStaticIdentity(entry, circle, kStaticCircleBase, *layer);
     WriteIdlePose(*this, entry);
     results.AddCircle();
 }

@@ -1,5 +1,6 @@
 #include "Collision_StaticShapes.h"
 
+#include "Collision_CollisionLayer.h"
 #include "Collision_Stream.h"
 
 namespace Collision2D
@@ -32,6 +33,13 @@ bool LoadTail(Core::File& file, StaticCollisionShape& s, std::int32_t& counter)
 }
 } // namespace
 
+void StaticCollisionShape::SetZCollision(std::uint8_t value)
+{
+    z = value;
+    if (holder != nullptr)
+        holder->StaticChanged(*this);
+}
+
 // ------------------------------------------------------------- circle
 
 StaticCollisionCircle::StaticCollisionCircle() : StaticCollisionShape(TakeSerialId(circleIdCounter))
@@ -56,6 +64,8 @@ StaticCollisionCircle* StaticCollisionCircle::Clone() const
 void StaticCollisionCircle::SetCircle(Math::Circle2D* shape)
 {
     circle.reset(shape);
+    if (holder != nullptr)
+        holder->StaticChanged(*this);
 }
 
 bool StaticCollisionCircle::Save(Core::File& file) const
@@ -75,7 +85,10 @@ bool StaticCollisionCircle::Load(Core::File& file)
     if (!ReadVector(file, shape->center) || !ReadValue(file, shape->radius))
         return false;
     circle = std::move(shape);
-    return LoadTail(file, *this, circleIdCounter);
+    const bool ok = LoadTail(file, *this, circleIdCounter);
+    if (holder != nullptr)
+        holder->StaticChanged(*this);
+    return ok;
 }
 
 void StaticCollisionCircle::ResetIdCounter()
@@ -112,6 +125,8 @@ StaticCollisionLineSegment* StaticCollisionLineSegment::Clone() const
 void StaticCollisionLineSegment::SetLineSegment(Math::LineSegment2D* shape)
 {
     lineSegment.reset(shape);
+    if (holder != nullptr)
+        holder->StaticChanged(*this);
 }
 
 bool StaticCollisionLineSegment::Save(Core::File& file) const
@@ -131,7 +146,10 @@ bool StaticCollisionLineSegment::Load(Core::File& file)
     if (!ReadVector(file, shape->pointA) || !ReadVector(file, shape->pointB))
         return false;
     lineSegment = std::move(shape);
-    return LoadTail(file, *this, lineSegmentIdCounter);
+    const bool ok = LoadTail(file, *this, lineSegmentIdCounter);
+    if (holder != nullptr)
+        holder->StaticChanged(*this);
+    return ok;
 }
 
 void StaticCollisionLineSegment::ResetIdCounter()

@@ -17,6 +17,8 @@ class File;
 namespace Collision2D
 {
 
+class CollisionLayer;
+
 // What every piece of fixed level geometry carries beside its shape: its
 // collision level, the user id from the level file and a serial id, counted
 // per shape class, that the narrow phase encodes into hit records.
@@ -26,7 +28,8 @@ public:
     StaticCollisionShape(const StaticCollisionShape&) = delete;
     StaticCollisionShape& operator=(const StaticCollisionShape&) = delete;
 
-    void SetZCollision(std::uint8_t value) { z = value; }
+    // Tells the layer that holds the static, which keeps its own copy of Z.
+    void SetZCollision(std::uint8_t value);
     std::uint8_t GetZCollision() const { return z; }
     void SetUserId(std::int32_t value) { userId = value; }
     std::int32_t GetUserId() const { return userId; }
@@ -36,9 +39,11 @@ public:
     std::int32_t userId = 0;
     std::uint8_t z = 0;
     std::uint8_t tested = 0;
-    // The layer's step stamp of the last object this static was tested
-    // against; replaces clearing every static's flag before each object.
-    std::uint32_t testedStamp = 0;
+    // The layer that holds the static and its slot in the layer's table;
+    // the layer keeps what its step reads of the static (see
+    // Collision_PackedStatics.h) and is told when that changes.
+    CollisionLayer* holder = nullptr;
+    std::int32_t holderSlot = 0;
 
 protected:
     explicit StaticCollisionShape(std::int32_t serialId) : id(serialId) {}

@@ -120,9 +120,16 @@ void DynamicObject::BeginStaticSweeps()
 
 void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, const std::uint8_t* layer)
 {
-    if (!segment || !segment->GetLineSegment() || subStepCount < 1)
+    if (segment)
+        SweepStaticLineSegment(segment->GetLineSegment(), *segment, layer);
+}
+
+void DynamicObject::SweepStaticLineSegment(const Math::LineSegment2D* shape, const StaticCollisionLineSegment& segment,
+                                           const std::uint8_t* layer)
+{
+    if (!shape || subStepCount < 1)
         return;
-    const Math::LineSegment2D target = *segment->GetLineSegment();
+    const Math::LineSegment2D target = *shape;
     const Math::Vector2D direction = DirectionOf(target);
     const Math::Vector2D front = LeftNormalOf(direction);
     const std::int32_t count = subStepCount;
@@ -186,7 +193,7 @@ void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, 
         if (hit)
         {
             LNS_C& entry = results.NextLineSegment();
-            WriteStaticIdentity(entry, *segment, kStaticLineSegmentBase, *layer);
+            WriteStaticIdentity(entry, segment, kStaticLineSegmentBase, *layer);
             FillContactPose(*this, entry, i, stepFraction, merged.Fraction());
             results.AddLineSegment();
             return;
@@ -196,9 +203,16 @@ void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, 
 
 void DynamicObject::SweepStaticCircle(StaticCollisionCircle* circle, const std::uint8_t* layer)
 {
-    if (!circle || !circle->GetCircle() || subStepCount < 1)
+    if (circle)
+        SweepStaticCircle(circle->GetCircle(), *circle, layer);
+}
+
+void DynamicObject::SweepStaticCircle(const Math::Circle2D* shape, const StaticCollisionCircle& circle,
+                                      const std::uint8_t* layer)
+{
+    if (!shape || subStepCount < 1)
         return;
-    const Math::Circle2D target = *circle->GetCircle();
+    const Math::Circle2D target = *shape;
     const std::int32_t count = subStepCount;
     const float stepFraction = 1.0f / static_cast<float>(count);
     float best = collisionThickness;
@@ -243,7 +257,7 @@ void DynamicObject::SweepStaticCircle(StaticCollisionCircle* circle, const std::
         if (hit)
         {
             CIR_C& entry = results.NextCircle();
-            WriteStaticIdentity(entry, *circle, kStaticCircleBase, *layer);
+            WriteStaticIdentity(entry, circle, kStaticCircleBase, *layer);
             FillContactPose(*this, entry, i, stepFraction, merged.Fraction());
             results.AddCircle();
             return;

@@ -3,9 +3,12 @@
 // step makes (counted through a replaced global operator new). The argument
 // is the number of movers; the area grows with it, so that the density stays
 // that of 1,000 movers on 3,000 x 3,000 units: a step that scales linearly
-// keeps its time per mover from 250 to 4,000.
+// keeps its time per mover from 250 to 4,000. The counters of work per mover
+// (cells, static list entries, pair candidates), taken once after the
+// warm-up, show that the scene keeps its density.
 
 #include "Collision_CollisionEngine.h"
+#include "Collision_CollisionLayer.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticShapes.h"
 
@@ -120,6 +123,36 @@ struct Scene
         }
         engine.Update(1.0f / 60.0f);
     }
+
+    // Per mover of the last step: the cells its swept box covers, the static
+    // entries listed in them and its pair candidates.
+    struct Work
+    {
+        double cells = 0.0;
+        double staticEntries = 0.0;
+        double candidates = 0.0;
+    };
+    Work CountWork() const
+    {
+        Work work;
+        CollisionLayer& layer = *engine.GetLayer(0);
+        CollisionGrid& grid = layer.GetGrid();
+        for (CollisionId id : ids)
+        {
+            const DynamicObject& object = *engine.GetDynamicObject(id);
+            work.candidates += object.candidateCount;
+            for (std::int32_t c = object.firstColumn; c <= object.lastColumn; ++c)
+            {
+                for (std::int32_t r = object.firstRow; r <= object.lastRow; ++r)
+                {
+                    work.cells += 1.0;
+                    work.staticEntries += static_cast<double>(grid.StaticLineSegmentEntries(grid.Cell(c, r)).size());
+                }
+            }
+        }
+        const double movers = static_cast<double>(ids.size());
+        return {work.cells / movers, work.staticEntries / movers, work.candidates / movers};
+    }
 };
 
 void BM_CollisionStep(benchmark::State& state)
@@ -128,6 +161,7 @@ void BM_CollisionStep(benchmark::State& state)
     Scene scene(movers);
     for (int i = 0; i < 600; ++i)
         scene.Step();
+    const Scene::Work work = scene.CountWork();
     long long allocations = 0;
     long long steps = 0;
     for (auto _ : state)
@@ -137,6 +171,9 @@ void BM_CollisionStep(benchmark::State& state)
         allocations += allocationCount.load() - before;
         ++steps;
     }
+    state.counters["cells_per_mover"] = work.cells;
+    state.counters["statics_per_mover"] = work.staticEntries;
+    state.counters["candidates_per_mover"] = work.candidates;
     state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
     state.counters["us_per_mover"] = benchmark::Counter(static_cast<double>(steps) * movers * 1e-6,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -442,6 +442,54 @@ TEST(CollisionLayer, StaticsTestedOncePerObjectAndOnlyWithGeometry)
     EXPECT_EQ(circle->tested, 0);
 }
 
+// The step reads a copy of each static's Z and shape kept by the layer: a
+// change made after the static joined the layer must reach that copy.
+TEST(CollisionLayer, StepSeesStaticsChangedAfterJoining)
+{
+    struct Case
+    {
+        const char* change;
+        void (*apply)(StaticCollisionLineSegment&);
+        int hits;
+    };
+    const Case cases[] = {
+        {"nothing", [](StaticCollisionLineSegment&) {}, 1},
+        {"Z the object ignores", [](StaticCollisionLineSegment& s) { s.SetZCollision(4); }, 0},
+        {"shape replaced out of reach",
+         [](StaticCollisionLineSegment& s) {
+             s.SetLineSegment(new Math::LineSegment2D(Math::Point2D(100, 190), Math::Point2D(140, 190)));
+         },
+         0},
+        {"shape moved in place out of reach", [](StaticCollisionLineSegment& s) { s.GetLineSegment()->pointA.y = 190; },
+         0},
+    };
+    CollisionActor ball;
+    auto* animation = new CollisionAnimation();
+    auto* frame = new CollisionFrame();
+    frame->SetBoundingRectangle(MarrowRect(5, -5, 5, -5), true);
+    frame->AddCollisionData(Math::Point2D(0, 0), 5.0f, 1, true);
+    animation->AddCollisionFrame(frame);
+    ball.AddCollisionAnimation(animation);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        CollisionLayer layer;
+        // Across the ball's path, inside one cell.
+        StaticCollisionLineSegment* wall = NewSegment(120, 110, 120, 130);
+        layer.AddCollision(wall, Math::Point2D(0, 0));
+        DynamicObject* object = NewObject(ball, 1);
+        object->SetCanCollid(4, 0);
+        layer.AddCollision(object, Math::Point2D(110, 120));
+        object->ResetMotion();
+        c.apply(*wall);
+        object->SetPosition(Math::Point2D(130, 120));
+        layer.Update(0.016f);
+        EXPECT_EQ(object->results.currentLineSegmentsNumber, c.hits);
+        EXPECT_EQ(wall->tested, c.hits == 0 && wall->z == 4 ? 0 : 1);
+    }
+    ball.DestroyContents();
+}
+
 TEST(CollisionLayer, SaveLoadRoundTrip)
 {
     CollisionLayer::ResetLayerCounter();
