@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -39,13 +40,33 @@ namespace
             return PumpUntil([this] { Pump(); }, [&] { return serverEvents.Count(kind) >= count; });
         }
 
+        // The address the listener sees for this test's own connection.
+        // Other test processes on the loopback can reach the listener too,
+        // so a connection is known by its address, not by the event count.
+        static Network::SocketAddress PeerOf(int socket)
+        {
+            Network::SocketAddress peer;
+            EXPECT_TRUE(PAL::GetSocketName(socket, peer.address));
+            return peer;
+        }
+
+        bool PumpUntilAccepted(const Network::SocketAddress& peer)
+        {
+            return PumpUntil([this] { Pump(); },
+                             [&] {
+                                 return std::ranges::any_of(serverEvents.events, [&](const Recorded& event) {
+                                     return event.kind == Network::ConnectionAccepted && event.address.SameEndpoint(peer);
+                                 });
+                             });
+        }
+
         // A plain blocking connection to the listener.
         void ConnectRaw()
         {
             rawSocket = PAL::OpenSocket(PAL::StreamSocket);
             ASSERT_GE(rawSocket, 0);
             ASSERT_EQ(PAL::ConnectSocket(rawSocket, listenAddress.address), PAL::SocketStatus::Done);
-            ASSERT_TRUE(PumpUntilCount(Network::ConnectionAccepted, 1));
+            ASSERT_TRUE(PumpUntilAccepted(PeerOf(rawSocket)));
         }
 
         void SendRaw(const Network::Frame& bytes)
@@ -113,12 +134,10 @@ namespace
     {
         ConnectRaw();
         const int first = rawSocket;
-        const Network::SocketAddress firstPeer = serverEvents.events.back().address;
-        rawSocket = PAL::OpenSocket(PAL::StreamSocket);
-        ASSERT_EQ(PAL::ConnectSocket(rawSocket, listenAddress.address), PAL::SocketStatus::Done);
-        ASSERT_TRUE(PumpUntilCount(Network::ConnectionAccepted, 2));
+        const Network::SocketAddress firstPeer = PeerOf(first);
+        ConnectRaw();
         const int second = rawSocket;
-        const Network::SocketAddress secondPeer = serverEvents.events.back().address;
+        const Network::SocketAddress secondPeer = PeerOf(second);
 
         EXPECT_TRUE(server.Send(2, 9, "one", 3, firstPeer));
         EXPECT_TRUE(server.Send(2, 9, "two", 3, secondPeer));
