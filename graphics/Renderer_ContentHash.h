@@ -2,7 +2,7 @@
 
 // A 64-bit hash that tells files and pixel blocks apart (not a defence
 // against someone crafting a collision). Fast enough to check every level
-// of the pictures a level switch reads: a few bytes per cycle.
+// of the pictures a level switch reads: xxHash64, from libxxhash.
 
 #include <cstddef>
 #include <cstdint>
