@@ -533,7 +533,7 @@ void CollisionLayer::TestStatics(DynamicObject& x)
     ++testStamp;
     if (testStamp == 0)
         testStamp = 1;
-    x.BeginStaticSweeps();
+    x.BeginStaticSweeps(staticSweepScratch);
     for (std::int32_t c = x.firstColumn; c <= x.lastColumn; ++c)
     {
         for (std::int32_t r = x.firstRow; r <= x.lastRow; ++r)

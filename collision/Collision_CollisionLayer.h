@@ -4,6 +4,7 @@
 #include "Collision_CollisionId.h"
 #include "Collision_MarrowRect.h"
 #include "Collision_PackedStatics.h"
+#include "Collision_StaticSweepScratch.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
@@ -145,6 +146,8 @@ private:
     // pass that waits on no other read.
     std::vector<std::int32_t> testedCircles;
     std::vector<std::int32_t> testedLineSegments;
+    // The sweeps of the object being tested against the statics.
+    StaticSweepScratch staticSweepScratch;
     // Slots of the objects that found pair candidates this step, ascending.
     std::vector<std::int32_t> objectsWithCandidates;
 };

@@ -300,7 +300,7 @@ bool BRECT_C::Load(Core::File& file)
 // ---------------------------------------------------------------- results
 
 CollisionResults::CollisionResults()
-    : boundingRectangles(5), dynamicGeometries(5), circles(5), lineSegments(5), tileMaps(20)
+    : circles(5), lineSegments(5), boundingRectangles(5), dynamicGeometries(5), tileMaps(20)
 {
 }
 
@@ -354,7 +354,11 @@ void ClearOwnShapeMarkers(SHAPE_C& record)
 void CollisionResults::Reset()
 {
     currentBoundingRectanglesNumber = 0;
-    const auto limit = [](std::int32_t touched, std::size_t size) {
+    // A kind with no touched record is passed over without a look at its
+    // array, which then stays out of the cache.
+    const auto limit = [](std::int32_t touched, std::size_t size) -> std::size_t {
+        if (touched <= 0)
+            return 0;
         return std::min(static_cast<std::size_t>(touched), size);
     };
     for (std::size_t i = 0; i < limit(touchedDynamicGeometries, dynamicGeometries.size()); ++i)

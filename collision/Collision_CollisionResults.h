@@ -200,28 +200,25 @@ public:
         return tileMaps[currentTileMapsNumber];
     }
 
+    // The record NextCircle (NextLineSegment) hands out, not yet counted as
+    // touched: for a writer that often leaves it unwritten and counts it
+    // itself before it writes (see MergedEntry). An unwritten record then
+    // stays out of the next Reset, and out of the cache.
+    CIR_C& UpcomingCircle() { return circles[currentCirclesNumber]; }
+    LNS_C& UpcomingLineSegment() { return lineSegments[currentLineSegmentsNumber]; }
+
     bool HasHits() const;
 
-    Core::PooledVector<BRECT_C> boundingRectangles;
-    Core::PooledVector<DGEO_C> dynamicGeometries;
-    Core::PooledVector<CIR_C> circles;
-    Core::PooledVector<LNS_C> lineSegments;
-    Core::PooledVector<TMAP_C> tileMaps;
-    std::int32_t buffer_BoundingRectangles = 5;
-    std::int32_t buffer_DynamicGeometries = 5;
-    std::int32_t buffer_Circles = 5;
-    std::int32_t buffer_LineSegments = 5;
-    std::int32_t buffer_TileMaps = 20;
+    // The counts and the records of the static hits first: the statics pass
+    // of the collision step reads these of every object, the rest only after
+    // a hit.
     std::int32_t currentBoundingRectanglesNumber = 0;
     std::int32_t currentDynamicGeometriesNumber = 0;
     std::int32_t currentCirclesNumber = 0;
     std::int32_t currentLineSegmentsNumber = 0;
     std::int32_t currentTileMapsNumber = 0;
-    std::int32_t deltaBuffer = 5;
-    std::int32_t secondDeltaBuffer = 20;
-
     // Records that may have been written since the last reset: those handed
-    // out as the next record or committed. Records beyond are in the state
+    // out as the next record, written as the upcoming one, or committed. Records beyond are in the state
     // Reset leaves, so Reset visits only these; the result is the same as
     // visiting every record. A step whose object hit nothing of a kind thus
     // leaves that kind's records alone, and they stay out of the cache.
@@ -229,6 +226,19 @@ public:
     std::int32_t touchedCircles = 1;
     std::int32_t touchedLineSegments = 1;
     std::int32_t touchedTileMaps = 1;
+
+    Core::PooledVector<CIR_C> circles;
+    Core::PooledVector<LNS_C> lineSegments;
+    Core::PooledVector<BRECT_C> boundingRectangles;
+    Core::PooledVector<DGEO_C> dynamicGeometries;
+    Core::PooledVector<TMAP_C> tileMaps;
+    std::int32_t buffer_BoundingRectangles = 5;
+    std::int32_t buffer_DynamicGeometries = 5;
+    std::int32_t buffer_Circles = 5;
+    std::int32_t buffer_LineSegments = 5;
+    std::int32_t buffer_TileMaps = 20;
+    std::int32_t deltaBuffer = 5;
+    std::int32_t secondDeltaBuffer = 20;
 
 private:
     static void TouchPending(std::int32_t& touched, std::int32_t count)

@@ -5,6 +5,7 @@
 #include "Collision_MainCollisionObject.h"
 #include "Collision_MarrowRect.h"
 #include "Collision_Pose.h"
+#include "Collision_StaticSweepScratch.h"
 #include "Core_PooledVector.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
@@ -150,9 +151,10 @@ public:
 
     // Between these calls the object's pose is fixed and it is swept against
     // one static after another: its origin and circles in each sub-step are
-    // then placed once for all of them instead of once per static.
-    void BeginStaticSweeps();
-    void EndStaticSweeps() { staticSweepPass = false; }
+    // then placed once, into the scratch, for all of them instead of once per
+    // static.
+    void BeginStaticSweeps(StaticSweepScratch& scratch);
+    void EndStaticSweeps() { staticSweep = nullptr; }
 
     bool Save(Core::File& file) const;
     // Fails cleanly on a short record or a count beyond its capacity.
@@ -162,90 +164,77 @@ public:
     static std::int32_t GetMaximumInterpolationValue();
     static void SetMaximumInterpolationValue(std::int32_t value);
 
-    // Fields, in the order of the record they describe.
+    // Fields. Save and Load keep the record's own order; here the fields
+    // that the collision step reads of every object come first, those of its
+    // statics pass ahead of those of its motion update, then the rest, so
+    // that a step fetches a few cache lines of an object instead of most of
+    // its kilobyte.
     std::int32_t index = 0;
     std::uint8_t z = 0;
-    Math::Point2D oldPosition;
-    Math::Point2D position;
-    Math::Point2D subStepPosition;
-    Math::Vector2D offset;
-    float oldOrientation = 0.0f;
-    float orientation = 0.0f;
-    Math::Point2D sparePoint;
-    float spareAngle = 0.0f;
-    Math::Vector2D velocity;
-    float angularDelta = 0.0f;
-    Math::Vector2D subStepDisplacement;
-    float subStepRotation = 0.0f;
-    std::uint8_t updateOnIdle = 0;
-    CollisionActor* actor = nullptr;
-    CollisionFrame* currentFrame = nullptr;
-    // The current frame's shapes in the selected flip variant, in the frame's
-    // order. They grow to the largest count seen and never shrink; only the
-    // first k (the frame's count) are meaningful. Entries point into the actor.
-    Core::PooledVector<const Math::LineSegment2D*> localLineSegments;
-    Core::PooledVector<const Math::Circle2D*> localCircles;
-    Core::PooledVector<const Math::Point2D*> localHotSpots;
-    MarrowRect boundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    std::int32_t animationIndex = 0;
-    std::int32_t frameIndex = 0;
-    std::uint8_t horizontalFlip = 0;
-    std::uint8_t verticalFlip = 0;
-    MarrowRect oldBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    MarrowRect currentBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    MarrowRect sweptBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    MarrowRect subStepBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    // World shapes, sized once per actor to its richest frame of each kind.
-    Core::PooledVector<Math::LineSegment2D> oldLineSegments;
-    Core::PooledVector<Math::LineSegment2D> currentLineSegments;
-    Core::PooledVector<Math::LineSegment2D> subStepLineSegments;
-    Core::PooledVector<Math::Circle2D> oldCircles;
-    Core::PooledVector<Math::Circle2D> currentCircles;
-    Core::PooledVector<Math::Circle2D> subStepCircles;
-    Core::PooledVector<Math::Point2D> oldHotSpots;
-    Core::PooledVector<Math::Point2D> currentHotSpots;
-    Core::PooledVector<Math::Point2D> subStepHotSpots;
     std::uint8_t moving = 0;
+    std::uint8_t updateOnIdle = 0;
+    std::uint8_t collisionType = 0;
+    CollisionFrame* currentFrame = nullptr;
     std::int32_t subStepCount = 10;
-    std::uint8_t canCollid[256] = {};
+    float collisionThickness = 0.0f;
+    Math::Point2D oldPosition;
+    Math::Vector2D velocity;
+    float oldOrientation = 0.0f;
+    float angularDelta = 0.0f;
+    Math::Point2D position;
+    float orientation = 0.0f;
+    Math::Vector2D offset;
+    Math::Point2D subStepPosition;
     std::int32_t firstColumn = 0;
     std::int32_t lastColumn = 0;
     std::int32_t firstRow = 0;
     std::int32_t lastRow = 0;
+    // The layer's scratch while the object is swept against its statics
+    // (between BeginStaticSweeps and EndStaticSweeps), else null.
+    StaticSweepScratch* staticSweep = nullptr;
+    // The current frame's shapes in the selected flip variant, in the frame's
+    // order (local*: entries point into the actor; they grow to the largest
+    // count seen and never shrink, and only the first k, the frame's count,
+    // are meaningful), and the world shapes (old*, subStep*, current*), sized
+    // once per actor to its richest frame of each kind.
+    Core::PooledVector<const Math::LineSegment2D*> localLineSegments;
+    Core::PooledVector<Math::LineSegment2D> oldLineSegments;
+    Core::PooledVector<Math::LineSegment2D> subStepLineSegments;
+    Core::PooledVector<const Math::Circle2D*> localCircles;
+    Core::PooledVector<Math::Circle2D> oldCircles;
+    Core::PooledVector<Math::Circle2D> subStepCircles;
+    CollisionResults results;
+
+    // Read by the motion update and the pair search.
+    CollisionActor* actor = nullptr;
+    std::int32_t animationIndex = 0;
+    std::int32_t frameIndex = 0;
+    std::uint8_t horizontalFlip = 0;
+    std::uint8_t verticalFlip = 0;
+    std::int32_t candidateCount = 0;
+    Math::Vector2D subStepDisplacement;
+    float subStepRotation = 0.0f;
+    MarrowRect sweptBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    MarrowRect boundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    MarrowRect oldBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    MarrowRect currentBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    Core::PooledVector<Math::LineSegment2D> currentLineSegments;
+    Core::PooledVector<Math::Circle2D> currentCircles;
+    Core::PooledVector<const Math::Point2D*> localHotSpots;
+    Core::PooledVector<Math::Point2D> oldHotSpots;
+    Core::PooledVector<Math::Point2D> currentHotSpots;
+    std::uint8_t canCollid[256] = {};
+
+    // Read by the step only for some objects, or not at all.
+    Core::PooledVector<Math::Point2D> subStepHotSpots;
+    Math::Point2D sparePoint;
+    float spareAngle = 0.0f;
+    MarrowRect subStepBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
     // Table indices of this step's partners; the array always has room for
     // one more (capacity 5, growing by 5).
     Core::PooledVector<std::int32_t> candidates;
     std::int32_t candidateCapacity = 5;
-    std::int32_t candidateCount = 0;
-    std::uint8_t collisionType = 0;
-    float collisionThickness = 0.0f;
-    CollisionResults results;
     std::uint8_t boundingRectangleCheckingTileMap = 1;
-
-    // What BeginStaticSweeps keeps, by sub-step: the origin at its start and
-    // end, and (circle count entries each) the circles placed over it.
-    struct SweptOrigin
-    {
-        Math::Point2D start;
-        Math::Point2D end;
-    };
-    struct SweptCircle
-    {
-        Math::Point2D start;
-        Math::Point2D end;
-        Math::Point2D final;
-        float radius = 0.0f;
-        std::int32_t userId = 0;
-        // Length and direction of end - start.
-        float pathLength = 0.0f;
-        Math::Vector2D pathDirection;
-    };
-    Core::PooledVector<SweptOrigin> sweptOrigins;
-    Core::PooledVector<SweptCircle> sweptCircles;
-    std::int32_t sweptSubStepsPlaced = 0;
-    std::size_t sweptSegmentCount = 0;
-    std::size_t sweptCircleCount = 0;
-    bool staticSweepPass = false;
 
 private:
     void ClearWorldShapes();

@@ -147,6 +147,7 @@ bool MergedEntry::Merge(float f, const Contact& contact, ShapeKind ownShape, std
 {
     if (f > fraction)
         return false;
+    Touch();
     if (f < fraction)
     {
         fraction = f;
@@ -159,6 +160,7 @@ bool MergedEntry::Merge(float f, const Contact& contact, ShapeKind ownShape, std
 
 void MergedEntry::MergeImmediate(const Contact& contact, ShapeKind ownShape, std::int32_t ownUserId)
 {
+    Touch();
     if (fraction > 1.0f)
     {
         fraction = 1.0f;
@@ -170,6 +172,7 @@ void MergedEntry::MergeImmediate(const Contact& contact, ShapeKind ownShape, std
 
 void MergedEntry::Append(const Contact& contact, ShapeKind ownShape, std::int32_t ownUserId)
 {
+    Touch();
     Write(contact.count, contact, ownShape, ownUserId);
     entry.penetrationDistance = 0.0f;
 }

@@ -207,6 +207,12 @@ class MergedEntry
 {
 public:
     explicit MergedEntry(SHAPE_C& entry) : entry(entry) {}
+    // An entry not yet counted as touched (CollisionResults::UpcomingCircle):
+    // the first write counts it, raising touched to cover index.
+    MergedEntry(SHAPE_C& entry, std::int32_t& touched, std::int32_t index)
+        : entry(entry), touched(&touched), index(index)
+    {
+    }
 
     float Fraction() const { return fraction; }
     // A contact of fraction f: dropped when later than what is held, else
@@ -219,8 +225,15 @@ public:
 
 private:
     void Write(std::int32_t points, const Contact& contact, ShapeKind ownShape, std::int32_t ownUserId);
+    void Touch()
+    {
+        if (touched != nullptr && *touched < index + 1)
+            *touched = index + 1;
+    }
 
     SHAPE_C& entry;
+    std::int32_t* touched = nullptr;
+    std::int32_t index = 0;
     float fraction = kNoFraction;
 };
 

@@ -33,25 +33,26 @@ struct SubStepPlacement
 {
     Math::Point2D origin0;
     Math::Point2D origin1;
-    const DynamicObject::SweptCircle* circles = nullptr; // null: place them directly
+    const StaticSweepScratch::SweptCircle* circles = nullptr; // null: place them directly
 };
 
-void PlaceSubStepOnce(DynamicObject& object, std::int32_t i, float stepFraction, std::size_t circles)
+void PlaceSubStepOnce(DynamicObject& object, StaticSweepScratch& scratch, std::int32_t i, float stepFraction,
+                      std::size_t circles)
 {
     const std::size_t count = static_cast<std::size_t>(object.subStepCount);
-    if (object.sweptOrigins.size() < count)
-        object.sweptOrigins.resize(count);
-    if (object.sweptCircles.size() < count * circles)
-        object.sweptCircles.resize(count * circles);
+    if (scratch.origins.size() < count)
+        scratch.origins.resize(count);
+    if (scratch.circles.size() < count * circles)
+        scratch.circles.resize(count * circles);
     const float subStep = static_cast<float>(i);
     const auto [t0, t1] = SpanOfSubStep(stepFraction, subStep);
     const std::size_t slot = static_cast<std::size_t>(i - 1);
-    object.sweptOrigins[slot].start = object.TransformPointAtTime(Math::Point2D(), t0);
-    object.sweptOrigins[slot].end = object.TransformPointAtTime(Math::Point2D(), t1);
+    scratch.origins[slot].start = object.TransformPointAtTime(Math::Point2D(), t0);
+    scratch.origins[slot].end = object.TransformPointAtTime(Math::Point2D(), t1);
     for (std::size_t k = 0; k < circles; ++k)
     {
         const PlacedCircle placed = PlaceCircle(object, k, subStep, t0, t1);
-        DynamicObject::SweptCircle& kept = object.sweptCircles[slot * circles + k];
+        StaticSweepScratch::SweptCircle& kept = scratch.circles[slot * circles + k];
         kept.start = placed.start;
         kept.end = placed.end;
         kept.final = placed.final;
@@ -66,19 +67,20 @@ void PlaceSubStepOnce(DynamicObject& object, std::int32_t i, float stepFraction,
 SubStepPlacement PlaceSubStep(DynamicObject& object, std::int32_t i, float stepFraction, std::size_t circles)
 {
     SubStepPlacement placement;
-    if (!object.staticSweepPass)
+    StaticSweepScratch* scratch = object.staticSweep;
+    if (scratch == nullptr)
     {
         const auto [t0, t1] = SpanOfSubStep(stepFraction, static_cast<float>(i));
         placement.origin0 = object.TransformPointAtTime(Math::Point2D(), t0);
         placement.origin1 = object.TransformPointAtTime(Math::Point2D(), t1);
         return placement;
     }
-    while (object.sweptSubStepsPlaced < i)
-        PlaceSubStepOnce(object, ++object.sweptSubStepsPlaced, stepFraction, circles);
+    while (scratch->subStepsPlaced < i)
+        PlaceSubStepOnce(object, *scratch, ++scratch->subStepsPlaced, stepFraction, circles);
     const std::size_t slot = static_cast<std::size_t>(i - 1);
-    placement.origin0 = object.sweptOrigins[slot].start;
-    placement.origin1 = object.sweptOrigins[slot].end;
-    placement.circles = object.sweptCircles.data() + slot * circles;
+    placement.origin0 = scratch->origins[slot].start;
+    placement.origin1 = scratch->origins[slot].end;
+    placement.circles = scratch->circles.data() + slot * circles;
     return placement;
 }
 
@@ -87,7 +89,7 @@ PlacedCircle CircleOfSubStep(DynamicObject& object, const SubStepPlacement& plac
 {
     if (placement.circles == nullptr)
         return PlaceCircle(object, k, subStep, t0, t1);
-    const DynamicObject::SweptCircle& kept = placement.circles[k];
+    const StaticSweepScratch::SweptCircle& kept = placement.circles[k];
     PlacedCircle placed;
     placed.start = kept.start;
     placed.end = kept.end;
@@ -100,22 +102,22 @@ PlacedCircle CircleOfSubStep(DynamicObject& object, const SubStepPlacement& plac
 
 std::size_t SweptSegmentCount(const DynamicObject& object)
 {
-    return object.staticSweepPass ? object.sweptSegmentCount : SegmentCount(object);
+    return object.staticSweep != nullptr ? object.staticSweep->segmentCount : SegmentCount(object);
 }
 
 std::size_t SweptCircleCount(const DynamicObject& object)
 {
-    return object.staticSweepPass ? object.sweptCircleCount : CircleCount(object);
+    return object.staticSweep != nullptr ? object.staticSweep->circleCount : CircleCount(object);
 }
 
 } // namespace
 
-void DynamicObject::BeginStaticSweeps()
+void DynamicObject::BeginStaticSweeps(StaticSweepScratch& scratch)
 {
-    staticSweepPass = true;
-    sweptSubStepsPlaced = 0;
-    sweptSegmentCount = SegmentCount(*this);
-    sweptCircleCount = CircleCount(*this);
+    staticSweep = &scratch;
+    scratch.subStepsPlaced = 0;
+    scratch.segmentCount = SegmentCount(*this);
+    scratch.circleCount = CircleCount(*this);
 }
 
 void DynamicObject::SweepStaticLineSegment(StaticCollisionLineSegment* segment, const std::uint8_t* layer)
@@ -136,7 +138,8 @@ void DynamicObject::SweepStaticLineSegment(const Math::LineSegment2D* shape, con
     const float stepFraction = 1.0f / static_cast<float>(count);
     float best = collisionThickness;
 
-    MergedEntry merged(results.NextLineSegment());
+    // A static that is not hit leaves the entry unwritten, and so uncounted.
+    MergedEntry merged(results.UpcomingLineSegment(), results.touchedLineSegments, results.currentLineSegmentsNumber);
     StaticSink sink(merged);
     const std::size_t segments = SweptSegmentCount(*this);
     const std::size_t circles = SweptCircleCount(*this);
@@ -217,7 +220,7 @@ void DynamicObject::SweepStaticCircle(const Math::Circle2D* shape, const StaticC
     const float stepFraction = 1.0f / static_cast<float>(count);
     float best = collisionThickness;
 
-    MergedEntry merged(results.NextCircle());
+    MergedEntry merged(results.UpcomingCircle(), results.touchedCircles, results.currentCirclesNumber);
     StaticSink sink(merged);
     const std::size_t segments = SweptSegmentCount(*this);
     const std::size_t circles = SweptCircleCount(*this);

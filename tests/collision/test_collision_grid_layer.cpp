@@ -490,6 +490,45 @@ TEST(CollisionLayer, StepSeesStaticsChangedAfterJoining)
     ball.DestroyContents();
 }
 
+// A sweep against a static is handed the object's next hit record and mostly
+// leaves it unwritten; a record past the count must still read as reset once
+// the hits that wrote it are gone, steps later.
+TEST(CollisionLayer, MissedStaticsLeaveTheNextHitRecordReset)
+{
+    CollisionActor ball;
+    auto* animation = new CollisionAnimation();
+    auto* frame = new CollisionFrame();
+    frame->SetBoundingRectangle(MarrowRect(5, -5, 5, -5), true);
+    frame->AddCollisionData(Math::Point2D(0, 0), 5.0f, 1, true);
+    animation->AddCollisionFrame(frame);
+    ball.AddCollisionAnimation(animation);
+    CollisionLayer layer;
+    layer.AddCollision(NewSegment(120, 110, 120, 130), Math::Point2D(0, 0));
+    DynamicObject* object = NewObject(ball, 1);
+    layer.AddCollision(object, Math::Point2D(110, 120));
+    object->ResetMotion();
+
+    object->SetPosition(Math::Point2D(130, 120)); // through the wall
+    layer.Update(0.016f);
+    ASSERT_EQ(object->results.currentLineSegmentsNumber, 1);
+    EXPECT_EQ(object->results.lineSegments[0].myCircleUserId[0], 1);
+
+    for (float x : {150.0f, 170.0f}) // on beyond it: the wall is swept and missed
+    {
+        object->SetPosition(Math::Point2D(x, 120));
+        layer.Update(0.016f);
+    }
+    EXPECT_EQ(object->results.currentLineSegmentsNumber, 0);
+    const LNS_C& next = object->results.lineSegments[0];
+    EXPECT_EQ(next.numberOfIntersectedPoints, 0);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(next.myCircleUserId[k], kNoShapeUserId);
+        EXPECT_EQ(next.myLineSegmentUserId[k], kNoShapeUserId);
+    }
+    ball.DestroyContents();
+}
+
 TEST(CollisionLayer, SaveLoadRoundTrip)
 {
     CollisionLayer::ResetLayerCounter();
