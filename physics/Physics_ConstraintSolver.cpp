@@ -250,6 +250,7 @@ void ConstraintSolver::PackRows(const std::vector<uint8_t>* solveRow)
     for (std::size_t k = 0; k < n; ++k)
         visitPlace[order[k]] = static_cast<uint32_t>(k);
 
+    static_assert(sizeof(SweepRow) == 96, "a packed row fills one and a half cache lines");
     ResizeForPass(sweepRows, n);
     for (std::size_t k = 0; k < n; ++k)
     {
@@ -258,24 +259,22 @@ void ConstraintSolver::PackRows(const std::vector<uint8_t>* solveRow)
         const float* J = &jacobians[6 * i];
         const float* B = &massScaled[6 * i];
         SweepRow& row = sweepRows[k];
+        const bool fixed1 = dependency.body1 == RowDependency::Fixed;
+        const bool fixed2 = dependency.body2 == RowDependency::Fixed;
         row.jacobianXY = Float4{J[0], J[3], J[1], J[4]};
-        row.jacobianZ = Float4{J[2], J[5], 0.0f, 0.0f};
-        row.massScaled1 = Float4{B[0], B[1], B[2], 0.0f};
-        row.massScaled2 = Float4{B[3], B[4], B[5], 0.0f};
-        row.fixedAcceleration = Float4{0.0f, 0.0f, 0.0f, 0.0f};
-        // A fixed side reads its own zeros: rows that share the world body
-        // then share no memory either.
-        row.acceleration1 = dependency.body1 == RowDependency::Fixed ? reinterpret_cast<float*>(&row.fixedAcceleration) : rowAccelerations[2 * i];
-        row.acceleration2 = dependency.body2 == RowDependency::Fixed ? reinterpret_cast<float*>(&row.fixedAcceleration) : rowAccelerations[2 * i + 1];
-        row.rightHandSide = rightHandSides[i];
-        row.diagonal = diagonal[i];
-        row.lowerBound = lowerBounds[i];
-        row.upperBound = upperBounds[i];
+        row.jacobianZ = Float4{J[2], J[5], rightHandSides[i], diagonal[i]};
+        // A fixed side's values are zeros already, some of them -0; +0
+        // makes them its accelerations as well.
+        row.massScaled1 = fixed1 ? Float4{0.0f, 0.0f, 0.0f, 0.0f} : Float4{B[0], B[1], B[2], 0.0f};
+        row.massScaled2 = fixed2 ? Float4{0.0f, 0.0f, 0.0f, 0.0f} : Float4{B[3], B[4], B[5], 0.0f};
+        row.acceleration1 = fixed1 ? reinterpret_cast<float*>(&row.massScaled1) : rowAccelerations[2 * i];
+        row.acceleration2 = fixed2 ? reinterpret_cast<float*>(&row.massScaled2) : rowAccelerations[2 * i + 1];
         row.multiplier = multipliers[i];
-        row.coefficient = links[i].coefficient;
         row.normalRow = dependency.normalRow >= 0
                             ? static_cast<int32_t>(visitPlace[static_cast<std::size_t>(dependency.normalRow)])
                             : -1;
+        row.lowerBoundOrCoefficient = row.normalRow >= 0 ? links[i].coefficient : lowerBounds[i];
+        row.upperBound = upperBounds[i];
     }
 }
 
@@ -310,19 +309,20 @@ template <class Row>
     const Float4 a1 = Load4(slot1);
     const Float4 a2 = Load4(slot2);
     const Float4 xy = __builtin_shufflevector(a1, a2, 0, 4, 1, 5);
-    const Float4 z = __builtin_shufflevector(a1, a2, 2, 6, 2, 6);
+    // Lanes 2 and 3 take the unused fourth accelerations, zeros, against the
+    // right-hand side and the diagonal stored there.
+    const Float4 z = __builtin_shufflevector(a1, a2, 2, 6, 3, 7);
     const Float4 products = row.jacobianXY * xy;
     const Float4 parts = (products + __builtin_shufflevector(products, products, 2, 3, 2, 3)) + row.jacobianZ * z;
     const float old = row.multiplier;
-    float delta = row.rightHandSide - old * row.diagonal - parts[0] - parts[1];
-    float low = row.lowerBound;
+    float delta = row.RightHandSide() - old * row.Diagonal() - parts[0] - parts[1];
+    float low = row.lowerBoundOrCoefficient;
     float high = row.upperBound;
     if (row.normalRow >= 0)
     {
-        high = rows[static_cast<std::size_t>(row.normalRow)].multiplier * row.coefficient;
+        high = rows[static_cast<std::size_t>(row.normalRow)].multiplier * row.lowerBoundOrCoefficient;
         low = -high;
         row.upperBound = high;
-        row.lowerBound = low;
     }
     const float x = old + delta;
     const bool below = x < low;
@@ -355,7 +355,10 @@ void ConstraintSolver::UnpackRows()
         const std::size_t i = order[k];
         const SweepRow& row = sweepRows[k];
         multipliers[i] = row.multiplier;
-        lowerBounds[i] = row.lowerBound;
+        // Without a sweep a linked row keeps the bounds it came with.
+        if (row.normalRow >= 0 && iterations == 0)
+            continue;
+        lowerBounds[i] = row.normalRow >= 0 ? -row.upperBound : row.lowerBoundOrCoefficient;
         upperBounds[i] = row.upperBound;
     }
 }

@@ -111,27 +111,33 @@ public:
 private:
     using Float4 = float __attribute__((vector_size(16)));
 
-    // A row as the sweeps use it, in visiting order. The Jacobian and the
-    // mass-scaled values are laid out for four-wide arithmetic whose lanes
-    // do exactly the float operations of the plain method.
+    // A row as the sweeps use it, in visiting order: 96 bytes, so that the
+    // rows of a large pass stay in the processor's second-level cache from
+    // sweep to sweep. The Jacobian and the mass-scaled values are laid out
+    // for four-wide arithmetic whose lanes do exactly the float operations
+    // of the plain method.
     struct SweepRow
     {
-        Float4 jacobianXY;    // J0, J3, J1, J4: x and y of both sides
-        Float4 jacobianZ;     // J2, J5, 0, 0: the angular parts
-        Float4 massScaled1;   // B0, B1, B2, 0
-        Float4 massScaled2;   // B3, B4, B5, 0
-        // Stands for the accelerations of a side that never moves: zeros
-        // that the row's zero mass-scaled values keep zero.
-        Float4 fixedAcceleration;
+        Float4 jacobianXY;   // J0, J3, J1, J4: x and y of both sides
+        Float4 jacobianZ;    // J2, J5: the angular parts; right-hand side, diagonal
+        Float4 massScaled1;  // B0, B1, B2, 0
+        Float4 massScaled2;  // B3, B4, B5, 0
+        // A side that never moves reads and writes its own mass-scaled
+        // values, +0 throughout, which stand for its accelerations: zeros
+        // that a zero change keeps zero. Rows that share the world body
+        // then share no memory either.
         float* acceleration1;
         float* acceleration2;
-        float rightHandSide;
-        float diagonal;
-        float lowerBound;
+        // Of a row that takes its bounds from a normal row: the coefficient,
+        // and the upper bound of its last visit (the lower one is its
+        // negation); of any other row, its two bounds.
+        float lowerBoundOrCoefficient;
         float upperBound;
         float multiplier;
-        float coefficient;
         int32_t normalRow;  // in visiting order; -1 for none
+
+        float RightHandSide() const { return jacobianZ[2]; }
+        float Diagonal() const { return jacobianZ[3]; }
     };
 
     void ComputeRightHandSides(float inverseStep);

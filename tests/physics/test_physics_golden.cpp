@@ -163,13 +163,15 @@ TEST_F(PhysicsFixture, JointSceneKeepsItsExactResults)
 }
 
 // The solver against a plain row-by-row reading of its sweeps, bit for bit,
-// on rows that share their bodies, rows whose two sides are one body and a
-// friction row bounded by its normal row.
+// on rows that share their bodies, rows whose two sides are one body, a
+// friction row bounded by its normal row and rows against a body that never
+// moves (whose side has negative Jacobian values, so -0 mass-scaled ones).
 TEST_F(PhysicsFixture, SolverSweepsMatchRowByRowReference)
 {
     SetStep(0.02f);
     Core::SmartPtr<RigidBody> a = MakeBody(Math::Point2D(), 2.0f, 0.5f);
     Core::SmartPtr<RigidBody> b = MakeBody(Math::Point2D(), 1.0f, 0.25f);
+    Core::SmartPtr<RigidBody> world = MakeBody(Math::Point2D(), 0.0f, 0.0f);
     struct RowInput
     {
         RigidBody* first;
@@ -186,16 +188,20 @@ TEST_F(PhysicsFixture, SolverSweepsMatchRowByRowReference)
         {a.Get(), b.Get(), {1.0f, 0.0f, -0.3f, -1.0f, 0.0f, 0.6f}, -0.5f, 0.0f, 0.0f, 0.0f, 1, 0.4f},
         {b.Get(), a.Get(), {0.6f, 0.8f, 0.1f, -0.6f, -0.8f, 0.2f}, 0.8f, 0.0f, -inf, 1.0f, -1, 0.0f},
         {a.Get(), b.Get(), {0.0f, 1.0f, 0.5f, 0.0f, -1.0f, 0.1f}, 2.0f, 0.0f, 0.0f, inf, -1, 0.0f},
+        {b.Get(), world.Get(), {0.0f, 1.0f, -0.2f, 0.0f, -1.0f, -0.3f}, 1.0f, 0.0f, 0.0f, inf, -1, 0.0f},
+        {world.Get(), a.Get(), {-0.8f, 0.6f, -0.1f, 0.8f, -0.6f, 0.4f}, 0.0f, 0.0f, 0.0f, inf, -1, 0.0f},
+        {b.Get(), world.Get(), {1.0f, 0.0f, 0.3f, -1.0f, 0.0f, -0.2f}, 0.0f, 0.0f, 0.0f, 0.0f, 5, 0.6f},
     };
-    const uint32_t count = 5;
+    const uint32_t count = 8;
 
     ConstraintSolver solver;
     solver.SetIterations(12);
     solver.SetRelaxation(0.9f);
     solver.SetMode(ConstraintSolver::CorrectionMode);
-    solver.Resize(count, 2);
+    solver.Resize(count, 3);
     a->SetConstraintAcceleration(solver.GetAcceleration(0));
     b->SetConstraintAcceleration(solver.GetAcceleration(1));
+    world->SetConstraintAcceleration(solver.GetAcceleration(2));
     for (uint32_t r = 0; r < count; ++r)
     {
         const RowInput& input = inputs[r];
@@ -216,8 +222,8 @@ TEST_F(PhysicsFixture, SolverSweepsMatchRowByRowReference)
 
     // The reference: every row visited in its own order, in every sweep.
     const float step = PhysicsEngine::GetSimulationInverseStep();
-    float accelerations[2][3] = {};
-    auto slotOf = [&](RigidBody* body) { return accelerations[body == a.Get() ? 0 : 1]; };
+    float accelerations[3][3] = {};
+    auto slotOf = [&](RigidBody* body) { return accelerations[body == a.Get() ? 0 : body == b.Get() ? 1 : 2]; };
     float J[count][6], B[count][6], rhs[count], diag[count], lower[count], upper[count], lambda[count] = {};
     for (uint32_t r = 0; r < count; ++r)
     {
@@ -273,15 +279,19 @@ TEST_F(PhysicsFixture, SolverSweepsMatchRowByRowReference)
     {
         SCOPED_TRACE(r);
         EXPECT_EQ(std::bit_cast<uint32_t>(solver.GetMultiplier(r)), std::bit_cast<uint32_t>(lambda[r]));
+        EXPECT_EQ(std::bit_cast<uint32_t>(solver.GetLowerBound(r)), std::bit_cast<uint32_t>(lower[r]));
         EXPECT_EQ(std::bit_cast<uint32_t>(solver.GetUpperBound(r)), std::bit_cast<uint32_t>(upper[r]));
     }
-    for (uint32_t slot = 0; slot < 2; ++slot)
+    for (uint32_t slot = 0; slot < 3; ++slot)
     {
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(std::bit_cast<uint32_t>(solver.GetAcceleration(slot)[k]),
                       std::bit_cast<uint32_t>(accelerations[slot][k]));
     }
     EXPECT_NE(lambda[0], 0.0f);  // the rows did act
+    EXPECT_NE(lambda[5], 0.0f);
+    EXPECT_NE(lambda[7], 0.0f);
     a->SetConstraintAcceleration(nullptr);
     b->SetConstraintAcceleration(nullptr);
+    world->SetConstraintAcceleration(nullptr);
 }

@@ -101,6 +101,19 @@ TEST_F(SolverFixture, FrictionRowFollowsItsNormalRowWithinTheSweep)
     }
 }
 
+TEST_F(SolverFixture, WithoutSweepsALinkedRowKeepsItsBounds)
+{
+    Size(2);
+    solver.SetIterations(0);
+    Row(0, alongY, 0.8f, 0.0f, Infinity);
+    Row(1, alongX, 10.0f, -3.0f, 7.0f);
+    solver.GetLink(1).normalRow = 0;
+    solver.GetLink(1).coefficient = 0.5f;
+    solver.Solve();
+    EXPECT_EQ(solver.GetLowerBound(1), -3.0f);
+    EXPECT_EQ(solver.GetUpperBound(1), 7.0f);
+}
+
 TEST_F(SolverFixture, WarmStartBeginsFromNineTenthsOfTheLastMultiplier)
 {
     Size(1);
