@@ -593,7 +593,7 @@ void CollisionLayer::MarkTestedStatics()
 namespace
 {
 
-bool SaveFreeList(Core::File& file, const std::deque<std::int32_t>& list)
+bool SaveFreeList(Core::File& file, const Core::PooledDeque<std::int32_t>& list)
 {
     bool ok = WriteValue(file, static_cast<std::int32_t>(list.size()));
     for (std::int32_t slot : list)
@@ -601,7 +601,7 @@ bool SaveFreeList(Core::File& file, const std::deque<std::int32_t>& list)
     return ok;
 }
 
-bool LoadFreeList(Core::File& file, std::deque<std::int32_t>& list)
+bool LoadFreeList(Core::File& file, Core::PooledDeque<std::int32_t>& list)
 {
     std::int32_t count = 0;
     if (!ReadValue(file, count) || !CountFits(file, count, 4))
@@ -617,7 +617,7 @@ bool LoadFreeList(Core::File& file, std::deque<std::int32_t>& list)
     return true;
 }
 
-bool IsFree(const std::deque<std::int32_t>& list, std::int32_t slot)
+bool IsFree(const Core::PooledDeque<std::int32_t>& list, std::int32_t slot)
 {
     return std::find(list.begin(), list.end(), slot) != list.end();
 }
@@ -640,7 +640,7 @@ bool SaveTable(Core::File& file, const std::vector<T*>& table, std::int32_t capa
 // free list does not name. Counts must fit the capacity and the data.
 template <class T, class Make>
 bool LoadTable(Core::File& file, std::vector<T*>& table, std::int32_t& capacity, std::int32_t& next,
-               std::deque<std::int32_t>& freeList, std::int32_t expectedType, Make make)
+               Core::PooledDeque<std::int32_t>& freeList, std::int32_t expectedType, Make make)
 {
     std::int32_t loadedCapacity = 0;
     std::int32_t loadedNext = 0;
@@ -685,7 +685,7 @@ bool LoadTable(Core::File& file, std::vector<T*>& table, std::int32_t& capacity,
 bool CollisionLayer::Save(Core::File& file) const
 {
     // A cleared static table is saved as an empty one, free slots included.
-    const std::deque<std::int32_t> none;
+    const Core::PooledDeque<std::int32_t> none;
     bool ok = SaveFreeList(file, freeDynamicObjects);
     ok = SaveFreeList(file, staticCircles.empty() ? none : freeStaticCircles) && ok;
     ok = SaveFreeList(file, staticLineSegments.empty() ? none : freeStaticLineSegments) && ok;

@@ -5,12 +5,12 @@
 #include "Collision_MarrowRect.h"
 #include "Collision_PackedStatics.h"
 #include "Collision_StaticSweepScratch.h"
+#include "Core_PooledDeque.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 struct lua_State;
@@ -108,10 +108,10 @@ public:
     std::uint8_t layerIndex = 0;
     MarrowRect spareRectangle{0.0f, 0.0f, 0.0f, 0.0f};
     Math::Point2D sparePoint;
-    std::deque<std::int32_t> freeDynamicObjects;
-    std::deque<std::int32_t> freeStaticCircles;
-    std::deque<std::int32_t> freeStaticLineSegments;
-    std::deque<std::int32_t> freeTileMaps;
+    Core::PooledDeque<std::int32_t> freeDynamicObjects;
+    Core::PooledDeque<std::int32_t> freeStaticCircles;
+    Core::PooledDeque<std::int32_t> freeStaticLineSegments;
+    Core::PooledDeque<std::int32_t> freeTileMaps;
     std::int32_t dynamicCapacity = 25;
     std::int32_t staticCircleCapacity = 10;
     std::int32_t staticLineSegmentCapacity = 10;

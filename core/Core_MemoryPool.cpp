@@ -55,6 +55,22 @@ namespace Core
         {
             spinLock.clear(std::memory_order_release);
         }
+
+        bool IsLargePooled(std::size_t size)
+        {
+            return size >= MemoryPool::SlotCount && size <= MemoryPool::LargeLimit;
+        }
+
+        // The class of a kept large size, and the rounded size its blocks have.
+        std::size_t LargeClass(std::size_t size)
+        {
+            return (size - MemoryPool::SlotCount + MemoryPool::LargeStep - 1) / MemoryPool::LargeStep;
+        }
+
+        std::size_t LargeClassBytes(std::size_t largeClass)
+        {
+            return MemoryPool::SlotCount + largeClass * MemoryPool::LargeStep;
+        }
     }
 
     MemoryPool::MemoryPool()
@@ -82,6 +98,16 @@ namespace Core
             delete sizeClass;
         }
         std::free(slots);
+        for (std::size_t largeClass = 0; largeClass < LargeClassCount; ++largeClass)
+        {
+            for (void* block = largeFreeLists[largeClass]; block != nullptr;)
+            {
+                Unpoison(block, LargeClassBytes(largeClass));
+                void* next = ReadLink(block);
+                std::free(block);
+                block = next;
+            }
+        }
     }
 
     MemoryPool* MemoryPool::GetInstance()
@@ -117,6 +143,8 @@ namespace Core
 
     void* MemoryPool::Allocate(std::size_t size)
     {
+        if (IsLargePooled(size))
+            return AllocateLarge(size);
         if (size >= SlotCount)
             return std::malloc(size);
         SizeClass* sizeClass = GetOrCreateSizeClass(size);
@@ -134,6 +162,11 @@ namespace Core
     {
         if (block == nullptr)
             return;
+        if (IsLargePooled(size))
+        {
+            FreeLarge(block, size);
+            return;
+        }
         if (size >= SlotCount)
         {
             std::free(block);
@@ -150,6 +183,40 @@ namespace Core
         WriteLink(block, sizeClass->freeList);
         sizeClass->freeList = block;
         Poison(block, sizeClass->itemSize);
+    }
+
+    void* MemoryPool::AllocateLarge(std::size_t size)
+    {
+        const std::size_t largeClass = LargeClass(size);
+        void* block = largeFreeLists[largeClass];
+        if (block == nullptr)
+            return std::malloc(LargeClassBytes(largeClass));
+        Unpoison(block, LargeClassBytes(largeClass));
+        largeFreeLists[largeClass] = ReadLink(block);
+        return block;
+    }
+
+    void MemoryPool::FreeLarge(void* block, std::size_t size)
+    {
+        if (IsPoisoned(block))
+        {
+            std::fprintf(stderr, "Core::MemoryPool: block %p of %zu bytes freed twice\n", block, size);
+            std::abort();
+        }
+        const std::size_t largeClass = LargeClass(size);
+        WriteLink(block, largeFreeLists[largeClass]);
+        largeFreeLists[largeClass] = block;
+        Poison(block, LargeClassBytes(largeClass));
+    }
+
+    std::size_t MemoryPool::GetFreeLargeBlockCount(std::size_t size) const
+    {
+        if (!IsLargePooled(size))
+            return 0;
+        std::size_t count = 0;
+        for (void* block = largeFreeLists[LargeClass(size)]; block != nullptr; block = ReadLink(block))
+            ++count;
+        return count;
     }
 
     const MemoryPool::SizeClass* MemoryPool::GetSizeClass(std::size_t size) const

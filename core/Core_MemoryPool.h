@@ -2,8 +2,11 @@
 
 // The pooled allocator: exact-size classes for blocks of 0 to 4095 bytes,
 // each refilled 256 items at a time and kept until the process ends. Blocks of
-// 4096 bytes and more come from the system heap. There is no header per block:
-// a block must be freed with the size it was allocated with.
+// 4 KB up to 64 KB (a spawned effect's particle mesh) are rounded up to a
+// whole kilobyte and kept on a free list per rounded size once freed, one
+// block taken from the system heap at a time; larger blocks come from the
+// system heap and go back to it. There is no header per block: a block must
+// be freed with the size it was allocated with.
 //
 // Engine objects (Core::Base) and container storage (Core::PoolAllocator) both
 // draw on the global pool through a small per-thread cache
@@ -37,6 +40,9 @@ namespace Core
     public:
         static constexpr std::size_t SlotCount = 4096;     // sizes 0 .. 4095
         static constexpr std::size_t ItemsPerChunk = 256;
+        static constexpr std::size_t LargeStep = 1024;
+        static constexpr std::size_t LargeLimit = 64 * 1024;   // the largest block kept
+        static constexpr std::size_t LargeClassCount = (LargeLimit - SlotCount) / LargeStep + 1;
 
         struct Chunk
         {
@@ -84,12 +90,18 @@ namespace Core
         // the number of chunks it holds.
         const SizeClass* GetSizeClass(std::size_t size) const;
         std::size_t GetChunkCount(std::size_t size) const;
+        // The freed blocks kept for the large size class that a block of
+        // that size falls in (0 for sizes the pool does not keep).
+        std::size_t GetFreeLargeBlockCount(std::size_t size) const;
 
     private:
         SizeClass* GetOrCreateSizeClass(std::size_t size);
         static bool AddChunk(SizeClass& sizeClass);
+        void* AllocateLarge(std::size_t size);
+        void FreeLarge(void* block, std::size_t size);
 
         SizeClass** slots;
+        void* largeFreeLists[LargeClassCount] = {};
     };
 
     // The allocator lock. The mutex is created through the allocator's thread

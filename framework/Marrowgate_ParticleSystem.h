@@ -5,6 +5,7 @@
 // random start and end values, and written into the engine's records every
 // step.
 
+#include "Core_PooledVector.h"
 #include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_ParticleSystemBase.h"
 #include "Math_Color.h"
@@ -95,7 +96,7 @@ namespace Marrowgate
         // Back to the unborn state.
         void Reset();
 
-        const std::vector<ParticleState>& GetParticles() const { return particles; }
+        const Core::PooledVector<ParticleState>& GetParticles() const { return particles; }
 
         // The parameters, set directly by the level builders.
         Math::Vector2D gravity;
@@ -131,7 +132,7 @@ namespace Marrowgate
         void Advance(ParticleState& particle, float dt);
         void WriteRecord(std::size_t i);
 
-        std::vector<ParticleState> particles;
+        Core::PooledVector<ParticleState> particles;
         Math::Point2D previousPosition;
         Core::SmartPtr<ParticleEmitter> emitter;
         uint32_t deadCount = 0;

@@ -4,6 +4,7 @@
 // turned toward the camera, all in one mesh and one render item. The owner
 // writes the particle records every frame.
 
+#include "Core_PooledVector.h"
 #include "Engine_Mesh.h"
 #include "Engine_Node.h"
 #include "Math_Color.h"
@@ -48,12 +49,12 @@ namespace Engine
             destinationBlend = destination;
         }
         void GetWorldBoundingVolume(BoundingVolume& out) const;
-        std::vector<Particle>& GetParticles() { return particles; }
+        Core::PooledVector<Particle>& GetParticles() { return particles; }
         const Core::SmartPtr<Mesh>& GetMesh() const { return mesh; }
         const Core::SmartPtr<Renderer::ITexture>& GetTexture() const { return texture; }
 
         Core::SmartPtr<Renderer::ITexture> texture;
-        std::vector<Particle> particles;
+        Core::PooledVector<Particle> particles;
         Core::SmartPtr<Mesh> mesh;
         int sourceBlend = 6;
         int destinationBlend = 7;

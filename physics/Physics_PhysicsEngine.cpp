@@ -123,6 +123,8 @@ uint32_t PhysicsEngine::AddRigidBody(const Core::SmartPtr<RigidBody>& body)
         return index;
     }
     bodies.push_back(body);
+    if (freeIndices.capacity() < bodies.capacity())
+        freeIndices.reserve(bodies.capacity());
     return static_cast<uint32_t>(bodies.size());
 }
 
@@ -646,7 +648,8 @@ void PhysicsEngine::Load(Core::File& file)
     }
 
     // Free indices must name empty slots of the table, each once.
-    std::deque<uint32_t> queue;
+    std::vector<uint32_t> queue;
+    queue.reserve(readTable.capacity());
     for (auto it = readFree.rbegin(); it != readFree.rend(); ++it)
     {
         const uint32_t index = *it;

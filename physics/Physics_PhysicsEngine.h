@@ -21,7 +21,6 @@
 #include "Physics_RigidBody.h"
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace Physics2D
@@ -142,7 +141,9 @@ private:
     void* contactListUpdateData = nullptr;
     Core::SmartPtr<RigidBody> staticBody;
     BodyTable bodies;
-    std::deque<uint32_t> freeIndices;
+    // The indices of removed bodies, the last removed reused first. Its room
+    // follows the table's, so that a removal never allocates.
+    std::vector<uint32_t> freeIndices;
     BodyTable activeBodies;
     JointList joints;
     ContactList contacts;

@@ -552,7 +552,7 @@ TEST(CollisionLayer, SaveLoadRoundTrip)
     EXPECT_EQ(file.GetRemaining(), 0u);
     EXPECT_EQ(CollisionLayer::GetLayerCounter(), 1);
     EXPECT_EQ(loaded.nextDynamicObject, 4);
-    EXPECT_EQ(loaded.freeDynamicObjects, (std::deque<std::int32_t>{2}));
+    EXPECT_EQ(loaded.freeDynamicObjects, (Core::PooledDeque<std::int32_t>{2}));
     EXPECT_EQ(loaded.GetDynamicObject(2), nullptr);
     ASSERT_NE(loaded.GetDynamicObject(3), nullptr);
     EXPECT_EQ(loaded.GetDynamicObject(3)->position.x, 20);

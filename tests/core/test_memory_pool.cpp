@@ -54,6 +54,65 @@ TEST(MemoryPool, LargestPooledSizeAndFirstHeapSize)
     pool.Free(heap, 4096);
 }
 
+TEST(MemoryPool, FreedLargeBlocksAreKeptByRoundedSize)
+{
+    // A freed block comes back for any size that rounds up to the same
+    // kilobyte, not for the next one; the largest kept size is 64 KB.
+    struct Case
+    {
+        std::size_t freed;
+        std::size_t asked;
+        bool reused;
+    };
+    const Case cases[] = {
+        {4096, 4096, true},  {4097, 5120, true},  {5120, 4097, true},   {5520, 6144, true},
+        {5120, 5121, false}, {4096, 4097, false}, {65536, 65536, true}, {65535, 64513, true},
+    };
+    for (const Case& c : cases)
+    {
+        Core::MemoryPool pool;
+        auto* block = static_cast<unsigned char*>(pool.Allocate(c.freed));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0xA5, c.freed);
+        pool.Free(block, c.freed);
+        EXPECT_EQ(pool.GetFreeLargeBlockCount(c.freed), 1u) << c.freed;
+        auto* again = static_cast<unsigned char*>(pool.Allocate(c.asked));
+        ASSERT_NE(again, nullptr);
+        std::memset(again, 0x5A, c.asked);
+        EXPECT_EQ(again == block, c.reused) << c.freed << " then " << c.asked;
+        EXPECT_EQ(pool.GetFreeLargeBlockCount(c.freed), c.reused ? 0u : 1u) << c.freed;
+        pool.Free(again, c.asked);
+    }
+}
+
+TEST(MemoryPool, BlocksAbove64KBGoBackToTheHeap)
+{
+    Core::MemoryPool pool;
+    void* block = pool.Allocate(65537);
+    ASSERT_NE(block, nullptr);
+    pool.Free(block, 65537);
+    EXPECT_EQ(pool.GetFreeLargeBlockCount(65537), 0u);
+    EXPECT_EQ(pool.GetFreeLargeBlockCount(4095), 0u);
+}
+
+#if !defined(MARROW_SANITIZE)
+// (Sanitizer builds give every container block its own heap block.)
+TEST(MemoryPool, LargeContainerStorageIsReusedThroughTheGlobalPool)
+{
+    // A spawned effect's mesh arrays: the second copy takes the first one's
+    // freed block instead of a new one from the system heap.
+    const std::vector<float, Core::PoolAllocator<float>> source(1380, 1.0f);
+    const float* first = nullptr;
+    {
+        const auto copy = source;
+        first = copy.data();
+    }
+    const auto copy = source;
+    EXPECT_EQ(copy.data(), first);
+    EXPECT_EQ(copy, source);
+}
+#endif
+
 TEST(MemoryPool, LastFreedIsFirstReused)
 {
     Core::MemoryPool pool;
@@ -283,5 +342,17 @@ TEST(MemoryPool, FreedItemsArePoisonedForAddressSanitizer)
     EXPECT_EQ(pool.Allocate(48), block);
     EXPECT_FALSE(__asan_region_is_poisoned(block, 48));
     pool.Free(block, 48);
+}
+
+TEST(MemoryPool, KeptLargeBlocksArePoisonedForAddressSanitizer)
+{
+    Core::MemoryPool pool;
+    auto* block = static_cast<unsigned char*>(pool.Allocate(5000));
+    EXPECT_FALSE(__asan_region_is_poisoned(block, 5000));
+    pool.Free(block, 5000);
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 4999));
+    EXPECT_EQ(pool.Allocate(5000), block);
+    EXPECT_FALSE(__asan_region_is_poisoned(block, 5000));
+    pool.Free(block, 5000);
 }
 #endif
