@@ -46,6 +46,9 @@ seeds=("fuzz/corpus/$target")
 if [ -d "fuzz/regressions/$target" ]; then seeds+=("fuzz/regressions/$target"); fi
 
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
+# Targets that read a file write each input to a temporary one: in memory
+# when the machine has a writable /dev/shm (several times faster than disk).
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

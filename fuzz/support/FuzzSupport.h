@@ -22,7 +22,10 @@ namespace FuzzSupport
     // A file of this process in the temporary folder, named after suffix.
     inline std::string TemporaryPath(const char* suffix)
     {
-        return "/tmp/marrow_fuzz_" + std::to_string(::getpid()) + "_" + suffix;
+        // TMPDIR lets a run keep its per-input files in memory (/dev/shm).
+        const char* folder = std::getenv("TMPDIR");
+        const std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+        return base + "/marrow_fuzz_" + std::to_string(::getpid()) + "_" + suffix;
     }
 
     // Writes the input to path; false when it cannot.
