@@ -214,8 +214,14 @@ namespace Core
         if (!IsLargePooled(size))
             return 0;
         std::size_t count = 0;
-        for (void* block = largeFreeLists[LargeClass(size)]; block != nullptr; block = ReadLink(block))
-            ++count;
+        for (void* block = largeFreeLists[LargeClass(size)]; block != nullptr; ++count)
+        {
+            // A kept block is poisoned whole, its link too.
+            Unpoison(block, sizeof(void*));
+            void* next = ReadLink(block);
+            Poison(block, sizeof(void*));
+            block = next;
+        }
         return count;
     }
 

@@ -49,11 +49,14 @@ std::set<std::pair<int, int>> CellsListingSegment(const CollisionGrid& grid, std
 struct BoxActor
 {
     CollisionActor actor;
-    explicit BoxActor(MarrowRect box = MarrowRect(5, -5, 5, -5))
+    // With a circle radius, the frame also holds a circle (user id 1) at its origin.
+    explicit BoxActor(MarrowRect box = MarrowRect(5, -5, 5, -5), float circleRadius = 0.0f)
     {
         auto* animation = new CollisionAnimation();
         auto* frame = new CollisionFrame();
         frame->SetBoundingRectangle(box, true);
+        if (circleRadius > 0.0f)
+            frame->AddCollisionData(Math::Point2D(0, 0), circleRadius, 1, true);
         animation->AddCollisionFrame(frame);
         actor.AddCollisionAnimation(animation);
     }
@@ -463,13 +466,7 @@ TEST(CollisionLayer, StepSeesStaticsChangedAfterJoining)
         {"shape moved in place out of reach", [](StaticCollisionLineSegment& s) { s.GetLineSegment()->pointA.y = 190; },
          0},
     };
-    CollisionActor ball;
-    auto* animation = new CollisionAnimation();
-    auto* frame = new CollisionFrame();
-    frame->SetBoundingRectangle(MarrowRect(5, -5, 5, -5), true);
-    frame->AddCollisionData(Math::Point2D(0, 0), 5.0f, 1, true);
-    animation->AddCollisionFrame(frame);
-    ball.AddCollisionAnimation(animation);
+    BoxActor ball(MarrowRect(5, -5, 5, -5), 5.0f);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.change);
@@ -477,7 +474,7 @@ TEST(CollisionLayer, StepSeesStaticsChangedAfterJoining)
         // Across the ball's path, inside one cell.
         StaticCollisionLineSegment* wall = NewSegment(120, 110, 120, 130);
         layer.AddCollision(wall, Math::Point2D(0, 0));
-        DynamicObject* object = NewObject(ball, 1);
+        DynamicObject* object = NewObject(ball.actor, 1);
         object->SetCanCollid(4, 0);
         layer.AddCollision(object, Math::Point2D(110, 120));
         object->ResetMotion();
@@ -487,7 +484,6 @@ TEST(CollisionLayer, StepSeesStaticsChangedAfterJoining)
         EXPECT_EQ(object->results.currentLineSegmentsNumber, c.hits);
         EXPECT_EQ(wall->tested, c.hits == 0 && wall->z == 4 ? 0 : 1);
     }
-    ball.DestroyContents();
 }
 
 // A sweep against a static is handed the object's next hit record and mostly
@@ -495,16 +491,10 @@ TEST(CollisionLayer, StepSeesStaticsChangedAfterJoining)
 // the hits that wrote it are gone, steps later.
 TEST(CollisionLayer, MissedStaticsLeaveTheNextHitRecordReset)
 {
-    CollisionActor ball;
-    auto* animation = new CollisionAnimation();
-    auto* frame = new CollisionFrame();
-    frame->SetBoundingRectangle(MarrowRect(5, -5, 5, -5), true);
-    frame->AddCollisionData(Math::Point2D(0, 0), 5.0f, 1, true);
-    animation->AddCollisionFrame(frame);
-    ball.AddCollisionAnimation(animation);
+    BoxActor ball(MarrowRect(5, -5, 5, -5), 5.0f);
     CollisionLayer layer;
     layer.AddCollision(NewSegment(120, 110, 120, 130), Math::Point2D(0, 0));
-    DynamicObject* object = NewObject(ball, 1);
+    DynamicObject* object = NewObject(ball.actor, 1);
     layer.AddCollision(object, Math::Point2D(110, 120));
     object->ResetMotion();
 
@@ -526,7 +516,6 @@ TEST(CollisionLayer, MissedStaticsLeaveTheNextHitRecordReset)
         EXPECT_EQ(next.myCircleUserId[k], kNoShapeUserId);
         EXPECT_EQ(next.myLineSegmentUserId[k], kNoShapeUserId);
     }
-    ball.DestroyContents();
 }
 
 TEST(CollisionLayer, SaveLoadRoundTrip)
