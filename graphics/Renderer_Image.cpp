@@ -6,8 +6,10 @@
 #include <stb_image.h>
 #include <stb_image_resize.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace Renderer {
 
@@ -53,11 +55,43 @@ bool ReadImageSize(const uint8_t* data, size_t size, int32_t& width, int32_t& he
     return true;
 }
 
+namespace {
+
+uint32_t ReadBigEndian32(const uint8_t* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+}
+
+// stb sets aside room for a PNG chunk's declared length before it reads the
+// chunk, so a few hundred bytes that claim a gigabyte of pixel data would cost
+// a gigabyte. A chunk can never hold more bytes than the file has left.
+bool PngChunksFitTheFile(const uint8_t* data, size_t size)
+{
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof signature || std::memcmp(data, signature, sizeof signature) != 0)
+        return true;
+    size_t offset = sizeof signature;
+    while (size - offset >= 8) {
+        const uint32_t length = ReadBigEndian32(data + offset);
+        const bool last = std::memcmp(data + offset + 4, "IEND", 4) == 0;
+        offset += 8;
+        if (length > size - offset)
+            return false;
+        if (last)
+            break;
+        offset += length;
+        offset += std::min<size_t>(4, size - offset);
+    }
+    return true;
+}
+
+} // namespace
+
 bool DecodeImageMemory(const uint8_t* data, size_t size, ArgbImage& image)
 {
     int32_t width = 0;
     int32_t height = 0;
-    if (!ReadImageSize(data, size, width, height))
+    if (!ReadImageSize(data, size, width, height) || !PngChunksFitTheFile(data, size))
         return false;
     const int length = static_cast<int>(size);
     int channels = 0;

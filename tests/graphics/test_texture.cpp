@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <GL/gl.h>
 
 using namespace Renderer;
@@ -69,6 +72,25 @@ TEST(ImageLayer, TransparentPixelsTakeTheirVisibleNeighboursColour)
     Surface surface;
     ImageToSurface(alone, surface);
     EXPECT_EQ(surface.bytes, (std::vector<uint8_t>{1, 2, 3, 0}));
+}
+
+TEST(ImageLayer, APngChunkLongerThanTheFileIsRefused)
+{
+    const std::string path = TestSupport::WritePng("chunk.png", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 200));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path.c_str(), bytes));
+    ArgbImage image;
+    ASSERT_TRUE(DecodeImageMemory(bytes.data(), bytes.size(), image));
+
+    const auto data = std::search(bytes.begin(), bytes.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, bytes.end());
+    const auto length = data - 4;
+    for (const uint8_t claim : {0x60, 0x00}) {
+        std::vector<uint8_t> claimed = bytes;
+        claimed[length - bytes.begin()] = claim;
+        claimed[length - bytes.begin() + 1] = 0xff;
+        EXPECT_FALSE(DecodeImageMemory(claimed.data(), claimed.size(), image)) << int(claim);
+    }
 }
 
 TEST(ImageLayer, NamesAreTakenByExtensionInAnyCase)
