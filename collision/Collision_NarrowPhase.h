@@ -7,6 +7,7 @@
 // gathers up to four points).
 
 #include "Collision_CollisionResults.h"
+#include "Collision_PlacedShapes.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
@@ -305,27 +306,6 @@ void RecordIdleContact(DynamicObject& a, ShapeKind hitOnB, ShapeKind ownShapeA, 
 // Names a static shape of the level in an entry that hit it: the collision
 // id of its serial id above idBase on the layer, its user id and its owner.
 void WriteStaticIdentity(SHAPE_C& entry, const StaticCollisionShape& shape, std::uint32_t idBase, std::uint8_t layer);
-
-// A shape of an object placed for sub-step i (t0 to t1): at the start (the
-// old-pose shape in the first sub-step), at the end (also written into the
-// object's sub-step list) and at the end of the frame step.
-struct PlacedSegment
-{
-    Math::LineSegment2D start;
-    Math::LineSegment2D end;
-    Math::Point2D finalA;
-    Math::Point2D finalB;
-    std::int32_t userId = 0;
-};
-
-struct PlacedCircle
-{
-    Math::Point2D start;
-    Math::Point2D end;
-    Math::Point2D final;
-    float radius = 0.0f;
-    std::int32_t userId = 0;
-};
 
 // The number of segments (circles) of the current frame that every list of
 // the object holds; 0 without a frame.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Collision_PlacedShapes.h"
 #include "Core_PooledVector.h"
 #include "Math_Vector2D.h"
 
@@ -25,12 +26,8 @@ struct StaticSweepScratch
     };
     struct SweptCircle
     {
-        Math::Point2D start;
-        Math::Point2D end;
-        Math::Point2D final;
-        float radius = 0.0f;
-        std::int32_t userId = 0;
-        // Length and direction of end - start.
+        PlacedCircle placed;
+        // Length and direction of placed.end - placed.start.
         float pathLength = 0.0f;
         Math::Vector2D pathDirection;
     };

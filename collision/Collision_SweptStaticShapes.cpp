@@ -51,14 +51,9 @@ void PlaceSubStepOnce(DynamicObject& object, StaticSweepScratch& scratch, std::i
     scratch.origins[slot].end = object.TransformPointAtTime(Math::Point2D(), t1);
     for (std::size_t k = 0; k < circles; ++k)
     {
-        const PlacedCircle placed = PlaceCircle(object, k, subStep, t0, t1);
         StaticSweepScratch::SweptCircle& kept = scratch.circles[slot * circles + k];
-        kept.start = placed.start;
-        kept.end = placed.end;
-        kept.final = placed.final;
-        kept.radius = placed.radius;
-        kept.userId = placed.userId;
-        const Math::Vector2D path = placed.end - placed.start;
+        kept.placed = PlaceCircle(object, k, subStep, t0, t1);
+        const Math::Vector2D path = kept.placed.end - kept.placed.start;
         kept.pathLength = path.GetLength();
         kept.pathDirection = NormalizedCopy(path);
     }
@@ -89,13 +84,7 @@ PlacedCircle CircleOfSubStep(DynamicObject& object, const SubStepPlacement& plac
 {
     if (placement.circles == nullptr)
         return PlaceCircle(object, k, subStep, t0, t1);
-    const StaticSweepScratch::SweptCircle& kept = placement.circles[k];
-    PlacedCircle placed;
-    placed.start = kept.start;
-    placed.end = kept.end;
-    placed.final = kept.final;
-    placed.radius = kept.radius;
-    placed.userId = kept.userId;
+    const PlacedCircle& placed = placement.circles[k].placed;
     object.subStepCircles[k].center = placed.end;
     return placed;
 }
