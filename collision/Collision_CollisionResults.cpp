@@ -10,21 +10,29 @@ namespace Collision2D
 namespace
 {
 
-// Largest size field a loaded buffer may claim: well beyond any real step,
-// small enough that a damaged stream cannot make us allocate gigabytes.
+// Largest size or growth step a loaded buffer may claim: well beyond any real
+// one. The records are allocated for the loaded count, not the claimed size.
 constexpr std::int64_t kMaximumLoadedBuffer = 1 << 16;
 
 // Counting half of every commit: one more record, and when the count reaches
-// the size the array grows by the step so the next record always exists.
+// the size, the size grows by the step. The array grows with it, so the next
+// record always exists; a loaded array holds only its loaded records and one
+// more, whatever size the stream claimed, and grows from there.
 template <class Record, class Size>
 void Commit(Core::PooledVector<Record>& records, Size& count, Size& size, Size step)
 {
     ++count;
     if (count >= size)
-    {
-        records.resize(records.size() + static_cast<std::size_t>(step));
         size += step;
-    }
+    if (static_cast<std::size_t>(count) >= records.size())
+        records.resize(records.size() + static_cast<std::size_t>(step));
+}
+
+// The records a loaded array must hold: those loaded and the next one.
+template <class Record, class Count>
+void MakeRoomForLoaded(Core::PooledVector<Record>& records, Count count)
+{
+    records.resize(std::max(records.size(), static_cast<std::size_t>(count) + 1));
 }
 
 void Touch(std::int32_t& touched, std::int32_t count)
@@ -131,8 +139,7 @@ namespace
 
 constexpr std::uint64_t kShapeRecordBytes = 124;
 
-// Reads a size, a count and count records into a nested array that keeps
-// what it holds and gains size more entries (the stored behaviour).
+// Reads a size, a count and count records into a nested array.
 template <class Record>
 bool LoadNested(Core::File& file, Core::PooledVector<Record>& records, std::int32_t& size, std::int32_t& count)
 {
@@ -145,7 +152,7 @@ bool LoadNested(Core::File& file, Core::PooledVector<Record>& records, std::int3
         file.SetReadError();
         return false;
     }
-    records.resize(records.size() + static_cast<std::size_t>(loadedSize));
+    MakeRoomForLoaded(records, loadedCount);
     for (std::int32_t i = 0; i < loadedCount; ++i)
     {
         if (!records[static_cast<std::size_t>(i)].Load(file))
@@ -260,8 +267,8 @@ bool TMAP_C::Load(Core::File& file)
         file.SetReadError();
         return false;
     }
-    newEntries.resize(newEntries.size() + newSize);
-    staticEntries.resize(staticEntries.size() + staticSize);
+    MakeRoomForLoaded(newEntries, newCount);
+    MakeRoomForLoaded(staticEntries, staticCount);
     for (std::uint32_t i = 0; i < newCount; ++i)
     {
         TMAP_DATA& entry = newEntries[i];
@@ -424,7 +431,7 @@ bool LoadBuffer(Core::File& file, Core::PooledVector<Record>& records, std::int3
         file.SetReadError();
         return false;
     }
-    records.assign(static_cast<std::size_t>(size), Record());
+    records.assign(static_cast<std::size_t>(count) + 1, Record());
     for (std::int32_t i = 0; i < count; ++i)
     {
         if (!records[static_cast<std::size_t>(i)].Load(file))

@@ -161,7 +161,9 @@ class CollisionResults
 public:
     CollisionResults();
     CollisionResults(const CollisionResults&) = default;
+    CollisionResults(CollisionResults&&) = default;
     CollisionResults& operator=(const CollisionResults&) = default;
+    CollisionResults& operator=(CollisionResults&&) = default;
 
     void AddBoundingRectangle();
     void AddDynamicGeometry();

@@ -160,6 +160,43 @@ TEST(CollisionResults, DamagedStreamFailsAndKeepsTheResults)
     EXPECT_FALSE(target.Load(truncated));
 }
 
+TEST(CollisionResults, ClaimedSizesAreKeptWithoutHoldingThatManyRecords)
+{
+    constexpr std::int32_t kClaimed = 1 << 16;
+    CollisionResults results;
+    results.NextCircle().id = 7;
+    results.AddCircle();
+    results.AddDynamicGeometry();
+    results.AddTileMap();
+    results.buffer_Circles = kClaimed;
+    results.buffer_DynamicGeometries = kClaimed;
+    results.dynamicGeometries[0].buffer_LineSegments = kClaimed;
+    results.tileMaps[0].buffer_NewIds = kClaimed;
+    Core::MemoryFile saved;
+    ASSERT_TRUE(results.Save(saved));
+
+    CollisionResults loaded;
+    ASSERT_TRUE(loaded.Load(saved));
+    EXPECT_LE(loaded.circles.size(), 2u);
+    EXPECT_LE(loaded.dynamicGeometries.size(), 2u);
+    EXPECT_LE(loaded.dynamicGeometries[0].lineSegments.size(), 5u);
+    EXPECT_LE(loaded.tileMaps[0].newEntries.size(), 20u);
+    Core::MemoryFile resaved;
+    ASSERT_TRUE(loaded.Save(resaved));
+    ASSERT_EQ(resaved.GetSize(), saved.GetSize());
+    EXPECT_EQ(std::memcmp(resaved.GetData(), saved.GetData(), saved.GetSize()), 0);
+
+    for (std::int32_t id = 8; id < 16; ++id)
+    {
+        loaded.NextCircle().id = id;
+        loaded.AddCircle();
+    }
+    EXPECT_EQ(loaded.currentCirclesNumber, 9);
+    EXPECT_EQ(loaded.buffer_Circles, kClaimed);
+    EXPECT_EQ(loaded.circles[0].id, 7);
+    EXPECT_EQ(loaded.circles[8].id, 15);
+}
+
 TEST(CollisionResults, CopyKeepsGrownArrays)
 {
     CollisionResults results;
