@@ -39,23 +39,26 @@ bool ReadWholeFile(const Core::String& fileName, std::vector<uint8_t>& bytes)
     return ok;
 }
 
-bool ReadImageSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height)
+namespace {
+
+bool StartsWith(const uint8_t* data, size_t size, const uint8_t* signature, size_t length)
 {
-    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX))
-        return false;
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
-        return false;
-    if (w < 1 || h < 1 || static_cast<int64_t>(w) * h > MaxImagePixels)
-        return false;
-    width = w;
-    height = h;
-    return true;
+    return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
-namespace {
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+const uint8_t kBmpSignature[2] = {'B', 'M'};
+const uint8_t kJpegSignature[3] = {0xff, 0xd8, 0xff};
+
+// The formats the program reads (see IsImageFileName). stb would also take
+// formats without a signature, such as TGA, and a few bytes of garbage then
+// pass for a picture of millions of pixels.
+bool IsReadableFormat(const uint8_t* data, size_t size)
+{
+    return StartsWith(data, size, kPngSignature, sizeof kPngSignature) ||
+           StartsWith(data, size, kBmpSignature, sizeof kBmpSignature) ||
+           StartsWith(data, size, kJpegSignature, sizeof kJpegSignature);
+}
 
 uint32_t ReadBigEndian32(const uint8_t* bytes)
 {
@@ -67,10 +70,7 @@ uint32_t ReadBigEndian32(const uint8_t* bytes)
 // a gigabyte. A chunk can never hold more bytes than the file has left.
 bool PngChunksFitTheFile(const uint8_t* data, size_t size)
 {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < sizeof signature || std::memcmp(data, signature, sizeof signature) != 0)
-        return true;
-    size_t offset = sizeof signature;
+    size_t offset = sizeof kPngSignature;
     while (size - offset >= 8) {
         const uint32_t length = ReadBigEndian32(data + offset);
         const bool last = std::memcmp(data + offset + 4, "IEND", 4) == 0;
@@ -85,13 +85,61 @@ bool PngChunksFitTheFile(const uint8_t* data, size_t size)
     return true;
 }
 
+uint16_t ReadLittleEndian16(const uint8_t* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+uint32_t ReadLittleEndian32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+}
+
+// stb reads the rows of a BMP past the end of a short file as zeros, so a
+// header alone would pass for a picture of any size. The rows the program
+// reads are stored uncompressed: they must all be in the file.
+bool BmpRowsFitTheFile(const uint8_t* data, size_t size, int32_t width, int32_t height)
+{
+    if (size < 30)
+        return false;
+    const bool oldHeader = ReadLittleEndian32(data + 14) == 12;
+    const uint64_t bitsPerPixel = ReadLittleEndian16(data + (oldHeader ? 24 : 28));
+    const uint64_t rowBytes = (uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
+    return rowBytes * uint64_t(height) <= size;
+}
+
+bool ClaimsFitTheFile(const uint8_t* data, size_t size, int32_t width, int32_t height)
+{
+    if (StartsWith(data, size, kPngSignature, sizeof kPngSignature))
+        return PngChunksFitTheFile(data, size);
+    if (StartsWith(data, size, kBmpSignature, sizeof kBmpSignature))
+        return BmpRowsFitTheFile(data, size, width, height);
+    return true;
+}
+
 } // namespace
+
+bool ReadImageSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height)
+{
+    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX) || !IsReadableFormat(data, size))
+        return false;
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
+        return false;
+    if (w < 1 || h < 1 || static_cast<int64_t>(w) * h > MaxImagePixels)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 bool DecodeImageMemory(const uint8_t* data, size_t size, ArgbImage& image)
 {
     int32_t width = 0;
     int32_t height = 0;
-    if (!ReadImageSize(data, size, width, height) || !PngChunksFitTheFile(data, size))
+    if (!ReadImageSize(data, size, width, height) || !ClaimsFitTheFile(data, size, width, height))
         return false;
     const int length = static_cast<int>(size);
     int channels = 0;

@@ -74,22 +74,62 @@ TEST(ImageLayer, TransparentPixelsTakeTheirVisibleNeighboursColour)
     EXPECT_EQ(surface.bytes, (std::vector<uint8_t>{1, 2, 3, 0}));
 }
 
-TEST(ImageLayer, APngChunkLongerThanTheFileIsRefused)
+namespace {
+
+void PutLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// One row of width 24-bit pixels (padded to four bytes) under a header that
+// claims height rows.
+std::vector<uint8_t> OneRowBmp(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> bytes(54 + (width * 3 + 3) / 4 * 4, 0x40);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLittleEndian(bytes, 2, static_cast<uint32_t>(bytes.size()), 4);
+    PutLittleEndian(bytes, 10, 54, 4);
+    PutLittleEndian(bytes, 14, 40, 4);
+    PutLittleEndian(bytes, 18, width, 4);
+    PutLittleEndian(bytes, 22, height, 4);
+    PutLittleEndian(bytes, 26, 1, 2);
+    PutLittleEndian(bytes, 28, 24, 2);
+    PutLittleEndian(bytes, 30, 0, 4);
+    return bytes;
+}
+
+} // namespace
+
+// A few bytes must not pass for a big picture: stb would allocate and fill it.
+TEST(ImageLayer, PicturesClaimingMoreThanTheirBytesOrOfOtherFormatsAreRefused)
 {
     const std::string path = TestSupport::WritePng("chunk.png", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 200));
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(path.c_str(), bytes));
-    ArgbImage image;
-    ASSERT_TRUE(DecodeImageMemory(bytes.data(), bytes.size(), image));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(ReadWholeFile(path.c_str(), png));
+    const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, png.end());
+    std::vector<uint8_t> pngClaimingMore = png;
+    pngClaimingMore[idat - png.begin() - 4] = 0x60;
 
-    const auto data = std::search(bytes.begin(), bytes.end(), std::begin("IDAT"), std::end("IDAT") - 1);
-    ASSERT_NE(data, bytes.end());
-    const auto length = data - 4;
-    for (const uint8_t claim : {0x60, 0x00}) {
-        std::vector<uint8_t> claimed = bytes;
-        claimed[length - bytes.begin()] = claim;
-        claimed[length - bytes.begin() + 1] = 0xff;
-        EXPECT_FALSE(DecodeImageMemory(claimed.data(), claimed.size(), image)) << int(claim);
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"png", png, true},
+        {"png chunk longer than the file", pngClaimingMore, false},
+        {"bmp", OneRowBmp(2, 1), true},
+        {"bmp of one row claiming 4096 x 4096", OneRowBmp(4096, 4096), false},
+        {"headerless format (TGA)", {0x2c, 0x00, 0x02, 0x81, 0x49, 0xff, 0x2b, 0x44, 0x41, 0x54,
+                                     0x63, 0x18, 0x28, 0x3b, 0x04, 0x0d, 0x18, 0x18, 0x82}, false},
+    };
+    for (const Case& c : cases) {
+        ArgbImage image;
+        EXPECT_EQ(DecodeImageMemory(c.bytes.data(), c.bytes.size(), image), c.decodes) << c.name;
     }
 }
 
