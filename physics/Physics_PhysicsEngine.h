@@ -136,6 +136,11 @@ private:
     void FillActiveRows();
     void KeepOldContacts();
     uint32_t NextMark();
+    // Gives the per-pass lists and the solver room for a pass of every
+    // joint, the contact limit's contacts and every body of the table.
+    // Done by the first pass after the bodies or joints have grown, so that
+    // a level's build gives its room once.
+    void ReservePassRoom();
 
     ContactListUpdate contactListUpdate = nullptr;
     void* contactListUpdateData = nullptr;
@@ -154,6 +159,9 @@ private:
     ConstraintSolver solver;
     uint32_t contactLimit = DefaultContactLimit;
     uint32_t contactsPerNewContact = DefaultContactsPerNewContact;
+    // The most rows the joints of the list may ask for in one pass.
+    uint32_t jointRowRoom = 0;
+    bool passRoomStale = true;
     uint32_t markCounter = 0;
 };
 
