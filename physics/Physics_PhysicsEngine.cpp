@@ -93,17 +93,18 @@ uint32_t JointRowRoom(const Joint& joint)
 
 void PhysicsEngine::ReservePassRoom()
 {
-    passRoomStale = false;
+    passRoomDue = false;
     // The per-pass lists and the solver's arrays keep their room from frame
-    // to frame. A pass meets this frame's new contacts and at most the
-    // contact limit's kept from the last frame: room for the limit's new
-    // contacts and as many kept ones, every joint and every body of the
-    // table spares the frames of a level any growth while the new contacts
-    // stay within the limit. A loaded limit above the default gets the
-    // default's room, so that a damaged file cannot ask for gigabytes;
-    // passes that need more grow.
-    const uint32_t keptRoom = std::min(contactLimit, DefaultContactLimit);
-    const uint32_t contactRoom = 2 * keptRoom;
+    // to frame. A pass meets this frame's new contacts and those kept from
+    // the last: up to the contact limit, and past it by what the last new
+    // contact keeps. Room for the limit's new contacts and as many kept
+    // ones, every joint and every body of the table spares a level any
+    // growth while its new contacts stay within the limit. Loaded limits
+    // above the defaults get the defaults' room, so that a damaged file
+    // cannot ask for gigabytes; passes that need more grow.
+    const uint32_t limit = std::min(contactLimit, DefaultContactLimit);
+    const uint32_t keptRoom = limit + std::min(contactsPerNewContact, DefaultContactsPerNewContact);
+    const uint32_t contactRoom = limit + keptRoom;
     const auto bodyRoom = static_cast<uint32_t>(bodies.capacity()) + 1;  // the static body's slot too
     contacts.reserve(contactRoom);
     oldContacts.reserve(contactRoom);
@@ -148,10 +149,7 @@ uint32_t PhysicsEngine::AddRigidBody(const Core::SmartPtr<RigidBody>& body)
     }
     bodies.push_back(body);
     if (freeIndices.capacity() < bodies.capacity())
-    {
         freeIndices.reserve(bodies.capacity());
-        passRoomStale = true;
-    }
     return static_cast<uint32_t>(bodies.size());
 }
 
@@ -317,7 +315,6 @@ Core::SmartPtr<Joint> PhysicsEngine::AddJoint(uint32_t index1, uint32_t index2, 
     joint->UpdateAnchors();
     joints.push_back(joint);
     jointRowRoom += JointRowRoom(*joint);
-    passRoomStale = true;
     return joint;
 }
 
@@ -478,7 +475,7 @@ void PhysicsEngine::FillActiveRows()
 
 void PhysicsEngine::Update(float dt)
 {
-    if (passRoomStale)
+    if (passRoomDue)
         ReservePassRoom();
     SetStep(dt);
     CollectActiveJoints(false);
@@ -539,7 +536,7 @@ void PhysicsEngine::KeepOldContacts()
 
 void PhysicsEngine::PostCollisionUpdate(float dt)
 {
-    if (passRoomStale)
+    if (passRoomDue)
         ReservePassRoom();
     SetStep(dt);
     solver.SetMode(ConstraintSolver::CorrectionMode);
@@ -731,7 +728,7 @@ void PhysicsEngine::Load(Core::File& file)
     SetMaximumSimulationStep(values[3]);
     scale = values[4];
     epsilon = values[5];
-    passRoomStale = true;
+    passRoomDue = true;
 }
 
 } // namespace Physics2D

@@ -138,8 +138,9 @@ private:
     uint32_t NextMark();
     // Gives the per-pass lists and the solver room for a pass of every
     // joint, the contact limit's contacts and every body of the table.
-    // Done by the first pass after the bodies or joints have grown, so that
-    // a level's build gives its room once.
+    // Done once, by the first pass after the engine is made or loaded, when
+    // the level is built: later growth is left to the passes that need it,
+    // so that a body or joint added in play costs no regrowth of its own.
     void ReservePassRoom();
 
     ContactListUpdate contactListUpdate = nullptr;
@@ -161,7 +162,7 @@ private:
     uint32_t contactsPerNewContact = DefaultContactsPerNewContact;
     // The most rows the joints of the list may ask for in one pass.
     uint32_t jointRowRoom = 0;
-    bool passRoomStale = true;
+    bool passRoomDue = true;
     uint32_t markCounter = 0;
 };
 
