@@ -90,6 +90,27 @@ void ConstraintSolver::Resize(uint32_t rows, uint32_t bodies)
         std::fill(accelerations.begin(), accelerations.end(), 0.0f);
 }
 
+void ConstraintSolver::ReserveRoom(uint32_t rows, uint32_t bodies)
+{
+    const std::size_t n = rows;
+    for (std::vector<float>* perRow :
+         {&targets, &softness, &diagonal, &rightHandSides, &lowerBounds, &upperBounds, &multipliers})
+        ReserveAhead(*perRow, n);
+    ReserveAhead(jacobians, 6 * n);
+    ReserveAhead(massScaled, 6 * n);
+    ReserveAhead(links, n);
+    ReserveAhead(rowAccelerations, 2 * n);
+    ReserveAhead(dependencies, n);
+    ReserveAhead(visitOrder, n);
+    ReserveAhead(visitPlace, n);
+    ReserveAhead(sweepRows, n);
+    ReserveAhead(accelerations, SlotStride * static_cast<std::size_t>(bodies));
+    // The sweeps and the islands know the bodies by key, one more for the
+    // spare slot.
+    sweepOrder.ReserveRoom(rows, bodies + 1);
+    islandReuse.ReserveRoom(rows, bodies + 1);
+}
+
 ConstraintRows ConstraintSolver::GetRows(uint32_t row, uint32_t count)
 {
     ConstraintRows rows;

@@ -84,6 +84,10 @@ public:
     // Sizes the pass: clears the first rows (multipliers only when the
     // arrays were regrown) and every acceleration.
     void Resize(uint32_t rows, uint32_t bodies);
+    // Gives every array of a pass room for up to rows rows and bodies bodies,
+    // so that a pass within these counts allocates nothing. Changes no
+    // result and no count.
+    void ReserveRoom(uint32_t rows, uint32_t bodies);
 
     uint32_t GetRowCount() const { return rowCount; }
     uint32_t GetRowCapacity() const { return rowCapacity; }

@@ -24,7 +24,7 @@ Contact::Contact(const Math::Point2D& point, const Math::Vector2D& contactNormal
       restitution(bounce), friction(grip), contactFlag(flagValue)
 {
     type = ContactType;
-    rowCount = 2;
+    rowCount = RowCount;
     flag = 1;
     normal.Normalize();
     tangent = Math::Vector2D(-normal.y, normal.x);

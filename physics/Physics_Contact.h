@@ -20,6 +20,9 @@ namespace Physics2D
 class Contact : public Joint
 {
 public:
+    // The normal row and the friction row.
+    static constexpr uint32_t RowCount = 2;
+
     Contact();
     // Positions A and B are the bodies' positions at the moment of impact.
     // The normal is normalised (left as it is when nearly zero).
@@ -34,7 +37,7 @@ public:
 
     void UpdateAnchors() override;
     void FillRows() override;
-    uint32_t GetMaximumRowCount() const override { return 2; }
+    uint32_t GetMaximumRowCount() const override { return RowCount; }
 
     // Depth along the normal of the points carried by the bodies since the
     // last FillRows; 0 when they have separated or crossed over.

@@ -46,6 +46,17 @@ void IslandReuse::Table::Clear()
     entries.clear();
 }
 
+// Each row and each body key belongs to one island, and a pass has at most
+// one island per row.
+void IslandReuse::Table::ReserveRoom(uint32_t rows, uint32_t keyCount)
+{
+    const std::size_t n = rows;
+    const std::size_t bodyWords = ConstraintSolver::SlotStride * static_cast<std::size_t>(keyCount);
+    ReserveAhead(signatures, (HeaderWords + RowWords) * n + bodyWords);
+    ReserveAhead(results, 3 * n + bodyWords);
+    ReserveAhead(entries, n);
+}
+
 const IslandReuse::Entry* IslandReuse::Table::Find(uint64_t hash, const uint32_t* signature, uint32_t length) const
 {
     auto it = std::lower_bound(entries.begin(), entries.end(), hash,
@@ -141,6 +152,25 @@ void IslandReuse::FindIslands(const IslandRows& rows)
         }
     }
     bodyStarts[islandCount] = static_cast<uint32_t>(islandBodies.size());
+}
+
+void IslandReuse::ReserveRoom(uint32_t rows, uint32_t keyCount)
+{
+    const std::size_t n = rows;
+    for (std::vector<uint32_t>* perRow : {&rowIsland, &islandRows, &rowPlace, &nextPlace})
+        ReserveAhead(*perRow, n);
+    for (std::vector<uint32_t>* perIsland : {&islandStarts, &bodyStarts})
+        ReserveAhead(*perIsland, n + 1);
+    ReserveAhead(parents, n + keyCount);
+    ReserveAhead(keyPlace, keyCount);
+    ReserveAhead(islandBodies, keyCount);
+    ReserveAhead(solved, n);
+    ReserveAhead(solveRow, n);
+    for (auto& modeTables : tables)
+    {
+        for (Table& table : modeTables)
+            table.ReserveRoom(rows, keyCount);
+    }
 }
 
 bool IslandReuse::WriteSignature(const IslandRows& rows, uint32_t island)

@@ -58,6 +58,9 @@ public:
     const std::vector<uint8_t>& Begin(const IslandRows& rows);
     // Records the results of the islands solved since Begin.
     void End(const IslandRows& rows);
+    // Room for passes of up to rows rows and keyCount body keys (the spare
+    // slot's included).
+    void ReserveRoom(uint32_t rows, uint32_t keyCount);
 
     // The islands of the last pass of a mode, and how many were reused.
     uint32_t GetIslandCount(uint8_t mode) const { return passIslands[mode]; }
@@ -80,6 +83,7 @@ private:
         std::vector<Entry> entries;
 
         void Clear();
+        void ReserveRoom(uint32_t rows, uint32_t keyCount);
         const Entry* Find(uint64_t hash, const uint32_t* signature, uint32_t length) const;
     };
 

@@ -41,4 +41,13 @@ void AssignForPass(Vector& array, std::size_t count, const Value& value)
     array.assign(count, value);
 }
 
+// Makes room for count elements, exactly: the room given ahead of the
+// passes, from the most a pass can ask for.
+template <class Vector>
+void ReserveAhead(Vector& array, std::size_t count)
+{
+    if (count > array.capacity())
+        array.reserve(count);
+}
+
 } // namespace Physics2D

@@ -46,14 +46,6 @@ PhysicsEngine::PhysicsEngine()
     staticBody = MARROW_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D(0.0f, 0.0f)), 0, nullptr, nullptr,
                                       nullptr);
     processStaticBody = staticBody.Get();
-    // The per-pass lists keep their room from frame to frame; room for the
-    // contact limit from the start spares a level's first frames their
-    // growth.
-    for (ContactList* list : {&contacts, &oldContacts, &keptContacts})
-        list->reserve(contactLimit);
-    activeJoints.reserve(contactLimit);
-    activeBodies.reserve(contactLimit);
-    seenBodies.reserve(contactLimit);
 }
 
 PhysicsEngine::~PhysicsEngine()
@@ -88,6 +80,39 @@ void PhysicsEngine::SetStep(float dt)
 {
     simulationStep = dt > maximumSimulationStep ? maximumSimulationStep : dt;
     inverseSimulationStep = dt == 0.0f ? 0.0f : 1.0f / simulationStep;
+}
+
+namespace
+{
+// A joint may ask for one row more than its kind's count, at a limit.
+uint32_t JointRowRoom(const Joint& joint)
+{
+    return joint.GetMaximumRowCount() + 1;
+}
+} // namespace
+
+void PhysicsEngine::ReservePassRoom()
+{
+    passRoomDue = false;
+    // The per-pass lists and the solver's arrays keep their room from frame
+    // to frame. A pass meets this frame's new contacts and those kept from
+    // the last: up to the contact limit, and past it by what the last new
+    // contact keeps. Room for the limit's new contacts and as many kept
+    // ones, every joint and every body of the table spares a level any
+    // growth while its new contacts stay within the limit. Loaded limits
+    // above the defaults get the defaults' room, so that a damaged file
+    // cannot ask for gigabytes; passes that need more grow.
+    const uint32_t limit = std::min(contactLimit, DefaultContactLimit);
+    const uint32_t keptRoom = limit + std::min(contactsPerNewContact, DefaultContactsPerNewContact);
+    const uint32_t contactRoom = limit + keptRoom;
+    const auto bodyRoom = static_cast<uint32_t>(bodies.capacity()) + 1;  // the static body's slot too
+    contacts.reserve(contactRoom);
+    oldContacts.reserve(contactRoom);
+    keptContacts.reserve(keptRoom);
+    activeJoints.reserve(contactRoom + joints.capacity());
+    activeBodies.reserve(bodyRoom);
+    seenBodies.reserve(bodyRoom);
+    solver.ReserveRoom(Contact::RowCount * contactRoom + jointRowRoom, bodyRoom);
 }
 
 uint32_t PhysicsEngine::NextMark()
@@ -289,14 +314,17 @@ Core::SmartPtr<Joint> PhysicsEngine::AddJoint(uint32_t index1, uint32_t index2, 
     joint->GetBody2()->UpdateMatrices(false);
     joint->UpdateAnchors();
     joints.push_back(joint);
+    jointRowRoom += JointRowRoom(*joint);
     return joint;
 }
 
 void PhysicsEngine::RemoveJoint(Joint* joint)
 {
     auto found = std::find(joints.begin(), joints.end(), joint);
-    if (found != joints.end())
-        joints.erase(found);
+    if (found == joints.end())
+        return;
+    jointRowRoom -= JointRowRoom(**found);
+    joints.erase(found);
 }
 
 void PhysicsEngine::RemoveContact(Contact* contact)
@@ -447,6 +475,8 @@ void PhysicsEngine::FillActiveRows()
 
 void PhysicsEngine::Update(float dt)
 {
+    if (passRoomDue)
+        ReservePassRoom();
     SetStep(dt);
     CollectActiveJoints(false);
     CollectActiveBodies();
@@ -506,6 +536,8 @@ void PhysicsEngine::KeepOldContacts()
 
 void PhysicsEngine::PostCollisionUpdate(float dt)
 {
+    if (passRoomDue)
+        ReservePassRoom();
     SetStep(dt);
     solver.SetMode(ConstraintSolver::CorrectionMode);
 
@@ -555,6 +587,7 @@ void PhysicsEngine::Reset()
     freeIndices.clear();
     activeBodies.clear();
     joints.clear();
+    jointRowRoom = 0;
     contacts.clear();
     seenBodies.clear();
     keptContacts.clear();
@@ -682,6 +715,7 @@ void PhysicsEngine::Load(Core::File& file)
         if (joint->GetBody2() == nullptr)
             joint->SetBody2(staticBody.Get());
         joints.push_back(joint);
+        jointRowRoom += JointRowRoom(*joint);
     }
     solver.SetIterations(readSettings.GetIterations());
     solver.SetWarmStart(readSettings.GetWarmStart());
@@ -694,6 +728,7 @@ void PhysicsEngine::Load(Core::File& file)
     SetMaximumSimulationStep(values[3]);
     scale = values[4];
     epsilon = values[5];
+    passRoomDue = true;
 }
 
 } // namespace Physics2D

@@ -136,6 +136,12 @@ private:
     void FillActiveRows();
     void KeepOldContacts();
     uint32_t NextMark();
+    // Gives the per-pass lists and the solver room for a pass of every
+    // joint, the contact limit's contacts and every body of the table.
+    // Done once, by the first pass after the engine is made or loaded, when
+    // the level is built: later growth is left to the passes that need it,
+    // so that a body or joint added in play costs no regrowth of its own.
+    void ReservePassRoom();
 
     ContactListUpdate contactListUpdate = nullptr;
     void* contactListUpdateData = nullptr;
@@ -154,6 +160,9 @@ private:
     ConstraintSolver solver;
     uint32_t contactLimit = DefaultContactLimit;
     uint32_t contactsPerNewContact = DefaultContactsPerNewContact;
+    // The most rows the joints of the list may ask for in one pass.
+    uint32_t jointRowRoom = 0;
+    bool passRoomDue = true;
     uint32_t markCounter = 0;
 };
 

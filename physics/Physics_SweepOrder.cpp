@@ -7,6 +7,27 @@
 namespace Physics2D
 {
 
+namespace
+{
+// The counting sort's bucket offsets: one per group of each level up to the
+// deepest, and one more.
+std::size_t BucketCount(std::size_t deepest)
+{
+    return (deepest + 1) * SweepOrder::GroupCount + 1;
+}
+} // namespace
+
+void SweepOrder::ReserveRoom(uint32_t rows, uint32_t keyCount)
+{
+    const std::size_t n = rows;
+    for (std::vector<uint32_t>* perRow : {&levels, &readerLevels, &order})
+        ReserveAhead(*perRow, n);
+    ReserveAhead(keyLevels, keyCount);
+    // A row's level is at most one more than the deepest before it, so no
+    // level exceeds the row count.
+    ReserveAhead(starts, BucketCount(n));
+}
+
 const std::vector<uint32_t>& SweepOrder::Build(const std::vector<RowDependency>& rows, uint32_t keyCount)
 {
     const std::size_t n = rows.size();
@@ -42,7 +63,7 @@ const std::vector<uint32_t>& SweepOrder::Build(const std::vector<RowDependency>&
     }
 
     // A counting sort on (level, group); equal keys keep their index order.
-    AssignForPass(starts, (static_cast<std::size_t>(deepest) + 1) * GroupCount + 1, 0u);
+    AssignForPass(starts, BucketCount(deepest), 0u);
     auto bucket = [&](std::size_t i) {
         return static_cast<std::size_t>(levels[i]) * GroupCount + std::min<uint8_t>(rows[i].group, GroupCount - 1);
     };

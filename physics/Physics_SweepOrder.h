@@ -36,6 +36,8 @@ public:
     // The row indices in visiting order: by level, within a level by group,
     // then by index. Keys are the bodies' numbers, below keyCount.
     const std::vector<uint32_t>& Build(const std::vector<RowDependency>& rows, uint32_t keyCount);
+    // Room for a Build of up to rows rows and keyCount keys.
+    void ReserveRoom(uint32_t rows, uint32_t keyCount);
 
 private:
     std::vector<uint32_t> levels;
