@@ -1,5 +1,6 @@
 #include "Sound_Data.h"
 
+#include "Core_ByteOrder.h"
 #include "PAL_FileSystem.h"
 #include "Sound_OggDecoder.h"
 
@@ -25,13 +26,8 @@ namespace Audio
             return true;
         }
 
-        uint16_t Read16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-        uint32_t Read32(const uint8_t* bytes)
-        {
-            return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                   (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-        }
+        uint16_t Read16(const uint8_t* bytes) { return Core::ReadLittleEndian16(bytes); }
+        uint32_t Read32(const uint8_t* bytes) { return Core::ReadLittleEndian32(bytes); }
 
         const char* OggFormatName(uint16_t channels)
         {

@@ -1,5 +1,6 @@
 #include "PAL_IconFile.h"
 
+#include "Core_ByteOrder.h"
 #include "PAL_FileSystem.h"
 
 #include <stb_image.h>
@@ -19,20 +20,12 @@ constexpr int MaximumSide = 1024;  // larger pictures are no window icon
 constexpr long MaximumFileSize = 16L * 1024 * 1024;
 constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-uint16_t ReadU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using Core::ReadLittleEndian16;
+using Core::ReadLittleEndian32;
 
 int32_t ReadI32(const uint8_t* p)
 {
-    return static_cast<int32_t>(ReadU32(p));
+    return static_cast<int32_t>(ReadLittleEndian32(p));
 }
 
 struct Entry {
@@ -89,12 +82,12 @@ bool ReadBitmapLayout(Span span, Bitmap& bitmap)
 {
     if (span.size < MinimumBitmapHeaderSize)
         return false;
-    const uint32_t headerSize = ReadU32(span.data);
+    const uint32_t headerSize = ReadLittleEndian32(span.data);
     const int32_t width = ReadI32(span.data + 4);
     const int32_t storedHeight = ReadI32(span.data + 8);
-    const int bitCount = ReadU16(span.data + 14);
-    const uint32_t compression = ReadU32(span.data + 16);
-    const uint32_t coloursUsed = ReadU32(span.data + 32);
+    const int bitCount = ReadLittleEndian16(span.data + 14);
+    const uint32_t compression = ReadLittleEndian32(span.data + 16);
+    const uint32_t coloursUsed = ReadLittleEndian32(span.data + 32);
     if (headerSize < MinimumBitmapHeaderSize || headerSize > span.size)
         return false;
     if (storedHeight == INT32_MIN)
@@ -223,17 +216,17 @@ bool DecodeIconFile(const uint8_t* data, std::size_t size, IconImage& image)
 {
     if (data == nullptr || size < DirectorySize)
         return false;
-    if (ReadU16(data) != 0 || ReadU16(data + 2) != 1)
+    if (ReadLittleEndian16(data) != 0 || ReadLittleEndian16(data + 2) != 1)
         return false;
-    const std::size_t count = ReadU16(data + 4);
+    const std::size_t count = ReadLittleEndian16(data + 4);
     if (count == 0 || count > (size - DirectorySize) / EntrySize)
         return false;
 
     std::vector<Entry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         const uint8_t* p = data + DirectorySize + i * EntrySize;
-        entries.push_back({p[0] == 0 ? 256 : p[0], p[1] == 0 ? 256 : p[1], ReadU16(p + 6), ReadU32(p + 8),
-                           ReadU32(p + 12)});
+        entries.push_back({p[0] == 0 ? 256 : p[0], p[1] == 0 ? 256 : p[1], ReadLittleEndian16(p + 6), ReadLittleEndian32(p + 8),
+                           ReadLittleEndian32(p + 12)});
     }
     std::stable_sort(entries.begin(), entries.end(), IsPreferred);
     for (const Entry& entry : entries) {

@@ -1,5 +1,6 @@
 #include "Renderer_Image.h"
 
+#include "Core_ByteOrder.h"
 #include "PAL_FileSystem.h"
 #include "Renderer_Surface.h"
 
@@ -60,10 +61,9 @@ bool IsReadableFormat(const uint8_t* data, size_t size)
            StartsWith(data, size, kJpegSignature, sizeof kJpegSignature);
 }
 
-uint32_t ReadBigEndian32(const uint8_t* bytes)
-{
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
-}
+using Core::ReadBigEndian32;
+using Core::ReadLittleEndian16;
+using Core::ReadLittleEndian32;
 
 // stb sets aside room for a PNG chunk's declared length before it reads the
 // chunk, so a few hundred bytes that claim a gigabyte of pixel data would cost
@@ -83,16 +83,6 @@ bool PngChunksFitTheFile(const uint8_t* data, size_t size)
         offset += std::min<size_t>(4, size - offset);
     }
     return true;
-}
-
-uint16_t ReadLittleEndian16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-uint32_t ReadLittleEndian32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
 }
 
 // stb reads the rows of a BMP past the end of a short file as zeros, so a

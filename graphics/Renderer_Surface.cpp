@@ -1,5 +1,6 @@
 #include "Renderer_Surface.h"
 
+#include "Core_ByteOrder.h"
 #include "PAL_FileSystem.h"
 #include "Renderer_Image.h"
 
@@ -39,16 +40,12 @@ bool Surface::LoadImageFile(const Core::String& fileName)
 
 static int32_t ReadInt32(const uint8_t* p)
 {
-    const uint32_t value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(Core::ReadLittleEndian32(p));
 }
 
 static void WriteInt32(uint8_t* p, int32_t value)
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(bits >> (8 * i));
+    Core::WriteLittleEndian32(p, static_cast<uint32_t>(value));
 }
 
 bool Surface::LoadRawFile(const Core::String& fileName)
