@@ -411,6 +411,7 @@ void CollisionLayer::Update(float dt)
     // order, and no later object's tests read an object's old state.
     // A grid without cells (a loaded layer may have one) finds no pairs and
     // no statics; tile maps and the end of the step still apply.
+    ReserveStepRoom();
     const bool gridded = grid.HasCells();
     if (gridded)
         grid.ClearAllDynamicObjects();
@@ -435,6 +436,29 @@ void CollisionLayer::Update(float dt)
     }
     TestStaticsAndTileMaps();
     MarkTestedStatics();
+}
+
+void CollisionLayer::ReserveStepRoom()
+{
+    // The step's lists name each object or static at most once, so the
+    // tables' sizes are all the room they can need: given at the first step
+    // and again only after the tables grow, a step never allocates.
+    const auto reserve = [](std::vector<std::int32_t>& list, std::size_t room) {
+        if (list.capacity() < room)
+            list.reserve(room);
+    };
+    reserve(objectsWithCandidates, dynamicObjects.size());
+    reserve(testedCircles, staticCircles.size());
+    reserve(testedLineSegments, staticLineSegments.size());
+    firstStampOfStep = testStamp + 1 == 0 ? 1 : testStamp + 1;
+}
+
+bool CollisionLayer::StampedThisStep(std::uint32_t stamp) const
+{
+    // One of the stamps handed out since the step began (none when no
+    // object has been tested yet), counted round a wrap.
+    const std::uint32_t handedOut = testStamp + 1 - firstStampOfStep;
+    return stamp != 0 && stamp - firstStampOfStep < handedOut;
 }
 
 void CollisionLayer::PlaceInGrid(DynamicObject& object, std::int32_t slot)
@@ -553,8 +577,10 @@ void CollisionLayer::TestStatics(DynamicObject& x)
                     else
                         x.TestStaticCircle(packed->shape, circle, &layerIndex);
                 }
+                const bool firstThisStep = !StampedThisStep(packed->testedStamp);
                 packed->testedStamp = testStamp;
-                testedCircles.push_back(listed);
+                if (firstThisStep)
+                    testedCircles.push_back(listed);
             }
             for (std::int32_t listed : grid.StaticLineSegmentEntries(cell))
             {
@@ -570,8 +596,10 @@ void CollisionLayer::TestStatics(DynamicObject& x)
                     else
                         x.TestStaticLineSegment(packed->shape, segment, &layerIndex);
                 }
+                const bool firstThisStep = !StampedThisStep(packed->testedStamp);
                 packed->testedStamp = testStamp;
-                testedLineSegments.push_back(listed);
+                if (firstThisStep)
+                    testedLineSegments.push_back(listed);
             }
         }
     }
