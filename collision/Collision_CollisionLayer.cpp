@@ -133,6 +133,7 @@ void CollisionLayer::StoreDynamicObject(DynamicObject* object, std::int32_t slot
     {
         ++nextDynamicObject;
         GrowIfFull(dynamicObjects, nextDynamicObject, dynamicCapacity, kDynamicGrowth);
+        ReserveStepRoom();
     }
 }
 
@@ -146,6 +147,7 @@ std::int32_t CollisionLayer::StoreStaticCircle(StaticCollisionCircle* circle)
     AddStaticCircleToGrid(*circle);
     ++nextStaticCircle;
     GrowIfFull(staticCircles, nextStaticCircle, staticCircleCapacity, kStaticGrowth);
+    ReserveStepRoom();
     return slot;
 }
 
@@ -159,6 +161,7 @@ std::int32_t CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* 
     AddStaticLineSegmentToGrid(*segment);
     ++nextStaticLineSegment;
     GrowIfFull(staticLineSegments, nextStaticLineSegment, staticLineSegmentCapacity, kStaticGrowth);
+    ReserveStepRoom();
     return slot;
 }
 
@@ -412,6 +415,7 @@ void CollisionLayer::Update(float dt)
     // A grid without cells (a loaded layer may have one) finds no pairs and
     // no statics; tile maps and the end of the step still apply.
     ReserveStepRoom();
+    firstStampOfStep = testStamp + 1 == 0 ? 1 : testStamp + 1;
     const bool gridded = grid.HasCells();
     if (gridded)
         grid.ClearAllDynamicObjects();
@@ -441,8 +445,8 @@ void CollisionLayer::Update(float dt)
 void CollisionLayer::ReserveStepRoom()
 {
     // The step's lists name each object or static at most once, so the
-    // tables' sizes are all the room they can need: given at the first step
-    // and again only after the tables grow, a step never allocates.
+    // tables' sizes are all the room they can need: given as the tables grow
+    // (and at the first step of a loaded layer), a step never allocates.
     const auto reserve = [](std::vector<std::int32_t>& list, std::size_t room) {
         if (list.capacity() < room)
             list.reserve(room);
@@ -450,7 +454,6 @@ void CollisionLayer::ReserveStepRoom()
     reserve(objectsWithCandidates, dynamicObjects.size());
     reserve(testedCircles, staticCircles.size());
     reserve(testedLineSegments, staticLineSegments.size());
-    firstStampOfStep = testStamp + 1 == 0 ? 1 : testStamp + 1;
 }
 
 bool CollisionLayer::StampedThisStep(std::uint32_t stamp) const
