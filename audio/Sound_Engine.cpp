@@ -241,6 +241,8 @@ namespace Audio
             CloseDevice();
             return false;
         }
+        // A new context's listener stands at the origin.
+        listenerPosition[0] = listenerPosition[1] = listenerPosition[2] = 0.0f;
         return true;
     }
 
@@ -529,6 +531,10 @@ namespace Audio
 
     bool SoundEngine::SetListenerPosition(float x, float y, float z)
     {
+        // Every change queues an update for the mixer, which OpenAL may
+        // allocate; the listener is placed every frame, mostly where it was.
+        if (context != nullptr && x == listenerPosition[0] && y == listenerPosition[1] && z == listenerPosition[2])
+            return true;
         if (!CallOpenAL([&] { alListener3f(AL_POSITION, x, y, z); }))
             return false;
         listenerPosition[0] = x;

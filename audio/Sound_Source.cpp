@@ -19,8 +19,15 @@ namespace Audio
     bool SoundSource::IsPlayingState() const { return GetState() == AL_PLAYING; }
     bool SoundSource::IsPausedState() const { return GetState() == AL_PAUSED; }
 
+    // The setters leave a source alone when it has the value already: each
+    // change of a playing source queues an update for the mixer, which OpenAL
+    // takes from a free list or, when the mixer has not handed enough back
+    // yet, allocates. The game sets most of them every frame, mostly unchanged.
+
     bool SoundSource::SetPosition(float x, float y, float z)
     {
+        if (initialised && x == position[0] && y == position[1] && z == position[2])
+            return true;
         if (!CallOpenAL([&] { alSource3f(source, AL_POSITION, x, y, z); }))
             return false;
         position[0] = x;
@@ -31,6 +38,8 @@ namespace Audio
 
     bool SoundSource::SetGain(float value)
     {
+        if (initialised && value == gain)
+            return true;
         if (!CallOpenAL([&] { alSourcef(source, AL_GAIN, value); }))
             return false;
         gain = value;
@@ -39,6 +48,8 @@ namespace Audio
 
     bool SoundSource::SetPitch(float value)
     {
+        if (initialised && value == pitch)
+            return true;
         if (!CallOpenAL([&] { alSourcef(source, AL_PITCH, value); }))
             return false;
         pitch = value;
@@ -47,6 +58,8 @@ namespace Audio
 
     bool SoundSource::SetReferenceDistance(float value)
     {
+        if (initialised && value == referenceDistance)
+            return true;
         if (!CallOpenAL([&] { alSourcef(source, AL_REFERENCE_DISTANCE, value); }))
             return false;
         referenceDistance = value;
@@ -74,6 +87,11 @@ namespace Audio
             return false;
         }
         source = created;
+        // What a new OpenAL source has, so that the setters know it.
+        position[0] = position[1] = position[2] = 0.0f;
+        gain = 1.0f;
+        pitch = 1.0f;
+        referenceDistance = 1.0f;
         relative = isRelative;
         looping.store(isLooping);
         initialised = true;

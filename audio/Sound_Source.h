@@ -28,7 +28,8 @@ namespace Audio
         SoundSource(const SoundSource&) = delete;
         SoundSource& operator=(const SoundSource&) = delete;
 
-        // Each stores the value only when OpenAL took it.
+        // Each stores the value only when OpenAL took it; a value the source
+        // has already does not reach OpenAL again.
         bool SetPosition(float x, float y, float z);
         bool SetGain(float value);
         bool SetPitch(float value);
@@ -82,7 +83,7 @@ namespace Audio
         std::atomic<bool> playing{false};
         float gain = 1.0f;
         float pitch = 1.0f;
-        float referenceDistance = 0.0f;
+        float referenceDistance = 1.0f;
         uint32_t source = 0;
         SoundData* data = nullptr;
     };

@@ -133,6 +133,7 @@ void CollisionLayer::StoreDynamicObject(DynamicObject* object, std::int32_t slot
     {
         ++nextDynamicObject;
         GrowIfFull(dynamicObjects, nextDynamicObject, dynamicCapacity, kDynamicGrowth);
+        ReserveStepRoom();
     }
 }
 
@@ -146,6 +147,7 @@ std::int32_t CollisionLayer::StoreStaticCircle(StaticCollisionCircle* circle)
     AddStaticCircleToGrid(*circle);
     ++nextStaticCircle;
     GrowIfFull(staticCircles, nextStaticCircle, staticCircleCapacity, kStaticGrowth);
+    ReserveStepRoom();
     return slot;
 }
 
@@ -159,6 +161,7 @@ std::int32_t CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* 
     AddStaticLineSegmentToGrid(*segment);
     ++nextStaticLineSegment;
     GrowIfFull(staticLineSegments, nextStaticLineSegment, staticLineSegmentCapacity, kStaticGrowth);
+    ReserveStepRoom();
     return slot;
 }
 
@@ -411,6 +414,8 @@ void CollisionLayer::Update(float dt)
     // order, and no later object's tests read an object's old state.
     // A grid without cells (a loaded layer may have one) finds no pairs and
     // no statics; tile maps and the end of the step still apply.
+    ReserveStepRoom();
+    firstStampOfStep = testStamp + 1 == 0 ? 1 : testStamp + 1;
     const bool gridded = grid.HasCells();
     if (gridded)
         grid.ClearAllDynamicObjects();
@@ -435,6 +440,28 @@ void CollisionLayer::Update(float dt)
     }
     TestStaticsAndTileMaps();
     MarkTestedStatics();
+}
+
+void CollisionLayer::ReserveStepRoom()
+{
+    // The step's lists name each object or static at most once, so the
+    // tables' sizes are all the room they can need: given as the tables grow
+    // (and at the first step of a loaded layer), a step never allocates.
+    const auto reserve = [](std::vector<std::int32_t>& list, std::size_t room) {
+        if (list.capacity() < room)
+            list.reserve(room);
+    };
+    reserve(objectsWithCandidates, dynamicObjects.size());
+    reserve(testedCircles, staticCircles.size());
+    reserve(testedLineSegments, staticLineSegments.size());
+}
+
+bool CollisionLayer::StampedThisStep(std::uint32_t stamp) const
+{
+    // One of the stamps handed out since the step began (none when no
+    // object has been tested yet), counted round a wrap.
+    const std::uint32_t handedOut = testStamp + 1 - firstStampOfStep;
+    return stamp != 0 && stamp - firstStampOfStep < handedOut;
 }
 
 void CollisionLayer::PlaceInGrid(DynamicObject& object, std::int32_t slot)
@@ -553,8 +580,10 @@ void CollisionLayer::TestStatics(DynamicObject& x)
                     else
                         x.TestStaticCircle(packed->shape, circle, &layerIndex);
                 }
+                const bool firstThisStep = !StampedThisStep(packed->testedStamp);
                 packed->testedStamp = testStamp;
-                testedCircles.push_back(listed);
+                if (firstThisStep)
+                    testedCircles.push_back(listed);
             }
             for (std::int32_t listed : grid.StaticLineSegmentEntries(cell))
             {
@@ -570,8 +599,10 @@ void CollisionLayer::TestStatics(DynamicObject& x)
                     else
                         x.TestStaticLineSegment(packed->shape, segment, &layerIndex);
                 }
+                const bool firstThisStep = !StampedThisStep(packed->testedStamp);
                 packed->testedStamp = testStamp;
-                testedLineSegments.push_back(listed);
+                if (firstThisStep)
+                    testedLineSegments.push_back(listed);
             }
         }
     }

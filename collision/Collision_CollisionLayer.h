@@ -131,6 +131,8 @@ private:
     void TestStatics(DynamicObject& x);
     void MarkTestedStatics();
 
+    void ReserveStepRoom();
+    bool StampedThisStep(std::uint32_t stamp) const;
     void PlaceInGrid(DynamicObject& object, std::int32_t slot);
     void FindPairs();
     void RunPairTests();
@@ -139,11 +141,13 @@ private:
     // Step stamp of the object being tested against the statics; a static
     // whose stamp equals it has been tested against that object already.
     std::uint32_t testStamp = 0;
+    // The first stamp of this step's objects.
+    std::uint32_t firstStampOfStep = 1;
     PackedStatics<Math::Circle2D> packedCircles;
     PackedStatics<Math::LineSegment2D> packedLineSegments;
-    // Slots of the statics tested this step, a slot once per object that
-    // tested it: their tested flags are set at the end of the step, in one
-    // pass that waits on no other read.
+    // Slots of the statics tested this step, each once: their tested flags
+    // are set at the end of the step, in one pass that waits on no other
+    // read.
     std::vector<std::int32_t> testedCircles;
     std::vector<std::int32_t> testedLineSegments;
     // The sweeps of the object being tested against the statics.

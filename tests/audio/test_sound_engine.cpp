@@ -243,6 +243,38 @@ TEST_F(SoundEngineTest, SettersAndModels)
     EXPECT_FALSE(engine.ReleaseSource(source));
 }
 
+// The setters skip values a source or the listener has already; those a new
+// source or a new context starts with must still be known for what they are.
+TEST_F(SoundEngineTest, SettersReachOpenALWithEveryValueItDoesNotHave)
+{
+    Audio::SoundData* data = engine.LoadSound(Str(WriteToneWav("same.wav", 0.1, 1, 8000)), 262144);
+    Audio::SoundSource* source = engine.CreateSource(data, false, false);
+    ASSERT_NE(source, nullptr);
+    const ALuint name = source->GetOpenALSource();
+    const auto alValue = [name](ALenum property) {
+        ALfloat value = -1.0f;
+        alGetSourcef(name, property, &value);
+        return value;
+    };
+    EXPECT_FLOAT_EQ(source->GetReferenceDistance(), alValue(AL_REFERENCE_DISTANCE));
+    EXPECT_TRUE(source->SetReferenceDistance(0.0f));
+    EXPECT_FLOAT_EQ(alValue(AL_REFERENCE_DISTANCE), 0.0f);
+    EXPECT_TRUE(source->SetGain(1.0f));
+    EXPECT_TRUE(source->SetGain(0.5f));
+    EXPECT_TRUE(source->SetGain(0.5f));
+    EXPECT_FLOAT_EQ(alValue(AL_GAIN), 0.5f);
+
+    // A listener placed before a shutdown is placed again in the new context.
+    ASSERT_TRUE(engine.SetListenerPosition(4.0f, 5.0f, 6.0f));
+    engine.Shutdown();
+    ASSERT_TRUE(engine.Init(-1, TestInterval));
+    ASSERT_TRUE(engine.SetListenerPosition(4.0f, 5.0f, 6.0f));
+    ALfloat at[3] = {};
+    alGetListenerfv(AL_POSITION, at);
+    EXPECT_FLOAT_EQ(at[0], 4.0f);
+    EXPECT_FLOAT_EQ(at[2], 6.0f);
+}
+
 TEST_F(SoundEngineTest, PlayPauseAndThePlayingFlag)
 {
     Audio::SoundData* data = engine.LoadSound(Str(WriteToneWav("flag.wav", 0.3, 1, 8000)), 262144);
