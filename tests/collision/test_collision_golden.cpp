@@ -262,3 +262,33 @@ TEST(CollisionGolden, DenseSceneGivesTheRecordedHitsAndPoses)
     EXPECT_GT(hits, 1000);
     EXPECT_EQ(hash.value, 0x11292ab868f0295bull) << std::hex << hash.value << std::dec << " hits " << hits;
 }
+
+// The sub-step poses and shapes an object keeps after the step are those of
+// its last swept test: the statics' sweeps, which come after the pair tests,
+// unless it swept no static.
+TEST(CollisionGolden, DenseSceneLeavesTheRecordedSubStepShapes)
+{
+    GoldenScene scene;
+    Hash hash;
+    for (int step = 0; step < 100; ++step)
+    {
+        scene.Step();
+        for (const Mover& mover : scene.movers)
+        {
+            const DynamicObject* object = scene.engine.GetDynamicObject(mover.id);
+            hash.Point(object->subStepPosition);
+            hash.Rectangle(object->subStepBoundingRectangle);
+            for (const Math::LineSegment2D& segment : object->subStepLineSegments)
+            {
+                hash.Point(segment.pointA);
+                hash.Point(segment.pointB);
+            }
+            for (const Math::Circle2D& circle : object->subStepCircles)
+            {
+                hash.Point(circle.center);
+                hash.Float(circle.radius);
+            }
+        }
+    }
+    EXPECT_EQ(hash.value, 0x973133c15c1b1576ull) << std::hex << hash.value;
+}
