@@ -24,7 +24,7 @@
 // Needs a display.
 
 #include "Bench_Game.h"
-#include "Bench_HeapCounter.h"
+#include "HeapCounter.h"
 #include "Renderer_Texture.h"
 
 #include <benchmark/benchmark.h>
@@ -70,10 +70,10 @@ namespace
         uint64_t reusedIslands[2] = {};
         for (auto _ : state)
         {
-            Bench::HeapCounter::Start();
+            Testing::HeapCounter::Start();
             game->Logic(FrameTime);
             game->BuildRenderQueue();
-            const uint64_t made = Bench::HeapCounter::Stop();
+            const uint64_t made = Testing::HeapCounter::Stop();
             allocations += made;
             allocatingFrames += made != 0 ? 1 : 0;
             const Physics2D::ConstraintSolver& solver = game->GetPhysicsEngine()->GetSolver();
@@ -90,7 +90,7 @@ namespace
         // from the last frame.
         state.counters["islands"] = perFrame(islands[0] + islands[1]);
         state.counters["reused"] = perFrame(reusedIslands[0] + reusedIslands[1]);
-        if (Bench::HeapCounter::IsAvailable())
+        if (Testing::HeapCounter::IsAvailable())
         {
             state.counters["heap_allocs"] = perFrame(allocations);
             state.counters["allocating"] = perFrame(allocatingFrames);

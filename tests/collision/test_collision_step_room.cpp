@@ -2,7 +2,7 @@
 // lists a step fills have their room from the first step, however many
 // statics the objects test in the steps after it.
 
-#include "../../bench/game/Bench_HeapCounter.h"
+#include "HeapCounter.h"
 #include "Collision_CollisionEngine.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticShapes.h"
@@ -45,7 +45,7 @@ struct Ball
 
 TEST(CollisionStepRoom, StepsTestingMoreStaticsThanTheFirstAllocateNothing)
 {
-    if (!Bench::HeapCounter::IsAvailable())
+    if (!Testing::HeapCounter::IsAvailable())
         GTEST_SKIP() << "the sanitizer owns the heap";
     CollisionEngine engine;
     engine.Clear();
@@ -89,9 +89,9 @@ TEST(CollisionStepRoom, StepsTestingMoreStaticsThanTheFirstAllocateNothing)
     for (int round = 0; round < 3; ++round)
     {
         dropAll(50.0f);
-        Bench::HeapCounter::Start();
+        Testing::HeapCounter::Start();
         engine.Update(Step);
-        EXPECT_EQ(Bench::HeapCounter::Stop(), 0u) << "round " << round;
+        EXPECT_EQ(Testing::HeapCounter::Stop(), 0u) << "round " << round;
         for (CollisionId id : ids)
             EXPECT_FALSE(engine.ObjectInCollision(id));
     }

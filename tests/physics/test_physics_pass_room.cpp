@@ -2,7 +2,7 @@
 // however many contacts it meets within the contact limit: the pass's lists
 // and the solver's arrays have their room before the first pass.
 
-#include "../../bench/game/Bench_HeapCounter.h"
+#include "HeapCounter.h"
 #include "Physics_JointNail.h"
 #include "physics_fixture.h"
 
@@ -42,16 +42,16 @@ struct Row
 // The heap allocations of one frame's two passes.
 uint64_t AllocationsOfAPass(PhysicsEngine& engine)
 {
-    Bench::HeapCounter::Start();
+    Testing::HeapCounter::Start();
     engine.Update(Step);
     engine.PostCollisionUpdate(Step);
-    return Bench::HeapCounter::Stop();
+    return Testing::HeapCounter::Stop();
 }
 } // namespace
 
 TEST_F(PhysicsFixture, PassesUpToTheContactLimitAllocateNothing)
 {
-    if (!Bench::HeapCounter::IsAvailable())
+    if (!Testing::HeapCounter::IsAvailable())
         GTEST_SKIP() << "the sanitizer owns the heap";
     constexpr uint32_t BodyCount = 300;
     constexpr uint32_t NailCount = 40;  // three rows each, the angle limit always on

@@ -1,4 +1,4 @@
-#include "Bench_HeapCounter.h"
+#include "HeapCounter.h"
 
 #include <atomic>
 #include <cerrno>
@@ -29,7 +29,7 @@ namespace
     }
 }
 
-namespace Bench::HeapCounter
+namespace Testing::HeapCounter
 {
     bool IsAvailable() { return BENCH_COUNTS_HEAP != 0; }
 

@@ -3,12 +3,12 @@
 // Counts the heap allocations a thread makes between Start and Stop: every
 // call of malloc, calloc, realloc, aligned_alloc and posix_memalign (C++'s
 // operator new and the engine's pool refills end there). Link
-// Bench_HeapCounter.cpp into the benchmark. Under the address sanitizer,
+// HeapCounter.cpp into the test or benchmark. Under the address sanitizer,
 // which owns malloc itself, nothing is counted and IsAvailable is false.
 
 #include <cstdint>
 
-namespace Bench
+namespace Testing
 {
     namespace HeapCounter
     {
