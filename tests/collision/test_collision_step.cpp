@@ -6,13 +6,18 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticShapes.h"
 #include "Collision_TileMap.h"
+#include "HeapCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Collision2D;
 
 namespace
 {
+
+constexpr float Step = 1.0f / 60.0f;
 
 struct Ball
 {
@@ -125,4 +130,63 @@ TEST(CollisionStep, TileMapsMeetEveryObjectWhateverItsFlags)
     EXPECT_EQ(static_cast<std::uint32_t>(results->tileMaps[0].id), mapId);
     EXPECT_GT(results->tileMaps[0].currentStaticIdsNumber, 0u);
     EXPECT_EQ(results->tileMaps[0].staticEntries[0].id, 9);
+}
+
+// A step allocates nothing once the layer's objects and statics are in: the
+// lists a step fills have their room from the first step, however many
+// statics the objects test in the steps after it.
+TEST(CollisionStepRoom, StepsTestingMoreStaticsThanTheFirstAllocateNothing)
+{
+    if (!Testing::HeapCounter::IsAvailable())
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    CollisionEngine engine;
+    engine.Clear();
+    const std::uint8_t layer = engine.AddLayer();
+    engine.SetGrid(layer, Math::Point2D(-100, -100), 4200, 400, 100);
+    // Short segments and small circles along the ground, every 10 units.
+    for (int i = 0; i < 200; ++i)
+    {
+        const auto x = static_cast<float>(10 * i);
+        auto* segment = new StaticCollisionLineSegment();
+        segment->SetLineSegment(new Math::LineSegment2D(Math::Point2D(x, 0), Math::Point2D(x + 10, 0)));
+        ASSERT_NE(engine.AddCollision(segment, layer, Math::Point2D(0, 0)), 0u);
+        auto* circle = new StaticCollisionCircle();
+        circle->SetCircle(new Math::Circle2D(Math::Point2D(x + 5, 8), 2.0f));
+        ASSERT_NE(engine.AddCollision(circle, layer, Math::Point2D(0, 0)), 0u);
+    }
+    // One more segment out on the bare ground to the right.
+    auto* lone = new StaticCollisionLineSegment();
+    lone->SetLineSegment(new Math::LineSegment2D(Math::Point2D(2040, 0), Math::Point2D(2060, 0)));
+    ASSERT_NE(engine.AddCollision(lone, layer, Math::Point2D(0, 0)), 0u);
+    Ball ball;
+    std::vector<CollisionId> ids;
+    for (int i = 0; i < 20; ++i)
+    {
+        ids.push_back(engine.AddCollision(ball.NewObject(), layer, Math::Point2D(2050.0f + 100.0f * i, 250)));
+        engine.GetDynamicObject(ids.back())->ResetMotion();
+    }
+
+    // In the first step every ball drops a little over the bare ground, where
+    // only the first meets a static; in the next ones as far over the
+    // statics, where each tests those below it but touches none.
+    const auto placeAll = [&](float left) {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+        {
+            const float x = left + 100.0f * static_cast<float>(i);
+            engine.SetObjectPosition(ids[i], Math::Point2D(x, 30));
+            engine.GetDynamicObject(ids[i])->ResetMotion();
+            engine.SetObjectPosition(ids[i], Math::Point2D(x, 20));
+        }
+    };
+    placeAll(2050.0f);
+    engine.Update(Step);
+    for (int round = 0; round < 3; ++round)
+    {
+        placeAll(50.0f);
+        Testing::HeapCounter::Start();
+        engine.Update(Step);
+        EXPECT_EQ(Testing::HeapCounter::Stop(), 0u) << "round " << round;
+        for (CollisionId id : ids)
+            EXPECT_FALSE(engine.ObjectInCollision(id));
+    }
 }
