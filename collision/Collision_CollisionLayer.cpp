@@ -447,13 +447,15 @@ void CollisionLayer::ReserveStepRoom()
     // The step's lists name each object or static at most once, so the
     // tables' sizes are all the room they can need: given as the tables grow
     // (and at the first step of a loaded layer), a step never allocates.
+    // They follow the tables' own room, so that they grow only when the
+    // tables' storage does, not each time a table takes its next few slots.
     const auto reserve = [](std::vector<std::int32_t>& list, std::size_t room) {
         if (list.capacity() < room)
             list.reserve(room);
     };
-    reserve(objectsWithCandidates, dynamicObjects.size());
-    reserve(testedCircles, staticCircles.size());
-    reserve(testedLineSegments, staticLineSegments.size());
+    reserve(objectsWithCandidates, dynamicObjects.capacity());
+    reserve(testedCircles, staticCircles.capacity());
+    reserve(testedLineSegments, staticLineSegments.capacity());
 }
 
 bool CollisionLayer::StampedThisStep(std::uint32_t stamp) const

@@ -84,6 +84,9 @@ void PhysicsEngine::SetStep(float dt)
 
 namespace
 {
+// The least room the body table gets at the first pass.
+constexpr std::size_t MinimumBodyTableRoom = 64;
+
 // A joint may ask for one row more than its kind's count, at a limit.
 uint32_t JointRowRoom(const Joint& joint)
 {
@@ -105,6 +108,11 @@ void PhysicsEngine::ReservePassRoom()
     const uint32_t limit = std::min(contactLimit, DefaultContactLimit);
     const uint32_t keptRoom = limit + std::min(contactsPerNewContact, DefaultContactsPerNewContact);
     const uint32_t contactRoom = limit + keptRoom;
+    // Bodies added in play (a shot, a thrown item) take the table's spare
+    // room, as many again as it holds now, before the table has to grow.
+    const std::size_t tableRoom = std::max<std::size_t>(2 * bodies.size(), MinimumBodyTableRoom);
+    bodies.reserve(tableRoom);
+    freeIndices.reserve(bodies.capacity());
     const auto bodyRoom = static_cast<uint32_t>(bodies.capacity()) + 1;  // the static body's slot too
     contacts.reserve(contactRoom);
     oldContacts.reserve(contactRoom);

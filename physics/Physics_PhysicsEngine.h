@@ -136,8 +136,9 @@ private:
     void FillActiveRows();
     void KeepOldContacts();
     uint32_t NextMark();
-    // Gives the per-pass lists and the solver room for a pass of every
-    // joint, the contact limit's contacts and every body of the table.
+    // Gives the body table room for as many bodies again as it holds, and
+    // the per-pass lists and the solver room for a pass of every joint, the
+    // contact limit's contacts and every body the table has room for.
     // Done once, by the first pass after the engine is made or loaded, when
     // the level is built: later growth is left to the passes that need it,
     // so that a body or joint added in play costs no regrowth of its own.

@@ -190,3 +190,40 @@ TEST(CollisionStepRoom, StepsTestingMoreStaticsThanTheFirstAllocateNothing)
             EXPECT_FALSE(engine.ObjectInCollision(id));
     }
 }
+
+// Objects added in play (shots) into slots the layer's table already has
+// storage for allocate nothing: the step's lists have that room already.
+TEST(CollisionStepRoom, ObjectsAddedIntoTheTablesRoomAllocateNothing)
+{
+    if (!Testing::HeapCounter::IsAvailable())
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    Ball ball;
+    // The allocations of adding the shots and stepping, in a layer that
+    // holds some objects and has stepped once.
+    const auto shotsAdded = [&ball]() {
+        CollisionEngine engine;
+        engine.Clear();
+        const std::uint8_t layer = engine.AddLayer();
+        engine.SetGrid(layer, Math::Point2D(-100, -100), 4200, 400, 100);
+        const auto add = [&](DynamicObject* object, int i) {
+            return engine.AddCollision(object, layer, Math::Point2D(10.0f * static_cast<float>(i), 50));
+        };
+        // The table takes its slots 25 at a time and its storage grows by
+        // doubling: with 60 objects it has 75 slots and storage for 100.
+        constexpr int Loaded = 60;
+        constexpr int Shots = 14;   // the 75th object takes the next 25 slots
+        for (int i = 0; i < Loaded; ++i)
+            add(ball.NewObject(), i);
+        engine.Update(Step);
+        std::vector<DynamicObject*> shots;
+        for (int i = 0; i < Shots; ++i)
+            shots.push_back(ball.NewObject());
+        Testing::HeapCounter::Start();
+        for (int i = 0; i < Shots; ++i)
+            EXPECT_NE(add(shots[static_cast<std::size_t>(i)], i), 0u);   // beside an object, in a cell in use
+        engine.Update(Step);
+        return Testing::HeapCounter::Stop();
+    };
+    shotsAdded();   // the engine's pool holds the blocks such a level takes from then on
+    EXPECT_EQ(shotsAdded(), 0u);
+}

@@ -81,3 +81,28 @@ TEST_F(PhysicsFixture, PassesUpToTheContactLimitAllocateNothing)
         EXPECT_EQ(AllocationsOfAPass(*engine), 0u) << count << " contacts";
     }
 }
+
+// Bodies added in play, as many as the level began with, neither grow the
+// table nor the passes' room.
+TEST_F(PhysicsFixture, BodiesAddedInPlayUpToTheLevelsCountAllocateNothing)
+{
+    if (!Testing::HeapCounter::IsAvailable())
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    for (uint32_t bodyCount : {3u, 100u})
+    {
+        engine = Core::SmartPtr<PhysicsEngine>(MARROW_NEW PhysicsEngine());
+        for (uint32_t i = 0; i < bodyCount; ++i)
+            engine->AddRigidBody(MakeBody(Math::Point2D(static_cast<float>(i), 5.0f)));
+        engine->Update(Step);
+        engine->PostCollisionUpdate(Step);
+
+        std::vector<Core::SmartPtr<RigidBody>> shots;
+        for (uint32_t i = 0; i < bodyCount; ++i)
+            shots.push_back(MakeBody(Math::Point2D(static_cast<float>(i), 9.0f)));
+        Testing::HeapCounter::Start();
+        for (const Core::SmartPtr<RigidBody>& shot : shots)
+            engine->AddRigidBody(shot);
+        EXPECT_EQ(Testing::HeapCounter::Stop(), 0u) << bodyCount << " bodies";
+        EXPECT_EQ(AllocationsOfAPass(*engine), 0u) << bodyCount << " bodies";
+    }
+}
