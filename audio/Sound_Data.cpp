@@ -26,8 +26,8 @@ namespace Audio
             return true;
         }
 
-        uint16_t Read16(const uint8_t* bytes) { return Core::ReadLittleEndian16(bytes); }
-        uint32_t Read32(const uint8_t* bytes) { return Core::ReadLittleEndian32(bytes); }
+        using Core::ReadLittleEndian16;
+        using Core::ReadLittleEndian32;
 
         const char* OggFormatName(uint16_t channels)
         {
@@ -259,7 +259,7 @@ namespace Audio
         uint8_t chunk[44] = {};
         if (std::fread(chunk, 1, size, file) != size)
             return ErrorFormat;
-        const uint16_t tag = Read16(chunk);
+        const uint16_t tag = ReadLittleEndian16(chunk);
         const bool plain = tag == 1;
         const bool extensible = tag == 0xFFFE;
         if (!plain && !extensible)
@@ -270,16 +270,16 @@ namespace Audio
             return ErrorFormat;
         formatTag = tag;
         formatKind = extensible ? FormatExtensible : FormatPlain;
-        channels = Read16(chunk + 2);
-        sampleRate = Read32(chunk + 4);
-        bytesPerSecond = Read32(chunk + 8);
-        blockAlign = Read16(chunk + 12);
-        bitsPerSample = Read16(chunk + 14);
-        extensionSize = size >= 18 ? Read16(chunk + 16) : 0;
+        channels = ReadLittleEndian16(chunk + 2);
+        sampleRate = ReadLittleEndian32(chunk + 4);
+        bytesPerSecond = ReadLittleEndian32(chunk + 8);
+        blockAlign = ReadLittleEndian16(chunk + 12);
+        bitsPerSample = ReadLittleEndian16(chunk + 14);
+        extensionSize = size >= 18 ? ReadLittleEndian16(chunk + 16) : 0;
         if (extensible)
         {
-            validBitsPerSample = Read16(chunk + 18);
-            channelMask = Read32(chunk + 20);
+            validBitsPerSample = ReadLittleEndian16(chunk + 18);
+            channelMask = ReadLittleEndian32(chunk + 20);
             std::memcpy(subFormat, chunk + 24, sizeof(subFormat));
         }
         return 0;
@@ -303,7 +303,7 @@ namespace Audio
         uint8_t chunk[8];
         while (std::fread(chunk, 1, sizeof(chunk), file) == sizeof(chunk))
         {
-            const uint32_t size = Read32(chunk + 4);
+            const uint32_t size = ReadLittleEndian32(chunk + 4);
             const off_t start = ftello(file);
             if (SameLetters(chunk, "fmt ") && size <= 44)
             {
@@ -349,7 +349,7 @@ namespace Audio
             width > 4 || blockAlign != channels * width)
             return ErrorFormat;
         // The sub-format's leading word is the format code: 1 is integer PCM.
-        if (formatKind == FormatExtensible && Read16(subFormat) != 1)
+        if (formatKind == FormatExtensible && ReadLittleEndian16(subFormat) != 1)
             return ErrorFormat;
 
         if (fseeko(file, 0, SEEK_END) != 0)

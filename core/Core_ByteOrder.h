@@ -17,6 +17,11 @@ namespace Core
         return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
     }
 
+    inline int32_t ReadLittleEndianInt32(const uint8_t* bytes)
+    {
+        return static_cast<int32_t>(ReadLittleEndian32(bytes));
+    }
+
     inline uint32_t ReadBigEndian32(const uint8_t* bytes)
     {
         return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);

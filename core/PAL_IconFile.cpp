@@ -22,11 +22,7 @@ constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A
 
 using Core::ReadLittleEndian16;
 using Core::ReadLittleEndian32;
-
-int32_t ReadI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLittleEndian32(p));
-}
+using Core::ReadLittleEndianInt32;
 
 struct Entry {
     int width;
@@ -83,8 +79,8 @@ bool ReadBitmapLayout(Span span, Bitmap& bitmap)
     if (span.size < MinimumBitmapHeaderSize)
         return false;
     const uint32_t headerSize = ReadLittleEndian32(span.data);
-    const int32_t width = ReadI32(span.data + 4);
-    const int32_t storedHeight = ReadI32(span.data + 8);
+    const int32_t width = ReadLittleEndianInt32(span.data + 4);
+    const int32_t storedHeight = ReadLittleEndianInt32(span.data + 8);
     const int bitCount = ReadLittleEndian16(span.data + 14);
     const uint32_t compression = ReadLittleEndian32(span.data + 16);
     const uint32_t coloursUsed = ReadLittleEndian32(span.data + 32);

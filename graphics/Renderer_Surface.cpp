@@ -38,11 +38,6 @@ bool Surface::LoadImageFile(const Core::String& fileName)
     return true;
 }
 
-static int32_t ReadInt32(const uint8_t* p)
-{
-    return static_cast<int32_t>(Core::ReadLittleEndian32(p));
-}
-
 static void WriteInt32(uint8_t* p, int32_t value)
 {
     Core::WriteLittleEndian32(p, static_cast<uint32_t>(value));
@@ -60,8 +55,8 @@ bool Surface::LoadRawFile(const Core::String& fileName)
     bool ok = std::fread(header, 1, RawHeaderSize, file) == RawHeaderSize && std::fseek(file, 0, SEEK_END) == 0;
     if (ok)
         fileSize = std::ftell(file);
-    const int32_t rawWidth = ReadInt32(header + 4);
-    const int32_t rawHeight = ReadInt32(header + 8);
+    const int32_t rawWidth = Core::ReadLittleEndianInt32(header + 4);
+    const int32_t rawHeight = Core::ReadLittleEndianInt32(header + 8);
     // The header is checked against the file before anything is allocated.
     ok = ok && fileSize >= static_cast<long>(RawHeaderSize) && rawWidth > 0 && rawHeight > 0 &&
          static_cast<int64_t>(rawWidth) * rawHeight <= MaxImagePixels &&
@@ -75,10 +70,10 @@ bool Surface::LoadRawFile(const Core::String& fileName)
     std::fclose(file);
     if (!ok)
         return false;
-    format = ReadInt32(header);
+    format = Core::ReadLittleEndianInt32(header);
     width = rawWidth;
     height = rawHeight;
-    pitch = ReadInt32(header + 12);
+    pitch = Core::ReadLittleEndianInt32(header + 12);
     bytes = std::move(pixels);
     return true;
 }

@@ -5,14 +5,14 @@
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define BENCH_COUNTS_HEAP 0
+#define COUNTS_HEAP 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define BENCH_COUNTS_HEAP 0
+#define COUNTS_HEAP 0
 #endif
 #endif
-#ifndef BENCH_COUNTS_HEAP
-#define BENCH_COUNTS_HEAP 1
+#ifndef COUNTS_HEAP
+#define COUNTS_HEAP 1
 #endif
 
 namespace
@@ -31,7 +31,7 @@ namespace
 
 namespace Testing::HeapCounter
 {
-    bool IsAvailable() { return BENCH_COUNTS_HEAP != 0; }
+    bool IsAvailable() { return COUNTS_HEAP != 0; }
 
     void Start()
     {
@@ -46,7 +46,7 @@ namespace Testing::HeapCounter
     }
 }
 
-#if BENCH_COUNTS_HEAP
+#if COUNTS_HEAP
 // glibc's own entry points, which the definitions below stand in front of.
 extern "C"
 {
