@@ -71,6 +71,19 @@ namespace Core
         {
             return MemoryPool::SlotCount + largeClass * MemoryPool::LargeStep;
         }
+
+        // A chunk starts on a page of its own (on a cache line of its own
+        // when it is smaller than a page), so that the blocks one thread
+        // takes from a fresh chunk share no page and no line with blocks
+        // another thread took from the next one.
+        unsigned char* AllocateChunkMemory(std::size_t bytes)
+        {
+            constexpr std::size_t Page = 4096;
+            constexpr std::size_t Line = 64;
+            const std::size_t alignment = bytes >= Page ? Page : Line;
+            const std::size_t rounded = (bytes + alignment - 1) / alignment * alignment;
+            return static_cast<unsigned char*>(std::aligned_alloc(alignment, rounded));
+        }
     }
 
     MemoryPool::MemoryPool()
@@ -264,7 +277,7 @@ namespace Core
         if (chunk == nullptr)
             return false;
         const std::size_t itemSize = sizeClass.itemSize;
-        chunk->memory = static_cast<unsigned char*>(std::malloc(itemSize * sizeClass.itemsPerChunk));
+        chunk->memory = AllocateChunkMemory(itemSize * sizeClass.itemsPerChunk);
         if (chunk->memory == nullptr)
         {
             std::free(chunk);

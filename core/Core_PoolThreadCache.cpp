@@ -17,10 +17,14 @@ namespace Core
             uint32_t count = 0;
         };
 
-        // A batch moves about this many bytes, and between 1 and 32 blocks;
-        // a bin holds up to two batches before it gives one back.
-        constexpr std::size_t BatchBytes = 4096;
-        constexpr std::size_t MaxBatch = 32;
+        // A batch moves up to a chunk's worth of blocks, and at most 64 KB;
+        // a bin holds up to two batches before it gives one back. Batches
+        // this large keep each thread's blocks together, on pages of their
+        // own: with small batches, threads that start and end (as workers
+        // do) soon take blocks that lie between other threads' blocks, and
+        // run several times slower on the extra pages and lines they touch.
+        constexpr std::size_t BatchBytes = 64 * 1024;
+        constexpr std::size_t MaxBatch = MemoryPool::ItemsPerChunk;
 
         std::size_t BatchSize(std::size_t size)
         {

@@ -1,6 +1,6 @@
 #pragma once
 
-// A per-thread cache in front of the global pool: each thread keeps a short
+// A per-thread cache in front of the global pool: each thread keeps a
 // free list per size, so that most allocations and releases of small blocks
 // take no lock at all. A cache refills from the pool and gives blocks back to
 // it in batches, under the allocator lock; a thread's cache returns all its

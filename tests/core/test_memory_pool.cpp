@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <latch>
 #include <list>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -256,6 +258,52 @@ TEST(MemoryPool, WorkerThreadsGiveTheirBlocksBackWhenTheyEnd)
     Core::FreeBlock(block, Size);
     EXPECT_EQ(Core::AllocateBlock(Size), block);
     Core::FreeBlock(block, Size);
+}
+
+TEST(MemoryPool, TwoThreadsTakingBlocksInTurnShareNoPage)
+{
+    // A worker takes a few blocks, then a second worker takes some of the
+    // same size while the first still holds its own: each gets pages of its
+    // own, so neither touches a page the other writes. Sizes nothing else in
+    // this process uses, so that both draw on fresh chunks.
+    for (const std::size_t size : {std::size_t{17}, std::size_t{72}, std::size_t{255}})
+    {
+        std::vector<void*> taken[2];
+        std::latch firstHolds(1);
+        std::latch secondTook(1);
+        auto take = [size](std::vector<void*>& blocks) {
+            for (int i = 0; i < 16; ++i)
+                blocks.push_back(Core::AllocateBlock(size));
+        };
+        auto release = [size](std::vector<void*>& blocks) {
+            for (void* block : blocks)
+                Core::FreeBlock(block, size);
+        };
+        std::thread first([&] {
+            take(taken[0]);
+            firstHolds.count_down();
+            secondTook.wait();
+            release(taken[0]);
+        });
+        std::thread second([&] {
+            firstHolds.wait();
+            take(taken[1]);
+            secondTook.count_down();
+            release(taken[1]);
+        });
+        first.join();
+        second.join();
+
+        std::set<std::uintptr_t> firstPages;
+        for (void* block : taken[0])
+            firstPages.insert(reinterpret_cast<std::uintptr_t>(block) / 4096);
+        for (void* block : taken[1])
+        {
+            const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(block);
+            EXPECT_EQ(firstPages.count(address / 4096), 0u) << size;
+            EXPECT_EQ(firstPages.count((address + size - 1) / 4096), 0u) << size;
+        }
+    }
 }
 #endif
 
