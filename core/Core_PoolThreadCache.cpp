@@ -41,13 +41,21 @@ namespace Core
         {
             AllocatorLock lock;
             MemoryPool* pool = MemoryPool::GetInstance();
+            if (pool == nullptr)
+            {
+                // The process is exiting while this thread still runs, and
+                // the pool has freed the chunks these blocks lie in: their
+                // links can no longer be read.
+                bin.head = nullptr;
+                bin.count = 0;
+                return;
+            }
             for (; count > 0 && bin.head != nullptr; --count)
             {
                 void* block = bin.head;
                 bin.head = MemoryPool::ReadLink(block);
                 --bin.count;
-                if (pool != nullptr)
-                    pool->Free(block, size);
+                pool->Free(block, size);
             }
         }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <latch>
 #include <list>
@@ -258,6 +259,35 @@ TEST(MemoryPool, WorkerThreadsGiveTheirBlocksBackWhenTheyEnd)
     Core::FreeBlock(block, Size);
     EXPECT_EQ(Core::AllocateBlock(Size), block);
     Core::FreeBlock(block, Size);
+}
+
+TEST(MemoryPoolDeathTest, AThreadEndingAfterThePoolForgetsItsCachedBlocks)
+{
+    // A detached worker can still be ending while the process exits and the
+    // pool frees its chunks: the worker's cache must not read the blocks it
+    // kept, which lie in those chunks. Chunks of this size are about 1 MB,
+    // which the C library maps on their own and unmaps when freed.
+    EXPECT_EXIT(
+        {
+            constexpr std::size_t Size = 4000;
+            std::latch cached(1);
+            std::latch poolGone(1);
+            std::thread worker([&] {
+                std::vector<void*> blocks;
+                for (int i = 0; i < 40; ++i)
+                    blocks.push_back(Core::AllocateBlock(Size));
+                for (void* block : blocks)
+                    Core::FreeBlock(block, Size);
+                cached.count_down();
+                poolGone.wait();
+            });
+            cached.wait();
+            Core::MemoryPool::DestroyInstance();
+            poolGone.count_down();
+            worker.join();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(MemoryPool, TwoThreadsTakingBlocksInTurnShareNoPage)
