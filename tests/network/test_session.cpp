@@ -211,24 +211,36 @@ namespace
 
     TEST_F(SessionTest, AnEmptyQueueReturnsAfterTheIdleTimeAndAClosedSocketWaitsForItsUsers)
     {
-        serverEvents.events.clear();
+        // A session without sockets: the fixture's listener can be reached
+        // by other test processes, whose events would fill the queue.
+        Recorder idleEvents;
+        Network::Marrow_Session idle;
+        idle.SetUserData(&idleEvents);
+        ASSERT_TRUE(idle.Start("i", "", false, &Recorder::Callback, 0, false, 0, 0, 1, Loopback));
+        idleEvents.events.clear();
         const double start = Core::GetTime();
         uint32_t dispatched = 99;
-        server.ProcessEvents(50, 3, &dispatched, nullptr);
+        idle.ProcessEvents(50, 3, &dispatched, nullptr);
         const double spent = Core::GetTime() - start;
         EXPECT_EQ(dispatched, 0u);
+        EXPECT_TRUE(idleEvents.events.empty());
         EXPECT_GE(spent, 3.0);
         EXPECT_LT(spent, 50.0);
 
         Network::SocketEntry* entry = server.CreateSocket(8, Network::UdpSocket, Address(0), 0, 0);
         ASSERT_NE(entry, nullptr);
+        const auto closedSocket8 = [this] {
+            return std::ranges::count_if(serverEvents.events, [](const Recorded& event) {
+                return event.kind == Network::SocketClosed && event.key == 8;
+            });
+        };
         entry->useCount.fetch_add(1);
         ASSERT_TRUE(server.CloseSocket(8, false));
         for (int i = 0; i < 20; ++i)
             Pump();
-        EXPECT_EQ(serverEvents.Count(Network::SocketClosed), 0u);
+        EXPECT_EQ(closedSocket8(), 0);
         entry->useCount.fetch_sub(1);
-        EXPECT_TRUE(PumpUntilCount(Network::SocketClosed, 1));
+        EXPECT_TRUE(PumpUntil([this] { Pump(); }, [&] { return closedSocket8() == 1; }));
     }
 }
 
