@@ -82,13 +82,32 @@ namespace Network
         return length;
     }
 
-    // With the queue mutex held.
-    bool EventDispatcher::DispatchFront()
+    // The oldest event leaves the queue under the queue mutex and is
+    // dispatched after it is released: a callback may send or close, which
+    // takes the session's table lock, and the worker appends while it holds
+    // that lock. Dispatching under the mutex would close that circle.
+    bool EventDispatcher::TakeFront(NetworkEvent& event, uint32_t* remaining)
     {
-        if (queue.empty())
+        if (!threads->Lock(queueMutex))
             return false;
-        dispatch(queue.front());
-        queue.pop_front();
+        const bool taken = !queue.empty();
+        if (taken)
+        {
+            event = std::move(queue.front());
+            queue.pop_front();
+            if (remaining != nullptr)
+                *remaining = static_cast<uint32_t>(queue.size());
+        }
+        threads->Unlock(queueMutex);
+        return taken;
+    }
+
+    bool EventDispatcher::DispatchFront(uint32_t* remaining)
+    {
+        NetworkEvent event;
+        if (!TakeFront(event, remaining))
+            return false;
+        dispatch(event);
         return true;
     }
 
@@ -107,18 +126,12 @@ namespace Network
         double allowedOverrun = 0.0;
         while (window.GetElapsed() < windowMs)
         {
-            if (!threads->Lock(queueMutex))
-                continue;
-            if (DispatchFront())
+            if (DispatchFront(remaining))
             {
                 if (dispatched != nullptr)
                     ++*dispatched;
-                if (remaining != nullptr)
-                    *remaining = static_cast<uint32_t>(queue.size());
-                threads->Unlock(queueMutex);
                 continue;
             }
-            threads->Unlock(queueMutex);
             if (window.GetElapsed() >= idleMs)
                 return;
             if (sleepWatch.GetElapsed() <= allowedOverrun)
@@ -139,12 +152,8 @@ namespace Network
     {
         if (queueMutex == nullptr)
             return;
-        while (threads->Lock(queueMutex))
+        while (DispatchFront(nullptr))
         {
-            const bool delivered = DispatchFront();
-            threads->Unlock(queueMutex);
-            if (!delivered)
-                break;
         }
     }
 
@@ -153,11 +162,7 @@ namespace Network
         auto* self = static_cast<EventDispatcher*>(thread->GetUserData());
         while (!thread->IsStopRequested())
         {
-            if (!self->threads->Lock(self->queueMutex))
-                continue;
-            const bool delivered = self->DispatchFront();
-            self->threads->Unlock(self->queueMutex);
-            if (!delivered)
+            if (!self->DispatchFront(nullptr))
                 PAL::Sleep(self->idleSleep, thread);
         }
         self->dispatchThreadEnded = true;

@@ -60,7 +60,8 @@ namespace Network
         static void DispatchThreadBody(PAL::Thread* thread);
         static void JobThreadBody(PAL::Thread* thread);
         static void RunJob(PAL::Thread* thread);
-        bool DispatchFront();
+        bool TakeFront(NetworkEvent& event, uint32_t* remaining);
+        bool DispatchFront(uint32_t* remaining);
         void WaitForThreadEnd();
 
         std::deque<NetworkEvent> queue;

@@ -1,0 +1,132 @@
+#pragma once
+
+// A peer made of a plain TCP socket: it connects to a host's listener and
+// sends and reads frames as the test says, so that a test can play a member
+// that stops reading, or a stranger that never joins, beside a real host.
+
+#include "Network_Frame.h"
+#include "Network_Messages.h"
+#include "Network_SocketIO.h"
+#include "PAL_Socket.h"
+
+#include <cstring>
+#include <vector>
+
+namespace NetTest
+{
+    class RawPeer
+    {
+    public:
+        explicit RawPeer(const Network::SocketAddress& host)
+        {
+            socket = PAL::OpenSocket(PAL::StreamSocket);
+            if (socket == PAL::InvalidSocket || PAL::ConnectSocket(socket, host.address) != PAL::SocketStatus::Done)
+            {
+                Close();
+                return;
+            }
+            PAL::SocketEndpoint local;
+            PAL::GetSocketName(socket, local);
+            address = Network::FromEndpoint(local);
+            PAL::SetNonBlocking(socket, true);
+        }
+        ~RawPeer() { Close(); }
+        RawPeer(const RawPeer&) = delete;
+        RawPeer& operator=(const RawPeer&) = delete;
+
+        bool IsOpen() const { return socket != PAL::InvalidSocket; }
+        const Network::SocketAddress& GetAddress() const { return address; }
+
+        // Every byte, waiting for room when the host is slow to read.
+        bool SendBytes(const uint8_t* data, size_t size)
+        {
+            size_t sent = 0;
+            while (IsOpen() && sent < size)
+            {
+                PAL::SocketStatus status = PAL::SocketStatus::Failed;
+                sent += PAL::SendSocket(socket, data + sent, size - sent, status);
+                if (status == PAL::SocketStatus::WouldBlock && !Network::WaitWritable(socket, 2000))
+                    return false;
+                if (status != PAL::SocketStatus::Done && status != PAL::SocketStatus::WouldBlock)
+                    return false;
+            }
+            return sent == size;
+        }
+
+        bool SendFrame(int32_t kind, const void* payload, size_t size)
+        {
+            const Network::Frame frame = Network::BuildFrame(kind, payload, static_cast<uint32_t>(size));
+            return SendBytes(frame.data(), frame.size());
+        }
+
+        bool SendFrame(int32_t kind, const Network::PayloadWriter& payload)
+        {
+            return SendFrame(kind, payload.GetData(), payload.GetSize());
+        }
+
+        // Reads what has arrived without waiting and appends each whole
+        // frame; false once the host has closed the connection.
+        bool Poll(std::vector<Network::Frame>& frames)
+        {
+            while (IsOpen() && !closedByHost)
+            {
+                uint8_t* space = reader.PrepareSpace(64 * 1024);
+                PAL::SocketStatus status = PAL::SocketStatus::Failed;
+                const size_t received = PAL::ReceiveSocket(socket, space, 64 * 1024, status);
+                if (status == PAL::SocketStatus::Closed)
+                    closedByHost = true;
+                if (status != PAL::SocketStatus::Done)
+                    break;
+                reader.Commit(received, frames);
+            }
+            return IsOpen() && !closedByHost;
+        }
+
+        void Close()
+        {
+            if (socket != PAL::InvalidSocket)
+                PAL::CloseSocket(socket);
+            socket = PAL::InvalidSocket;
+        }
+
+    private:
+        int socket = PAL::InvalidSocket;
+        bool closedByHost = false;
+        Network::SocketAddress address;
+        Network::StreamReader reader;
+    };
+
+    // The payload of a join request without password.
+    inline Network::PayloadWriter JoinRequest(const char* name)
+    {
+        Network::PayloadWriter writer;
+        Marrowgate::MarrowPlayer player(name, 0);
+        Marrowgate::WriteJoinRequest(writer, "", player);
+        return writer;
+    }
+
+    // The payload of a text from a player to a group (or to a player).
+    inline Network::PayloadWriter Text(uint32_t senderId, uint32_t groupId, const Core::String& text)
+    {
+        Network::PayloadWriter writer;
+        Marrowgate::WriteText(writer, {senderId, groupId, text});
+        return writer;
+    }
+
+    // The text of a frame that carries one, else empty.
+    inline Core::String TextOf(const Network::Frame& frame)
+    {
+        Marrowgate::TextMessage message;
+        if (frame.size() < Network::FrameHeaderSize ||
+            !Marrowgate::ReadText(frame.data() + Network::FrameHeaderSize, frame.size() - Network::FrameHeaderSize,
+                                  message))
+            return Core::String();
+        return message.text;
+    }
+
+    inline int32_t KindOf(const Network::Frame& frame)
+    {
+        Network::MessageHeader header;
+        return Network::ReadHeader(frame.data(), frame.size(), header) ? header.kind : -1;
+    }
+}
