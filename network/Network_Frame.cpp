@@ -18,14 +18,19 @@ namespace Network
         return true;
     }
 
-    void BuildFrameInto(Frame& buffer, int32_t kind, const void* payload, uint32_t payloadLength)
+    void WriteFrameAt(uint8_t* to, int32_t kind, const void* payload, uint32_t payloadLength)
     {
         const int32_t total = static_cast<int32_t>(payloadLength + FrameHeaderSize);
-        buffer.resize(payloadLength + FrameHeaderSize);
-        std::memcpy(buffer.data(), &kind, 4);
-        std::memcpy(buffer.data() + 4, &total, 4);
+        std::memcpy(to, &kind, 4);
+        std::memcpy(to + 4, &total, 4);
         if (payloadLength > 0 && payload != nullptr)
-            std::memcpy(buffer.data() + FrameHeaderSize, payload, payloadLength);
+            std::memcpy(to + FrameHeaderSize, payload, payloadLength);
+    }
+
+    void BuildFrameInto(Frame& buffer, int32_t kind, const void* payload, uint32_t payloadLength)
+    {
+        buffer.resize(payloadLength + FrameHeaderSize);
+        WriteFrameAt(buffer.data(), kind, payload, payloadLength);
     }
 
     Frame BuildFrame(int32_t kind, const void* payload, uint32_t payloadLength)
@@ -66,7 +71,7 @@ namespace Network
         {
             MessageHeader header;
             ReadHeader(buffer.data() + start, end - start, header);
-            if (!IsValidFrameLength(header.totalLength))
+            if (!IsValidFrameLength(header.totalLength) || static_cast<uint32_t>(header.totalLength) > frameLimit)
                 return false;
             const size_t total = static_cast<size_t>(header.totalLength);
             if (end - start < total)

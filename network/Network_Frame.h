@@ -29,6 +29,8 @@ namespace Network
     // Reads the header at data; false when fewer than 8 bytes are given.
     bool ReadHeader(const uint8_t* data, size_t size, MessageHeader& header);
 
+    // Writes the header and the payload at to; to has room for both.
+    void WriteFrameAt(uint8_t* to, int32_t kind, const void* payload, uint32_t payloadLength);
     // A new frame of the kind with a copy of the payload.
     Frame BuildFrame(int32_t kind, const void* payload, uint32_t payloadLength);
     // The same, into a buffer that is grown to fit and reused.
@@ -47,16 +49,22 @@ namespace Network
         uint8_t* PrepareSpace(size_t size);
         // Takes count bytes written into the prepared space and appends
         // every whole frame to frames. False when a header announces an
-        // invalid length: the stream cannot be trusted past it.
+        // invalid length, or one above the frame limit: the stream cannot
+        // be trusted past it.
         bool Commit(size_t count, std::vector<Frame>& frames);
         // PrepareSpace, copy and Commit in one.
         bool Feed(const uint8_t* data, size_t size, std::vector<Frame>& frames);
 
         void Reset();
         size_t GetBufferedSize() const { return end - start; }
+        size_t GetCapacity() const { return buffer.capacity(); }
+        // The longest frame accepted (at most MaxFrameSize).
+        void SetFrameLimit(uint32_t limit) { frameLimit = limit < MaxFrameSize ? limit : MaxFrameSize; }
+        uint32_t GetFrameLimit() const { return frameLimit; }
 
     private:
         std::vector<uint8_t> buffer;
+        uint32_t frameLimit = MaxFrameSize;
         size_t start = 0;  // the frame being assembled
         size_t end = 0;    // end of the data received
     };

@@ -221,8 +221,12 @@ namespace Network
         return entry.receiveMutex != nullptr && entry.sendMutex != nullptr;
     }
 
+    // Nobody else reaches the entry any more: what still waits to be sent
+    // gets one last try before the handle closes.
     void Marrow_Session::DestroyEntry(SocketEntry& entry)
     {
+        if (entry.socket != PAL::InvalidSocket && !entry.outgoing.IsEmpty())
+            FlushOutgoing(entry);
         PAL::CloseSocket(entry.socket);
         entry.socket = -1;
         threads.DestroyMutex(entry.receiveMutex);
@@ -277,6 +281,79 @@ namespace Network
             connections.begin(), connections.end(), [key](const auto& entry) { return entry->key == key && !entry->closing; }));
         threads.UnlockReadWrite(tableLock);
         return count;
+    }
+
+    size_t Marrow_Session::GetPendingBytes(int32_t key, const SocketAddress& peer)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return 0;
+        SocketEntry* entry = FindEntry(sockets, key);
+        if (entry == nullptr || !entry->connected || !entry->peerAddress.SameEndpoint(peer))
+            entry = FindConnection(key, peer);
+        const size_t pending = entry != nullptr ? entry->pendingBytes.load() : 0;
+        threads.UnlockReadWrite(tableLock);
+        return pending;
+    }
+
+    size_t Marrow_Session::GetBufferedBytes()
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return 0;
+        size_t held = 0;
+        for (EntryList* list : {&sockets, &connections})
+        {
+            for (const auto& entry : *list)
+                held += entry->readerBytes.load() + entry->pendingBytes.load();
+        }
+        threads.UnlockReadWrite(tableLock);
+        return held;
+    }
+
+    // ------------------------------------------------------------ strangers
+
+    void Marrow_Session::SetStrangerLimits(const StrangerLimits& limits)
+    {
+        strangerLimits = limits;
+    }
+
+    bool Marrow_Session::AdmitConnection(int32_t key, const SocketAddress& peer)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        SocketEntry* connection = FindConnection(key, peer);
+        if (connection != nullptr)
+        {
+            connection->frameLimit = MaxFrameSize;
+            connection->outgoingLimit = MaxOutgoingBytes;
+            connection->stranger = false;
+        }
+        threads.UnlockReadWrite(tableLock);
+        return connection != nullptr;
+    }
+
+    // With the table lock held for writing: a new connection starts as a
+    // stranger, and when too many strangers wait, the one that has waited
+    // longest is dropped, so that connections held open cannot keep a newer
+    // one (a player about to join) out.
+    void Marrow_Session::StartAsStranger(SocketEntry& connection)
+    {
+        if (strangerLimits.holdBytes == 0)
+            return;
+        connection.stranger = true;
+        connection.frameLimit = strangerLimits.holdBytes;
+        connection.outgoingLimit = strangerLimits.holdBytes;
+        SocketEntry* oldest = nullptr;
+        size_t waiting = 0;
+        for (auto& entry : connections)
+        {
+            if (entry->key != connection.key || entry->closing || !entry->stranger)
+                continue;
+            if (oldest == nullptr)
+                oldest = entry.get();
+            ++waiting;
+        }
+        if (waiting > strangerLimits.maxWaiting && oldest != nullptr)
+            QueueClose(*oldest);
     }
 
     // --------------------------------------------------------- connections
@@ -347,26 +424,41 @@ namespace Network
 
     // --------------------------------------------------------------- sends
 
-    bool Marrow_Session::SendOnConnection(SocketEntry& entry, SocketEntry& connection, int32_t kind,
-                                          const void* payload, uint32_t payloadLength, uint32_t* bytesSent)
+    // The frame joins the connection's waiting bytes whole, and the socket
+    // takes what it has room for now; the worker writes the rest as room
+    // appears, so no send waits for a peer. A connection that failed, or
+    // whose waiting bytes would pass its limit (a peer that stopped
+    // reading), is closed: its stream cannot go on past a lost frame.
+    bool Marrow_Session::SendOnConnection(SocketEntry& connection, int32_t kind, const void* payload,
+                                          uint32_t payloadLength, uint32_t* bytesSent)
     {
-        threads.Lock(entry.sendMutex);
-        BuildFrameInto(entry.sendBuffer, kind, payload, payloadLength);
-        size_t sent = 0;
-        const bool whole = SendAll(connection.socket, entry.sendBuffer.data(), entry.sendBuffer.size(), SendTimeoutMs, sent);
-        threads.Unlock(entry.sendMutex);
-        if (!whole)
+        const size_t frameSize = static_cast<size_t>(payloadLength) + FrameHeaderSize;
+        threads.Lock(connection.sendMutex);
+        bool open = FlushOutgoing(connection);
+        const bool fits = connection.outgoing.GetSize() + frameSize <= connection.outgoingLimit.load();
+        if (open && fits)
         {
-            // Part of a frame went out: the stream cannot be read past it.
-            if (connection.accepted)
-                CloseConnection(connection.key, connection.peerAddress, false);
-            else
-                CloseSocket(connection.key, false);
+            connection.outgoing.AppendFrame(kind, payload, payloadLength);
+            open = FlushOutgoing(connection);
+        }
+        threads.Unlock(connection.sendMutex);
+        if (!open || !fits)
+        {
+            CloseEntry(connection);
             return false;
         }
         if (bytesSent != nullptr)
-            *bytesSent = static_cast<uint32_t>(sent);
+            *bytesSent = static_cast<uint32_t>(frameSize);
         return true;
+    }
+
+    void Marrow_Session::FlushFromWorker(SocketEntry& connection)
+    {
+        threads.Lock(connection.sendMutex);
+        const bool open = FlushOutgoing(connection);
+        threads.Unlock(connection.sendMutex);
+        if (!open)
+            CloseEntry(connection);
     }
 
     bool Marrow_Session::Send(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
@@ -407,7 +499,7 @@ namespace Network
         {
             if (!address.SameEndpoint(entry->peerAddress))
                 return false;
-            return SendOnConnection(*entry, *entry, kind, payload, payloadLength, bytesSent);
+            return SendOnConnection(*entry, kind, payload, payloadLength, bytesSent);
         }
         threads.ReadLock(tableLock);
         SocketEntry* connection = FindConnection(key, address);
@@ -415,7 +507,7 @@ namespace Network
         threads.UnlockReadWrite(tableLock);
         if (connection == nullptr)
             return false;
-        return SendOnConnection(*entry, *connection, kind, payload, payloadLength, bytesSent);
+        return SendOnConnection(*connection, kind, payload, payloadLength, bytesSent);
     }
 
     // ------------------------------------------------------- synchronous receive
@@ -473,6 +565,18 @@ namespace Network
 
     // -------------------------------------------------------------- closes
 
+    // With the table lock held for writing.
+    std::shared_ptr<std::atomic<bool>> Marrow_Session::QueueClose(SocketEntry& entry)
+    {
+        entry.closing = true;
+        NetworkEvent request = MakeEvent(CloseRequest, entry.key, &entry, entry.peerAddress);
+        request.flag = entry.accepted ? 1 : 0;
+        auto completion = std::make_shared<std::atomic<bool>>(false);
+        request.completion = completion;
+        closeRequests.push_back(std::move(request));
+        return completion;
+    }
+
     bool Marrow_Session::RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait)
     {
         if (!started || !threads.WriteLock(tableLock))
@@ -483,12 +587,7 @@ namespace Network
             threads.UnlockReadWrite(tableLock);
             return false;
         }
-        entry->closing = true;
-        NetworkEvent request = MakeEvent(CloseRequest, key, entry, entry->peerAddress);
-        request.flag = peer != nullptr ? 1 : 0;
-        auto completion = std::make_shared<std::atomic<bool>>(false);
-        request.completion = completion;
-        closeRequests.push_back(std::move(request));
+        const auto completion = QueueClose(*entry);
         threads.UnlockReadWrite(tableLock);
         if (wait)
         {
@@ -496,6 +595,14 @@ namespace Network
                 PAL::Sleep(1);
         }
         return true;
+    }
+
+    void Marrow_Session::CloseEntry(SocketEntry& entry)
+    {
+        if (entry.accepted)
+            CloseConnection(entry.key, entry.peerAddress, false);
+        else
+            CloseSocket(entry.key, false);
     }
 
     bool Marrow_Session::CloseSocket(int32_t key, bool wait)

@@ -33,12 +33,23 @@ namespace Network
 
     using EventList = std::list<NetworkEvent>;
 
+    // What a connection that its owner has not admitted yet may hold: the
+    // longest frame it may send and the most bytes waiting to be sent to
+    // it (holdBytes, 0 for no limit), and how many such connections may
+    // wait at once (the one waiting longest is dropped for a newer one).
+    struct StrangerLimits
+    {
+        uint32_t holdBytes = 0;
+        size_t maxWaiting = 0;
+    };
+
     class Marrow_Session
     {
     public:
-        // Time limits of the waits the caller's thread may make.
+        // Time limits of the waits the caller's thread may make. Sends
+        // never wait: a TCP frame that the socket cannot take at once waits
+        // in the connection's outgoing bytes (at most MaxOutgoingBytes).
         static constexpr uint32_t ConnectTimeoutMs = 3000;
-        static constexpr uint32_t SendTimeoutMs = 2000;
         static constexpr uint32_t CloseTimeoutMs = 3000;
 
         Marrow_Session() = default;
@@ -72,6 +83,17 @@ namespace Network
         bool SetSocketMode(int32_t key, uint32_t modeFlags);
         bool HasSocket(int32_t key);
         size_t GetConnectionCount(int32_t key);
+        // Bytes waiting to be sent on the TCP socket or connection of that
+        // key whose peer is the address.
+        size_t GetPendingBytes(int32_t key, const SocketAddress& peer);
+        // What the TCP streams hold: each reader's buffer and the bytes
+        // waiting to be sent.
+        size_t GetBufferedBytes();
+
+        // Connections accepted from now on start as strangers under these
+        // limits; AdmitConnection lifts them for one connection.
+        void SetStrangerLimits(const StrangerLimits& limits);
+        bool AdmitConnection(int32_t key, const SocketAddress& peer);
 
         void DispatchEventList(EventList& events);
         void ClearEventList(EventList& events) { events.clear(); }
@@ -110,9 +132,13 @@ namespace Network
         bool ApplyOptions(SocketEntry& entry);
         void DestroyEntry(SocketEntry& entry);
         NetworkEvent MakeEvent(int32_t kind, int32_t key, SocketEntry* entry, const SocketAddress& address);
+        std::shared_ptr<std::atomic<bool>> QueueClose(SocketEntry& entry);
         bool RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait);
-        bool SendOnConnection(SocketEntry& entry, SocketEntry& connection, int32_t kind, const void* payload,
-                              uint32_t payloadLength, uint32_t* bytesSent);
+        void CloseEntry(SocketEntry& entry);
+        void StartAsStranger(SocketEntry& connection);
+        bool SendOnConnection(SocketEntry& connection, int32_t kind, const void* payload, uint32_t payloadLength,
+                              uint32_t* bytesSent);
+        void FlushFromWorker(SocketEntry& connection);
         void CloseAllSockets();
         void StopBroadcast();
 
@@ -125,6 +151,7 @@ namespace Network
         };
         static void WorkerThread(PAL::Thread* thread);
         void WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls);
+        void WatchPendingWrites(std::vector<WatchItem>& watched);
         void ProcessCloseRequests(PAL::Thread* thread);
         void ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
         void ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
@@ -158,6 +185,7 @@ namespace Network
         std::unique_ptr<Marrow_Broadcast_Data> broadcast;
         PAL::ReadWriteLock* tableLock = nullptr;
         SessionCallback callback = nullptr;
+        StrangerLimits strangerLimits;
         EventDispatcher dispatcher;
         void* userData = nullptr;
     };

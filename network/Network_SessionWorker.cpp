@@ -44,6 +44,7 @@ namespace Network
                     watched.push_back({entry.get(), true, false});
             }
         }
+        WatchPendingWrites(watched);
         threads.UnlockReadWrite(tableLock);
 
         if (watched.empty())
@@ -74,6 +75,26 @@ namespace Network
                 HandleConnectFailure(thread, entry);
             else if (polls[i].writable)
                 HandleWritable(thread, entry);
+        }
+    }
+
+    // With the table lock held: connections with bytes waiting to be sent
+    // are watched for room.
+    void Marrow_Session::WatchPendingWrites(std::vector<WatchItem>& watched)
+    {
+        for (EntryList* list : {&sockets, &connections})
+        {
+            for (auto& entry : *list)
+            {
+                if (entry->closing || entry->pendingBytes.load() == 0)
+                    continue;
+                auto item = std::find_if(watched.begin(), watched.end(),
+                                         [&entry](const WatchItem& watching) { return watching.entry == entry.get(); });
+                if (item != watched.end())
+                    item->write = true;
+                else
+                    watched.push_back({entry.get(), false, true});
+            }
         }
     }
 
@@ -201,6 +222,7 @@ namespace Network
         SocketEntry* accepted = entry.get();
         threads.WriteLock(tableLock);
         connections.push_back(std::move(entry));
+        StartAsStranger(*accepted);
         threads.UnlockReadWrite(tableLock);
         NetworkEvent event = MakeEvent(ConnectionAccepted, listener.key, accepted, accepted->peerAddress);
         Queue(thread, event);
@@ -294,6 +316,8 @@ namespace Network
             return;
         }
 
+        if (entry.pendingBytes.load() > 0)
+            FlushFromWorker(entry);
         threads.WriteLock(tableLock);
         auto request = std::find_if(sendRequests.begin(), sendRequests.end(), [&entry](const NetworkEvent& pending) {
             return pending.key == entry.key && (!entry.accepted || pending.address.SameEndpoint(entry.peerAddress));
@@ -310,9 +334,9 @@ namespace Network
         bool sent = false;
         if (entry.IsTcp())
         {
-            size_t count = 0;
+            const uint32_t payloadLength = pending.GetPayloadLength();
             sent = entry.connected && (entry.accepted || pending.address.SameEndpoint(entry.peerAddress)) &&
-                   SendAll(entry.socket, pending.frame.data(), pending.frame.size(), SendTimeoutMs, count);
+                   SendOnConnection(entry, pending.GetMessageKind(), pending.GetPayload(), payloadLength, nullptr);
         }
         else
         {

@@ -5,6 +5,7 @@
 
 #include "Network_Address.h"
 #include "Network_Frame.h"
+#include "Network_OutgoingBuffer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +34,11 @@ namespace Network
     constexpr int TcpSocket = 1;
     constexpr int UdpSocket = 2;
 
+    // Most bytes that may wait to be written to one TCP connection. Room for
+    // four of the longest frames: a peer that reads falls this far behind
+    // only when it has stopped reading, and it is dropped then.
+    constexpr size_t MaxOutgoingBytes = 4 * static_cast<size_t>(MaxFrameSize);
+
     struct SocketEntry
     {
         int socket = -1;
@@ -54,8 +60,21 @@ namespace Network
         std::atomic<bool> closing{false};
         SocketAddress peerAddress;
         // Reassembly of the TCP stream; it lives and dies with the entry, so
-        // a reused descriptor starts clean.
+        // a reused descriptor starts clean. Only the worker (or, for an
+        // unwatched socket, the synchronous receive) touches it.
         StreamReader reader;
+        // The reader's buffer size, for anyone asking what the entry holds.
+        std::atomic<size_t> readerBytes{0};
+        // Whole frames waiting for room in a TCP socket, under the send
+        // mutex; pendingBytes follows their count for the worker's pass.
+        OutgoingBuffer outgoing;
+        std::atomic<size_t> pendingBytes{0};
+        // What the connection may hold: its longest incoming frame and the
+        // most bytes waiting to be sent. A stranger (a connection its owner
+        // has not admitted) holds little until it is admitted.
+        std::atomic<uint32_t> frameLimit{MaxFrameSize};
+        std::atomic<size_t> outgoingLimit{MaxOutgoingBytes};
+        std::atomic<bool> stranger{false};
 
         bool IsTcp() const { return type == TcpSocket; }
         bool IsWatched() const { return (modeFlags & ModeWatched) != 0; }

@@ -1,6 +1,5 @@
 #include "Network_SocketIO.h"
 
-#include "Core_Clock.h"
 #include "PAL_Socket.h"
 
 #include <algorithm>
@@ -34,31 +33,35 @@ namespace Network
         return WaitFor(socket, timeoutMs, true);
     }
 
-    bool SendAll(int socket, const uint8_t* data, size_t size, uint32_t timeoutMs, size_t& sent)
+    bool FlushOutgoing(SocketEntry& entry)
     {
-        sent = 0;
-        const double deadline = Core::GetTime() + timeoutMs;
-        while (sent < size)
+        bool open = true;
+        while (!entry.outgoing.IsEmpty())
         {
             PAL::SocketStatus status = PAL::SocketStatus::Failed;
-            sent += PAL::SendSocket(socket, data + sent, size - sent, status);
-            if (status == PAL::SocketStatus::Done)
-                continue;
-            if (status != PAL::SocketStatus::WouldBlock)
-                return false;
-            const double left = deadline - Core::GetTime();
-            if (left <= 0.0 || !WaitWritable(socket, static_cast<uint32_t>(left) + 1))
-                return false;
+            const size_t sent = PAL::SendSocket(entry.socket, entry.outgoing.GetData(), entry.outgoing.GetSize(), status);
+            if (status != PAL::SocketStatus::Done)
+            {
+                open = status == PAL::SocketStatus::WouldBlock;
+                break;
+            }
+            entry.outgoing.Consume(sent);
         }
-        return true;
+        entry.pendingBytes = entry.outgoing.GetSize();
+        return open;
     }
 
     StreamStatus ReadStream(SocketEntry& entry, std::vector<Frame>& frames)
     {
+        // Reads are no larger than the longest frame, so that a connection
+        // allowed short frames only also holds little while they arrive.
+        entry.reader.SetFrameLimit(entry.frameLimit.load());
         uint32_t available = 0;
         PAL::GetAvailableBytes(entry.socket, available);
-        const size_t wanted = std::clamp<size_t>(available, 1, StreamReadChunk);
+        const size_t chunk = std::min<size_t>(StreamReadChunk, entry.reader.GetFrameLimit());
+        const size_t wanted = std::clamp<size_t>(available, 1, chunk);
         uint8_t* space = entry.reader.PrepareSpace(wanted);
+        entry.readerBytes = entry.reader.GetCapacity();
         PAL::SocketStatus status = PAL::SocketStatus::Failed;
         const size_t received = PAL::ReceiveSocket(entry.socket, space, wanted, status);
         if (status == PAL::SocketStatus::Closed)

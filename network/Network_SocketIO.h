@@ -18,15 +18,17 @@ namespace Network
         Corrupt,  // a frame header announced an invalid length
     };
 
-    // Sends every byte, waiting at most timeoutMs in all for room. False
-    // when the connection failed or stayed full; sent tells how far it got.
-    bool SendAll(int socket, const uint8_t* data, size_t size, uint32_t timeoutMs, size_t& sent);
+    // Writes as much of the entry's waiting bytes as the socket takes now,
+    // without waiting; with the entry's send mutex held. False when the
+    // connection failed.
+    bool FlushOutgoing(SocketEntry& entry);
 
     // Waits at most timeoutMs for the socket to become readable (or writable).
     bool WaitReadable(int socket, uint32_t timeoutMs);
     bool WaitWritable(int socket, uint32_t timeoutMs);
 
-    // One receive into the entry's stream reader; whole frames are appended.
+    // One receive into the entry's stream reader, within the entry's frame
+    // limit; whole frames are appended.
     StreamStatus ReadStream(SocketEntry& entry, std::vector<Frame>& frames);
 
     // One datagram into the entry's receive buffer; true and the frame when
