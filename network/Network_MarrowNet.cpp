@@ -114,6 +114,7 @@ namespace Marrowgate
             return false;
         Network::SocketAddress bindAddress = session->GetHostAddress();
         bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
+        session->SetStrangerLimits({StrangerHoldBytes, MaxWaitingStrangers});
         if (!session->StartListening(bindAddress, maxPlayerCount))
             return false;
         maxPlayers = maxPlayerCount;
@@ -305,6 +306,8 @@ namespace Marrowgate
 
     void MarrowNet::ClearPlayers()
     {
+        for (const PlayerPointer& member : allPlayers->GetPlayers())
+            ForgetInGroups(member.Get());
         allPlayers->Clear();
         localPlayer = nullptr;
     }

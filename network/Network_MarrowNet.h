@@ -79,6 +79,7 @@ namespace Marrowgate
         bool CreateGroup(MarrowGroup* group);
         bool DestroyGroup(MarrowGroup* group);
         MarrowGroup* GetAllPlayers() const { return allPlayers.Get(); }
+        const std::vector<GroupPointer>& GetGroups() const { return groups; }
         MarrowPlayer* GetLocalPlayer() const { return localPlayer.Get(); }
         uint32_t NextGroupId() { return ++groupCounter; }
 
@@ -131,6 +132,16 @@ namespace Marrowgate
         static constexpr int32_t ClientUdpKey = 5;
         // Time a join waits for the server's answer.
         static constexpr uint32_t JoinTimeoutMs = 3000;
+        // What a connection that has not joined may hold on the server: its
+        // frames are join requests (a password and a player record, well
+        // under a kilobyte in any game), and joins are answered within a
+        // frame, so few ever wait at once.
+        static constexpr uint32_t StrangerHoldBytes = 16 * 1024;
+        static constexpr size_t MaxWaitingStrangers = 32;
+        // Groups one member may keep on the server, and the longest name
+        // one may have.
+        static constexpr size_t MaxGroupsPerMember = 256;
+        static constexpr size_t MaxGroupNameLength = 255;
 
     private:
         template <class Match>
@@ -146,6 +157,9 @@ namespace Marrowgate
         bool SendTextTo(bool reliable, const Core::String& text, uint32_t groupId, MarrowGroup* group,
                         MarrowPlayer* player, bool echo);
         void CloseJoinSockets();
+        size_t CountGroupsOwnedBy(const MarrowPlayer* owner) const;
+        bool MayKeepGroup(const Core::String& name, const MarrowPlayer* owner) const;
+        void ForgetInGroups(const MarrowPlayer* player);
         void ClearPlayers();
         void ReleaseObjects();
 

@@ -39,6 +39,7 @@ namespace Marrowgate
         PlayerPointer held(player);
         Tell(new NetPlayerMessage(NetPlayerLeft, player));
         allPlayers->RemovePlayer(player->id);
+        ForgetInGroups(player);
         if (server && hosting)
         {
             scratch.Clear();
@@ -116,6 +117,29 @@ namespace Marrowgate
         return FindGroupWhere([&name](const MarrowGroup& group) { return group.name == name; }, owner);
     }
 
+    size_t MarrowNet::CountGroupsOwnedBy(const MarrowPlayer* owner) const
+    {
+        return static_cast<size_t>(
+            std::ranges::count_if(groups, [owner](const GroupPointer& group) { return group->GetOwner() == owner; }));
+    }
+
+    // The bounds the server keeps a member's groups within; a client keeps
+    // its own groups within them too, so that the server never drops one.
+    bool MarrowNet::MayKeepGroup(const Core::String& name, const MarrowPlayer* owner) const
+    {
+        return name.size() <= MaxGroupNameLength && CountGroupsOwnedBy(owner) < MaxGroupsPerMember;
+    }
+
+    // A player who leaves takes the groups it owns along and leaves every
+    // other group, so that nothing keeps it (and its remote keyboard and
+    // mouse) alive.
+    void MarrowNet::ForgetInGroups(const MarrowPlayer* player)
+    {
+        std::erase_if(groups, [player](const GroupPointer& group) { return group->GetOwner() == player; });
+        for (const GroupPointer& group : groups)
+            group->RemovePlayer(player->id);
+    }
+
     bool MarrowNet::CreateGroup(MarrowGroup* group)
     {
         if (group == nullptr || !localPlayer || !IsActive())
@@ -126,7 +150,7 @@ namespace Marrowgate
             groups.push_back(held);
             return true;
         }
-        if (server || !joined || group->GetMembers().empty())
+        if (server || !joined || group->GetMembers().empty() || !MayKeepGroup(group->name, localPlayer.Get()))
             return false;
         group->SetOwner(localPlayer.Get());
         GroupMessage message;

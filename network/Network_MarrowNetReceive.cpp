@@ -210,6 +210,9 @@ namespace Marrowgate
             return AnswerJoin(event.address, JoinIdTaken);
         if (!Tell(new NetPlayerMessage(NetJoinRequest, player.Get())))
             return AnswerJoin(event.address, JoinRefused);
+        // A member's connection may carry what the game sends, not only
+        // what a stranger may.
+        session->AdmitConnection(ServerListenerKey, event.address);
         AnswerJoin(event.address, static_cast<int32_t>(player->id));
         SendPlayerListTo(player.Get());
         AddPlayer(player.Get());
@@ -265,7 +268,8 @@ namespace Marrowgate
         GroupMessage message;
         if (!ReadCreateGroup(event.GetPayload(), event.GetPayloadLength(), message) || message.ownerId != sender->id)
             return;
-        if (message.groupId == allPlayers->id || FindGroup(message.groupId, sender) != nullptr)
+        if (message.groupId == allPlayers->id || FindGroup(message.groupId, sender) != nullptr ||
+            !MayKeepGroup(message.name, sender))
             return;
         GroupPointer group(new MarrowGroup(message.name, message.groupId));
         group->SetOwner(sender);

@@ -1,12 +1,18 @@
 // Messages per second from a host to a client over loopback, by TCP and by
-// UDP, and the cost of one server frame that syncs 100 objects.
+// UDP, the cost of one server frame that syncs 100 objects, and of one host
+// frame while a member has stopped reading.
 
 #include "fake_world.h"
 #include "net_test_support.h"
+#include "raw_peer.h"
 
 #include "PAL_Socket.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -123,4 +129,70 @@ namespace
         PAL::CloseSocket(sink);
     }
     BENCHMARK(BM_ServerFrameSyncing100Objects)->Unit(benchmark::kMicrosecond);
+
+    // The id the host gives a plain-socket peer, 0 without one.
+    uint32_t JoinRaw(Marrowgate::MarrowNet& net, NetTest::RawPeer& peer)
+    {
+        std::vector<Network::Frame> frames;
+        int32_t answer = 0;
+        if (!peer.SendFrame(Marrowgate::WireJoinRequest, JoinRequest("member")))
+            return 0;
+        PumpUntil([&] { net.Update(1.0f / 60.0f); peer.Poll(frames); },
+                  [&] {
+                      for (const Network::Frame& frame : frames)
+                          if (KindOf(frame) == Marrowgate::WireJoinAnswer)
+                              std::memcpy(&answer, frame.data() + Network::FrameHeaderSize, 4);
+                      return answer != 0;
+                  });
+        return answer > 0 ? static_cast<uint32_t>(answer) : 0;
+    }
+
+    // One host frame that sends every member a reliable 64 KiB message,
+    // while one member reads everything and another has stopped reading.
+    // The stopped one is dropped once its waiting bytes pass their bound
+    // and another takes its place outside the timing, so every timed frame
+    // has one; "slowest ms" is the longest frame.
+    void BM_HostFrameWithAMemberThatStoppedReading(benchmark::State& state)
+    {
+        Marrowgate::MarrowNet net;
+        net.SetHostAddress(Loopback);
+        if (!net.Start(true, &Quiet, "bench", "", 5, 0, 60, PortFor(5), 0) || !net.Host("host", 8, 3, 0.25f))
+        {
+            state.SkipWithError("no session");
+            return;
+        }
+        RawPeer reading(net.GetServerAddress());
+        auto stopped = std::make_unique<RawPeer>(net.GetServerAddress());
+        if (JoinRaw(net, reading) == 0 || JoinRaw(net, *stopped) == 0)
+        {
+            state.SkipWithError("no members");
+            return;
+        }
+        const std::vector<uint8_t> message(64 * 1024, 'm');
+        std::vector<Network::Frame> frames;
+        double slowest = 0.0;
+        size_t drops = 0;
+        for (auto _ : state)
+        {
+            const double start = Core::GetTime();
+            net.SendToGroup(99, message.data(), static_cast<uint32_t>(message.size()), nullptr, true);
+            net.Update(1.0f / 60.0f);
+            slowest = std::max(slowest, Core::GetTime() - start);
+
+            state.PauseTiming();
+            frames.clear();
+            reading.Poll(frames);
+            if (net.GetAllPlayers()->GetMembers().size() < 3)
+            {
+                ++drops;
+                stopped = std::make_unique<RawPeer>(net.GetServerAddress());
+                JoinRaw(net, *stopped);
+            }
+            state.ResumeTiming();
+        }
+        state.counters["slowest ms"] = slowest;
+        state.counters["drops"] = static_cast<double>(drops);
+        net.Shutdown();
+    }
+    BENCHMARK(BM_HostFrameWithAMemberThatStoppedReading)->Unit(benchmark::kMillisecond)->Iterations(1000);
 }

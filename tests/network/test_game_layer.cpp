@@ -273,6 +273,18 @@ namespace
         EXPECT_EQ(members[1]->GetID(), 2u);
         EXPECT_TRUE(members[1]->IsLocal());
 
+        // The client keeps its groups within what the host keeps for one
+        // member, so that the host never drops one it was sent.
+        const auto createGroup = [&](const std::string& name) {
+            Core::SmartPtr<Marrowgate::MarrowGroup> group(new Marrowgate::MarrowGroup(name.c_str(), net.NextGroupId()));
+            group->AddPlayer(members[0].Get());
+            return net.CreateGroup(group.Get());
+        };
+        EXPECT_FALSE(createGroup(std::string(MarrowNet::MaxGroupNameLength + 1, 'n')));
+        for (size_t i = 0; i < MarrowNet::MaxGroupsPerMember; ++i)
+            ASSERT_TRUE(createGroup("team " + std::to_string(i)));
+        EXPECT_FALSE(createGroup("one team too many"));
+
         const uint32_t myId = net.GetLocalPlayer()->GetID();
         ASSERT_TRUE(net.SendToGroup(Marrowgate::WireFullStateRequest, &myId, 4, nullptr, true));
         ASSERT_TRUE(PumpFrames([this] { return Copy("A") != nullptr && Copy("B") != nullptr && Copy("A")->x > 5.0f; }))

@@ -1,0 +1,294 @@
+// What peers can make a host hold: a member that stops reading, a member's
+// groups, and connections that never join. The host runs in the test's
+// process; its peers are plain sockets.
+
+#include "net_test_support.h"
+#include "raw_peer.h"
+
+#include "Network_MarrowNet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+    using namespace NetTest;
+    using Marrowgate::MarrowNet;
+
+    bool Quiet(Marrowgate::NetMessage*) { return true; }
+
+    bool Has(const std::vector<Network::Frame>& frames, int32_t kind, const Core::String& text = Core::String())
+    {
+        for (const Network::Frame& frame : frames)
+            if (KindOf(frame) == kind && (text.empty() || TextOf(frame) == text))
+                return true;
+        return false;
+    }
+
+    constexpr int32_t BlockKind = 99;
+
+    size_t CountBlocks(const std::vector<Network::Frame>& frames)
+    {
+        return static_cast<size_t>(
+            std::ranges::count_if(frames, [](const Network::Frame& frame) { return KindOf(frame) == BlockKind; }));
+    }
+
+    // The blocks among the frames are whole and numbered on from first.
+    void ExpectBlocksInOrder(const std::vector<Network::Frame>& frames, uint32_t first, size_t blockSize)
+    {
+        uint32_t expected = first;
+        for (const Network::Frame& frame : frames)
+        {
+            if (KindOf(frame) != BlockKind)
+                continue;
+            uint32_t number = 0;
+            std::memcpy(&number, frame.data() + Network::FrameHeaderSize, 4);
+            ASSERT_EQ(frame.size(), blockSize + Network::FrameHeaderSize);
+            ASSERT_EQ(number, expected++);
+        }
+    }
+
+    class HostLimitsTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            net.SetHostAddress(Loopback);
+            ASSERT_TRUE(net.Start(true, &Quiet, "limits", "", 5, 3, 60, PortFor(6), 0));
+            ASSERT_TRUE(net.Host("host", 8, 3, 0.25f));
+            host = net.GetServerAddress();
+        }
+
+        void Frame() { net.Update(1.0f / 60.0f); }
+
+        Network::Marrow_Session& Session() { return *net.GetSession(); }
+
+        // Host frames until the peer has read a frame of the kind (with the
+        // text, when one is given).
+        bool FramesUntil(RawPeer& peer, std::vector<Network::Frame>& frames, int32_t kind,
+                         const Core::String& text = Core::String())
+        {
+            return PumpUntil([&] { Frame(); peer.Poll(frames); }, [&] { return Has(frames, kind, text); });
+        }
+
+        // The id the host gives the peer, 0 without one.
+        uint32_t Join(RawPeer& peer, const char* name)
+        {
+            std::vector<Network::Frame> frames;
+            if (!peer.SendFrame(Marrowgate::WireJoinRequest, JoinRequest(name)) ||
+                !FramesUntil(peer, frames, Marrowgate::WireJoinAnswer))
+                return 0;
+            for (const Network::Frame& frame : frames)
+            {
+                int32_t answer = 0;
+                if (KindOf(frame) == Marrowgate::WireJoinAnswer)
+                    std::memcpy(&answer, frame.data() + Network::FrameHeaderSize, 4);
+                if (answer > 0)
+                    return static_cast<uint32_t>(answer);
+            }
+            return 0;
+        }
+
+        // A text from the peer to a group that the host relays back to it.
+        bool RoundTrip(RawPeer& peer, uint32_t id, uint32_t groupId, const Core::String& text)
+        {
+            std::vector<Network::Frame> frames;
+            return peer.SendFrame(Marrowgate::WireText, Text(id, groupId, text)) &&
+                   FramesUntil(peer, frames, Marrowgate::WireText, text);
+        }
+
+        MarrowNet net;
+        Network::SocketAddress host;
+    };
+
+    TEST_F(HostLimitsTest, AMemberThatStopsReadingWaitsInItsBufferAndIsDroppedOncePastTheBound)
+    {
+        RawPeer slow(host);
+        RawPeer quick(host);
+        const uint32_t slowId = Join(slow, "slow");
+        const uint32_t quickId = Join(quick, "quick");
+        ASSERT_GT(slowId, 0u);
+        ASSERT_GT(quickId, 0u);
+        const Network::SocketAddress slowAddress = net.FindPlayer(slowId)->address;
+        const auto pending = [&] { return Session().GetPendingBytes(MarrowNet::ServerListenerKey, slowAddress); };
+
+        // Numbered blocks to the slow member, which reads none of them.
+        constexpr size_t BlockSize = 256 * 1024;
+        constexpr uint32_t MaxBlocks = 256;
+        std::vector<uint8_t> block(BlockSize, 'b');
+        const auto sendBlock = [&](uint32_t number) {
+            std::memcpy(block.data(), &number, 4);
+            return net.SendToPlayer(BlockKind, block.data(), BlockSize, net.FindPlayer(slowId), true);
+        };
+
+        // Once its socket is full the blocks wait whole in its buffer, and
+        // the host's sends do not wait for it.
+        uint32_t blocks = 0;
+        while (pending() < Network::MaxOutgoingBytes / 2 && blocks < MaxBlocks)
+            ASSERT_TRUE(sendBlock(blocks++)) << "block " << blocks;
+        EXPECT_TRUE(RoundTrip(quick, quickId, Marrowgate::AllPlayersGroupId, "while the slow one waits"));
+        EXPECT_NE(net.FindPlayer(slowId), nullptr);
+
+        // Reading again, it gets every block whole and in order, and stays.
+        std::vector<Network::Frame> received;
+        ASSERT_TRUE(PumpUntil([&] { Frame(); slow.Poll(received); }, [&] { return CountBlocks(received) == blocks; }));
+        ExpectBlocksInOrder(received, 0, BlockSize);
+        EXPECT_TRUE(PumpUntil([&] { Frame(); }, [&] { return pending() == 0; }));
+        EXPECT_NE(net.FindPlayer(slowId), nullptr);
+
+        // Stopping for good, it is dropped when its waiting bytes would pass
+        // the bound, not before; the quick member hears it leave and goes on.
+        uint32_t more = 0;
+        while (more < MaxBlocks && sendBlock(blocks + more))
+            ++more;
+        EXPECT_LT(more, MaxBlocks);
+        EXPECT_GE((more + 1) * BlockSize, Network::MaxOutgoingBytes);
+        std::vector<Network::Frame> quickFrames;
+        EXPECT_TRUE(FramesUntil(quick, quickFrames, Marrowgate::WirePlayerLeft));
+        EXPECT_EQ(net.FindPlayer(slowId), nullptr);
+        EXPECT_TRUE(RoundTrip(quick, quickId, Marrowgate::AllPlayersGroupId, "after the slow one left"));
+
+        // What reached the slow member before its connection closed is
+        // whole blocks in order.
+        received.clear();
+        EXPECT_TRUE(PumpUntil([&] { Frame(); }, [&] { return !slow.Poll(received); }));
+        ExpectBlocksInOrder(received, blocks, BlockSize);
+    }
+
+    void SendCreateGroup(RawPeer& peer, uint32_t owner, uint32_t groupId, const Core::String& name,
+                         std::vector<uint32_t> members)
+    {
+        Network::PayloadWriter writer;
+        Marrowgate::WriteCreateGroup(writer, {owner, groupId, name, std::move(members)});
+        ASSERT_TRUE(peer.SendFrame(Marrowgate::WireCreateGroup, writer));
+    }
+
+    TEST_F(HostLimitsTest, AMembersGroupsAreBoundedAndGoWithItWhenItLeaves)
+    {
+        RawPeer leaver(host);
+        RawPeer stayer(host);
+        const uint32_t leaverId = Join(leaver, "leaver");
+        const uint32_t stayerId = Join(stayer, "stayer");
+        ASSERT_GT(leaverId, 0u);
+        ASSERT_GT(stayerId, 0u);
+
+        // More groups than a member may keep, and one name too long.
+        constexpr uint32_t FirstId = 200;
+        const uint32_t offered = MarrowNet::MaxGroupsPerMember + 10;
+        const std::string longName(MarrowNet::MaxGroupNameLength + 1, 'n');
+        SendCreateGroup(leaver, leaverId, 100, longName.c_str(), {leaverId, stayerId});
+        for (uint32_t i = 0; i < offered; ++i)
+            SendCreateGroup(leaver, leaverId, FirstId + i, ("group " + std::to_string(i)).c_str(), {leaverId, stayerId});
+        SendCreateGroup(stayer, stayerId, 100, "the stayer's", {leaverId, stayerId});
+        // The last group kept carries texts; the host has read every group
+        // message before these come back.
+        const uint32_t lastKept = FirstId + MarrowNet::MaxGroupsPerMember - 1;
+        ASSERT_TRUE(RoundTrip(leaver, leaverId, lastKept, "through the last group kept"));
+        ASSERT_TRUE(RoundTrip(stayer, stayerId, 100, "through the stayer's group"));
+
+        const Marrowgate::PlayerPointer departed(net.FindPlayer(leaverId));
+        EXPECT_EQ(std::ranges::count_if(net.GetGroups(),
+                                        [&](const auto& group) { return group->GetOwner() == departed.Get(); }),
+                  static_cast<std::ptrdiff_t>(MarrowNet::MaxGroupsPerMember));
+        EXPECT_EQ(net.FindGroup(100, departed.Get()), nullptr) << "the long name was refused";
+
+        // Leaving, it takes its groups along and leaves the others, so that
+        // nothing but this test holds the departed player.
+        leaver.Close();
+        std::vector<Network::Frame> frames;
+        ASSERT_TRUE(FramesUntil(stayer, frames, Marrowgate::WirePlayerLeft));
+        ASSERT_EQ(net.GetGroups().size(), 1u);
+        EXPECT_EQ(net.GetGroups()[0]->GetOwner(), net.FindPlayer(stayerId));
+        EXPECT_FALSE(net.GetGroups()[0]->ContainsPlayerId(leaverId));
+        EXPECT_EQ(departed->GetReferenceCount(), 1);
+    }
+
+    // A frame that announces its length in its header, and part of its body.
+    void SendUnfinishedFrame(RawPeer& peer, uint32_t announced, size_t bodyBytes)
+    {
+        Network::Frame bytes(Network::FrameHeaderSize + bodyBytes, 'u');
+        const int32_t kind = Marrowgate::WireJoinRequest;
+        std::memcpy(bytes.data(), &kind, 4);
+        std::memcpy(bytes.data() + 4, &announced, 4);
+        ASSERT_TRUE(peer.SendBytes(bytes.data(), bytes.size()));
+    }
+
+    TEST_F(HostLimitsTest, StrangersHoldLittleAndFewWaitAtOnceWhileAPlayerStillJoins)
+    {
+        // A connection that has not joined may send a join request's worth.
+        struct Case
+        {
+            const char* what;
+            uint32_t announced;
+            bool kept;
+        };
+        const Case cases[] = {
+            {"as long as a stranger may send", MarrowNet::StrangerHoldBytes, true},
+            {"one byte longer", MarrowNet::StrangerHoldBytes + 1, false},
+            {"the longest frame a member may send", Network::MaxFrameSize, false},
+        };
+        for (const Case& test : cases)
+        {
+            RawPeer stranger(host);
+            SendUnfinishedFrame(stranger, test.announced, 1000);
+            std::vector<Network::Frame> frames;
+            if (test.kept)
+            {
+                for (int frame = 0; frame < 20; ++frame)
+                    Frame();
+                EXPECT_TRUE(stranger.Poll(frames)) << test.what;
+            }
+            else
+                EXPECT_TRUE(PumpUntil([&] { Frame(); }, [&] { return !stranger.Poll(frames); })) << test.what;
+        }
+
+        ASSERT_TRUE(PumpUntil([&] { Frame(); },
+                              [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 0; }));
+
+        // More strangers than may wait, each holding an unfinished frame:
+        // those that have waited longest are dropped.
+        const size_t surplus = 8;
+        std::vector<std::unique_ptr<RawPeer>> strangers;
+        for (size_t i = 0; i < MarrowNet::MaxWaitingStrangers + surplus; ++i)
+        {
+            strangers.push_back(std::make_unique<RawPeer>(host));
+            SendUnfinishedFrame(*strangers.back(), MarrowNet::StrangerHoldBytes, MarrowNet::StrangerHoldBytes - 100);
+        }
+        const auto droppedCount = [&] {
+            std::vector<Network::Frame> frames;
+            return std::ranges::count_if(strangers, [&](const auto& stranger) { return !stranger->Poll(frames); });
+        };
+        ASSERT_TRUE(PumpUntil([&] { Frame(); },
+                              [&] {
+                                  return Session().GetConnectionCount(MarrowNet::ServerListenerKey) ==
+                                             MarrowNet::MaxWaitingStrangers &&
+                                         droppedCount() == static_cast<std::ptrdiff_t>(surplus);
+                              }));
+        for (size_t i = 0; i < surplus; ++i)
+        {
+            std::vector<Network::Frame> frames;
+            EXPECT_FALSE(strangers[i]->Poll(frames)) << "stranger " << i;
+        }
+        EXPECT_LE(Session().GetBufferedBytes(), MarrowNet::MaxWaitingStrangers * 4 * MarrowNet::StrangerHoldBytes);
+
+        // A player still joins, and may then send more than a stranger may.
+        RawPeer player(host);
+        const uint32_t playerId = Join(player, "player");
+        ASSERT_GT(playerId, 0u);
+        const std::string longText(MarrowNet::StrangerHoldBytes + 4096, 't');
+        EXPECT_TRUE(RoundTrip(player, playerId, Marrowgate::AllPlayersGroupId, longText.c_str()));
+
+        // Once the strangers are gone, what they held is given back: the
+        // one member's reads (of its long text) hold the rest.
+        const size_t held = Session().GetBufferedBytes();
+        strangers.clear();
+        ASSERT_TRUE(PumpUntil([&] { Frame(); },
+                              [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 1; }));
+        EXPECT_LE(Session().GetBufferedBytes(), 4 * longText.size());
+        EXPECT_LT(Session().GetBufferedBytes(), held);
+    }
+}
