@@ -101,19 +101,30 @@ namespace
                    FramesUntil(peer, frames, Marrowgate::WireText, text);
         }
 
+        // A plain-socket peer that has joined, with the id the host gave it.
+        struct Member
+        {
+            std::unique_ptr<RawPeer> peer;
+            uint32_t id = 0;
+        };
+
+        Member JoinNew(const char* name)
+        {
+            Member member{std::make_unique<RawPeer>(host)};
+            member.id = Join(*member.peer, name);
+            return member;
+        }
+
         MarrowNet net;
         Network::SocketAddress host;
     };
 
     TEST_F(HostLimitsTest, AMemberThatStopsReadingWaitsInItsBufferAndIsDroppedOncePastTheBound)
     {
-        RawPeer slow(host);
-        RawPeer quick(host);
-        const uint32_t slowId = Join(slow, "slow");
-        const uint32_t quickId = Join(quick, "quick");
-        ASSERT_GT(slowId, 0u);
-        ASSERT_GT(quickId, 0u);
-        const Network::SocketAddress slowAddress = net.FindPlayer(slowId)->address;
+        const Member slow = JoinNew("slow");
+        const Member quick = JoinNew("quick");
+        ASSERT_TRUE(slow.id > 0 && quick.id > 0);
+        const Network::SocketAddress slowAddress = net.FindPlayer(slow.id)->address;
         const auto pending = [&] { return Session().GetPendingBytes(MarrowNet::ServerListenerKey, slowAddress); };
 
         // Numbered blocks to the slow member, which reads none of them.
@@ -122,7 +133,7 @@ namespace
         std::vector<uint8_t> block(BlockSize, 'b');
         const auto sendBlock = [&](uint32_t number) {
             std::memcpy(block.data(), &number, 4);
-            return net.SendToPlayer(BlockKind, block.data(), BlockSize, net.FindPlayer(slowId), true);
+            return net.SendToPlayer(BlockKind, block.data(), BlockSize, net.FindPlayer(slow.id), true);
         };
 
         // Once its socket is full the blocks wait whole in its buffer, and
@@ -130,15 +141,16 @@ namespace
         uint32_t blocks = 0;
         while (pending() < Network::MaxOutgoingBytes / 2 && blocks < MaxBlocks)
             ASSERT_TRUE(sendBlock(blocks++)) << "block " << blocks;
-        EXPECT_TRUE(RoundTrip(quick, quickId, Marrowgate::AllPlayersGroupId, "while the slow one waits"));
-        EXPECT_NE(net.FindPlayer(slowId), nullptr);
+        EXPECT_TRUE(RoundTrip(*quick.peer, quick.id, Marrowgate::AllPlayersGroupId, "while the slow one waits"));
+        EXPECT_NE(net.FindPlayer(slow.id), nullptr);
 
         // Reading again, it gets every block whole and in order, and stays.
         std::vector<Network::Frame> received;
-        ASSERT_TRUE(PumpUntil([&] { Frame(); slow.Poll(received); }, [&] { return CountBlocks(received) == blocks; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { Frame(); slow.peer->Poll(received); }, [&] { return CountBlocks(received) == blocks; }));
         ExpectBlocksInOrder(received, 0, BlockSize);
         EXPECT_TRUE(PumpUntil([&] { Frame(); }, [&] { return pending() == 0; }));
-        EXPECT_NE(net.FindPlayer(slowId), nullptr);
+        EXPECT_NE(net.FindPlayer(slow.id), nullptr);
 
         // Stopping for good, it is dropped when its waiting bytes would pass
         // the bound, not before; the quick member hears it leave and goes on.
@@ -148,14 +160,14 @@ namespace
         EXPECT_LT(more, MaxBlocks);
         EXPECT_GE((more + 1) * BlockSize, Network::MaxOutgoingBytes);
         std::vector<Network::Frame> quickFrames;
-        EXPECT_TRUE(FramesUntil(quick, quickFrames, Marrowgate::WirePlayerLeft));
-        EXPECT_EQ(net.FindPlayer(slowId), nullptr);
-        EXPECT_TRUE(RoundTrip(quick, quickId, Marrowgate::AllPlayersGroupId, "after the slow one left"));
+        EXPECT_TRUE(FramesUntil(*quick.peer, quickFrames, Marrowgate::WirePlayerLeft));
+        EXPECT_EQ(net.FindPlayer(slow.id), nullptr);
+        EXPECT_TRUE(RoundTrip(*quick.peer, quick.id, Marrowgate::AllPlayersGroupId, "after the slow one left"));
 
         // What reached the slow member before its connection closed is
         // whole blocks in order.
         received.clear();
-        EXPECT_TRUE(PumpUntil([&] { Frame(); }, [&] { return !slow.Poll(received); }));
+        EXPECT_TRUE(PumpUntil([&] { Frame(); }, [&] { return !slow.peer->Poll(received); }));
         ExpectBlocksInOrder(received, blocks, BlockSize);
     }
 
@@ -169,28 +181,28 @@ namespace
 
     TEST_F(HostLimitsTest, AMembersGroupsAreBoundedAndGoWithItWhenItLeaves)
     {
-        RawPeer leaver(host);
-        RawPeer stayer(host);
-        const uint32_t leaverId = Join(leaver, "leaver");
-        const uint32_t stayerId = Join(stayer, "stayer");
-        ASSERT_GT(leaverId, 0u);
-        ASSERT_GT(stayerId, 0u);
+        const Member leaver = JoinNew("leaver");
+        const Member stayer = JoinNew("stayer");
+        ASSERT_TRUE(leaver.id > 0 && stayer.id > 0);
 
         // More groups than a member may keep, and one name too long.
         constexpr uint32_t FirstId = 200;
         const uint32_t offered = MarrowNet::MaxGroupsPerMember + 10;
         const std::string longName(MarrowNet::MaxGroupNameLength + 1, 'n');
-        SendCreateGroup(leaver, leaverId, 100, longName.c_str(), {leaverId, stayerId});
+        SendCreateGroup(*leaver.peer, leaver.id, 100, longName.c_str(), {leaver.id, stayer.id});
         for (uint32_t i = 0; i < offered; ++i)
-            SendCreateGroup(leaver, leaverId, FirstId + i, ("group " + std::to_string(i)).c_str(), {leaverId, stayerId});
-        SendCreateGroup(stayer, stayerId, 100, "the stayer's", {leaverId, stayerId});
+        {
+            const std::string name = "group " + std::to_string(i);
+            SendCreateGroup(*leaver.peer, leaver.id, FirstId + i, name.c_str(), {leaver.id, stayer.id});
+        }
+        SendCreateGroup(*stayer.peer, stayer.id, 100, "the stayer's", {leaver.id, stayer.id});
         // The last group kept carries texts; the host has read every group
         // message before these come back.
         const uint32_t lastKept = FirstId + MarrowNet::MaxGroupsPerMember - 1;
-        ASSERT_TRUE(RoundTrip(leaver, leaverId, lastKept, "through the last group kept"));
-        ASSERT_TRUE(RoundTrip(stayer, stayerId, 100, "through the stayer's group"));
+        ASSERT_TRUE(RoundTrip(*leaver.peer, leaver.id, lastKept, "through the last group kept"));
+        ASSERT_TRUE(RoundTrip(*stayer.peer, stayer.id, 100, "through the stayer's group"));
 
-        const Marrowgate::PlayerPointer departed(net.FindPlayer(leaverId));
+        const Marrowgate::PlayerPointer departed(net.FindPlayer(leaver.id));
         EXPECT_EQ(std::ranges::count_if(net.GetGroups(),
                                         [&](const auto& group) { return group->GetOwner() == departed.Get(); }),
                   static_cast<std::ptrdiff_t>(MarrowNet::MaxGroupsPerMember));
@@ -198,12 +210,12 @@ namespace
 
         // Leaving, it takes its groups along and leaves the others, so that
         // nothing but this test holds the departed player.
-        leaver.Close();
+        leaver.peer->Close();
         std::vector<Network::Frame> frames;
-        ASSERT_TRUE(FramesUntil(stayer, frames, Marrowgate::WirePlayerLeft));
+        ASSERT_TRUE(FramesUntil(*stayer.peer, frames, Marrowgate::WirePlayerLeft));
         ASSERT_EQ(net.GetGroups().size(), 1u);
-        EXPECT_EQ(net.GetGroups()[0]->GetOwner(), net.FindPlayer(stayerId));
-        EXPECT_FALSE(net.GetGroups()[0]->ContainsPlayerId(leaverId));
+        EXPECT_EQ(net.GetGroups()[0]->GetOwner(), net.FindPlayer(stayer.id));
+        EXPECT_FALSE(net.GetGroups()[0]->ContainsPlayerId(leaver.id));
         EXPECT_EQ(departed->GetReferenceCount(), 1);
     }
 

@@ -47,7 +47,8 @@ namespace NetTest
     public:
         WatchedRun()
         {
-            void* memory = mmap(nullptr, sizeof(WatchedShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            void* memory =
+                mmap(nullptr, sizeof(WatchedShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
             if (memory != MAP_FAILED)
                 shared = new (memory) WatchedShared();
         }
