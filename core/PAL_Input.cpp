@@ -187,7 +187,10 @@ void ReadCursorPosition(int& x, int& y)
 {
     x = 0;
     y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    // Once the video subsystem has run and stopped, SDL would still call
+    // into its driver here.
+    if (IsVideoRunning())
+        SDL_GetGlobalMouseState(&x, &y);
 }
 
 void ReadMouseButtons(void* window, bool held[3])
