@@ -14,8 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-using CursorUnderPointer = PlayTest::Fixture;
+#include <string>
 
 namespace
 {
@@ -53,12 +52,17 @@ namespace
         bool paused;  // a playable level, looked at on its pause panel
     };
 
+    // One CTest entry per screen, so that they run side by side.
+    class CursorUnderPointer : public PlayTest::Fixture, public ::testing::WithParamInterface<Screen>
+    {
+    };
+
     const Screen screens[] = {
         {MyGame::Level_menu, "menu", false},
         {MyGame::Level_Howto, "Howto", false},
         {MyGame::Level_Gameover, "Gameover", false},
         {MyGame::Level_LevelClear, "LevelClear", false},
-        {MyGame::Level_intermediate, "intermediate (shop)", false},
+        {MyGame::Level_intermediate, "intermediate", false},
         {MyGame::Level_firstlevel, "firstlevel", true},
         {MyGame::Level_level0, "level0", true},
         {MyGame::Level_LastLevel, "LastLevel", true},
@@ -69,31 +73,30 @@ namespace
     const Pixel pointers[] = {{512, 384}, {2, 3}, {1021, 765}, {0, 767}, {1023, 0}, {900, 700}, {150, 80}};
 }
 
-TEST_F(CursorUnderPointer, OnEveryScreenAndPausePanelTheCursorIsDrawnUnderThePointer)
+TEST_P(CursorUnderPointer, IsDrawnUnderThePointerInTheMiddleAndNearTheEdges)
 {
-    PlayTest::Session play(MyGame::Level_menu);
-    for (const Screen& screen : screens)
+    const Screen& screen = GetParam();
+    PlayTest::Session play(screen.level);
+    ASSERT_EQ(play.LevelIndex(), screen.level);
+    play.Step(3);
+    if (screen.paused)
     {
-        SCOPED_TRACE(screen.name);
-        play.GoToLevel(screen.level);
-        ASSERT_EQ(play.LevelIndex(), screen.level);
-        play.Step(3);
-        if (screen.paused)
-        {
-            play.TapKey(Brevonia::Keys::Escape);
-            play.Step(2);
-            ASSERT_TRUE(play.Game().paused);
-        }
-        const Marrowgate::GameObject* cursor = play.Find("cursor");
-        ASSERT_NE(cursor, nullptr);
-        for (const Pixel& pointer : pointers)
-        {
-            play.MoveMouse(static_cast<int>(pointer.x), static_cast<int>(pointer.y));
-            play.Step(2);
-            Pixel drawn;
-            ASSERT_TRUE(DrawnAt(play, *cursor, drawn));
-            EXPECT_NEAR(drawn.x, pointer.x, 1.0f) << "pointer at " << pointer.x << "," << pointer.y;
-            EXPECT_NEAR(drawn.y, pointer.y, 1.0f) << "pointer at " << pointer.x << "," << pointer.y;
-        }
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step(2);
+        ASSERT_TRUE(play.Game().paused);
+    }
+    const Marrowgate::GameObject* cursor = play.Find("cursor");
+    ASSERT_NE(cursor, nullptr);
+    for (const Pixel& pointer : pointers)
+    {
+        play.MoveMouse(static_cast<int>(pointer.x), static_cast<int>(pointer.y));
+        play.Step(2);
+        Pixel drawn;
+        ASSERT_TRUE(DrawnAt(play, *cursor, drawn));
+        EXPECT_NEAR(drawn.x, pointer.x, 1.0f) << "pointer at " << pointer.x << "," << pointer.y;
+        EXPECT_NEAR(drawn.y, pointer.y, 1.0f) << "pointer at " << pointer.x << "," << pointer.y;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScreenAndPausePanel, CursorUnderPointer, ::testing::ValuesIn(screens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
