@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace
@@ -51,6 +52,12 @@ namespace
         const char* name;
         bool paused;  // a playable level, looked at on its pause panel
     };
+
+    // Names the screen in test listings.
+    void PrintTo(const Screen& screen, std::ostream* out)
+    {
+        *out << screen.name;
+    }
 
     // One CTest entry per screen, so that they run side by side.
     class CursorUnderPointer : public PlayTest::Fixture, public ::testing::WithParamInterface<Screen>
