@@ -15,6 +15,8 @@ pkg_check_modules(VORBISENC IMPORTED_TARGET vorbisenc)
 pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+# Tests drive the real pointer of a display of their own through XTEST.
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst x11)
 
 # stb ships its implementations in one static archive.
 add_library(marrow_stb INTERFACE)

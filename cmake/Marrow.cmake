@@ -102,6 +102,13 @@ function(marrow_tests name)
   endif()
 endfunction()
 
+# marrow_private_display(TARGET): lets the test program start displays of its
+# own and drive their real pointer (tests/support/PrivateDisplay.h).
+function(marrow_private_display target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/PrivateDisplay.cpp)
+  target_link_libraries(${target} PRIVATE PkgConfig::XTST)
+endfunction()
+
 # marrow_bench(NAME sources... LIBS deps...): a Google Benchmark executable.
 function(marrow_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -58,7 +58,7 @@ void MouseImp::Update()
     int y = 0;
     bool held[MouseButtonCount] = {};
     PAL::ReadCursorPosition(x, y);
-    PAL::ReadMouseButtons(held);
+    PAL::ReadMouseButtons(window, held);
     UpdateFromState(x, y, held);
 }
 

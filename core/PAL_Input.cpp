@@ -89,11 +89,28 @@ void FoldSides(uint8_t state[256])
         Hold(state, 0x12);
 }
 
+// Buttons count only while they belong to the window: it has the mouse, or it
+// holds it captured (a drag that began inside and left the window). SDL's
+// own button state follows only the presses its windows received, so a press
+// that began over another window and moved in is not taken either. A null
+// window stands for whichever window of the program has the mouse.
+Uint32 ReadOwnButtons(void* window)
+{
+    if (!IsVideoRunning())
+        return 0;
+    SDL_Window* focus = SDL_GetMouseFocus();
+    SDL_Window* native = window != nullptr ? static_cast<SDL_Window*>(window) : focus;
+    if (native == nullptr)
+        return 0;
+    const bool captured = (SDL_GetWindowFlags(native) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+    if (focus != native && !captured)
+        return 0;
+    return SDL_GetMouseState(nullptr, nullptr);
+}
+
 void FoldMouseButtons(uint8_t state[256])
 {
-    int x = 0;
-    int y = 0;
-    const Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
+    const Uint32 buttons = ReadOwnButtons(nullptr);
     if (buttons & SDL_BUTTON_LMASK)
         Hold(state, 0x01);
     if (buttons & SDL_BUTTON_RMASK)
@@ -170,14 +187,17 @@ void ReadCursorPosition(int& x, int& y)
 {
     x = 0;
     y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    // Once the video subsystem has run and stopped, SDL would still call
+    // into its driver here.
+    if (IsVideoRunning())
+        SDL_GetGlobalMouseState(&x, &y);
 }
 
-void ReadMouseButtons(bool held[3])
+void ReadMouseButtons(void* window, bool held[3])
 {
-    int x = 0;
-    int y = 0;
-    const Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
+    if (IsVideoRunning())
+        SDL_PumpEvents();  // brings the button state up to date
+    const Uint32 buttons = ReadOwnButtons(window);
     held[0] = (buttons & SDL_BUTTON_LMASK) != 0;
     held[1] = (buttons & SDL_BUTTON_MMASK) != 0;
     held[2] = (buttons & SDL_BUTTON_RMASK) != 0;

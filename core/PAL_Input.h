@@ -9,8 +9,8 @@ constexpr uint8_t KeyToggledBit = 0x01;
 
 // The state of the 256 virtual keys at once: bit 7 = held, bit 0 = toggled
 // (caps, num and scroll lock). Mouse buttons are folded in (virtual keys 1
-// left, 2 right, 4 middle, 5 and 6 the extra buttons). Keys with no
-// counterpart here read as up.
+// left, 2 right, 4 middle, 5 and 6 the extra buttons) while a window of the
+// program has the mouse. Keys with no counterpart here read as up.
 void ReadKeyboardState(uint8_t state[256]);
 
 // Whether a lock key (virtual key 0x14, 0x90 or 0x91) is toggled on.
@@ -20,9 +20,13 @@ bool IsKeyToggled(int virtualKey);
 // gives), or 0 when there is none.
 int GetVirtualKeyOfScancode(int scancode, bool numLock);
 
-// Cursor in screen pixels and the three buttons (0 left, 1 middle, 2 right).
+// Cursor in screen pixels, wherever it is.
 void ReadCursorPosition(int& x, int& y);
-void ReadMouseButtons(bool held[3]);
+// The three buttons (0 left, 1 middle, 2 right) as the window (a native
+// window, PAL::Window::GetHandle) receives them: all up unless it has the
+// mouse or holds it captured, so that clicks on other windows are not taken.
+// Null stands for whichever window of the program has the mouse.
+void ReadMouseButtons(void* window, bool held[3]);
 void SetCursorPosition(int x, int y);
 
 void ShowSystemCursor(bool show);

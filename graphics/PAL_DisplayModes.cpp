@@ -41,6 +41,12 @@ bool GetCurrentVideoMode(VideoMode& result)
     return ok;
 }
 
+static bool SameMode(const VideoMode& a, const VideoMode& b)
+{
+    return a.width == b.width && a.height == b.height && a.bitsPerPixel == b.bitsPerPixel &&
+           a.refreshRate == b.refreshRate;
+}
+
 // The SDL mode that matches ours, so that its pixel format is a real one.
 static bool FindSDLMode(const VideoMode& wanted, SDL_DisplayMode& found)
 {
@@ -49,9 +55,7 @@ static bool FindSDLMode(const VideoMode& wanted, SDL_DisplayMode& found)
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(0, i, &mode) != 0)
             continue;
-        const VideoMode candidate = ToVideoMode(mode);
-        if (candidate.width == wanted.width && candidate.height == wanted.height &&
-            candidate.bitsPerPixel == wanted.bitsPerPixel && candidate.refreshRate == wanted.refreshRate) {
+        if (SameMode(ToVideoMode(mode), wanted)) {
             found = mode;
             return true;
         }
@@ -65,6 +69,15 @@ bool EnterFullScreenMode(void* window, const VideoMode& mode)
     SDL_DisplayMode sdlMode;
     if (!sdlWindow || !FindSDLMode(mode, sdlMode))
         return false;
+    // When the display already runs in the mode there is nothing to change,
+    // and SDL's full screen would only claim the whole mode for the window
+    // (1280 x 1024 for a 1024 x 768 game): without a window manager to carry
+    // that out, the window keeps its real size and place while SDL reports
+    // the mode's, and every pointer position is mapped through the wrong
+    // rectangle. The caller places the borderless window itself.
+    VideoMode current;
+    if (GetCurrentVideoMode(current) && SameMode(current, mode))
+        return true;
     if (SDL_SetWindowDisplayMode(sdlWindow, &sdlMode) != 0)
         return false;
     return SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN) == 0;

@@ -21,7 +21,9 @@ std::vector<VideoMode> ListVideoModes();
 bool GetCurrentVideoMode(VideoMode& mode);
 
 // Puts the window in exclusive full screen in the given mode (which must be
-// one of ListVideoModes); false when the platform refuses.
+// one of ListVideoModes); false when the platform refuses. When the display
+// already runs in that mode nothing changes and the window keeps its own
+// size and place.
 bool EnterFullScreenMode(void* window, const VideoMode& mode);
 
 // Returns the window from full screen to the desktop's mode.

@@ -10,7 +10,7 @@ packages=(
   libopenal-dev libopenal1 libvorbis-dev liblua5.1-0-dev libxxhash-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  xvfb xauth
+  xvfb xauth libxtst-dev
 )
 
 missing=()

@@ -191,6 +191,8 @@ namespace PlayTest
         if (Input::Keyboard* keyboard = game->GetKeyboard().Get())
             keyboard->SetChangedKeys(keys, records);
 
+        if (systemPointer)
+            return;
         Input::KeyList buttons;
         Input::KeyRecordList buttonList;
         for (std::size_t button = 0; button < heldButtons.size(); ++button)

@@ -98,6 +98,10 @@ namespace PlayTest
         void Click(int button = 0);
         // The cursor in client pixels, y counted from the bottom row.
         void MoveMouse(int x, int y);
+        // From now on the mouse reads the system pointer and its buttons as
+        // the game polls them, and the session's mouse input is ignored (for
+        // tests that drive the real pointer of a display of their own).
+        void UseSystemPointer() { systemPointer = true; }
 
         // Frames of FrameTime each.
         void Step(int frames = 1);
@@ -131,6 +135,7 @@ namespace PlayTest
         std::vector<int> tappedKeys;
         std::vector<int> clickedButtons;
         bool quit = false;
+        bool systemPointer = false;
         int mouseX = 0;
         int mouseY = 0;
     };

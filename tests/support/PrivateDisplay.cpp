@@ -1,0 +1,270 @@
+#include "PrivateDisplay.h"
+
+// Before the X headers, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace TestSupport
+{
+    namespace
+    {
+        constexpr int StartTimeoutMs = 10000;
+
+        Display* AsDisplay(void* connection)
+        {
+            return static_cast<Display*>(connection);
+        }
+
+        // The child: an Xvfb that writes its display number to the pipe when
+        // it is ready, and ends with the test process.
+        [[noreturn]] void RunServer(int readyFd)
+        {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0)
+            {
+                dup2(quiet, STDOUT_FILENO);
+                dup2(quiet, STDERR_FILENO);
+            }
+            const std::string fd = std::to_string(readyFd);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+
+        // The display number the server writes, or an empty string when it
+        // ended or stayed silent.
+        std::string ReadDisplayNumber(int fd)
+        {
+            std::string number;
+            pollfd waiting{fd, POLLIN, 0};
+            while (poll(&waiting, 1, StartTimeoutMs) > 0)
+            {
+                char c = 0;
+                const ssize_t got = read(fd, &c, 1);
+                if (got <= 0)
+                    return {};
+                if (c == '\n')
+                    return number;
+                number += c;
+            }
+            return {};
+        }
+
+        // Pins every library loaded so far until the process ends. Closing
+        // the display makes the GL loader unload the driver it opened for it,
+        // and what the driver never frees would then be reported by the leak
+        // checker as the leak of an unknown module, past its suppressions.
+        void KeepLoadedLibraries()
+        {
+            dl_iterate_phdr(
+                [](dl_phdr_info* info, size_t, void*) {
+                    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    return 0;
+                },
+                nullptr);
+        }
+
+        void StopVideo()
+        {
+            if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    PrivateDisplay::PrivateDisplay()
+    {
+        if (const char* display = std::getenv("DISPLAY"))
+        {
+            hadDisplay = true;
+            previousDisplay = display;
+        }
+        Start();
+    }
+
+    void PrivateDisplay::Start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+        {
+            failure = std::string("pipe: ") + std::strerror(errno);
+            return;
+        }
+        server = fork();
+        if (server == 0)
+        {
+            close(fds[0]);
+            RunServer(fds[1]);
+        }
+        close(fds[1]);
+        const std::string number = server > 0 ? ReadDisplayNumber(fds[0]) : std::string();
+        close(fds[0]);
+        if (number.empty())
+        {
+            failure = "Xvfb did not start (is it installed?)";
+            return;
+        }
+        const std::string name = ":" + number;
+        StopVideo();  // SDL connects to the display named at its start
+        setenv("DISPLAY", name.c_str(), 1);
+        Display* display = XOpenDisplay(name.c_str());
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        if (display == nullptr || !XTestQueryExtension(display, &event, &error, &major, &minor))
+        {
+            failure = "no XTEST on " + name;
+            if (display != nullptr)
+                XCloseDisplay(display);
+            return;
+        }
+        connection = display;
+    }
+
+    PrivateDisplay::~PrivateDisplay()
+    {
+        KeepLoadedLibraries();
+        StopVideo();
+        if (connection != nullptr)
+            XCloseDisplay(AsDisplay(connection));
+        if (hadDisplay)
+            setenv("DISPLAY", previousDisplay.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        if (server > 0)
+        {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    // Waits until the server has carried out the fake input, so that the
+    // events it made for the program's own connection reach it before the
+    // answer to the program's next request.
+    void PrivateDisplay::WaitForPointer(int x, int y, unsigned buttonMask, bool down) const
+    {
+        Display* display = AsDisplay(connection);
+        for (int attempt = 0; attempt < 2000; ++attempt)
+        {
+            Window root = 0;
+            Window child = 0;
+            int rootX = 0;
+            int rootY = 0;
+            int windowX = 0;
+            int windowY = 0;
+            unsigned mask = 0;
+            XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                          &mask);
+            const bool placed = x < 0 || (rootX == x && rootY == y);
+            const bool pressed = buttonMask == 0 || ((mask & buttonMask) != 0) == down;
+            if (placed && pressed)
+                return;
+            usleep(1000);
+        }
+        ADD_FAILURE() << "the server did not carry out the fake input in time";
+    }
+
+    // A round trip on the program's own connection: the events the server
+    // made for it before are then queued there, for its next event pump.
+    void PrivateDisplay::Deliver(void* window) const
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (window != nullptr && SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info) &&
+            info.subsystem == SDL_SYSWM_X11)
+            XSync(info.info.x11.display, False);
+    }
+
+    void PrivateDisplay::MovePointer(void* window, int x, int y)
+    {
+        if (connection == nullptr)
+            return;
+        XTestFakeMotionEvent(AsDisplay(connection), -1, x, y, CurrentTime);
+        XSync(AsDisplay(connection), False);
+        WaitForPointer(x, y, 0, false);
+        Deliver(window);
+    }
+
+    void PrivateDisplay::SetButton(void* window, int button, bool down)
+    {
+        if (connection == nullptr || button < 1 || button > 5)
+            return;
+        // SDL drops a press that comes within 10 ms of its window taking the
+        // focus, as the click that made the window active (which the pointer
+        // entering it can do here); a player's press never comes that soon.
+        if (down)
+            usleep(20000);
+        XTestFakeButtonEvent(AsDisplay(connection), static_cast<unsigned>(button), down ? True : False,
+                             CurrentTime);
+        XSync(AsDisplay(connection), False);
+        WaitForPointer(-1, -1, Button1Mask << (button - 1), down);
+        Deliver(window);
+    }
+
+    ScreenRect PrivateDisplay::GetWindowRect(void* window) const
+    {
+        ScreenRect rect;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (connection == nullptr || window == nullptr ||
+            !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info) || info.subsystem != SDL_SYSWM_X11)
+            return rect;
+        Display* display = AsDisplay(connection);
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0)
+            return rect;
+        Window child = 0;
+        XTranslateCoordinates(display, info.info.x11.window, attributes.root, 0, 0, &rect.x, &rect.y, &child);
+        rect.width = attributes.width;
+        rect.height = attributes.height;
+        return rect;
+    }
+
+    std::vector<uint8_t> PrivateDisplay::ReadWindow(void* window) const
+    {
+        std::vector<uint8_t> rgb;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        const ScreenRect rect = GetWindowRect(window);
+        if (rect.width <= 0 || rect.height <= 0 || !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info))
+            return rgb;
+        XImage* image = XGetImage(AsDisplay(connection), info.info.x11.window, 0, 0,
+                                  static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), AllPlanes,
+                                  ZPixmap);
+        if (image == nullptr)
+            return rgb;
+        rgb.reserve(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 3);
+        for (int y = 0; y < rect.height; ++y)
+        {
+            for (int x = 0; x < rect.width; ++x)
+            {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
+                rgb.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
+                rgb.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
+            }
+        }
+        XDestroyImage(image);
+        return rgb;
+    }
+}
