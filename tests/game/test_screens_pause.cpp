@@ -1,7 +1,8 @@
-// The pause panel of the playable levels, in a level of the test's own that
-// holds the pause set the way "level0" does (its classes, or the lvl1 twins of
-// "firstlevel" with their camera class), with the camera away from the
-// origin.
+// The pause panel of the playable levels: in each of the three levels as the
+// game builds it, and in a level of the test's own that holds the pause set
+// the way "level0" does (its classes, or the lvl1 twins of "firstlevel" with
+// their camera class), with the camera away from the origin and off whole
+// units.
 
 #include "PauseSetRows.h"
 #include "PlayTest.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -49,10 +52,16 @@ namespace
         return factory;
     }
 
+    // The pause set of a level, seen from its camera "camera0": places
+    // relative to the camera are to the camera's position truncated toward
+    // zero, as the buttons read it, or to the position they read last.
     class Panel
     {
     public:
         explicit Panel(PlayTest::Session& play) : play(play) {}
+        Panel(PlayTest::Session& play, float seenX, float seenY) : play(play), seenX(seenX), seenY(seenY), fixed(true)
+        {
+        }
 
         Marrowgate::GameObject& Get(const char* name)
         {
@@ -61,6 +70,8 @@ namespace
                 throw std::runtime_error(std::string("no object ") + name);
             return *object;
         }
+
+        Marrowgate::GameObject& Camera() { return Get("camera0"); }
 
         // Where the objects stand; x and y relative to the camera as the
         // buttons saw it when rel is set.
@@ -74,22 +85,56 @@ namespace
 
         void Expect(std::initializer_list<Place> places)
         {
+            if (!fixed)
+            {
+                seenX = std::trunc(Camera().GetPositionX());
+                seenY = std::trunc(Camera().GetPositionY());
+            }
             for (const Place& p : places)
             {
                 const Marrowgate::GameObject& object = Get(p.name);
-                EXPECT_EQ(object.GetPositionX(), p.rel ? SeenX + p.x : p.x) << p.name;
-                EXPECT_EQ(object.GetPositionY(), p.rel ? SeenY + p.y : p.y) << p.name;
+                EXPECT_EQ(object.GetPositionX(), p.rel ? seenX + p.x : p.x) << p.name;
+                EXPECT_EQ(object.GetPositionY(), p.rel ? seenY + p.y : p.y) << p.name;
             }
         }
 
         void Click(const char* name)
         {
-            PlayTest::ClickOn(play, Get(name), CameraX, CameraY);
+            PlayTest::ClickOn(play, Get(name), Camera().GetPositionX(), Camera().GetPositionY());
             play.Step();
         }
 
     private:
         PlayTest::Session& play;
+        float seenX = 0.0f;
+        float seenY = 0.0f;
+        bool fixed = false;
+    };
+
+    // A level that holds a pause set: one of the game's own, or the test's
+    // level with the set's classes. The return button stands where the level
+    // built it until a panel has opened.
+    struct PanelCase
+    {
+        const char* what;
+        uint32_t level;
+        const PlayTest::PauseSet* testSet;
+        Panel::Place returnBuilt;
+
+        std::unique_ptr<PlayTest::Session> Start() const
+        {
+            if (testSet != nullptr)
+                return std::make_unique<PlayTest::Session>(MakeFactory(*testSet), 0);
+            return std::make_unique<PlayTest::Session>(level);
+        }
+    };
+
+    const PanelCase panelCases[] = {
+        {"firstlevel", MyGame::Level_firstlevel, nullptr, {"Returnsprite", 727, -2230, false}},
+        {"level0", MyGame::Level_level0, nullptr, {"Returnsprite", -813, 2630, false}},
+        {"LastLevel", MyGame::Level_LastLevel, nullptr, {"Returnsprite", -1859, -594, false}},
+        {"a test level with level0's classes", 0, &PlayTest::PauseClasses, {"Returnsprite", -813, 2630, false}},
+        {"a test level with firstlevel's twins", 0, &PlayTest::PauseTwins, {"Returnsprite", -813, 2630, false}},
     };
 }
 
@@ -98,19 +143,19 @@ namespace
 // resume button ends the pause and parks everything.
 TEST_F(ScreensPause, ThePanelFollowsTheThreeFlags)
 {
-    for (const PlayTest::PauseSet* set : {&PlayTest::PauseClasses, &PlayTest::PauseTwins})
+    for (const PanelCase& level : panelCases)
     {
-        SCOPED_TRACE(set->what);
-        PlayTest::Session play(MakeFactory(*set), 0);
-        play.Step(2);
+        SCOPED_TRACE(level.what);
+        std::unique_ptr<PlayTest::Session> session = level.Start();
+        PlayTest::Session& play = *session;
+        // The archer lands, the camera settles on her.
+        play.Step(30);
         MyGame& game = play.Game();
         Panel panel(play);
-        // The game runs: the set is parked; the return button stands where
-        // it was built until a panel has opened.
         panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
                       {"optionsprite", -2651, 2856, false}, {"mainmenusprite", -945, 2894, false},
                       {"howtoplay", -2700, 2556, false},    {"mutesprite", -1346, 2844, false},
-                      {"toggleFS", -475, 2623, false},      {"Returnsprite", -813, 2630, false},
+                      {"toggleFS", -475, 2623, false},      level.returnBuilt,
                       {"Instructions", -2000, 3556, false}});
 
         play.TapKey(Brevonia::Keys::Escape);
@@ -118,10 +163,9 @@ TEST_F(ScreensPause, ThePanelFollowsTheThreeFlags)
         ASSERT_TRUE(game.paused);
         panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
                       {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true}});
-        // The picture stands on the camera itself, untruncated, and follows
-        // it; the buttons keep the spots they took.
-        EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), CameraX);
-        EXPECT_EQ(panel.Get("pausescreen").GetPositionY(), CameraY);
+        // The picture stands on the camera itself, untruncated.
+        EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), panel.Camera().GetPositionX());
+        EXPECT_EQ(panel.Get("pausescreen").GetPositionY(), panel.Camera().GetPositionY());
 
         panel.Click("optionsprite");
         EXPECT_TRUE(game.optionsOpen);
@@ -180,7 +224,7 @@ TEST_F(ScreensPause, OnlyThePictureFollowsTheCamera)
     camera->SetPosition(CameraX + 50.0f, CameraY);
     PlayTest::PointAt(play, CameraX, CameraY, CameraX + 50.0f, CameraY);
     play.Step();
-    Panel panel(play);
+    Panel panel(play, SeenX, SeenY);
     panel.Expect({{"resumesprite", -200, 200, true}});
     EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), CameraX + 50.0f);
     EXPECT_FLOAT_EQ(panel.Get("cursor").GetPositionX(), CameraX);
@@ -208,6 +252,7 @@ TEST_F(ScreensPause, MissingCamerasMeanNoMove)
     EXPECT_EQ(cursor->GetPositionY(), y);
     // The buttons keep the camera position they read last; the picture
     // stays parked.
-    Panel panel(play);
+    Panel panel(play, SeenX, SeenY);
     panel.Expect({{"resumesprite", -200, 200, true}, {"pausescreen", -875, 4043, false}});
 }
+
