@@ -8,6 +8,7 @@
 #include "PlayTest.h"
 #include "ScreenInput.h"
 
+#include "Brevonia_Gameplay.h"
 #include "Brevonia_Input.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Layer.h"
@@ -256,3 +257,94 @@ TEST_F(ScreensPause, MissingCamerasMeanNoMove)
     panel.Expect({{"resumesprite", -200, 200, true}, {"pausescreen", -875, 4043, false}});
 }
 
+namespace
+{
+    // Escape, then a click on the pause panel's how-to button.
+    void OpenTheHowToText(PlayTest::Session& play)
+    {
+        play.TapKey(Brevonia::Keys::Escape);
+        play.Step();
+        Panel(play).Click("howtoplay");
+        ASSERT_TRUE(play.Game().paused);
+        ASSERT_TRUE(play.Game().howtoOpen);
+    }
+
+    // Steps until the game stands in level, at most seconds long.
+    ::testing::AssertionResult StepUntilLevel(PlayTest::Session& play, uint32_t level, int seconds)
+    {
+        for (int frame = 0; frame < seconds * 60; ++frame)
+        {
+            if (play.LevelIndex() == level)
+                return ::testing::AssertionSuccess();
+            play.Step();
+        }
+        return ::testing::AssertionFailure() << "still in level " << play.LevelIndex() << ", not " << level;
+    }
+
+    void ClickButton(PlayTest::Session& play, const char* name)
+    {
+        Marrowgate::GameObject* button = play.Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        PlayTest::ClickOn(play, *button);
+        play.Step();
+    }
+
+    // A playable level that has just begun: the game runs, its pause set
+    // waits parked, the return button where the level built it.
+    void ExpectThePanelClosed(PlayTest::Session& play, Panel::Place returnBuilt)
+    {
+        play.Step(2);
+        EXPECT_FALSE(play.Game().paused || play.Game().optionsOpen || play.Game().howtoOpen);
+        Panel(play).Expect({{"pausescreen", -875, 4043, false},
+                            {"resumesprite", -2651, 2856, false},
+                            {"Instructions", -2000, 3556, false},
+                            returnBuilt});
+    }
+}
+
+// The final level goes on for 5 s after the second half of the final boss
+// falls, paused or not. A how-to text opened then is closed with the pause
+// at the switch: the next play-through's first level starts without it.
+TEST_F(ScreensPause, TheHowToTextEndsWithTheFinalLevel)
+{
+    PlayTest::Session play(MyGame::Level_LastLevel);
+    play.Step(30);
+    // Both halves of the final boss have fallen.
+    play.Game().finalBossKills = 2;
+    play.Step();
+    OpenTheHowToText(play);
+
+    ASSERT_TRUE(StepUntilLevel(play, MyGame::Level_gameclear, 6));
+    ASSERT_TRUE(StepUntilLevel(play, MyGame::Level_credits, 6));
+    play.TapKey(Brevonia::Keys::Space);
+    play.Step(2);
+    ASSERT_EQ(play.LevelIndex(), MyGame::Level_menu);
+    ClickButton(play, "start");
+    ASSERT_EQ(play.LevelIndex(), MyGame::Level_firstlevel);
+    ExpectThePanelClosed(play, {"Returnsprite", 727, -2230, false});
+}
+
+// A portal leads on 1.5 s after the archer touches it, paused or not. A
+// how-to text opened then is closed with the pause at the switch: the next
+// level starts without it.
+TEST_F(ScreensPause, TheHowToTextEndsWithALevelLeftThroughItsPortal)
+{
+    PlayTest::Session play(MyGame::Level_firstlevel);
+    play.Step(30);
+    // The flying enemy has fallen: the exit portal stands at the level's end,
+    // and the archer reaches it.
+    play.Game().flyingEnemyBDefeated = 1;
+    play.Step();
+    Marrowgate::GameObject* archer = play.Find("archer");
+    ASSERT_NE(archer, nullptr);
+    Brevonia::MoveWithoutSweep(*archer, 10400.0f, 208.0f);
+    play.Step(2);
+    OpenTheHowToText(play);
+
+    ASSERT_TRUE(StepUntilLevel(play, MyGame::Level_LevelClear, 2));
+    ASSERT_TRUE(StepUntilLevel(play, MyGame::Level_intermediate, 6));
+    play.Step();
+    ClickButton(play, "NextLevel");
+    ASSERT_EQ(play.LevelIndex(), MyGame::Level_level0);
+    ExpectThePanelClosed(play, {"Returnsprite", -813, 2630, false});
+}
