@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -117,7 +118,7 @@ namespace
     // built it until a panel has opened.
     struct PanelCase
     {
-        const char* what;
+        const char* name;
         uint32_t level;
         const PlayTest::PauseSet* testSet;
         Panel::Place returnBuilt;
@@ -134,83 +135,92 @@ namespace
         {"firstlevel", MyGame::Level_firstlevel, nullptr, {"Returnsprite", 727, -2230, false}},
         {"level0", MyGame::Level_level0, nullptr, {"Returnsprite", -813, 2630, false}},
         {"LastLevel", MyGame::Level_LastLevel, nullptr, {"Returnsprite", -1859, -594, false}},
-        {"a test level with level0's classes", 0, &PlayTest::PauseClasses, {"Returnsprite", -813, 2630, false}},
-        {"a test level with firstlevel's twins", 0, &PlayTest::PauseTwins, {"Returnsprite", -813, 2630, false}},
+        {"TestLevelWithTheClasses", 0, &PlayTest::PauseClasses, {"Returnsprite", -813, 2630, false}},
+        {"TestLevelWithTheTwins", 0, &PlayTest::PauseTwins, {"Returnsprite", -813, 2630, false}},
+    };
+
+    void PrintTo(const PanelCase& level, std::ostream* out)
+    {
+        *out << level.name;
+    }
+
+    class ScreensPauseIn : public PlayTest::Fixture, public ::testing::WithParamInterface<PanelCase>
+    {
     };
 }
 
 // Escape pauses; the four pause buttons come next to the camera, the options
 // panel and the how-to text take their place and give it back; Escape or the
 // resume button ends the pause and parks everything.
-TEST_F(ScreensPause, ThePanelFollowsTheThreeFlags)
+TEST_P(ScreensPauseIn, ThePanelFollowsTheThreeFlags)
 {
-    for (const PanelCase& level : panelCases)
-    {
-        SCOPED_TRACE(level.what);
-        std::unique_ptr<PlayTest::Session> session = level.Start();
-        PlayTest::Session& play = *session;
-        // The archer lands, the camera settles on her.
-        play.Step(30);
-        MyGame& game = play.Game();
-        Panel panel(play);
-        panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
-                      {"optionsprite", -2651, 2856, false}, {"mainmenusprite", -945, 2894, false},
-                      {"howtoplay", -2700, 2556, false},    {"mutesprite", -1346, 2844, false},
-                      {"toggleFS", -475, 2623, false},      level.returnBuilt,
-                      {"Instructions", -2000, 3556, false}});
+    const PanelCase& level = GetParam();
+    std::unique_ptr<PlayTest::Session> session = level.Start();
+    PlayTest::Session& play = *session;
+    // The archer lands, the camera settles on her.
+    play.Step(30);
+    MyGame& game = play.Game();
+    Panel panel(play);
+    panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
+                  {"optionsprite", -2651, 2856, false}, {"mainmenusprite", -945, 2894, false},
+                  {"howtoplay", -2700, 2556, false},    {"mutesprite", -1346, 2844, false},
+                  {"toggleFS", -475, 2623, false},      level.returnBuilt,
+                  {"Instructions", -2000, 3556, false}});
 
-        play.TapKey(Brevonia::Keys::Escape);
-        play.Step();
-        ASSERT_TRUE(game.paused);
-        panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
-                      {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true}});
-        // The picture stands on the camera itself, untruncated.
-        EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), panel.Camera().GetPositionX());
-        EXPECT_EQ(panel.Get("pausescreen").GetPositionY(), panel.Camera().GetPositionY());
+    play.TapKey(Brevonia::Keys::Escape);
+    play.Step();
+    ASSERT_TRUE(game.paused);
+    panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
+                  {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true}});
+    // The picture stands on the camera itself, untruncated.
+    EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), panel.Camera().GetPositionX());
+    EXPECT_EQ(panel.Get("pausescreen").GetPositionY(), panel.Camera().GetPositionY());
 
-        panel.Click("optionsprite");
-        EXPECT_TRUE(game.optionsOpen);
-        panel.Expect({{"resumesprite", -2651, 2856, false}, {"optionsprite", -2651, 2856, false},
-                      {"mainmenusprite", -438, 2639, false}, {"howtoplay", -2700, 2556, false},
-                      {"mutesprite", -200, 100, true},      {"toggleFS", 200, 100, true},
-                      {"Returnsprite", 0, -100, true}});
-        panel.Click("mutesprite");
-        EXPECT_TRUE(game.muted);
-        panel.Click("Returnsprite");
-        EXPECT_FALSE(game.optionsOpen);
-        panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
-                      {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true},
-                      {"mutesprite", -1346, 2844, false}, {"toggleFS", -475, 2623, false},
-                      {"Returnsprite", -814, 2632, false}});
+    panel.Click("optionsprite");
+    EXPECT_TRUE(game.optionsOpen);
+    panel.Expect({{"resumesprite", -2651, 2856, false}, {"optionsprite", -2651, 2856, false},
+                  {"mainmenusprite", -438, 2639, false}, {"howtoplay", -2700, 2556, false},
+                  {"mutesprite", -200, 100, true},      {"toggleFS", 200, 100, true},
+                  {"Returnsprite", 0, -100, true}});
+    panel.Click("mutesprite");
+    EXPECT_TRUE(game.muted);
+    panel.Click("Returnsprite");
+    EXPECT_FALSE(game.optionsOpen);
+    panel.Expect({{"resumesprite", -200, 200, true}, {"mainmenusprite", 200, 200, true},
+                  {"optionsprite", 200, -100, true}, {"howtoplay", -200, -100, true},
+                  {"mutesprite", -1346, 2844, false}, {"toggleFS", -475, 2623, false},
+                  {"Returnsprite", -814, 2632, false}});
 
-        panel.Click("howtoplay");
-        EXPECT_TRUE(game.howtoOpen);
-        panel.Expect({{"Instructions", -450, 350, true}, {"Returnsprite", 300, 250, true},
-                      {"howtoplay", -2700, 2556, false}, {"mainmenusprite", -438, 2639, false}});
+    panel.Click("howtoplay");
+    EXPECT_TRUE(game.howtoOpen);
+    panel.Expect({{"Instructions", -450, 350, true}, {"Returnsprite", 300, 250, true},
+                  {"howtoplay", -2700, 2556, false}, {"mainmenusprite", -438, 2639, false}});
 
-        // Escape with the how-to text open closes everything at once.
-        play.TapKey(Brevonia::Keys::Escape);
-        play.Step();
-        EXPECT_FALSE(game.paused || game.optionsOpen || game.howtoOpen);
-        panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
-                      {"mainmenusprite", -945, 2894, false}, {"Returnsprite", -814, 2632, false},
-                      {"Instructions", -2000, 3556, false}});
+    // Escape with the how-to text open closes everything at once.
+    play.TapKey(Brevonia::Keys::Escape);
+    play.Step();
+    EXPECT_FALSE(game.paused || game.optionsOpen || game.howtoOpen);
+    panel.Expect({{"pausescreen", -875, 4043, false},   {"resumesprite", -2651, 2856, false},
+                  {"mainmenusprite", -945, 2894, false}, {"Returnsprite", -814, 2632, false},
+                  {"Instructions", -2000, 3556, false}});
 
-        // The next pause shows the four again; resume ends it.
-        play.Step();
-        play.TapKey(Brevonia::Keys::Escape);
-        play.Step();
-        panel.Expect({{"resumesprite", -200, 200, true}, {"howtoplay", -200, -100, true}});
-        panel.Click("resumesprite");
-        EXPECT_FALSE(game.paused);
-        panel.Expect({{"resumesprite", -2651, 2856, false}, {"pausescreen", -875, 4043, false}});
+    // The next pause shows the four again; resume ends it.
+    play.Step();
+    play.TapKey(Brevonia::Keys::Escape);
+    play.Step();
+    panel.Expect({{"resumesprite", -200, 200, true}, {"howtoplay", -200, -100, true}});
+    panel.Click("resumesprite");
+    EXPECT_FALSE(game.paused);
+    panel.Expect({{"resumesprite", -2651, 2856, false}, {"pausescreen", -875, 4043, false}});
 
-        play.TapKey(Brevonia::Keys::Escape);
-        play.Step();
-        panel.Click("mainmenusprite");
-        EXPECT_EQ(game.GetPendingLevelIndex(), 1u);
-    }
+    play.TapKey(Brevonia::Keys::Escape);
+    play.Step();
+    panel.Click("mainmenusprite");
+    EXPECT_EQ(game.GetPendingLevelIndex(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLevel, ScreensPauseIn, ::testing::ValuesIn(panelCases),
+                         [](const ::testing::TestParamInfo<PanelCase>& info) { return info.param.name; });
 
 // The spots are taken from the camera when a button is shown; only the
 // picture follows it. The pointer follows the mouse while paused.
