@@ -69,6 +69,7 @@ void MyGame::ClosePanels()
 {
     paused = false;
     optionsOpen = false;
+    howtoOpen = false;
 }
 
 void MyGame::ClearDefeats()
@@ -97,13 +98,10 @@ void MyGame::OnUpdate(float dt)
     Input::Keyboard* keyboard = Input::GetKeyboard();
     if (keyboard == nullptr || !keyboard->IsTriggered(Input::KeyEscape))
         return;
-    if (!paused) {
+    if (paused)
+        ClosePanels();
+    else
         paused = true;
-        return;
-    }
-    paused = false;
-    optionsOpen = false;
-    howtoOpen = false;
 }
 
 bool MyGame::OnContact(Marrowgate::GameObject* a, Marrowgate::GameObject* b, float& restitution, float& friction)

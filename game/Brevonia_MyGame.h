@@ -65,7 +65,8 @@ public:
                                       float& friction);
 
     // The groups of run variables that screens and levels reset together.
-    // paused and optionsOpen false.
+    // paused, optionsOpen and howtoOpen false: the pause ends with its
+    // panels, so that none of them outlives its level.
     void ClosePanels();
     // bossDefeated, flyingEnemy1Defeated, flyingEnemyBDefeated and
     // finalBossKills 0.

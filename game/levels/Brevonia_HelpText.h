@@ -1,8 +1,9 @@
 #pragma once
 
-// The help text of the how-to screen and of the playable levels' how-to
-// panels: one string of 26 lines joined by line feeds, without a final one.
-// The two differ only in their first line.
+// The help text of the how-to screen and of the pause panels' how-to text in
+// all three playable levels: one string of 26 lines joined by line feeds,
+// without a final one, that tells the one story of the game. The screen's and
+// the panels' differ only in their first line.
 
 // Lines 2 to 26.
 #define BREVONIA_HELP_TEXT_BODY                                                                                  \
@@ -23,11 +24,11 @@
     "Prayer Powerup. *You cannot buy Prayers with gold\n"                                                        \
     "\n"                                                                                                         \
     "Lore:\n"                                                                                                    \
-    "Grandma Wren, archer of the Tallwood folk, is in the year 2055 the last of her kind.\n"                     \
+    "In 2055 Grandma Wren is the last of her kind.\n"                                                            \
     "With the world being globalised at every corner on the earth,\n"                                            \
-    "her homeland Mossvale now holds the world's last rainforest.\n"                                             \
+    "her people's forest, Brevonia, is the last rainforest.\n"                                                   \
     "\n"                                                                                                         \
-    "Pulpworks Corp. - An organization that prints paper and skins animals\n"                                   \
+    "Pulpworks: An organization that prints paper and skins animals\n"                                           \
     "now wants to cut down the last remaining rainforest on the planet.\n"                                       \
     "It is up to you to help Grandma Wren save her home\n"                                                       \
     "and the last rainforest before they are destroyed."

@@ -162,9 +162,6 @@ void MyLevelFactory::MountHudTexts()
 void MyLevelFactory::ResetLevelData()
 {
     ClearGlobals();
-    // The game has just deleted the actors: their slots must not outlive them.
-    for (Collision2D::CollisionActor*& actor : collisionActors)
-        actor = nullptr;
 }
 
 const char* MyLevelFactory::GetLevelName(uint32_t index)

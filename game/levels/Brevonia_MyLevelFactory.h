@@ -53,8 +53,10 @@ public:
     // Rebuilds the collision actors, then builds the level of index (null
     // for an index past the table).
     Marrowgate::Level* CreateLevel(uint32_t index) override;
-    // Called between the old level's end and the new level's build, after
-    // the game has deleted the collision actors.
+    // ClearGlobals, called between the old level's end and the new level's
+    // build. The game has deleted the collision actors by then; their table
+    // is left alone, since every build overwrites all of it before the
+    // content reads a slot.
     void ResetLevelData() override;
     // Case-sensitive; index is left alone for an unknown name.
     bool GetLevelIndex(const Core::String& name, uint32_t& index) override;

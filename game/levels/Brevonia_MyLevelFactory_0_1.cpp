@@ -6,40 +6,13 @@
 // gold chunk, red herb, the bursts) stand left of x 0, outside the play.
 
 #include "Brevonia_AnimationSheets_level0.h"
+#include "Brevonia_HelpText.h"
 #include "Brevonia_LevelContent.h"
 
 namespace
 {
 using namespace Brevonia::Content;
 using namespace Brevonia::Content::level0;
-
-// The how-to text that the pause panel shows.
-constexpr const char* howToText = "Controls:\n"
-                                  "W or Space : JUMP\n"
-                                  "A  : To move left\n"
-                                  "D  : To move right\n"
-                                  "1 : Use Rapidfire Powerup (5secs)\n"
-                                  "2 : Use Prayer Powerup (invulnerability 5 secs)\n"
-                                  "Mouse: Aim shot\n"
-                                  "\n"
-                                  "Hold down the left mouse down to increase the power of your arrow.\n"
-                                  "Release the button to release the arrow.\n"
-                                  "\n"
-                                  "Press the ESCAPE button to pause the game.\n"
-                                  "\n"
-                                  "Herbs increase your HP. Red Herbs increase number of Lives.\n"
-                                  "Quivers give 1 use of Rapidfire Powerup. Statues give 1 use of\n"
-                                  "Prayer Powerup. *You cannot buy Prayers with gold\n"
-                                  "\n"
-                                  "Lore:\n"
-                                  "Granny Maelis is the last archer of the Fernhollow folk in the year 2055.\n"
-                                  "With the world being globalised at every corner on the earth,\n"
-                                  "the Fernhollow valley now holds the last rainforest of the world.\n"
-                                  "\n"
-                                  "Greyquill Industries: An organization that prints paper and skins animals\n"
-                                  "now wants to cut down the last remaining rainforest on the planet.\n"
-                                  "It is up to you to help Granny Maelis save her home\n"
-                                  "and the last rainforest before they are destroyed.";
 
 // A pop-up text that the herbs show at the archer.
 constexpr TextRow Popup(const char* className, const char* name, const char* text, const char* font, Point position)
@@ -209,7 +182,7 @@ const ContentRow rows[] = {
     Popup("HPfeedbackClass", "HPfeedback", "HP +1 !!", "Font2", {-104, 398}), // 1
     Popup("HPfeedbackClass", "Lifefeed", "Life +1 !!", "Font3", {-135, 463}), // 2
     Popup("HPmaxfeedbackClass", "HPmax", "HP MAXED!!", "Font3", {-177, 511}), // 3
-    TextRow{.className = "texthowtoClass", .name = "Instructions", .text = howToText, .font = "Instruction",
+    TextRow{.className = "texthowtoClass", .name = "Instructions", .text = HelpText_Panel, .font = "Instruction",
             .position = {-1331, 132208}, .z = 0.3f}, // 4
     Effect("SEclass", "shot", "Gun_DrawSelect_Weapon14.wav", {-408, 193}), // 5
     Ambience("ambience", "birds", "Amb_Birds_ForestPark.wav", {-230, 90}), // 6

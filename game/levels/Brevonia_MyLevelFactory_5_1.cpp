@@ -8,41 +8,13 @@
 
 #include "Brevonia_AnimationSheets_LastLevel.h"
 #include "Brevonia_ContentSets_LastLevel.h"
+#include "Brevonia_HelpText.h"
 #include "Brevonia_LevelContent.h"
 
 namespace
 {
 using namespace Brevonia::Content;
 using namespace Brevonia::Content::LastLevel;
-
-// The pause panel's how-to page: the controls, then the story.
-constexpr const char* howToText =
-    "Controls:\n"
-    "W or Space : JUMP\n"
-    "A  : To move left\n"
-    "D  : To move right\n"
-    "1 : Use Rapidfire Powerup (5secs)\n"
-    "2 : Use Prayer Powerup (invulnerability 5 secs)\n"
-    "Mouse: Aim shot\n"
-    "\n"
-    "Hold down the left mouse down to increase the power of your arrow.\n"
-    "Release the button to release the arrow.\n"
-    "\n"
-    "Press the ESCAPE button to pause the game.\n"
-    "\n"
-    "Herbs increase your HP. Red Herbs increase number of Lives.\n"
-    "Quivers give 1 use of Rapidfire Powerup. Statues give 1 use of\n"
-    "Prayer Powerup. *You cannot buy Prayers with gold\n"
-    "\n"
-    "Lore:\n"
-    "In 2055, Oriel the archer is the last of her tribe.\n"
-    "With the world being globalised at every corner on the earth,\n"
-    "the Vesper Wilds of her people hold the last rainforest.\n"
-    "\n"
-    "Greypulp: An organization that prints paper and skins animals\n"
-    "now wants to cut down the last remaining rainforest on the planet.\n"
-    "It is up to you to help Oriel save her home\n"
-    "and the last rainforest before they are destroyed.";
 
 const ContentRow rows[] = {
     /*   1 */ TextRow{.className = "HPfeedbackClass", .name = "HPfeedback", .text = "HP +1 !!", .font = "Font2",
@@ -51,8 +23,8 @@ const ContentRow rows[] = {
                       .position = {-2304, -132380}},
     /*   3 */ TextRow{.className = "HPmaxfeedbackClass", .name = "HPmax", .text = "HP MAXED!!", .font = "Font3",
                       .position = {-169, 512}},
-    /*   4 */ TextRow{.className = "texthowtoClass", .name = "Instructions", .text = howToText, .font = "Instruction",
-                      .position = {-3551, 16152}, .z = 0.3f},
+    /*   4 */ TextRow{.className = "texthowtoClass", .name = "Instructions", .text = HelpText_Panel,
+                      .font = "Instruction", .position = {-3551, 16152}, .z = 0.3f},
     /*   5 */ SoundRow{.className = "SEclass", .name = "shot", .file = "Gun_DrawSelect_Weapon14_1.wav",
                        .position = {-224, 0}},
     /*   6 */ SoundRow{.name = "bgm", .file = "factorylevel.wav", .looping = true, .playAtOnce = true,

@@ -6,41 +6,13 @@
 // furniture are parked away from the play field.
 
 #include "Brevonia_AnimationSheets_firstlevel.h"
+#include "Brevonia_HelpText.h"
 #include "Brevonia_LevelContent.h"
 
 namespace
 {
 using namespace Brevonia::Content;
 using namespace Brevonia::Content::firstlevel;
-
-// The pause panel's help text: the controls, then a little lore.
-constexpr const char* HowToText =
-    "Controls:\n"
-    "W or Space : JUMP\n"
-    "A  : To move left\n"
-    "D  : To move right\n"
-    "1 : Use Rapidfire Powerup (5secs)\n"
-    "2 : Use Prayer Powerup (invulnerability 5 secs)\n"
-    "Mouse: Aim shot\n"
-    "\n"
-    "Hold down the left mouse down to increase the power of your arrow.\n"
-    "Release the button to release the arrow.\n"
-    "\n"
-    "Press the ESCAPE button to pause the game.\n"
-    "\n"
-    "Herbs increase your HP. Red Herbs increase number of Lives.\n"
-    "Quivers give 1 use of Rapidfire Powerup. Statues give 1 use of\n"
-    "Prayer Powerup. *You cannot buy Prayers with gold\n"
-    "\n"
-    "Lore:\n"
-    "Long ago the archers of the Green Hood kept the forest of Brevonia.\n"
-    "When the fire spirits came down from the mountains, the keepers fell one by one\n"
-    "and the birds stopped singing in the trees.\n"
-    "\n"
-    "One archer is left. With her longbow and the prayers of the villages\n"
-    "she sets out to drive the fire spirits from the land,\n"
-    "to win back the gold they carried off\n"
-    "and to bring the birdsong home.";
 
 constexpr TextRow Tutorial(const char* name, const char* text, float x, float y)
 {
@@ -124,7 +96,7 @@ const ContentRow rows[] = {
             .position = {-331, 242}},
     TextRow{.className = "HPmaxfeedbackClass", .name = "HPmax", .text = "HP MAXED!!", .font = "Font2",
             .position = {-347, 293}},
-    TextRow{.className = "lvl1texthowtoClass", .name = "Instructions", .text = HowToText, .font = "Instruction",
+    TextRow{.className = "lvl1texthowtoClass", .name = "Instructions", .text = HelpText_Panel, .font = "Instruction",
             .position = {-1315, -1660}, .z = 0.3f},
     // Sounds: the two loops play from the build on.
     SoundRow{.className = "SEclass", .name = "shot", .file = "Gun_DrawSelect_Weapon14_0.wav", .position = {-326, 392}},

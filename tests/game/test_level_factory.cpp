@@ -52,7 +52,9 @@ TEST(LevelFactory, FindsLevelsByTheirExactName)
     }
 }
 
-TEST(LevelFactory, ForgetsActorsAndObjectsWhenTheLevelIsLeft)
+// Leaving a level forgets its objects, cameras, viewport, layers and levels;
+// the actor table is not touched: the next build overwrites every slot.
+TEST(LevelFactory, ForgetsTheLevelsObjectsAndLeavesTheActorsToTheNextBuild)
 {
     MyLevelFactory factory;
     factory.AddReference();
@@ -60,7 +62,10 @@ TEST(LevelFactory, ForgetsActorsAndObjectsWhenTheLevelIsLeft)
     auto* anyActor = reinterpret_cast<Collision2D::CollisionActor*>(&factory);
     factory.collisionActors[3] = anyActor;
     factory.collisionActors[66] = anyActor;
-    factory.layer1 = reinterpret_cast<Marrowgate::Layer*>(&factory);
+    factory.hudLayer = factory.layer1 = factory.layer2 = reinterpret_cast<Marrowgate::Layer*>(&factory);
+    factory.viewport = reinterpret_cast<Marrowgate::Viewport*>(&factory);
+    factory.levels[10] = reinterpret_cast<Marrowgate::Level*>(&factory);
+    factory.levelCameras[7] = reinterpret_cast<Marrowgate::Camera*>(&factory);
     Brevonia::Content::LayerTable* table = Brevonia::Content::FindLayerTable(8, 1);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->objects.size(), 3u);
@@ -68,10 +73,15 @@ TEST(LevelFactory, ForgetsActorsAndObjectsWhenTheLevelIsLeft)
 
     factory.ResetLevelData();
 
-    EXPECT_EQ(factory.collisionActors[3], nullptr);
-    EXPECT_EQ(factory.collisionActors[66], nullptr);
-    EXPECT_EQ(factory.layer1, nullptr);
     EXPECT_EQ(table->objects[1], nullptr);
+    EXPECT_EQ(factory.hudLayer, nullptr);
+    EXPECT_EQ(factory.layer1, nullptr);
+    EXPECT_EQ(factory.layer2, nullptr);
+    EXPECT_EQ(factory.viewport, nullptr);
+    EXPECT_EQ(factory.levels[10], nullptr);
+    EXPECT_EQ(factory.levelCameras[7], nullptr);
+    EXPECT_EQ(factory.collisionActors[3], anyActor);
+    EXPECT_EQ(factory.collisionActors[66], anyActor);
 }
 
 TEST(LevelFactory, AnIndexPastTheTableGivesNoLevel)

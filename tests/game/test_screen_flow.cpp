@@ -1,4 +1,5 @@
 #include "PlayTest.h"
+#include "RunVariables.h"
 
 #include "Brevonia_Input.h"
 #include "Brevonia_NextLevel.h"
@@ -13,43 +14,7 @@
 
 namespace
 {
-    // The run variables as one value, to set and compare at once.
-    struct RunVariables
-    {
-        int32_t gold, lives, hp, bossDefeated, prayers, flyingEnemy1Defeated;
-        bool paused, optionsOpen, levelClear1, levelClear2;
-        int32_t rapidfires, flyingEnemyBDefeated, finalBossKills;
-        bool muted, gameCleared, howtoOpen;
-
-        bool operator==(const RunVariables&) const = default;
-    };
-
-    RunVariables Read(const MyGame& g)
-    {
-        return {g.gold,       g.lives,       g.hp,          g.bossDefeated, g.prayers,
-                g.flyingEnemy1Defeated, g.paused, g.optionsOpen, g.levelClear1, g.levelClear2,
-                g.rapidfires, g.flyingEnemyBDefeated, g.finalBossKills, g.muted, g.gameCleared, g.howtoOpen};
-    }
-
-    void Write(MyGame& g, const RunVariables& v)
-    {
-        g.gold = v.gold;
-        g.lives = v.lives;
-        g.hp = v.hp;
-        g.bossDefeated = v.bossDefeated;
-        g.prayers = v.prayers;
-        g.flyingEnemy1Defeated = v.flyingEnemy1Defeated;
-        g.paused = v.paused;
-        g.optionsOpen = v.optionsOpen;
-        g.levelClear1 = v.levelClear1;
-        g.levelClear2 = v.levelClear2;
-        g.rapidfires = v.rapidfires;
-        g.flyingEnemyBDefeated = v.flyingEnemyBDefeated;
-        g.finalBossKills = v.finalBossKills;
-        g.muted = v.muted;
-        g.gameCleared = v.gameCleared;
-        g.howtoOpen = v.howtoOpen;
-    }
+    using PlayTest::RunVariables;
 
     // A play-through in the middle of things: every variable off its start.
     const RunVariables midGame{7, 9, 1, 1, 3, 1, true, true, true, false, 4, 1, 2, true, false, true};
@@ -70,23 +35,24 @@ TEST_F(PlayTestFixture, EachScreenSetsItsRunVariables)
     cleared.gameCleared = true;
     RunVariables firstClear = midGame;
     firstClear.levelClear1 = false;
+    const auto closesThePause = [](RunVariables& v) { v.paused = v.optionsOpen = v.howtoOpen = false; };
 
     const ScreenCase cases[] = {
         {"menu", MyGame::Level_menu, midGame,
          [](RunVariables& v) {
-             v.paused = v.optionsOpen = v.levelClear1 = v.levelClear2 = false;
+             v.paused = v.optionsOpen = v.howtoOpen = v.levelClear1 = v.levelClear2 = false;
              v.lives = 2;
              v.hp = 4;
              v.prayers = v.flyingEnemy1Defeated = v.rapidfires = v.bossDefeated = 0;
              v.flyingEnemyBDefeated = v.finalBossKills = 0;
          }},
         {"menu after the game was cleared", MyGame::Level_menu, cleared,
-         [](RunVariables& v) { v.paused = v.optionsOpen = v.levelClear1 = v.levelClear2 = false; }},
-        {"how-to", MyGame::Level_Howto, midGame, [](RunVariables& v) { v.paused = v.optionsOpen = false; }},
-        {"shop", MyGame::Level_intermediate, midGame, [](RunVariables& v) { v.paused = v.optionsOpen = false; }},
+         [](RunVariables& v) { v.paused = v.optionsOpen = v.howtoOpen = v.levelClear1 = v.levelClear2 = false; }},
+        {"how-to", MyGame::Level_Howto, midGame, closesThePause},
+        {"shop", MyGame::Level_intermediate, midGame, closesThePause},
         {"game over", MyGame::Level_Gameover, cleared,
          [](RunVariables& v) {
-             v.paused = v.optionsOpen = v.levelClear1 = v.levelClear2 = false;
+             v.paused = v.optionsOpen = v.howtoOpen = v.levelClear1 = v.levelClear2 = false;
              v.hp = 5;
              v.lives = 2;
              v.gold = v.prayers = v.flyingEnemy1Defeated = v.rapidfires = v.bossDefeated = 0;
@@ -94,7 +60,7 @@ TEST_F(PlayTestFixture, EachScreenSetsItsRunVariables)
          }},
         {"game clear", MyGame::Level_gameclear, midGame,
          [](RunVariables& v) {
-             v.paused = v.optionsOpen = v.levelClear1 = v.levelClear2 = false;
+             v.paused = v.optionsOpen = v.howtoOpen = v.levelClear1 = v.levelClear2 = false;
              v.hp = 5;
              v.bossDefeated = v.flyingEnemyBDefeated = v.finalBossKills = v.flyingEnemy1Defeated = 0;
              v.gameCleared = true;
@@ -102,12 +68,12 @@ TEST_F(PlayTestFixture, EachScreenSetsItsRunVariables)
         {"first level clear", MyGame::Level_LevelClear, firstClear,
          [](RunVariables& v) {
              v.levelClear1 = true;
-             v.paused = v.optionsOpen = false;
+             v.paused = v.optionsOpen = v.howtoOpen = false;
          }},
         {"second level clear", MyGame::Level_LevelClear, midGame,
          [](RunVariables& v) {
              v.levelClear2 = true;
-             v.paused = v.optionsOpen = false;
+             v.paused = v.optionsOpen = v.howtoOpen = false;
          }},
         {"credits", MyGame::Level_credits, midGame, [](RunVariables&) {}},
         {"opening", MyGame::Level_opening, midGame, [](RunVariables&) {}},
@@ -117,12 +83,12 @@ TEST_F(PlayTestFixture, EachScreenSetsItsRunVariables)
     for (const ScreenCase& screen : cases)
     {
         SCOPED_TRACE(screen.what);
-        Write(play.Game(), screen.before);
+        PlayTest::WriteRunVariables(play.Game(), screen.before);
         play.GoToLevel(screen.level);
         ASSERT_EQ(play.LevelIndex(), screen.level);
         RunVariables expected = screen.before;
         screen.expect(expected);
-        EXPECT_TRUE(Read(play.Game()) == expected);
+        EXPECT_EQ(PlayTest::ReadRunVariables(play.Game()), expected);
     }
 }
 

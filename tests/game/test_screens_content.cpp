@@ -5,6 +5,7 @@
 #include "PlayTest.h"
 #include "ScreenInput.h"
 
+#include "Brevonia_LevelContent.h"
 #include "Collision_DynamicObject.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
@@ -15,12 +16,22 @@
 
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 using ScreensContent = PlayTest::Fixture;
 
 namespace
 {
+    std::vector<std::string> Lines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
     struct Object
     {
         const char* name;
@@ -176,10 +187,7 @@ TEST_F(ScreensContent, TheHowToScreenShowsTheHelpText)
     ASSERT_NE(text, nullptr);
     const std::string help = PlayTest::Str(text->GetText());
     EXPECT_NE(help.back(), '\n');
-    std::vector<std::string> lines;
-    std::istringstream in(help);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    const std::vector<std::string> lines = Lines(help);
     ASSERT_EQ(lines.size(), 26u);
     EXPECT_EQ(lines[0], "Press");
     EXPECT_EQ(lines[2], "A  : To move left");
@@ -187,6 +195,49 @@ TEST_F(ScreensContent, TheHowToScreenShowsTheHelpText)
     for (int empty : {8, 11, 13, 17, 22})
         EXPECT_TRUE(lines[static_cast<std::size_t>(empty - 1)].empty()) << empty;
     EXPECT_EQ(lines[25], "and the last rainforest before they are destroyed.");
+}
+
+// The pause panels' how-to texts of the three playable levels and the how-to
+// screen's tell the player the same: one text, whose first line alone differs
+// ("Controls:" over the panels, "Press" on the screen), and one story with one
+// heroine, 395 characters long, as the final level's text must be.
+TEST(HowToTexts, ThePanelsAndTheScreenTellOneStory)
+{
+    using Brevonia::Content::TextRow;
+    const auto helpTextOf = [](uint32_t level) -> std::string {
+        if (const Brevonia::Content::LayerTable* table = Brevonia::Content::FindLayerTable(level, 1))
+        {
+            for (const Brevonia::Content::ContentRow& row : table->rows)
+            {
+                const auto* text = std::get_if<TextRow>(&row);
+                if (text != nullptr && std::string(text->name) == "Instructions")
+                    return text->text;
+            }
+        }
+        ADD_FAILURE() << "no how-to text in level " << level;
+        return "";
+    };
+    const std::vector<std::string> screen = Lines(helpTextOf(MyGame::Level_Howto));
+    ASSERT_EQ(screen.size(), 26u);
+    EXPECT_EQ(screen[0], "Press");
+    std::string lore = screen[18];
+    for (std::size_t line = 19; line < screen.size(); ++line)
+        lore += "\n" + screen[line];
+    EXPECT_EQ(lore.size(), 395u);
+
+    for (uint32_t level : {MyGame::Level_firstlevel, MyGame::Level_level0, MyGame::Level_LastLevel})
+    {
+        SCOPED_TRACE(level);
+        const std::string help = helpTextOf(level);
+        ASSERT_FALSE(help.empty());
+        EXPECT_NE(help.back(), '\n');
+        std::vector<std::string> panel = Lines(help);
+        ASSERT_EQ(panel.size(), 26u);
+        EXPECT_EQ(panel[0], "Controls:");
+        panel[0] = screen[0];
+        EXPECT_EQ(panel, screen);
+    }
+    EXPECT_EQ(helpTextOf(MyGame::Level_LastLevel).size(), 892u);
 }
 
 // The how-to screen's backdrop is a how-to button over a one-frame picture:

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using ScreensMenu = PlayTest::Fixture;
 using PlayTest::ClickOn;
@@ -238,4 +240,59 @@ TEST_F(ScreensMenu, TheKeyboardWorksTheMenu)
     PointAtNothing(play);
     press(Brevonia::Keys::Enter, 1);
     EXPECT_EQ(play.Game().GetPendingLevelIndex(), MyGame::Level_firstlevel);
+}
+
+// Enter works every button of the menu and of its options panel under the
+// keyboard highlight, the arrows having walked it there from the start
+// button (the panel's ring from mute, where opening the panel puts it).
+TEST_F(ScreensMenu, EnterWorksEveryButtonUnderTheHighlight)
+{
+    using Keys = std::vector<int>;
+    const int right = Brevonia::Keys::Right;
+    const int left = Brevonia::Keys::Left;
+    struct Case
+    {
+        const char* button;
+        bool inPanel;
+        Keys arrows;
+        std::function<bool(PlayTest::Session&)> worked;
+    };
+    const auto requested = [](uint32_t level) {
+        return [level](PlayTest::Session& play) { return play.Game().GetPendingLevelIndex() == level; };
+    };
+    const Case cases[] = {
+        {"start", false, {}, requested(MyGame::Level_firstlevel)},
+        {"howto", false, {right}, requested(MyGame::Level_Howto)},
+        {"creditsbutton", false, {right, right, right, right}, requested(MyGame::Level_credits)},
+        {"options", false, {right, right, right}, [](PlayTest::Session& play) { return play.Game().optionsOpen; }},
+        {"mute", true, {}, [](PlayTest::Session& play) { return play.Game().muted; }},
+        {"mainFS", true, {right}, [](PlayTest::Session& play) { return play.Game().IsFullScreen(); }},
+        {"returnbutton", true, {left}, [](PlayTest::Session& play) { return !play.Game().optionsOpen; }},
+        {"exit", false, {right, right}, [](PlayTest::Session& play) { return play.HasQuit(); }},
+    };
+    PlayTest::Session play(MyGame::Level_menu);
+    ASSERT_FALSE(play.Game().IsFullScreen());
+    const auto press = [&](int key) {
+        play.TapKey(key);
+        play.Step(2);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        play.GoToLevel(MyGame::Level_menu);
+        PointAtNothing(play);
+        if (c.inPanel)
+        {
+            for (int key : {right, right, right, Brevonia::Keys::Enter})
+                press(key);
+            ASSERT_TRUE(play.Game().optionsOpen);
+        }
+        for (int key : c.arrows)
+            press(key);
+        EXPECT_FALSE(c.worked(play));
+        EXPECT_EQ(Get(play, c.button).GetCurrentFrameIndex(), 1u);
+        press(Brevonia::Keys::Enter);
+        EXPECT_TRUE(c.worked(play));
+    }
+    play.Game().ToggleFullScreen(false);
 }
