@@ -281,12 +281,19 @@ TEST_F(PlayTestFixture, FirstlevelJumpOntoAPlatformsEndFromBelow)
     ExpectNoHang(level.play, *level.archer, level.floors, {"under the first step", 960, 972, 4, 76, 0, 30});
 }
 
-// Running jumps at the first step's end from the ground, and at the end of
-// the platform 5403 to 5617 (y 403) from the ledge before it (y 320).
+// Running jumps at the first step's end from the ground.
 TEST_F(PlayTestFixture, FirstlevelJumpOntoAPlatformsEndFromBeside)
 {
     FirstlevelJumps level;
     ASSERT_NE(level.archer, nullptr);
     ExpectNoHang(level.play, *level.archer, level.floors, {"towards the first step", 768, 784, 4, 76, 20, 0});
+}
+
+// Where a player saw her hang: running jumps at the end of the platform
+// 5403 to 5617 (y 403) from the ledge before it (y 320).
+TEST_F(PlayTestFixture, FirstlevelJumpOntoThePlatformAt5403FromBeside)
+{
+    FirstlevelJumps level;
+    ASSERT_NE(level.archer, nullptr);
     ExpectNoHang(level.play, *level.archer, level.floors, {"towards 5403, 403", 5200, 5206, 3, 320, 10, 0});
 }
