@@ -79,8 +79,12 @@ namespace
         {"totem", "gold", OneWay},
     };
 
+    // She meets level geometry without friction, as in the other two levels:
+    // her walking push would press her against a wall or a platform's end
+    // hard enough for friction to bear her weight, and she would hang there.
     constexpr GeometrySurfaceRule geometrySurfaceRules[] = {
         {"archer", Restitution, 0.0f},
+        {"archer", Friction, 0.0f},
     };
 
     constexpr std::string_view geometryPassThrough[] = {

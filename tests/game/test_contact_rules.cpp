@@ -103,7 +103,7 @@ namespace
                         {"archer", "flag", Keep},
                         {"archer", "deathscreen", Keep},
                         {"archer", "moveplat", Keep},   // another level's name
-                        {"archer", Geometry, Keep, 0.0f},
+                        {"archer", Geometry, Keep, 0.0f, 0.0f},
                         {"enemy1", Geometry, PassThrough},
                         {"fireball", Geometry, PassThrough},
                         {"flyingenemyb", Geometry, PassThrough},

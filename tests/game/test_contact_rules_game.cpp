@@ -139,7 +139,7 @@ namespace
              {true, false, 0.0f, 0.0f}},
             {MyGame::Level_LastLevel, {true, true, 0.3f, 0.5f}, {false, false, 0.0f, 0.5f}, {true, true, 0.0f, 0.5f},
              {true, false, 0.0f, 0.0f}},
-            {MyGame::Level_firstlevel, {false, false, 0.3f, 0.5f}, Accepted, Accepted, {true, false, 0.0f, 0.5f}},
+            {MyGame::Level_firstlevel, {false, false, 0.3f, 0.5f}, Accepted, Accepted, {true, false, 0.0f, 0.0f}},
         };
         Core::SmartPtr<Marrowgate::GameObject> archer = new Marrowgate::GameObject();
         Core::SmartPtr<Marrowgate::GameObject> gold = new Marrowgate::GameObject();

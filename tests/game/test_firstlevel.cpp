@@ -3,6 +3,7 @@
 // to look at (build/screenshots/firstlevel_*.png).
 
 #include "PlayTest.h"
+#include "StaticCollisionFile.h"
 
 #include "Brevonia_AnimationSheets_firstlevel.h"
 #include "Brevonia_ContentClasses.h"
@@ -15,7 +16,6 @@
 #include "Marrowgate_Level.h"
 #include "Marrowgate_Sprite.h"
 #include "Marrowgate_Text.h"
-#include "PAL_FileSystem.h"
 #include "Physics_ConstantForce.h"
 #include "Physics_GravityForce.h"
 #include "Physics_PhysicsEngine.h"
@@ -25,8 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -86,40 +84,16 @@ namespace
         return spacings;
     }
 
-    struct Segment
-    {
-        float x1, y1, x2, y2;
-        int z;
-        int id;
-    };
+    using Segment = PlayTest::StaticSegment;
 
     // The segments of the generated static collision file of a layer.
     std::vector<Segment> StaticSegments(uint32_t layer, std::size_t* circles = nullptr)
     {
-        const std::filesystem::path file =
-            std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Resources" /
-            "Layers Collisions" / ("level7_layer" + std::to_string(layer) + ".txt");
-        std::ifstream in(file);
-        EXPECT_TRUE(in.good()) << file;
-        std::string word;
-        std::size_t count = 0;
-        in >> word >> count;
-        std::vector<Segment> segments;
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            std::string line;
-            in >> line;
-            std::replace(line.begin(), line.end(), ',', ' ');
-            std::istringstream values(line);
-            Segment s{};
-            values >> s.x1 >> s.y1 >> s.x2 >> s.y2 >> s.z >> s.id;
-            segments.push_back(s);
-        }
-        std::size_t circleCount = 0;
-        in >> word >> circleCount;
+        const PlayTest::StaticCollisionFile file = PlayTest::ReadStaticCollisionFile(Firstlevel, layer);
+        EXPECT_TRUE(file.opened) << "level7_layer" << layer;
         if (circles != nullptr)
-            *circles = circleCount;
-        return segments;
+            *circles = file.circles;
+        return file.segments;
     }
 }
 
@@ -297,7 +271,7 @@ TEST(FirstlevelGeometry, OnlyTheFirstLayerHasShapes)
     for (const Segment& s : segments)
     {
         // Collision level 0: the archer, arrows and gold bars all meet it.
-        EXPECT_EQ(s.z, 0);
+        EXPECT_EQ(s.z, 0u);
         EXPECT_TRUE(s.id == 0 || s.id == 25) << s.id;
     }
 }

@@ -5,6 +5,7 @@
 // pictures for a person to check.
 
 #include "PlayTest.h"
+#include "StaticCollisionFile.h"
 
 #include "Brevonia_LevelContent.h"
 #include "Brevonia_SecondLevelClass.h"
@@ -17,7 +18,6 @@
 #include "Marrowgate_Line.h"
 #include "Marrowgate_Sprite.h"
 #include "Marrowgate_Viewport.h"
-#include "PAL_FileSystem.h"
 #include "Physics_ConstantForce.h"
 #include "Physics_GravityForce.h"
 #include "Physics_MassProperties.h"
@@ -28,9 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,33 +43,12 @@ namespace
         return *table;
     }
 
-    struct Segment
-    {
-        float x1, y1, x2, y2;
-        uint32_t z, id;
-    };
+    using Segment = PlayTest::StaticSegment;
 
     // The play field's static segments as the resource generator wrote them.
     std::vector<Segment> ReadPlayFieldSegments()
     {
-        const std::filesystem::path file = std::filesystem::path(PAL::ToHostPath(
-                                               Marrowgate::Game::GetDirectory().c_str())) /
-                                           "Resources" / "Layers Collisions" / "level0_layer1.txt";
-        std::ifstream in(file);
-        std::string label;
-        std::size_t count = 0;
-        std::vector<Segment> segments;
-        if (!(in >> label >> count) || label != "LineSegments")
-            return segments;
-        std::string line;
-        std::getline(in, line);
-        for (std::size_t i = 0; i < count && std::getline(in, line); ++i)
-        {
-            Segment s{};
-            if (std::sscanf(line.c_str(), "%f,%f,%f,%f,%u,%u", &s.x1, &s.y1, &s.x2, &s.y2, &s.z, &s.id) == 6)
-                segments.push_back(s);
-        }
-        return segments;
+        return PlayTest::ReadStaticSegments(MyGame::Level_level0, 1);
     }
 
     // Something the archer can stand on: a strip of x at a height (a floor

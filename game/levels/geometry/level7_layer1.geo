@@ -79,7 +79,10 @@ segment 9395 181 9467 181 0 0  # 1 at y 162
 segment 9530 244 9602 244 0 0  # 1 at y 225
 
 # Walls at both ends of the strip, high above anything a jump or a shot reaches.
-segment 1 75 1 2400 0 0
+# A segment is solid on the left of its direction, as floors running left to
+# right are solid on top: the left wall runs down and the right wall up, so
+# that both face the play field.
+segment 1 2400 1 75 0 0
 segment 10348 80 10348 2400 0 0
 
 # Deadly ground under the whole strip: a fall into the gap ends a life, and
