@@ -97,7 +97,8 @@ TEST_F(PlayTestFixture, PlatformsIgnitionPlatformRidesAfterTheFlyingEnemysDefeat
 
 // While her hit points are used up, and when she touches deadly ground, it
 // is put back at its start (every such frame) and she is not taken along;
-// then it steps back once and waits there.
+// then it steps back once and waits there for her touch, however long: its
+// step back leads to "IDLE", not to the 5 s rest that ends in a ride.
 TEST_F(PlayTestFixture, PlatformsIgnitionPlatformGoesBackWhenSheIsBeaten)
 {
     for (const bool deadly : {false, true})
@@ -138,46 +139,19 @@ TEST_F(PlayTestFixture, PlatformsIgnitionPlatformGoesBackWhenSheIsBeaten)
         EXPECT_EQ(archer->GetPositionX(), x);
 
         // Released: a step back (two when it was put back on its way
-        // back), then it waits, stopped.
+        // back), then it waits, stopped; looked at also on each side of 5 s.
         game.hp = 5;
         JumpTo(*archer, -900, 2000);
-        play.Step(30);
-        EXPECT_GE(platform->GetPositionX(), IgnitionX - 2 * Step5);
-        EXPECT_LE(platform->GetPositionX(), IgnitionX - Step5);
-        EXPECT_EQ(Velocity(*platform), Math::Vector2D(0, 0));
-    }
-}
-
-// Sent back, it waits at its start until she touches it again, however
-// long: its step back leads to "IDLE", not to the 5 s rest that ends in a
-// ride. Looked at on each side of those 5 s, with her away.
-TEST_F(PlayTestFixture, PlatformsIgnitionPlatformWaitsForHerAfterGoingBack)
-{
-    for (const int frames : {295, 310})
-    {
-        SCOPED_TRACE(std::to_string(frames) + " frames after its return");
-        PlayTest::Session play(Level({Archer(IgnitionX, IgnitionY + StandingHeight + 5),
-                                      Platform("IgnitionplatClass", IgnitionX, IgnitionY)}),
-                               0);
-        MyGame& game = play.Game();
-        auto* archer = play.Find<ArcherClass>("archer");
-        auto* platform = play.Find<IgnitionplatClass>("moveplat");
-        ASSERT_NE(archer, nullptr);
-        ASSERT_NE(platform, nullptr);
-        game.hp = 5;
-        game.flyingEnemy1Defeated = 1;
-        play.Step(100);
-        ASSERT_GT(platform->GetPositionX(), IgnitionX + 50);
-
-        game.hp = 0;
-        play.Step(10);
-        ASSERT_NEAR(platform->GetPositionX(), IgnitionX, Step5);
-        game.hp = 5;
-        JumpTo(*archer, -900, 2000);
-        play.Step(frames);
-        EXPECT_EQ(Velocity(*platform), Math::Vector2D(0, 0));
-        EXPECT_GE(platform->GetPositionX(), IgnitionX - 2 * Step5);
-        EXPECT_LE(platform->GetPositionX(), IgnitionX);
+        int waited = 0;
+        for (const int frames : {30, 295, 310})
+        {
+            SCOPED_TRACE(std::to_string(frames) + " frames after the release");
+            play.Step(frames - waited);
+            waited = frames;
+            EXPECT_GE(platform->GetPositionX(), IgnitionX - 2 * Step5);
+            EXPECT_LE(platform->GetPositionX(), IgnitionX - Step5);
+            EXPECT_EQ(Velocity(*platform), Math::Vector2D(0, 0));
+        }
     }
 }
 
