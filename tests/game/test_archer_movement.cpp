@@ -164,8 +164,8 @@ TEST_F(ArcherPlay, ArcherJumpsOncePerPress)
 }
 
 // A jump from flat ground rises 125 units at 60 frames a second and 180 at
-// 30 (where each physics step is cut to 0.02 s while her push lasts its
-// 1/60 s): her highest point lies within a unit of that, on either side.
+// 30 (like her walking speed, it depends on the frame rate): her highest
+// point lies within a unit of that, on either side.
 TEST_F(ArcherPlay, ArcherJumpsToHerFullHeight)
 {
     struct Row
