@@ -234,57 +234,64 @@ TEST_F(ArcherPlay, ArcherRapidFireLastsFiveSecondsAndShootsOnEveryClick)
 // While rapid fire lasts the player sees the pointer in its last frame, as
 // a full draw shows it, from the frame of the press to the last frame of
 // its 5 seconds, the button up or held; after it, the pointer at rest again.
-// Compared with the drawn picture of the pointer at rest (the button up) and
-// fully drawn (the button held past its animation).
+// Compared with the drawn pictures of the pointer at rest (the button up)
+// and fully drawn (the button held past its animation), taken before and
+// after the rapid fire.
 TEST_F(ArcherPlay, ArcherRapidFireShowsThePointerFullyDrawn)
 {
+    struct Look
+    {
+        const char* when;
+        int frame;   // the press of 1 is frame 1
+        bool fullyDrawn;
+    };
+    // The button is held from frame 71 to frame 100; her shot on letting go
+    // has long flown by at the next look.
+    constexpr int ButtonDown = 71;
+    constexpr int ButtonUp = 101;
+    const Look looks[] = {
+        {"the frame of the press", 1, true},
+        {"the button held for half a second", 100, true},
+        {"its last frame", 300, true},
+        {"the second frame after it", 302, false},
+    };
     // The pointer over an empty spot of the field: the world point (300, 250).
     constexpr int PointerX = 512 + 300;
     constexpr int PointerY = 384 + 250;
-    std::vector<uint8_t> atRest;
-    std::vector<uint8_t> fullyDrawn;
-    {
-        ArcherSession s;
-        s.play.MoveMouse(PointerX, PointerY);
-        s.play.Step();
-        atRest = PointerPicture(s.play, PointerX, PointerY);
-        s.play.HoldButton(0);
-        s.play.Step(90);
-        ASSERT_EQ(s.play.Find<CursorClass>("cursor")->GetCurrentFrameIndex(), 24u);
-        fullyDrawn = PointerPicture(s.play, PointerX, PointerY);
-    }
-    ASSERT_FALSE(atRest.empty());
-    ASSERT_NE(atRest, fullyDrawn);
 
-    struct Row
+    ArcherSession s;
+    auto* cursor = s.play.Find<CursorClass>("cursor");
+    ASSERT_NE(cursor, nullptr);
+    s.Game().rapidfires = 1;
+    s.play.MoveMouse(PointerX, PointerY);
+    s.play.Step();
+    const std::vector<uint8_t> atRest = PointerPicture(s.play, PointerX, PointerY);
+    ASSERT_FALSE(atRest.empty());
+
+    s.play.TapKey(Keys::Number1);
+    std::vector<std::vector<uint8_t>> seen;
+    int frame = 0;
+    for (const Look& look : looks)
     {
-        const char* when;
-        int frame;   // the frame looked at; the press of 1 is frame 1
-        int held;    // frames the left button has been held by then
-        bool fullyDrawn;
-    };
-    const Row rows[] = {
-        {"the frame of the press", 1, 0, true},
-        {"the button held for half a second", 100, 30, true},
-        {"its last frame", 300, 0, true},
-        {"the second frame after it", 302, 0, false},
-    };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.when);
-        ArcherSession s;
-        s.Game().rapidfires = 1;
-        s.play.MoveMouse(PointerX, PointerY);
-        s.play.TapKey(Keys::Number1);
-        s.play.Step(row.frame - row.held);
-        if (row.held > 0)
+        for (; frame < look.frame; ++frame)
         {
-            s.play.HoldButton(0);
-            s.play.Step(row.held);
+            if (frame + 1 == ButtonDown)
+                s.play.HoldButton(0);
+            if (frame + 1 == ButtonUp)
+                s.play.ReleaseButton(0);
+            s.play.Step();
         }
-        EXPECT_EQ(s.play.Find<CursorClass>("cursor")->GetCurrentFrameIndex(), row.fullyDrawn ? 24u : 0u);
-        EXPECT_TRUE(PointerPicture(s.play, PointerX, PointerY) == (row.fullyDrawn ? fullyDrawn : atRest));
+        EXPECT_EQ(cursor->GetCurrentFrameIndex(), look.fullyDrawn ? 24u : 0u) << look.when;
+        seen.push_back(PointerPicture(s.play, PointerX, PointerY));
     }
+
+    s.play.HoldButton(0);
+    s.play.Step(90);
+    ASSERT_EQ(cursor->GetCurrentFrameIndex(), 24u);
+    const std::vector<uint8_t> fullyDrawn = PointerPicture(s.play, PointerX, PointerY);
+    ASSERT_NE(atRest, fullyDrawn);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_TRUE(seen[i] == (looks[i].fullyDrawn ? fullyDrawn : atRest)) << looks[i].when;
 }
 
 // Holding 2 spends a prayer: for 10 seconds her hit points are set back to
