@@ -34,10 +34,12 @@ namespace
         return mouse != nullptr && mouse->IsUp(Brevonia::Buttons::Left);
     }
 
+    // Held anew every frame of rapid fire, so that the pointer shows it
+    // although it updates after her.
     void ShowRapidFireCursor()
     {
-        if (Marrowgate::Sprite* cursor = Brevonia::Find<CursorClass>("cursor"))
-            cursor->SetCurrentFrameIndex(RapidFireCursorFrame, false);
+        if (CursorClass* cursor = Brevonia::Find<CursorClass>("cursor"))
+            cursor->HoldFrame(RapidFireCursorFrame);
     }
 
     // Puts a glow on her, where it rides along until it is parked again.

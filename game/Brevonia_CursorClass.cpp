@@ -35,8 +35,21 @@ void CursorClass::FollowMouse()
                 static_cast<float>(mouseY) + camera->GetPositionY() - static_cast<float>(halfScreenHeight));
 }
 
+void CursorClass::HoldFrame(uint32_t frame)
+{
+    SetCurrentFrameIndex(frame, false);
+    heldFrame = frame;
+}
+
 void CursorClass::Animate()
 {
+    if (heldFrame)
+    {
+        Play(false);
+        SetCurrentFrameIndex(*heldFrame, false);
+        heldFrame.reset();
+        return;
+    }
     if (Brevonia::IsButtonPressed(Brevonia::Buttons::Left))
     {
         Play(true);

@@ -4,11 +4,17 @@
 // coordinates around "camera0" (one world unit per screen pixel), plays its
 // animation once while the left button is held and keeps the last frame until
 // the button is let go. The buttons find it by its name, "cursor".
+//
+// Another object can hold it at a frame of its choice (the archer's rapid
+// fire does): the levels create the pointer after the archer, so it updates
+// after her, and a frame merely set on it would be replaced before it is
+// drawn.
 
 #include "Brevonia_GameClass.h"
 #include "Marrowgate_Sprite.h"
 
 #include <cstdint>
+#include <optional>
 
 class CursorClass : public Brevonia::GameClass<CursorClass, Marrowgate::Sprite>
 {
@@ -18,6 +24,12 @@ public:
     // Switches off the GUI root's own cursor image.
     void OnStart() override;
     void Update(float dt) override;
+
+    // Shows the frame now and keeps it through the pointer's next update,
+    // in place of the one its own animation would choose. A caller that
+    // updates before the pointer holds the frame again every frame for as
+    // long as it is to be seen.
+    void HoldFrame(uint32_t frame);
 
     // The mouse in client pixels at the last update, y from the bottom.
     int32_t mouseX = 0;
@@ -29,4 +41,6 @@ public:
 private:
     void FollowMouse();
     void Animate();
+
+    std::optional<uint32_t> heldFrame;
 };

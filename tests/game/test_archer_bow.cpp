@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 using namespace ArcherTest;
 namespace Keys = Brevonia::Keys;
@@ -40,6 +43,27 @@ namespace
         StepAt(s.play, dt);
         s.play.ReleaseButton(0);
         StepAt(s.play, dt);
+    }
+
+    // The pixels of the last drawn frame in the pointer's 64 by 64 square
+    // around the client point (x, y), y from the bottom; empty when the
+    // picture cannot be read.
+    std::vector<uint8_t> PointerPicture(PlayTest::Session& play, int x, int y)
+    {
+        std::vector<uint8_t> rgb;
+        play.Game().GetRenderer()->ReadPixels(rgb);
+        const int width = static_cast<int>(play.Game().GetResolutionWidth());
+        const int height = static_cast<int>(play.Game().GetResolutionHeight());
+        const std::size_t stride = static_cast<std::size_t>((width * 3 + 3) & ~3);
+        if (x < 32 || y < 32 || x + 32 > width || y + 32 > height || rgb.size() < stride * height)
+            return {};
+        std::vector<uint8_t> square;
+        for (int row = y - 32; row < y + 32; ++row)
+        {
+            const auto first = rgb.begin() + static_cast<std::ptrdiff_t>(row * stride + (x - 32) * 3);
+            square.insert(square.end(), first, first + 64 * 3);
+        }
+        return square;
     }
 
     bool RidesOn(const Marrowgate::GameObject* glow, const ArcherClass* archer)
@@ -143,11 +167,11 @@ TEST_F(ArcherPlay, ArcherShootsTowardTheMouseAsTheCameraShowsIt)
 }
 
 // Key 1 spends a rapid fire: for 5 seconds the bow stays drawn at 50, so
-// every click shoots at once at speed 50 and the glow "aura" rides on her.
-// She shows frame 24 on the pointer, but the pointer updates after her and
-// picks its own frame (the first, the button being up), as in the levels,
-// which place it after her. A second press meanwhile spends nothing. The
-// time is in seconds: 300 frames at 60 frames a second, 150 at 30.
+// every click shoots at once at speed 50, the glow "aura" rides on her and
+// the pointer shows its last frame, 24 (it updates after her, as in the
+// levels, which place it after her). A second press meanwhile spends
+// nothing. The time is in seconds: 300 frames at 60 frames a second, 150
+// at 30.
 TEST_F(ArcherPlay, ArcherRapidFireLastsFiveSecondsAndShootsOnEveryClick)
 {
     for (const float dt : {Fast, Slow})
@@ -165,7 +189,7 @@ TEST_F(ArcherPlay, ArcherRapidFireLastsFiveSecondsAndShootsOnEveryClick)
         int frames = 1;
         EXPECT_EQ(s.Game().rapidfires, 1);
         EXPECT_TRUE(RidesOn(aura, s.archer));
-        EXPECT_EQ(cursor->GetCurrentFrameIndex(), 0u);
+        EXPECT_EQ(cursor->GetCurrentFrameIndex(), 24u);
         EXPECT_EQ(s.archer->charge, 50);
         EXPECT_EQ(s.archer->GetCurrentAnimationIndex(), Shoot);
 
@@ -188,7 +212,9 @@ TEST_F(ArcherPlay, ArcherRapidFireLastsFiveSecondsAndShootsOnEveryClick)
 
         StepAt(s.play, dt, Frames(5.0f, dt) - frames);
         EXPECT_TRUE(RidesOn(aura, s.archer));
+        EXPECT_EQ(cursor->GetCurrentFrameIndex(), 24u);
         StepAt(s.play, dt, 2);
+        EXPECT_EQ(cursor->GetCurrentFrameIndex(), 0u);
         EXPECT_EQ(aura->GetMountSupport(), nullptr);
         EXPECT_EQ(aura->GetPositionX(), -100.0f);
         EXPECT_EQ(aura->GetPositionY(), 0.0f);
@@ -203,6 +229,69 @@ TEST_F(ArcherPlay, ArcherRapidFireLastsFiveSecondsAndShootsOnEveryClick)
         EXPECT_EQ(s.Game().rapidfires, 0);
         EXPECT_TRUE(RidesOn(aura, s.archer));
     }
+}
+
+// While rapid fire lasts the player sees the pointer in its last frame, as
+// a full draw shows it, from the frame of the press to the last frame of
+// its 5 seconds, the button up or held; after it, the pointer at rest again.
+// Compared with the drawn pictures of the pointer at rest (the button up)
+// and fully drawn (the button held past its animation), taken before and
+// after the rapid fire.
+TEST_F(ArcherPlay, ArcherRapidFireShowsThePointerFullyDrawn)
+{
+    struct Look
+    {
+        const char* when;
+        int frame;   // the press of 1 is frame 1
+        bool fullyDrawn;
+    };
+    // The button is held from frame 71 to frame 100; her shot on letting go
+    // has long flown by at the next look.
+    constexpr int ButtonDown = 71;
+    constexpr int ButtonUp = 101;
+    const Look looks[] = {
+        {"the frame of the press", 1, true},
+        {"the button held for half a second", 100, true},
+        {"its last frame", 300, true},
+        {"the second frame after it", 302, false},
+    };
+    // The pointer over an empty spot of the field: the world point (300, 250).
+    constexpr int PointerX = 512 + 300;
+    constexpr int PointerY = 384 + 250;
+
+    ArcherSession s;
+    auto* cursor = s.play.Find<CursorClass>("cursor");
+    ASSERT_NE(cursor, nullptr);
+    s.Game().rapidfires = 1;
+    s.play.MoveMouse(PointerX, PointerY);
+    s.play.Step();
+    const std::vector<uint8_t> atRest = PointerPicture(s.play, PointerX, PointerY);
+    ASSERT_FALSE(atRest.empty());
+
+    s.play.TapKey(Keys::Number1);
+    std::vector<std::vector<uint8_t>> seen;
+    int frame = 0;
+    for (const Look& look : looks)
+    {
+        for (; frame < look.frame; ++frame)
+        {
+            if (frame + 1 == ButtonDown)
+                s.play.HoldButton(0);
+            if (frame + 1 == ButtonUp)
+                s.play.ReleaseButton(0);
+            s.play.Step();
+        }
+        EXPECT_EQ(cursor->GetCurrentFrameIndex(), look.fullyDrawn ? 24u : 0u) << look.when;
+        seen.push_back(PointerPicture(s.play, PointerX, PointerY));
+    }
+
+    s.play.HoldButton(0);
+    s.play.Step(90);
+    ASSERT_EQ(cursor->GetCurrentFrameIndex(), 24u);
+    const std::vector<uint8_t> fullyDrawn = PointerPicture(s.play, PointerX, PointerY);
+    ASSERT_NE(atRest, fullyDrawn);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_TRUE(seen[i] == (looks[i].fullyDrawn ? fullyDrawn : atRest)) << looks[i].when;
 }
 
 // Holding 2 spends a prayer: for 10 seconds her hit points are set back to

@@ -109,7 +109,8 @@ namespace ArcherTest
                       .collision = &C9, .physics = &P1, .position = {-2000, 2500}},
             SpriteRow{.className = "AuraClass", .name = "aurasphere", .animations = {&sphereSheet}, .actor = 24,
                       .collision = &C13, .physics = &P1, .position = {-1500, 2500}},
-            SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&cursorSheet},
+            // Not looping, as the levels build it.
+            SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&cursorSheet}, .playing = false,
                       .position = {-1000, 2500}},
             SoundRow{.className = "SEclass", .name = "shot", .file = "Gun_DrawSelect_Weapon14.wav"},
             SoundRow{.className = "SEclass", .name = "archerhit", .file = "archer hit.wav"},

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 using namespace ArcherTest;
 namespace Keys = Brevonia::Keys;
@@ -161,6 +163,35 @@ TEST_F(ArcherPlay, ArcherJumpsOncePerPress)
     EXPECT_NEAR(PeakOfJump(s, ground), peak, 0.5f);
 }
 
+// A jump from flat ground rises 125 units at 60 frames a second and 180 at
+// 30 (like her walking speed, it depends on the frame rate): her highest
+// point lies within a unit of that, on either side.
+TEST_F(ArcherPlay, ArcherJumpsToHerFullHeight)
+{
+    struct Row
+    {
+        float dt;
+        float height;
+    };
+    for (const Row row : {Row{1.0f / 60.0f, 125.0f}, Row{1.0f / 30.0f, 180.0f}})
+    {
+        SCOPED_TRACE(row.dt);
+        ArcherSession s;
+        const float ground = s.archer->GetPositionY();
+        s.play.HoldKey(Keys::W);
+        float peak = ground;
+        for (int frame = 0; frame < static_cast<int>(std::lround(2.0f / row.dt)); ++frame)
+        {
+            StepAt(s.play, row.dt);
+            peak = std::max(peak, s.archer->GetPositionY());
+        }
+        EXPECT_GT(peak, ground + row.height - 1.0f);
+        EXPECT_LT(peak, ground + row.height + 1.0f);
+        // Down again on the ground.
+        EXPECT_NEAR(s.archer->GetPositionY(), ground, 1.0f);
+    }
+}
+
 // Off an edge she keeps her footing for 0.1 s: a jump pressed by then is
 // taken, one pressed a frame later is not. The grace is in seconds, so it
 // lasts 6 frames at 60 frames a second and 3 at 30.
@@ -185,6 +216,59 @@ TEST_F(ArcherPlay, ArcherCanStillJumpForATenthOfASecondOffAnEdge)
             else
                 EXPECT_LT(VelocityOf(*s.archer).y, 0.0f);
         }
+    }
+}
+
+// Off an edge without a jump she shows the jump animation from the frame
+// her footing is gone (0.1 s after the ground, as the jump's grace), not
+// before. Walking off, she keeps the walk animation while a walk key is
+// held, and shows the jump once she lets go in the air.
+TEST_F(ArcherPlay, ArcherShowsTheJumpAnimationOnceHerFootingIsGone)
+{
+    struct Row
+    {
+        const char* what;
+        float dt;
+        int framesOff;   // standing: frames since she was carried off
+        bool walking;
+        uint32_t animation;
+    };
+    // The frames her footing lasts: the first after she is carried off still
+    // sees the ground of the frame before; then 0.1 s.
+    auto footing = [](float dt) { return static_cast<int>(std::lround(0.1f / dt)); };
+    const Row rows[] = {
+        {"still footed", 1.0f / 60.0f, footing(1.0f / 60.0f), false, Idle},
+        {"footing gone", 1.0f / 60.0f, footing(1.0f / 60.0f) + 1, false, Jump},
+        {"still footed, 30 frames a second", 1.0f / 30.0f, footing(1.0f / 30.0f), false, Idle},
+        {"footing gone, 30 frames a second", 1.0f / 30.0f, footing(1.0f / 30.0f) + 1, false, Jump},
+        {"walked off, the key held", 1.0f / 60.0f, 0, true, Walk},
+        {"walked off, the key let go", 1.0f / 60.0f, 0, true, Jump},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ArcherSession s;
+        if (!row.walking)
+        {
+            Brevonia::MoveWithoutSweep(*s.archer, GroundEnd + 300.0f, s.archer->GetPositionY());
+            StepAt(s.play, row.dt, row.framesOff);
+            EXPECT_EQ(s.archer->isAirborne, row.animation == Jump);
+            EXPECT_EQ(s.archer->GetCurrentAnimationIndex(), row.animation);
+            continue;
+        }
+        Brevonia::MoveWithoutSweep(*s.archer, GroundEnd - 50.0f, s.archer->GetPositionY());
+        s.play.HoldKey(Keys::D);
+        for (int frame = 0; frame < 120 && !s.archer->isAirborne; ++frame)
+            s.play.Step();
+        ASSERT_TRUE(s.archer->isAirborne);
+        s.play.Step(5);
+        if (row.animation == Jump)
+        {
+            s.play.ReleaseKey(Keys::D);
+            s.play.Step(2);
+        }
+        EXPECT_TRUE(s.archer->isAirborne);
+        EXPECT_EQ(s.archer->GetCurrentAnimationIndex(), row.animation);
     }
 }
 

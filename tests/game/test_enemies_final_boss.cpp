@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 using namespace EnemiesTest;
@@ -122,6 +123,39 @@ TEST_F(PlayTestFixture, EnemiesFinalBossLeftHalfWaitsTwoSecondsParked)
     EXPECT_NEAR(arena.StepUntil(arena.Left()->movementSM(), "Right", 200), 118, 2);
 }
 
+// The arena's line: she is back at x 3100 or less and y 2030 or more, the
+// line itself included. A unit outside it, both halves stay parked.
+TEST_F(PlayTestFixture, EnemiesFinalBossWakesOnlyOnTheArenasSideOfItsLine)
+{
+    struct Row
+    {
+        Point archer;
+        bool wakes;
+    };
+    const Row rows[] = {
+        {{3100.0f, 2030.0f}, true},
+        {{3101.0f, 2030.0f}, false},
+        {{3100.0f, 2029.0f}, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.archer.x) + ", " + std::to_string(row.archer.y));
+        Arena arena;
+        // Both parked long enough to leave at once.
+        arena.play.Step(125);
+        arena.Place(arena.Archer(), row.archer.x, row.archer.y);
+        arena.play.Step();
+        FinalBossLeftClass* left = arena.Left();
+        FinalBossRightClass* right = arena.Right();
+        EXPECT_EQ(StateOf(left->movementSM()), row.wakes ? "Right" : "S8");
+        EXPECT_EQ(StateOf(right->movementSM()), row.wakes ? "Left" : "S8");
+        EXPECT_EQ(StateOf(left->shootingSM()), row.wakes ? "flameball" : "S2");
+        EXPECT_EQ(left->GetVisible(), row.wakes);
+        EXPECT_EQ(right->GetVisible(), row.wakes);
+        EXPECT_EQ(arena.Spawned("aurasphere").size(), row.wakes ? 2u : 0u);
+    }
+}
+
 struct Leg
 {
     const char* state;
@@ -182,6 +216,46 @@ TEST_F(PlayTestFixture, EnemiesFinalBossRightHalfFliesItsCircuit)
              {"Left", {3648.0f, 2567.0f}}});
     arena.HitWithArrow(*right, 5);
     FlyLegs(arena, *right, {{"Bdo", {2648.0f, 2567.0f}}, {"Bright", {2648.0f, 1967.0f}}});
+}
+
+// The strength line: a half with 4 hit points is strong and takes the next
+// leg of its slow circuit at the corner; with 3 it is weak and turns onto the
+// fast circuit there.
+TEST_F(PlayTestFixture, EnemiesFinalBossTakesTheFastCircuitFromThreeHitPoints)
+{
+    struct Row
+    {
+        bool leftHalf;
+        int32_t hitPoints;
+        const char* nextLeg;
+        Math::Vector2D velocity;
+    };
+    const Row rows[] = {
+        {true, 4, "Down", {0.0f, -35.0f}},
+        {true, 3, "BDown", {0.0f, -70.0f}},
+        {false, 4, "Dow", {0.0f, -17.5f}},
+        {false, 3, "Bdo", {0.0f, -35.0f}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.leftHalf ? "left" : "right") + " half, " + std::to_string(row.hitPoints) +
+                     " hit points");
+        Arena arena;
+        arena.Wake();
+        auto turnAtTheCorner = [&](auto& half, const char* firstLeg) {
+            arena.HitWithArrow(half, 8 - row.hitPoints);
+            ASSERT_EQ(half.hitPoints, row.hitPoints);
+            ASSERT_EQ(StateOf(half.movementSM()), firstLeg);
+            for (int frame = 0; frame < 300 && StateOf(half.movementSM()) == firstLeg; ++frame)
+                arena.play.Step();
+            EXPECT_EQ(StateOf(half.movementSM()), row.nextLeg);
+            EXPECT_EQ(VelocityOf(half), row.velocity);
+        };
+        if (row.leftHalf)
+            turnAtTheCorner(*arena.Left(), "Right");
+        else
+            turnAtTheCorner(*arena.Right(), "Left");
+    }
 }
 
 // Both halves go back to their parking points, hidden and healed, while

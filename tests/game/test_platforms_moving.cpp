@@ -10,6 +10,7 @@
 #include "Brevonia_Input.h"
 #include "Brevonia_MyGame.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace PlatformsTest;
@@ -371,6 +372,73 @@ TEST_F(PlayTestFixture, PlatformsLiftsTakeHerUpAndDown)
             ASSERT_LE(height, StandingHeight + 4.0f) << "down, frame " << frame;
         }
         EXPECT_NEAR(archer->GetPositionY(), from - 100 * Step5, 4.0f);
+    }
+}
+
+// She lands on a sinking lift and rides it down, each class by its own
+// rule. Platform3Class and Platform4Class carry her 1 unit lower than her
+// offset of the frame before: she rides low, her hops staying within 2
+// units of standing on it. Platform5Class carries her at her offset itself,
+// so she hops higher; and it measures her offset already while she falls
+// toward it and carries her in the frame she lands, which puts her back at
+// the offset of the frame before, above where her fall took her.
+TEST_F(PlayTestFixture, PlatformsSinkingLiftsTakeHerDownEachByItsOwnRule)
+{
+    struct Row
+    {
+        const char* className;
+        bool putBackOnLanding;
+        bool ridesLow;
+    };
+    const Row rows[] = {
+        {"Platform3Class", false, true},
+        {"Platform4Class", false, true},
+        {"Platform5Class", true, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.className);
+        PlayTest::Session play(Level({Archer(500, 1000), Platform(row.className, 1000, 1000)}), 0);
+        auto* archer = play.Find<ArcherClass>("archer");
+        auto* lift = play.Find<Marrowgate::Sprite>("moveplat");
+        ASSERT_NE(archer, nullptr);
+        ASSERT_NE(lift, nullptr);
+        for (int frame = 0; frame < 700 && Velocity(*lift).y >= 0.0f; ++frame)
+            play.Step();
+        ASSERT_EQ(Velocity(*lift), Math::Vector2D(0, -5));
+
+        // She drops from 20 units above it; the landing is her first frame
+        // not airborne.
+        Hold(*archer, lift->GetPositionX(), lift->GetPositionY() + StandingHeight + 20);
+        play.Step();
+        float before = Offset(*archer, *lift).y;
+        for (int frame = 0; frame < 60 && archer->isAirborne; ++frame)
+        {
+            before = Offset(*archer, *lift).y;
+            play.Step();
+        }
+        ASSERT_FALSE(archer->isAirborne);
+        const float landed = Offset(*archer, *lift).y;
+        if (row.putBackOnLanding)
+        {
+            EXPECT_GT(landed, before + 2.0f);
+        }
+        else
+        {
+            EXPECT_LE(landed, before);
+        }
+
+        float lowest = landed;
+        float highest = landed;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            play.Step();
+            ASSERT_EQ(Velocity(*lift), Math::Vector2D(0, -5));
+            lowest = std::min(lowest, Offset(*archer, *lift).y);
+            highest = std::max(highest, Offset(*archer, *lift).y);
+        }
+        EXPECT_GE(lowest, StandingHeight);
+        EXPECT_EQ(highest <= StandingHeight + 2.0f, row.ridesLow) << "her highest hop " << highest - StandingHeight;
     }
 }
 

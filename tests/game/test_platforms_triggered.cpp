@@ -9,6 +9,8 @@
 #include "Brevonia_MyGame.h"
 #include "Brevonia_TouchplatClass.h"
 
+#include <string>
+
 using namespace PlatformsTest;
 
 namespace
@@ -95,7 +97,8 @@ TEST_F(PlayTestFixture, PlatformsIgnitionPlatformRidesAfterTheFlyingEnemysDefeat
 
 // While her hit points are used up, and when she touches deadly ground, it
 // is put back at its start (every such frame) and she is not taken along;
-// then it steps back once and waits there.
+// then it steps back once and waits there for her touch, however long: its
+// step back leads to "IDLE", not to the 5 s rest that ends in a ride.
 TEST_F(PlayTestFixture, PlatformsIgnitionPlatformGoesBackWhenSheIsBeaten)
 {
     for (const bool deadly : {false, true})
@@ -136,13 +139,19 @@ TEST_F(PlayTestFixture, PlatformsIgnitionPlatformGoesBackWhenSheIsBeaten)
         EXPECT_EQ(archer->GetPositionX(), x);
 
         // Released: a step back (two when it was put back on its way
-        // back), then it waits, stopped.
+        // back), then it waits, stopped; looked at also on each side of 5 s.
         game.hp = 5;
         JumpTo(*archer, -900, 2000);
-        play.Step(30);
-        EXPECT_GE(platform->GetPositionX(), IgnitionX - 2 * Step5);
-        EXPECT_LE(platform->GetPositionX(), IgnitionX - Step5);
-        EXPECT_EQ(Velocity(*platform), Math::Vector2D(0, 0));
+        int waited = 0;
+        for (const int frames : {30, 295, 310})
+        {
+            SCOPED_TRACE(std::to_string(frames) + " frames after the release");
+            play.Step(frames - waited);
+            waited = frames;
+            EXPECT_GE(platform->GetPositionX(), IgnitionX - 2 * Step5);
+            EXPECT_LE(platform->GetPositionX(), IgnitionX - Step5);
+            EXPECT_EQ(Velocity(*platform), Math::Vector2D(0, 0));
+        }
     }
 }
 
