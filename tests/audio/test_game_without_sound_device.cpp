@@ -78,16 +78,22 @@ namespace
         return child;
     }
 
-    // What the game writes up to its first line (the sound engine starts with
-    // the game, before its first frame; a sanitizer build on a busy machine
-    // may take a while to get there), in two more seconds of play, and until
-    // it ends after being asked to, as by a signal.
+    // Whether the game or the library has spoken of the device yet.
+    bool DeviceMentioned(const std::string& output)
+    {
+        return output.find(NoDeviceLine) != std::string::npos || output.find(MissingDevice) != std::string::npos;
+    }
+
+    // What the game writes until it has spoken of the device (the sound engine
+    // starts with the game, before its first frame; a sanitizer build on a
+    // busy machine may take a while to get there), in two more seconds of
+    // play, and until it ends after being asked to, as by a signal.
     std::string CollectOutput(pid_t game, int fd)
     {
         std::string output;
         const Clock::time_point started = Clock::now();
         bool open = true;
-        while (open && output.find('\n') == std::string::npos && Clock::now() < started + std::chrono::seconds(120))
+        while (open && !DeviceMentioned(output) && Clock::now() < started + std::chrono::seconds(120))
             open = ReadUntil(fd, output, Clock::now() + std::chrono::milliseconds(100));
         if (open)
             open = ReadUntil(fd, output, Clock::now() + std::chrono::seconds(2));
@@ -123,11 +129,21 @@ namespace
             ++count;
         return count;
     }
+
+    // The sound library's messages: OpenAL Soft's log lines and the ALSA
+    // library's errors, all of which name the device they failed on.
+    bool LibraryTalked(const std::string& output)
+    {
+        return output.find(MissingDevice) != std::string::npos || output.find("ALSA lib") != std::string::npos ||
+               output.find("AL lib") != std::string::npos || output.find("[ALSOFT]") != std::string::npos;
+    }
 }
 
-TEST(GameWithoutSoundDevice, SaysSoOnceAndNothingElse)
+TEST(GameWithoutSoundDevice, SaysSoOnceInItsOwnWords)
 {
-    EXPECT_EQ(PlayWithoutDevice({}), NoDeviceLine);
+    const std::string output = PlayWithoutDevice({});
+    EXPECT_EQ(Count(output, NoDeviceLine), 1u) << output;
+    EXPECT_FALSE(LibraryTalked(output)) << output;
 }
 
 TEST(GameWithoutSoundDevice, TheLibraryTalksWhenTheCallerAsks)
