@@ -1,5 +1,6 @@
 #include "Sound_Engine.h"
 
+#include "PAL_SoundLibraryLog.h"
 #include "Sound_OggDecoder.h"
 #include "Sound_OpenALCall.h"
 
@@ -7,6 +8,7 @@
 #include <AL/alc.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Audio
@@ -68,6 +70,8 @@ namespace Audio
 
     void SoundEngine::ListDevices()
     {
+        // The library's first call: it initialises and probes its backends.
+        PAL::QuietSoundLibrary quiet;
         const ALCchar* list = alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
         const ALCchar* defaultName = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
         for (const ALCchar* name = list; name != nullptr && *name != '\0'; name += std::strlen(name) + 1)
@@ -232,9 +236,15 @@ namespace Audio
         const int32_t count = static_cast<int32_t>(deviceNames.size());
         const int32_t index = deviceIndex >= 0 && deviceIndex < count ? deviceIndex : defaultDeviceIndex;
         const char* name = index >= 0 && index < count ? deviceNames[static_cast<std::size_t>(index)].c_str() : nullptr;
-        device = alcOpenDevice(name);
+        {
+            PAL::QuietSoundLibrary quiet;
+            device = alcOpenDevice(name);
+        }
         if (device == nullptr)
+        {
+            std::fprintf(stderr, "No sound device could be opened: playing without sound.\n");
             return false;
+        }
         context = alcCreateContext(device, nullptr);
         if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE)
         {

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (when missing), then
-# configures and builds one build tree: scripts/setup.sh BUILD_DIR [cmake args...]
+# configures and builds one build tree, whole or only the target named:
+#   scripts/setup.sh [--target TARGET] BUILD_DIR [cmake args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+target=()
+if [ "${1:-}" = "--target" ]; then
+  target=(--target "$2")
+  shift 2
+fi
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -30,4 +37,4 @@ fi
 build_dir=${1:-build}
 shift || true
 cmake -S . -B "$build_dir" -G Ninja "$@"
-cmake --build "$build_dir" -j "${MARROW_JOBS:-$(nproc)}"
+cmake --build "$build_dir" -j "${MARROW_JOBS:-$(nproc)}" "${target[@]}"

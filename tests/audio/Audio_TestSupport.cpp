@@ -3,6 +3,7 @@
 
 #include "PAL_Thread.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <ctime>
 #include <filesystem>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace AudioTest
 {
@@ -144,6 +147,22 @@ namespace AudioTest
             PAL::Sleep(1);
         }
         return done();
+    }
+
+    std::vector<std::string> ChildEnvironment(const std::vector<std::string>& removed,
+                                              const std::vector<std::string>& added)
+    {
+        auto isDropped = [&](const std::string& entry) {
+            const std::string name = entry.substr(0, entry.find('='));
+            auto named = [&](const std::string& other) { return other.substr(0, other.find('=')) == name; };
+            return std::any_of(removed.begin(), removed.end(), named) || std::any_of(added.begin(), added.end(), named);
+        };
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (!isDropped(*e))
+                env.emplace_back(*e);
+        env.insert(env.end(), added.begin(), added.end());
+        return env;
     }
 }
 

@@ -159,4 +159,10 @@ namespace AudioTest
 
     // Polls until done() holds or the seconds have passed.
     bool WaitFor(const std::function<bool()>& done, double seconds);
+
+    // This process's environment for a child: without the variables named in
+    // removed (and without those that added sets), with added's NAME=value
+    // entries appended.
+    std::vector<std::string> ChildEnvironment(const std::vector<std::string>& removed,
+                                              const std::vector<std::string>& added);
 }

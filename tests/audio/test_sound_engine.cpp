@@ -13,8 +13,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-extern char** environ;
-
 using namespace AudioTest;
 
 namespace
@@ -54,12 +52,8 @@ namespace
         std::FILE* file = std::fopen(path.c_str(), "w");
         std::fputs(configuration.c_str(), file);
         std::fclose(file);
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp(*e, "ALSOFT_CONF=", 12) != 0)
-                env.emplace_back(*e);
-        env.push_back("ALSOFT_CONF=" + path);
-        env.push_back("MARROW_AUDIO_CHILD=" + ScratchFolder() + "child-ran");
+        std::vector<std::string> env =
+            ChildEnvironment({}, {"ALSOFT_CONF=" + path, "MARROW_AUDIO_CHILD=" + ScratchFolder() + "child-ran"});
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
