@@ -217,11 +217,17 @@ namespace Marrowgate
         if (level != nullptr)
             level->SyncNodes();
         sceneGraph->Update(dt);
+        DrawFrame();
+    }
+
+    void Game::DrawFrame()
+    {
+        Level* level = currentLevel.Get();
         if (level != nullptr)
         {
             if (level->GetClearBackBuffer())
                 sceneGraph->ClearScreen(level->GetClearColor());
-            level->Render(dt);
+            level->Render(0.0f);
         }
         Services::DrawHUD(hud);
     }

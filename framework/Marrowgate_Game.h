@@ -217,6 +217,9 @@ namespace Marrowgate
         void PlayReplayFrame(float& dt);
         void RecordReplayFrame(float& dt);
         void UpdateOnlineSessions();
+        // Draws the current level and the GUI as they stand, without moving
+        // anything: the frame's last step.
+        virtual void DrawFrame();
 
         // Ends and releases the current level and resets the engines, input,
         // collision actors and object ids, without building a new level.

@@ -45,13 +45,13 @@ namespace
         StepAt(s.play, dt);
     }
 
-    // The pixels of the last drawn frame in the pointer's 64 by 64 square
+    // The pixels of the frame as it stands in the pointer's 64 by 64 square
     // around the client point (x, y), y from the bottom; empty when the
     // picture cannot be read.
     std::vector<uint8_t> PointerPicture(PlayTest::Session& play, int x, int y)
     {
         std::vector<uint8_t> rgb;
-        play.Game().GetRenderer()->ReadPixels(rgb);
+        play.ReadFrame(rgb);
         const int width = static_cast<int>(play.Game().GetResolutionWidth());
         const int height = static_cast<int>(play.Game().GetResolutionHeight());
         const std::size_t stride = static_cast<std::size_t>((width * 3 + 3) & ~3);

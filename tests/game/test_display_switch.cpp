@@ -113,9 +113,8 @@ namespace
         // The session's frames end before the buffer swap: the test shows the
         // frame it reads.
         std::vector<uint8_t> drawn;
-        Core::SmartPtr<Renderer::IRenderer> renderer = game.play.Game().GetRenderer();
-        renderer->ReadPixels(drawn);
-        renderer->SwapBuffers();
+        game.play.ReadFrame(drawn);
+        game.play.Game().GetRenderer()->SwapBuffers();
         const std::vector<uint8_t> shown = game.display.ReadWindow(game.Window());
         ASSERT_EQ(shown.size(), static_cast<std::size_t>(ViewWidth) * ViewHeight * 3);
         ASSERT_GE(drawn.size(), shown.size());

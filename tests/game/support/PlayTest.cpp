@@ -1,6 +1,7 @@
 #include "PlayTest.h"
 
 #include "Core_Initializer.h"
+#include "Internal_RenderQueue.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
 #include "Marrowgate_Level.h"
@@ -8,6 +9,7 @@
 #include "PAL_FileSystem.h"
 #include "PAL_Input.h"
 
+#include <GL/gl.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>
@@ -80,6 +82,26 @@ namespace PlayTest
         void Start() { Update(); }
         void Step(float dt) { UpdateFrame(dt); }
 
+        // The GUI's screen objects are queued by its update and used up by
+        // the frame's drawing: they are kept, so that the frame can be drawn
+        // again as it stands.
+        void DrawFrame() override
+        {
+            if (Engine::RenderQueue* queue = Engine::GetRenderQueue())
+                screenObjects = queue->GetScreenObjects();
+            MyGame::DrawFrame();
+        }
+
+        void Redraw()
+        {
+            if (Engine::RenderQueue* queue = Engine::GetRenderQueue())
+            {
+                for (const Core::SmartPtr<Engine::ScreenObject>& object : screenObjects)
+                    queue->AddScreenObject(object);
+            }
+            MyGame::DrawFrame();
+        }
+
         void OnUpdate(float dt) override
         {
             session.FeedInput();
@@ -88,6 +110,7 @@ namespace PlayTest
 
     private:
         Session& session;
+        std::vector<Core::SmartPtr<Engine::ScreenObject>> screenObjects;
     };
 
     namespace
@@ -96,6 +119,14 @@ namespace PlayTest
         {
             static Core::Initializer initializer;
             return initializer;
+        }
+
+        // Rasteriser discard came with OpenGL 3.0; an older context draws
+        // every frame.
+        bool CanDropFrames()
+        {
+            const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+            return version != nullptr && std::atoi(version) >= 3;
         }
     }
 
@@ -107,6 +138,9 @@ namespace PlayTest
     {
         CoreServices();
         game = std::make_unique<SteppedGame>(*this, factory, startLevel);
+        dropsUnseenFrames = CanDropFrames();
+        if (dropsUnseenFrames)
+            glEnable(GL_RASTERIZER_DISCARD);
         // The polled mouse starts wherever the system cursor is.
         MoveMouse(0, 0);
         game->Start();
@@ -114,6 +148,7 @@ namespace PlayTest
 
     Session::~Session()
     {
+        DrawEveryFrame();
         if (game)
             game->Shutdown();
         game.reset();
@@ -252,10 +287,38 @@ namespace PlayTest
         return game->GetCurrentLevel();
     }
 
-    std::string Session::Screenshot(const std::string& name)
+    void Session::DrawEveryFrame()
+    {
+        if (dropsUnseenFrames)
+            glDisable(GL_RASTERIZER_DISCARD);
+        dropsUnseenFrames = false;
+    }
+
+    bool Session::ReadFrame(std::vector<uint8_t>& rgb)
     {
         Core::SmartPtr<Renderer::IRenderer> renderer = game->GetRenderer();
         if (!renderer)
+            return false;
+        if (dropsUnseenFrames)
+        {
+            // Mesa leaves a little of the state that the dropped frames set
+            // to the next frame it fills: the first one drawn after them
+            // misses some of its screen quads (the viewport's background,
+            // text shadows). The second is the frame as the game draws it.
+            glDisable(GL_RASTERIZER_DISCARD);
+            game->Redraw();
+            game->Redraw();
+        }
+        renderer->ReadPixels(rgb);
+        if (dropsUnseenFrames)
+            glEnable(GL_RASTERIZER_DISCARD);
+        return !rgb.empty();
+    }
+
+    std::string Session::Screenshot(const std::string& name)
+    {
+        std::vector<uint8_t> rgb;
+        if (!ReadFrame(rgb))
             return {};
         const std::filesystem::path folder =
             std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())).parent_path() /
@@ -265,8 +328,6 @@ namespace PlayTest
         const std::string file = (folder / (name + ".png")).string();
         const int width = static_cast<int>(game->GetResolutionWidth());
         const int height = static_cast<int>(game->GetResolutionHeight());
-        std::vector<uint8_t> rgb;
-        renderer->ReadPixels(rgb);
         const int stride = (width * 3 + 3) & ~3;
         if (rgb.size() < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height))
             return {};

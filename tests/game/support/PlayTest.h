@@ -119,7 +119,18 @@ namespace PlayTest
             return Marrowgate::GetGameObjectByName<T>(name);
         }
 
-        // Writes the last drawn frame to build/screenshots/<name>.png; the
+        // Frames run the whole draw path (scene graph, render queue, every
+        // GL call), but the driver drops what they draw until the test looks:
+        // Screenshot and ReadFrame draw the frame as it stands once more,
+        // this time for real. Filling frames nobody looks at was most of a
+        // play-through's time on the software rasteriser.
+        // DrawEveryFrame draws each frame for real, for a test that reads
+        // the window or the renderer itself.
+        void DrawEveryFrame();
+        // The pixels of the frame as it stands (RGB rows padded to four
+        // bytes, bottom row first); false when they cannot be read.
+        bool ReadFrame(std::vector<uint8_t>& rgb);
+        // Writes the frame as it stands to build/screenshots/<name>.png; the
         // file's path, or empty when it could not be written.
         std::string Screenshot(const std::string& name);
 
@@ -136,6 +147,7 @@ namespace PlayTest
         std::vector<int> clickedButtons;
         bool quit = false;
         bool systemPointer = false;
+        bool dropsUnseenFrames = false;
         int mouseX = 0;
         int mouseY = 0;
     };
