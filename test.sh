@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
-# once in a normal build and once under AddressSanitizer + UBSan. A Release
-# build (where the benchmarks are built with full optimisation) is built as
-# well. Warnings are errors in all three. Starts a virtual X display when none
-# is set.
+# once in the Release build (the one the benchmarks are measured in) and once
+# under AddressSanitizer + UBSan. Warnings are errors in both. Starts a
+# virtual X display when none is set.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${MARROW_JOBS:-$(nproc)}
 
-scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_WERROR=ON
-scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON
 scripts/setup.sh build-release -DCMAKE_BUILD_TYPE=Release -DMARROW_WERROR=ON
+# The sanitizers' build keeps its assertions and optimises lightly: -O1 keeps
+# every report exact and plays the long play-throughs three times as fast.
+scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
+  -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON
 
 xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
@@ -47,7 +48,7 @@ run_suite() {
   ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$2" -L realtime-audio --repeat until-pass:2
 }
 
-echo "== tests: normal build =="
-run_suite build 600
+echo "== tests: Release build =="
+run_suite build-release 600
 echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer =="
 run_suite build-asan 900

@@ -1,5 +1,23 @@
 # Small helpers so that each module's CMakeLists stays a few lines long.
 
+# The standard library is most of what each source file parses: the modules,
+# the game and the test programs read it from a precompiled header.
+set(MARROW_PCH_STD
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <functional> <limits> <list> <map> <memory> <new> <optional> <set>
+  <span> <string> <type_traits> <utility> <vector>)
+
+# marrow_precompile(TARGET [headers...]): the standard headers, and the
+# headers named, precompiled for the target's C++ sources.
+function(marrow_precompile target)
+  if(NOT MARROW_PCH)
+    return()
+  endif()
+  foreach(header IN LISTS MARROW_PCH_STD ARGN)
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+endfunction()
+
 # marrow_module(NAME [PUBLIC_DEPS ...]): a static library of every .cpp in the
 # module's folder; the folder itself is the public include directory.
 function(marrow_module name)
@@ -8,6 +26,7 @@ function(marrow_module name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   set_property(GLOBAL PROPERTY MARROW_DEPS_${name} "${ARGN}")
+  marrow_precompile(${name})
 endfunction()
 
 # marrow_link(TARGET modules...): links the modules and, transitively, the
@@ -64,6 +83,7 @@ function(marrow_tests name)
   marrow_link(${name}_tests ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  marrow_precompile(${name}_tests <gtest/gtest.h>)
   # g++ 12 at -O3 reports overlapping copies and uninitialised reads inside
   # inlined std::string code that cannot happen (its bugs 105329, 105545,
   # 105651); test code builds strings freely, so only there are these
@@ -71,8 +91,6 @@ function(marrow_tests name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(false_warnings -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread)
     target_compile_options(${name}_tests PRIVATE $<$<CONFIG:Release>:${false_warnings}>)
-    # With link-time optimisation the optimiser warns again while linking.
-    target_link_options(${name}_tests PRIVATE $<$<CONFIG:Release>:${false_warnings}>)
   endif()
   if(TARGET marrow_resources)
     add_dependencies(${name}_tests marrow_resources)
@@ -109,10 +127,24 @@ function(marrow_private_display target)
   target_link_libraries(${target} PRIVATE PkgConfig::XTST)
 endfunction()
 
+# marrow_optimise_link(TARGET): the target is optimised as a whole when it is
+# linked, in builds that do so (MARROW_LTO).
+function(marrow_optimise_link target)
+  if(NOT MARROW_LTO)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY MARROW_WHOLE_PROGRAM ON)
+  target_link_options(${target} PRIVATE -flto=auto)
+  if(MARROW_WERROR)
+    target_link_options(${target} PRIVATE -Werror)  # the optimiser's warnings come at link time
+  endif()
+endfunction()
+
 # marrow_bench(NAME sources... LIBS deps...): a Google Benchmark executable.
 function(marrow_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   marrow_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+  marrow_optimise_link(${name})
 endfunction()
