@@ -8,10 +8,13 @@ cd "$(dirname "$0")"
 jobs=${MARROW_JOBS:-$(nproc)}
 
 scripts/setup.sh build-release -DCMAKE_BUILD_TYPE=Release -DMARROW_WERROR=ON
-# The sanitizers' build keeps its assertions and optimises lightly: -O1 keeps
-# every report exact and plays the long play-throughs three times as fast.
-scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
-  -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON
+# The sanitizers' build keeps its assertions, optimises lightly (-O1 keeps
+# the reports exact and plays the long play-throughs several times faster)
+# and carries line tables alone for debug information: enough for every
+# report's function, file and line, and the leak checker of each test's exit
+# no longer reads the full debug information of a whole test program.
+scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON
 
 xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }

@@ -27,6 +27,7 @@ function(marrow_module name)
   target_link_libraries(${name} PUBLIC ${ARGN})
   set_property(GLOBAL PROPERTY MARROW_DEPS_${name} "${ARGN}")
   marrow_precompile(${name})
+  marrow_lto_objects(${name})
 endfunction()
 
 # marrow_link(TARGET modules...): links the modules and, transitively, the
@@ -84,6 +85,11 @@ function(marrow_tests name)
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   marrow_precompile(${name}_tests <gtest/gtest.h>)
+  # The test programs' own code does little of the work they run: under the
+  # sanitizers it is not optimised, which saves a third of its compile time.
+  if(MARROW_SANITIZE)
+    target_compile_options(${name}_tests PRIVATE -O0)
+  endif()
   # g++ 12 at -O3 reports overlapping copies and uninitialised reads inside
   # inlined std::string code that cannot happen (its bugs 105329, 105545,
   # 105651); test code builds strings freely, so only there are these
@@ -127,12 +133,22 @@ function(marrow_private_display target)
   target_link_libraries(${target} PRIVATE PkgConfig::XTST)
 endfunction()
 
+# marrow_lto_objects(TARGET): the target's object files carry the optimiser's
+# stream beside their machine code, in builds that optimise whole programs
+# (MARROW_LTO).
+function(marrow_lto_objects target)
+  if(MARROW_LTO)
+    target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+  endif()
+endfunction()
+
 # marrow_optimise_link(TARGET): the target is optimised as a whole when it is
 # linked, in builds that do so (MARROW_LTO).
 function(marrow_optimise_link target)
   if(NOT MARROW_LTO)
     return()
   endif()
+  marrow_lto_objects(${target})
   set_property(TARGET ${target} PROPERTY MARROW_WHOLE_PROGRAM ON)
   target_link_options(${target} PRIVATE -flto=auto)
   if(MARROW_WERROR)
@@ -140,11 +156,15 @@ function(marrow_optimise_link target)
   endif()
 endfunction()
 
-# marrow_bench(NAME sources... LIBS deps...): a Google Benchmark executable.
+# marrow_bench(NAME [AS_PLAYED] SOURCES sources... LIBS deps...): a Google
+# Benchmark executable, optimised as a whole program unless AS_PLAYED (linked
+# as the game is).
 function(marrow_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "AS_PLAYED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   marrow_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
-  marrow_optimise_link(${name})
+  if(NOT ARG_AS_PLAYED)
+    marrow_optimise_link(${name})
+  endif()
 endfunction()
