@@ -18,6 +18,22 @@ function(marrow_precompile target)
   endforeach()
 endfunction()
 
+# marrow_batch(TARGET SIZE): the target's sources compiled SIZE to a file, in
+# builds that do so (MARROW_UNITY). The files of a batch share one anonymous
+# namespace, so their file-local names must differ; a source that cannot
+# share (SKIP_UNITY_BUILD_INCLUSION) is compiled alone.
+function(marrow_batch target size)
+  if(NOT MARROW_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A batch includes its files, and g++ then takes a test fixture of a
+    # file's anonymous namespace for one declared in a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # marrow_module(NAME [PUBLIC_DEPS ...]): a static library of every .cpp in the
 # module's folder; the folder itself is the public include directory.
 function(marrow_module name)
@@ -85,6 +101,7 @@ function(marrow_tests name)
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   marrow_precompile(${name}_tests <gtest/gtest.h>)
+  marrow_batch(${name}_tests 8)
   # The test programs' own code does little of the work they run: under the
   # sanitizers it is not optimised, which saves a third of its compile time.
   if(MARROW_SANITIZE)

@@ -7,7 +7,7 @@ BREVONIA_REGISTER_CLASS(CameraClassfirstlevel)
 
 namespace
 {
-    constexpr float MaxX = 9973.0f;
+    constexpr float FirstlevelMaxX = 9973.0f;
 }
 
 // Entering "ALIVE" places the camera with the lower y bound; the update of
@@ -15,14 +15,14 @@ namespace
 void CameraClassfirstlevel::StartFollowing(float dt)
 {
     (void)dt;
-    Brevonia::FollowArcher(*this, 0.0f, MaxX, 1736.0f);
+    Brevonia::FollowArcher(*this, 0.0f, FirstlevelMaxX, 1736.0f);
     lastLives = MyGame::GetInstance()->lives;
 }
 
 void CameraClassfirstlevel::Follow(float dt)
 {
     (void)dt;
-    Brevonia::FollowArcher(*this, 0.0f, MaxX, 1780.0f);
+    Brevonia::FollowArcher(*this, 0.0f, FirstlevelMaxX, 1780.0f);
 }
 
 void CameraClassfirstlevel::ShowDeathView(float dt)

@@ -3,7 +3,7 @@
 #include "Brevonia_ContactRuleSet.h"
 #include "Brevonia_MyGame.h"
 
-namespace
+namespace LastLevelRules
 {
     using enum ContactCoefficient;
     using enum ContactFilterAction;
@@ -278,6 +278,7 @@ namespace
 
 const ContactRuleSet& GetContactRules_LastLevel()
 {
+    using namespace LastLevelRules;
     static const ContactRuleSet rules(surfaceRules, pairFilters, geometrySurfaceRules, geometryPassThrough);
     return rules;
 }

@@ -3,7 +3,7 @@
 #include "Brevonia_ContactRuleSet.h"
 #include "Brevonia_MyGame.h"
 
-namespace
+namespace firstlevelRules
 {
     using enum ContactCoefficient;
     using enum ContactFilterAction;
@@ -97,6 +97,7 @@ namespace
 
 const ContactRuleSet& GetContactRules_firstlevel()
 {
+    using namespace firstlevelRules;
     static const ContactRuleSet rules({}, pairFilters, geometrySurfaceRules, geometryPassThrough);
     return rules;
 }

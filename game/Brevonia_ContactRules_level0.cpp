@@ -3,7 +3,7 @@
 #include "Brevonia_ContactRuleSet.h"
 #include "Brevonia_MyGame.h"
 
-namespace
+namespace level0Rules
 {
     using enum ContactCoefficient;
     using enum ContactFilterAction;
@@ -232,6 +232,7 @@ namespace
 
 const ContactRuleSet& GetContactRules_level0()
 {
+    using namespace level0Rules;
     static const ContactRuleSet rules(surfaceRules, pairFilters, geometrySurfaceRules, geometryPassThrough);
     return rules;
 }

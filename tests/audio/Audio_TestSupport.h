@@ -16,6 +16,9 @@
 
 namespace AudioTest
 {
+    // A path or name as the engine's string.
+    inline Core::String Str(const std::string& text) { return Core::String(text.c_str()); }
+
     // The process's scratch folder (created on first use), with a slash.
     std::string ScratchFolder();
     // A fresh path in the scratch folder ending in the given name.

@@ -14,7 +14,6 @@ using namespace AudioTest;
 
 namespace
 {
-    Core::String Str(const std::string& text) { return Core::String(text.c_str()); }
 
     class SoundDataTest : public ::testing::Test
     {

@@ -17,7 +17,6 @@ using namespace AudioTest;
 
 namespace
 {
-    Core::String Str(const std::string& text) { return Core::String(text.c_str()); }
 
     // A short interval keeps the tests short; the game uses 30 ms.
     constexpr int32_t TestInterval = 5;

@@ -10,7 +10,6 @@ using namespace AudioTest;
 
 namespace
 {
-    Core::String Str(const std::string& text) { return Core::String(text.c_str()); }
 
     using SoundTest = AudioObjectTest;
 

@@ -13,7 +13,7 @@ using namespace NarrowTest;
 namespace
 {
 
-const std::uint8_t kLayer = 1;
+const std::uint8_t kDecisionLayer = 1;
 
 } // namespace
 
@@ -38,7 +38,7 @@ TEST(NarrowDecisions, AnUnexaminedSideKeepsTheSmallerOfItsHeldFractionAndOne)
         float fractionB = c.held;
         std::uint8_t hitA = 0;
         std::uint8_t hitB = 0;
-        a.object.SweepLineSegmentsCircles(&b.object, &kLayer, 0.25f, 2.0f, &fractionA, &fractionB, &n, &hitA, &hitB);
+        a.object.SweepLineSegmentsCircles(&b.object, &kDecisionLayer, 0.25f, 2.0f, &fractionA, &fractionB, &n, &hitA, &hitB);
         EXPECT_EQ(hitA, 1) << c.held;
         EXPECT_NEAR(fractionA, 0.625f, kTolerance) << c.held;
         EXPECT_EQ(hitB, 1) << c.held;
@@ -88,21 +88,21 @@ TEST(NarrowDecisions, RestingNormalsAreThoseOfTheShapesInTheWorld)
         case Test::SegmentOnSegment:
             a.Segment({-2.0f, 0.0f}, {2.0f, 0.0f}, 7).Stay({0.0f, 0.0f});
             b.Segment({-2.0f, 0.0f}, {2.0f, 0.0f}, 8).Stay({0.0f, 0.0f}, c.angle);
-            a.object.TestLineSegmentsLineSegments(&b.object, &kLayer);
+            a.object.TestLineSegmentsLineSegments(&b.object, &kDecisionLayer);
             if (a.Record().currentLineSegmentsNumber == 1)
                 hit = &a.Record().lineSegments[0];
             break;
         case Test::SegmentOnCircle:
             a.Segment({-2.0f, 0.0f}, {2.0f, 0.0f}, 7).Stay({0.0f, 0.0f}, c.angle);
             b.Circle({0.0f, 0.0f}, 1.0f, 8).Stay({0.0f, 0.0f});
-            a.object.TestLineSegmentsCircles(&b.object, &kLayer);
+            a.object.TestLineSegmentsCircles(&b.object, &kDecisionLayer);
             if (a.Record().currentCirclesNumber == 1)
                 hit = &a.Record().circles[0];
             break;
         case Test::CircleOnSegment:
             a.Circle({0.0f, 0.0f}, 1.0f, 7).Stay({0.0f, 0.0f});
             b.Segment({-2.0f, 0.0f}, {2.0f, 0.0f}, 8).Stay({0.0f, 0.0f}, c.angle);
-            a.object.TestCirclesLineSegments(&b.object, &kLayer);
+            a.object.TestCirclesLineSegments(&b.object, &kDecisionLayer);
             if (a.Record().currentLineSegmentsNumber == 1)
                 hit = &a.Record().lineSegments[0];
             break;
@@ -110,7 +110,7 @@ TEST(NarrowDecisions, RestingNormalsAreThoseOfTheShapesInTheWorld)
         {
             a.Segment({-2.0f, 0.0f}, {2.0f, 0.0f}, 7).Stay({0.0f, 0.0f}, c.angle);
             auto rock = StaticCircle({0.0f, 0.0f}, 1.0f, 60);
-            a.object.TestStaticCircle(rock.get(), &kLayer);
+            a.object.TestStaticCircle(rock.get(), &kDecisionLayer);
             if (a.Results().currentCirclesNumber == 1)
                 hit = &a.Results().circles[0];
             break;
@@ -127,7 +127,7 @@ TEST(NarrowDecisions, RestingNormalsAreThoseOfTheShapesInTheWorld)
             float fraction = 2.0f;
             for (int i = 1; i <= a.object.subStepCount && hit == nullptr; ++i)
             {
-                if (a.object.SweepCirclesIdleLineSegments(&b.object, &kLayer, s, static_cast<float>(i), &fraction))
+                if (a.object.SweepCirclesIdleLineSegments(&b.object, &kDecisionLayer, s, static_cast<float>(i), &fraction))
                     hit = &a.Record().lineSegments[0];
             }
             break;

@@ -11,7 +11,7 @@ using Collision2D::kNoShapeUserId;
 namespace
 {
 
-const std::uint8_t kLayer = 1;
+const std::uint8_t kPairLayer = 1;
 
 struct SweepOutcome
 {
@@ -39,16 +39,16 @@ SweepOutcome SweepMoving(Body& a, Body& b)
             hitB = hitB || out.hitB;
             out.hitA = out.hitB = 0;
         };
-        a.object.SweepLineSegmentsLineSegments(&b.object, &kLayer, s, step, &out.fractionA, &out.fractionB, &n,
+        a.object.SweepLineSegmentsLineSegments(&b.object, &kPairLayer, s, step, &out.fractionA, &out.fractionB, &n,
                                                &out.hitA, &out.hitB);
         note();
-        a.object.SweepLineSegmentsCircles(&b.object, &kLayer, s, step, &out.fractionA, &out.fractionB, &n,
+        a.object.SweepLineSegmentsCircles(&b.object, &kPairLayer, s, step, &out.fractionA, &out.fractionB, &n,
                                           &out.hitA, &out.hitB);
         note();
-        b.object.SweepLineSegmentsCircles(&a.object, &kLayer, s, step, &out.fractionB, &out.fractionA, &n,
+        b.object.SweepLineSegmentsCircles(&a.object, &kPairLayer, s, step, &out.fractionB, &out.fractionA, &n,
                                           &out.hitB, &out.hitA);
         note();
-        a.object.SweepCirclesCircles(&b.object, &kLayer, s, step, &out.fractionA, &out.fractionB, &out.hitA,
+        a.object.SweepCirclesCircles(&b.object, &kPairLayer, s, step, &out.fractionA, &out.fractionB, &out.hitA,
                                      &out.hitB);
         note();
         if (hitA || hitB)
@@ -72,10 +72,10 @@ SweepOutcome SweepIdlePartner(Body& a, Body& b)
     {
         const float step = static_cast<float>(i);
         out.fractionA = 2.0f;
-        bool hit = a.object.SweepLineSegmentsIdleLineSegments(&b.object, &kLayer, s, step, &out.fractionA);
-        hit = a.object.SweepLineSegmentsIdleCircles(&b.object, &kLayer, s, step, &out.fractionA) || hit;
-        hit = a.object.SweepCirclesIdleLineSegments(&b.object, &kLayer, s, step, &out.fractionA) || hit;
-        hit = a.object.SweepCirclesIdleCircles(&b.object, &kLayer, s, step, &out.fractionA) || hit;
+        bool hit = a.object.SweepLineSegmentsIdleLineSegments(&b.object, &kPairLayer, s, step, &out.fractionA);
+        hit = a.object.SweepLineSegmentsIdleCircles(&b.object, &kPairLayer, s, step, &out.fractionA) || hit;
+        hit = a.object.SweepCirclesIdleLineSegments(&b.object, &kPairLayer, s, step, &out.fractionA) || hit;
+        hit = a.object.SweepCirclesIdleCircles(&b.object, &kPairLayer, s, step, &out.fractionA) || hit;
         if (hit)
         {
             out.subStep = i;
@@ -89,10 +89,10 @@ SweepOutcome SweepIdlePartner(Body& a, Body& b)
 // Both idle: the four tests without sub-steps.
 bool TestIdle(Body& a, Body& b)
 {
-    bool touched = a.object.TestLineSegmentsLineSegments(&b.object, &kLayer);
-    touched = a.object.TestLineSegmentsCircles(&b.object, &kLayer) || touched;
-    touched = a.object.TestCirclesLineSegments(&b.object, &kLayer) || touched;
-    touched = a.object.TestCirclesCircles(&b.object, &kLayer) || touched;
+    bool touched = a.object.TestLineSegmentsLineSegments(&b.object, &kPairLayer);
+    touched = a.object.TestLineSegmentsCircles(&b.object, &kPairLayer) || touched;
+    touched = a.object.TestCirclesLineSegments(&b.object, &kPairLayer) || touched;
+    touched = a.object.TestCirclesCircles(&b.object, &kPairLayer) || touched;
     return touched;
 }
 
@@ -191,7 +191,7 @@ TEST(NarrowMovingPair, SegmentCatchesARecedingCircle)
     float fractionB = 2.0f;
     std::uint8_t hitA = 0;
     std::uint8_t hitB = 0;
-    a.object.SweepLineSegmentsCircles(&b.object, &kLayer, s, 1.0f, &fractionA, &fractionB, &n, &hitA, &hitB);
+    a.object.SweepLineSegmentsCircles(&b.object, &kPairLayer, s, 1.0f, &fractionA, &fractionB, &n, &hitA, &hitB);
     EXPECT_EQ(hitA, 0);
     EXPECT_EQ(hitB, 0);
     EXPECT_EQ(a.Record().currentCirclesNumber, 0);
@@ -202,7 +202,7 @@ TEST(NarrowMovingPair, SegmentCatchesARecedingCircle)
     // mirror of A's contact, and its earliest fraction stays 0.3.
     fractionA = 2.0f;
     fractionB = 0.3f;
-    a.object.SweepLineSegmentsCircles(&b.object, &kLayer, s, 2.0f, &fractionA, &fractionB, &n, &hitA, &hitB);
+    a.object.SweepLineSegmentsCircles(&b.object, &kPairLayer, s, 2.0f, &fractionA, &fractionB, &n, &hitA, &hitB);
     EXPECT_EQ(hitA, 1);
     EXPECT_NEAR(fractionA, 0.625f, kTolerance);
     EXPECT_EQ(hitB, 1);
@@ -316,7 +316,7 @@ TEST(NarrowIdlePair, LaterContactThanTheHeldFractionIsNoHit)
     Body b;
     b.Circle({0.0f, 0.0f}, 1.0f, 18).Stay({0.0f, 0.0f});
     float fraction = 0.2f;
-    EXPECT_FALSE(a.object.SweepLineSegmentsIdleCircles(&b.object, &kLayer, 1.0f, 1.0f, &fraction));
+    EXPECT_FALSE(a.object.SweepLineSegmentsIdleCircles(&b.object, &kPairLayer, 1.0f, 1.0f, &fraction));
     EXPECT_EQ(fraction, 0.2f);
     EXPECT_EQ(a.Record().currentCirclesNumber, 0);
     EXPECT_EQ(b.Record().currentLineSegmentsNumber, 0);
@@ -329,7 +329,7 @@ TEST(NarrowIdlePair, EqualFractionCommitsOnlyWhatThisTestWrote)
     Body b;
     b.Circle({0.0f, 0.0f}, 1.0f, 18).Stay({0.0f, 0.0f});
     float fraction = 2.0f;
-    ASSERT_TRUE(a.object.SweepLineSegmentsIdleCircles(&b.object, &kLayer, 1.0f, 1.0f, &fraction));
+    ASSERT_TRUE(a.object.SweepLineSegmentsIdleCircles(&b.object, &kPairLayer, 1.0f, 1.0f, &fraction));
     const float found = fraction;
 
     // The same contact again, the held fraction equal to it, and the pending
@@ -341,7 +341,7 @@ TEST(NarrowIdlePair, EqualFractionCommitsOnlyWhatThisTestWrote)
     a2.Record().circles[0].numberOfIntersectedPoints = 3;
     a2.Record().circles[0].userId = 999;
     fraction = found;
-    ASSERT_TRUE(a2.object.SweepLineSegmentsIdleCircles(&b2.object, &kLayer, 1.0f, 1.0f, &fraction));
+    ASSERT_TRUE(a2.object.SweepLineSegmentsIdleCircles(&b2.object, &kPairLayer, 1.0f, 1.0f, &fraction));
     ASSERT_EQ(a2.Record().currentCirclesNumber, 1);
     EXPECT_EQ(a2.Record().circles[0].numberOfIntersectedPoints, 1);
     EXPECT_EQ(a2.Record().circles[0].userId, 18u);

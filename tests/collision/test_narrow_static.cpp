@@ -13,7 +13,7 @@ using Collision2D::kNoShapeUserId;
 namespace
 {
 
-const std::uint8_t kLayer = 3;
+const std::uint8_t kStaticLayer = 3;
 
 // A floor from left to right: its face (left normal) points up.
 auto Floor(float y, int userId = 40) { return StaticSegment({-10.0f, y}, {10.0f, y}, userId, 5); }
@@ -32,7 +32,7 @@ TEST(NarrowStaticSegment, FallingSegmentHitsFloorInTheSubStepOfTheCrossing)
     ASSERT_EQ(body.object.subStepCount, 16);
     auto floor = Floor(0.5f);
 
-    body.object.SweepStaticLineSegment(floor.get(), &kLayer);
+    body.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
 
     auto& results = body.Results();
     ASSERT_EQ(results.currentLineSegmentsNumber, 1);
@@ -51,7 +51,7 @@ TEST(NarrowStaticSegment, FallingSegmentHitsFloorInTheSubStepOfTheCrossing)
     EXPECT_EQ(hit.myCircleUserId[0], kNoShapeUserId);
     EXPECT_EQ(hit.userId, 40u);
     EXPECT_EQ(hit.id, static_cast<std::int32_t>(Collision2D::EncodeCollisionId(
-                          static_cast<std::uint32_t>(floor->GetId()) + 3535, kLayer, 5)));
+                          static_cast<std::uint32_t>(floor->GetId()) + 3535, kStaticLayer, 5)));
     // The test stopped in sub-step 10: the sub-step position is its end.
     ExpectPoint(body.object.subStepPosition, 0.0f, 0.0f, "sub-step position");
 }
@@ -75,7 +75,7 @@ TEST(NarrowStaticSegment, OneSidedAndMissingPathsRecordNothing)
         Body body;
         WithBottom(body).Move(c.from, c.to);
         auto floor = Floor(0.5f);
-        body.object.SweepStaticLineSegment(floor.get(), &kLayer);
+        body.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
         EXPECT_EQ(body.Results().currentLineSegmentsNumber, 0) << c.name;
     }
 }
@@ -91,7 +91,7 @@ TEST(NarrowStaticSegment, FastObjectAtTheSubStepCapDoesNotPassThroughAThinFloor)
         WithBottom(body).Move({0.0f, drop * 0.5f}, {0.0f, -drop * 0.5f});
         EXPECT_EQ(body.object.subStepCount, 20) << drop;
         auto floor = Floor(0.25f);
-        body.object.SweepStaticLineSegment(floor.get(), &kLayer);
+        body.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
         ASSERT_EQ(body.Results().currentLineSegmentsNumber, 1) << drop;
         const auto& hit = body.Results().lineSegments[0];
         // The origin (the bottom) was at the floor when it touched.
@@ -107,7 +107,7 @@ TEST(NarrowStaticSegment, EndPointsJustBehindTheFaceGiveRestingContacts)
     Body body;
     WithBottom(body).Move({0.0f, 0.4f}, {1.0f, 0.4f}, 0.0f, 0.0f, 0.25f);
     auto floor = Floor(0.5f);
-    body.object.SweepStaticLineSegment(floor.get(), &kLayer);
+    body.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentLineSegmentsNumber, 1);
     const auto& hit = body.Results().lineSegments[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 2);
@@ -120,7 +120,7 @@ TEST(NarrowStaticSegment, EndPointsJustBehindTheFaceGiveRestingContacts)
     // Deeper than the collision thickness: nothing.
     Body deep;
     WithBottom(deep).Move({0.0f, 0.4f}, {1.0f, 0.4f}, 0.0f, 0.0f, 0.05f);
-    deep.object.SweepStaticLineSegment(floor.get(), &kLayer);
+    deep.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
     EXPECT_EQ(deep.Results().currentLineSegmentsNumber, 0);
 }
 
@@ -131,7 +131,7 @@ TEST(NarrowStaticSegment, ParallelAndCollinearSegments)
     Body onLine;
     onLine.Segment({-1.0f, 0.0f}, {1.0f, 0.0f}, 9).Move({0.0f, 0.0f}, {1.0f, 0.0f});
     auto floor = Floor(0.0f);
-    onLine.object.SweepStaticLineSegment(floor.get(), &kLayer);
+    onLine.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
     ASSERT_EQ(onLine.Results().currentLineSegmentsNumber, 1);
     const auto& hit = onLine.Results().lineSegments[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 2);
@@ -142,13 +142,13 @@ TEST(NarrowStaticSegment, ParallelAndCollinearSegments)
     // On the floor's line but beyond its end: collinear and disjoint, nothing.
     Body beyond;
     beyond.Segment({-1.0f, 0.0f}, {1.0f, 0.0f}, 9).Move({20.0f, 0.0f}, {21.0f, 0.0f});
-    beyond.object.SweepStaticLineSegment(floor.get(), &kLayer);
+    beyond.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
     EXPECT_EQ(beyond.Results().currentLineSegmentsNumber, 0);
 
     // Parallel and a hair above the line: the path never meets the floor.
     Body above;
     above.Segment({-1.0f, 0.0f}, {1.0f, 0.0f}, 9).Move({0.0f, 0.0004f}, {1.0f, 0.0004f});
-    above.object.SweepStaticLineSegment(floor.get(), &kLayer);
+    above.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
     EXPECT_EQ(above.Results().currentLineSegmentsNumber, 0);
 }
 
@@ -159,7 +159,7 @@ TEST(NarrowStaticSegment, FallingCircleLandsOnTheFloor)
     Body body;
     body.Circle({0.0f, 0.0f}, 1.0f, 11).Move({0.0f, 4.0f}, {0.0f, 0.0f});
     auto floor = Floor(0.5f);
-    body.object.SweepStaticLineSegment(floor.get(), &kLayer);
+    body.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentLineSegmentsNumber, 1);
     const auto& hit = body.Results().lineSegments[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 1);
@@ -177,8 +177,8 @@ TEST(NarrowStaticSegment, TwoFloorsGiveTwoEntries)
     WithBottom(body).Move({0.0f, 10.0f}, {0.0f, -6.0f});
     auto upper = Floor(0.5f, 1);
     auto lower = Floor(-3.0f, 2);
-    body.object.SweepStaticLineSegment(upper.get(), &kLayer);
-    body.object.SweepStaticLineSegment(lower.get(), &kLayer);
+    body.object.SweepStaticLineSegment(upper.get(), &kStaticLayer);
+    body.object.SweepStaticLineSegment(lower.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentLineSegmentsNumber, 2);
     EXPECT_EQ(body.Results().lineSegments[0].userId, 1u);
     EXPECT_EQ(body.Results().lineSegments[1].userId, 2u);
@@ -192,7 +192,7 @@ TEST(NarrowStaticCircle, CircleFallingOntoStaticCircle)
     Body body;
     body.Circle({0.0f, 0.0f}, 1.0f, 11).Move({0.0f, 10.0f}, {0.0f, -6.0f});
     auto rock = StaticCircle({0.0f, 0.0f}, 1.5f, 60, 2);
-    body.object.SweepStaticCircle(rock.get(), &kLayer);
+    body.object.SweepStaticCircle(rock.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentCirclesNumber, 1);
     const auto& hit = body.Results().circles[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 1);
@@ -203,7 +203,7 @@ TEST(NarrowStaticCircle, CircleFallingOntoStaticCircle)
     EXPECT_EQ(hit.myCircleUserId[0], 11);
     EXPECT_EQ(hit.userId, 60u);
     EXPECT_EQ(hit.id, static_cast<std::int32_t>(Collision2D::EncodeCollisionId(
-                          static_cast<std::uint32_t>(rock->GetId()) + 535, kLayer, 2)));
+                          static_cast<std::uint32_t>(rock->GetId()) + 535, kStaticLayer, 2)));
 }
 
 TEST(NarrowStaticCircle, CircleCases)
@@ -227,7 +227,7 @@ TEST(NarrowStaticCircle, CircleCases)
         Body body;
         body.Circle({0.0f, 0.0f}, 1.0f, 11).Move(c.from, c.to, 0.0f, 0.0f, c.thickness);
         auto rock = StaticCircle({0.0f, 0.0f}, 1.5f, 60);
-        body.object.SweepStaticCircle(rock.get(), &kLayer);
+        body.object.SweepStaticCircle(rock.get(), &kStaticLayer);
         EXPECT_EQ(body.Results().currentCirclesNumber, c.recorded ? 1 : 0) << c.name;
     }
 }
@@ -237,7 +237,7 @@ TEST(NarrowStaticCircle, ShallowOverlapIsARestingContact)
     Body body;
     body.Circle({0.0f, 0.0f}, 1.0f, 11).Move({0.0f, 2.4f}, {0.0f, 1.4f}, 0.0f, 0.0f, 0.25f);
     auto rock = StaticCircle({0.0f, 0.0f}, 1.5f, 60);
-    body.object.SweepStaticCircle(rock.get(), &kLayer);
+    body.object.SweepStaticCircle(rock.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentCirclesNumber, 1);
     const auto& hit = body.Results().circles[0];
     ExpectPoint(hit.contactPoint[0], 0.0f, 1.5f, "on the static circle");
@@ -270,7 +270,7 @@ TEST(NarrowStaticCircle, SegmentOntoStaticCircle)
         WithBottom(body).Move(c.from, c.to);
         ASSERT_EQ(body.object.subStepCount, 1) << c.name;
         auto rock = StaticCircle({0.0f, 0.0f}, 1.0f, 60);
-        body.object.SweepStaticCircle(rock.get(), &kLayer);
+        body.object.SweepStaticCircle(rock.get(), &kStaticLayer);
         ASSERT_EQ(body.Results().currentCirclesNumber, 1) << c.name;
         const auto& hit = body.Results().circles[0];
         ExpectPoint(hit.contactPoint[0], c.point.x, c.point.y, c.name);
@@ -287,7 +287,7 @@ TEST(NarrowStaticCircle, SegmentRisingFromInsideIsNotCaught)
     Body body;
     WithBottom(body).Move({0.0f, 0.6f}, {0.0f, 1.6f});
     auto rock = StaticCircle({0.0f, 0.0f}, 1.0f, 60);
-    body.object.SweepStaticCircle(rock.get(), &kLayer);
+    body.object.SweepStaticCircle(rock.get(), &kStaticLayer);
     EXPECT_EQ(body.Results().currentCirclesNumber, 0);
 }
 
@@ -299,7 +299,7 @@ TEST(NarrowStaticCircle, PivotOnTheCircleTouchesAtTheStart)
     Body body;
     body.Segment({0.0f, 0.0f}, {2.0f, 0.0f}, 7).Move({1.0f, 0.0f}, {1.0f, 0.0f}, 0.0f, 10.0f);
     auto rock = StaticCircle({0.0f, 0.0f}, 1.0f, 60);
-    body.object.SweepStaticCircle(rock.get(), &kLayer);
+    body.object.SweepStaticCircle(rock.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentCirclesNumber, 1);
     const auto& hit = body.Results().circles[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 1);
@@ -318,7 +318,7 @@ TEST(NarrowStaticCircle, TurningCircleWithoutPathRestsOnTheStaticCircle)
     Body body;
     body.Circle({0.0f, 0.0f}, 1.0f, 11).Move({0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 10.0f, 0.25f);
     auto rock = StaticCircle({1.9f, 0.0f}, 1.0f, 60);
-    body.object.SweepStaticCircle(rock.get(), &kLayer);
+    body.object.SweepStaticCircle(rock.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentCirclesNumber, 1);
     const auto& hit = body.Results().circles[0];
     ExpectPoint(hit.contactPoint[0], 0.9f, 0.0f, "on the static circle");
@@ -334,7 +334,7 @@ TEST(NarrowIdleStatic, CrateStandingOnTheFloor)
     Body body;
     body.Segment({-1.0f, -1.0f}, {1.0f, -1.0f}, 7).Stay({0.0f, 1.0f});
     auto slope = StaticSegment({-4.0f, -4.0f}, {4.0f, 4.0f}, 40);
-    body.object.TestStaticLineSegment(slope.get(), &kLayer);
+    body.object.TestStaticLineSegment(slope.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentLineSegmentsNumber, 1);
     const auto& hit = body.Results().lineSegments[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 1);
@@ -352,7 +352,7 @@ TEST(NarrowIdleStatic, SegmentLyingOnTheFloorGivesTheOverlap)
     Body body;
     body.Segment({-1.0f, 0.0f}, {1.0f, 0.0f}, 7).Stay({9.5f, 0.0f});
     auto floor = Floor(0.0f);
-    body.object.TestStaticLineSegment(floor.get(), &kLayer);
+    body.object.TestStaticLineSegment(floor.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentLineSegmentsNumber, 1);
     const auto& hit = body.Results().lineSegments[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 2);
@@ -381,7 +381,7 @@ TEST(NarrowIdleStatic, CirclesAgainstAStaticCircle)
         Body body;
         body.Circle({0.0f, 0.0f}, c.radius, 11).Stay(c.centre);
         auto rock = StaticCircle({0.0f, 0.0f}, 2.0f, 60);
-        body.object.TestStaticCircle(rock.get(), &kLayer);
+        body.object.TestStaticCircle(rock.get(), &kStaticLayer);
         if (c.points == 0)
         {
             EXPECT_EQ(body.Results().currentCirclesNumber, 0) << c.name;
@@ -403,7 +403,7 @@ TEST(NarrowIdleStatic, TurnedSegmentOnAStaticCircleUsesItsWorldNormal)
     Body body;
     body.Segment({-2.0f, 0.0f}, {2.0f, 0.0f}, 7).Stay({0.0f, 0.0f}, 90.0f);
     auto rock = StaticCircle({0.0f, 0.0f}, 1.0f, 60);
-    body.object.TestStaticCircle(rock.get(), &kLayer);
+    body.object.TestStaticCircle(rock.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentCirclesNumber, 1);
     const auto& hit = body.Results().circles[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 2);
@@ -423,7 +423,7 @@ TEST(NarrowIdleStatic, ContactsBeyondFourOverwriteTheLastSlot)
     }
     body.Stay({0.0f, 0.0f});
     auto floor = Floor(0.0f);
-    body.object.TestStaticLineSegment(floor.get(), &kLayer);
+    body.object.TestStaticLineSegment(floor.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentLineSegmentsNumber, 1);
     const auto& hit = body.Results().lineSegments[0];
     EXPECT_EQ(hit.numberOfIntersectedPoints, 4);
@@ -439,8 +439,8 @@ TEST(NarrowIdleStatic, NothingTouchedCommitsNothing)
     body.Segment({-1.0f, 0.0f}, {1.0f, 0.0f}, 7).Circle({0.0f, 0.0f}, 0.5f, 8).Stay({0.0f, 5.0f});
     auto floor = Floor(0.0f);
     auto rock = StaticCircle({0.0f, 0.0f}, 1.0f, 60);
-    body.object.TestStaticLineSegment(floor.get(), &kLayer);
-    body.object.TestStaticCircle(rock.get(), &kLayer);
+    body.object.TestStaticLineSegment(floor.get(), &kStaticLayer);
+    body.object.TestStaticCircle(rock.get(), &kStaticLayer);
     EXPECT_EQ(body.Results().currentLineSegmentsNumber, 0);
     EXPECT_EQ(body.Results().currentCirclesNumber, 0);
 }
@@ -463,7 +463,7 @@ TEST(NarrowStaticSegment, RestingCirclePenetrationUsesTheRadiusOfTheCurrentFrame
     body.object.UpdateMotion();
 
     auto floor = Floor(0.0f);
-    body.object.SweepStaticLineSegment(floor.get(), &kLayer);
+    body.object.SweepStaticLineSegment(floor.get(), &kStaticLayer);
     ASSERT_EQ(body.Results().currentLineSegmentsNumber, 1);
     const auto& hit = body.Results().lineSegments[0];
     ExpectPoint(hit.contactPoint[0], 0.0f, -0.1f, "lowest point of the circle");

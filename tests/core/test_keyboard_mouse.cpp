@@ -36,7 +36,7 @@ Input::KeyboardImp ReadyKeyboard()
     return keyboard;
 }
 
-std::vector<uint8_t> Bytes(const void* data, std::size_t size)
+std::vector<uint8_t> BytesOfRecord(const void* data, std::size_t size)
 {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     return std::vector<uint8_t>(p, p + size);
@@ -224,7 +224,7 @@ TEST(KeyRecords, PolledKeyboardSendsTheBytesARemoteKeyboardTakes)
     local.GetKeyRecords(data, size);
     ASSERT_EQ(size, 12u);
     const std::vector<uint8_t> expected = {1, 1, 1, 1, 0, 0, 0, 0, 0x41, 0, 0, 0};
-    EXPECT_EQ(Bytes(data, size), expected);
+    EXPECT_EQ(BytesOfRecord(data, size), expected);
 
     Input::KeyboardImp remote(Input::ModeFed);
     remote.SetKeyRecords(data, size);
@@ -406,7 +406,7 @@ TEST(Mouse, StateRecordsGoOnlyFromPolledToFedMice)
     local.UpdateFromState(10, 10, LeftHeld);
     local.GetStateRecord(out, size);
     ASSERT_EQ(size, 28u);
-    const std::vector<uint8_t> bytes = Bytes(out, size);
+    const std::vector<uint8_t> bytes = BytesOfRecord(out, size);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5), (std::vector<uint8_t>{1, 1, 1, 1, 0}));
     EXPECT_EQ(bytes[24], 0) << "a mouse without a window is not in it";
 }

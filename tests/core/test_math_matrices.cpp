@@ -9,22 +9,22 @@ using namespace Math;
 
 namespace
 {
-    constexpr float kTolerance = 1e-5f;
+    constexpr float kMatrixTolerance = 1e-5f;
 
     void ExpectNear(const Vector3D& actual, const Vector3D& expected)
     {
-        EXPECT_NEAR(actual.x, expected.x, kTolerance);
-        EXPECT_NEAR(actual.y, expected.y, kTolerance);
-        EXPECT_NEAR(actual.z, expected.z, kTolerance);
+        EXPECT_NEAR(actual.x, expected.x, kMatrixTolerance);
+        EXPECT_NEAR(actual.y, expected.y, kMatrixTolerance);
+        EXPECT_NEAR(actual.z, expected.z, kMatrixTolerance);
     }
 
     void ExpectNear(const Vector2D& actual, const Vector2D& expected)
     {
-        EXPECT_NEAR(actual.x, expected.x, kTolerance);
-        EXPECT_NEAR(actual.y, expected.y, kTolerance);
+        EXPECT_NEAR(actual.x, expected.x, kMatrixTolerance);
+        EXPECT_NEAR(actual.y, expected.y, kMatrixTolerance);
     }
 
-    void ExpectNear(const Matrix4x4& actual, const Matrix4x4& expected, float tolerance = kTolerance)
+    void ExpectNear(const Matrix4x4& actual, const Matrix4x4& expected, float tolerance = kMatrixTolerance)
     {
         for (int i = 0; i < 16; ++i)
             EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
@@ -74,7 +74,7 @@ TEST(Matrix3x3, InvertLeavesTheOutputAloneNearSingular)
     Matrix3x3 product = m * inverse;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(product.Get(r, c), r == c ? 1.0f : 0.0f, kTolerance);
+            EXPECT_NEAR(product.Get(r, c), r == c ? 1.0f : 0.0f, kMatrixTolerance);
 
     const Matrix3x3 marker = Matrix3x3::MakeTranslation(9, 9);
     struct Case
@@ -103,8 +103,8 @@ TEST(Matrix4x4, StoredByColumnsActingOnColumnVectors)
     ExpectNear(t.TransformPoint(Vector3D(1, 1, 1)), Vector3D(2, 3, 4));
 
     Matrix4x4 r = Matrix4x4::MakeRotationZ(90);
-    EXPECT_NEAR(r[1], 1.0f, kTolerance);   // sin a
-    EXPECT_NEAR(r[4], -1.0f, kTolerance);  // -sin a
+    EXPECT_NEAR(r[1], 1.0f, kMatrixTolerance);   // sin a
+    EXPECT_NEAR(r[4], -1.0f, kMatrixTolerance);  // -sin a
     ExpectNear(r.TransformPoint(Vector3D(1, 0, 0)), Vector3D(0, 1, 0));
 
     // A child's world matrix is its parent's world matrix times its local one.
@@ -162,8 +162,8 @@ TEST(Matrix4x4, InverseRules)
 TEST(Matrix4x4, Projections)
 {
     Matrix4x4 p = Matrix4x4::MakePerspective(90, 2, 1, 101);
-    EXPECT_NEAR(p[0], 0.5f, kTolerance);
-    EXPECT_NEAR(p[5], 1.0f, kTolerance);
+    EXPECT_NEAR(p[0], 0.5f, kMatrixTolerance);
+    EXPECT_NEAR(p[5], 1.0f, kMatrixTolerance);
     EXPECT_FLOAT_EQ(p[10], -102.0f / 100.0f);
     EXPECT_FLOAT_EQ(p[14], -202.0f / 100.0f);
     EXPECT_EQ(p[11], -1.0f);
@@ -186,8 +186,8 @@ TEST(Quaternion, ProductAxisAngleAndMatrix)
     EXPECT_EQ(i.w, -1.0f);
 
     Quaternion q = Quaternion::MakeFromAxisAngle(Vector3D(0, 0, 5), 180);
-    EXPECT_NEAR(q.w, 0.0f, kTolerance);
-    EXPECT_NEAR(q.z, 1.0f, kTolerance);
+    EXPECT_NEAR(q.w, 0.0f, kMatrixTolerance);
+    EXPECT_NEAR(q.z, 1.0f, kMatrixTolerance);
 
     Quaternion scaled(2, 0, 0, 0);
     scaled.Normalize();
@@ -199,9 +199,9 @@ TEST(Quaternion, ProductAxisAngleAndMatrix)
     Quaternion r = Quaternion::MakeFromAxisAngle(Vector3D(0, 0, 1), 90);
     Matrix4x4 m = r.ToMatrix4x4();
     // Elements 0 to 2: 1 - 2(y² + z²), 2(xy - wz), 2(xz + wy).
-    EXPECT_NEAR(m[0], 0.0f, kTolerance);
-    EXPECT_NEAR(m[1], -1.0f, kTolerance);
-    EXPECT_NEAR(m[4], 1.0f, kTolerance);
+    EXPECT_NEAR(m[0], 0.0f, kMatrixTolerance);
+    EXPECT_NEAR(m[1], -1.0f, kMatrixTolerance);
+    EXPECT_NEAR(m[4], 1.0f, kMatrixTolerance);
     EXPECT_EQ(m[15], 1.0f);
     EXPECT_EQ(m[12], 0.0f);
 }

@@ -11,12 +11,12 @@ using namespace Math;
 
 namespace
 {
-    constexpr float kTolerance = 1e-4f;
+    constexpr float kShapeTolerance = 1e-4f;
 
     void ExpectNear(const Point2D& actual, const Point2D& expected)
     {
-        EXPECT_NEAR(actual.x, expected.x, kTolerance);
-        EXPECT_NEAR(actual.y, expected.y, kTolerance);
+        EXPECT_NEAR(actual.x, expected.x, kShapeTolerance);
+        EXPECT_NEAR(actual.y, expected.y, kShapeTolerance);
     }
 
     LineSegment2D Seg(float ax, float ay, float bx, float by)

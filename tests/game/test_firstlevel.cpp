@@ -38,22 +38,12 @@ namespace
 {
     constexpr uint32_t Firstlevel = MyGame::Level_firstlevel;
 
-    const LayerTable& Table(uint32_t layer)
-    {
-        const LayerTable* table = FindLayerTable(Firstlevel, layer);
-        EXPECT_NE(table, nullptr);
-        return *table;
-    }
-
     Point RowPosition(const ContentRow& row)
     {
         return std::visit([](const auto& r) { return r.position; }, row);
     }
 
-    std::string Str(const Core::String& text)
-    {
-        return std::string(text.data(), text.size());
-    }
+    using PlayTest::Str;
 
     // The rows of a layer named name, in build order.
     std::vector<const ContentRow*> RowsNamed(const LayerTable& table, const std::string& name)
@@ -101,7 +91,7 @@ namespace
 
 TEST(FirstlevelTables, LayersHoldTheirRowsInBuildOrder)
 {
-    const LayerTable& hud = Table(0);
+    const LayerTable& hud = PlayTest::LayerTableOf(Firstlevel, 0);
     const std::vector<std::pair<std::string, std::string>> hudRows = {
         {"Lives", "Lives"},           {"HP", "HPClass"},
         {"rapidfire", "RapidfireClass"}, {"prayers", "Prayer"},
@@ -116,9 +106,9 @@ TEST(FirstlevelTables, LayersHoldTheirRowsInBuildOrder)
         EXPECT_EQ(GetRowClass(hud.rows[i]), hudRows[i].second) << i;
         EXPECT_EQ(std::holds_alternative<TextRow>(hud.rows[i]), i < 5) << i;
     }
-    EXPECT_TRUE(Table(2).rows.empty());
+    EXPECT_TRUE(PlayTest::LayerTableOf(Firstlevel, 2).rows.empty());
 
-    const LayerTable& play = Table(1);
+    const LayerTable& play = PlayTest::LayerTableOf(Firstlevel, 1);
     ASSERT_EQ(play.rows.size(), 339u);
     // Texts first, then the sounds; the particle systems last.
     for (std::size_t i = 0; i < play.rows.size(); ++i)
@@ -189,7 +179,7 @@ TEST(FirstlevelTables, LayersHoldTheirRowsInBuildOrder)
 // strip with one gap, and platform ledges of touching tiles.
 TEST(FirstlevelTables, TerrainFollowsItsLayout)
 {
-    const LayerTable& play = Table(1);
+    const LayerTable& play = PlayTest::LayerTableOf(Firstlevel, 1);
     std::map<int, int> ground;
     std::vector<float> xs;
     for (const ContentRow* row : RowsNamed(play, "ground"))
@@ -233,11 +223,11 @@ TEST(FirstlevelTables, TerrainFollowsItsLayout)
 
 TEST(FirstlevelTables, TextsKeepTheirLines)
 {
-    const auto* tutorial = std::get_if<TextRow>(RowsNamed(Table(1), "text6").front());
+    const auto* tutorial = std::get_if<TextRow>(RowsNamed(PlayTest::LayerTableOf(Firstlevel, 1), "text6").front());
     ASSERT_NE(tutorial, nullptr);
     EXPECT_STREQ(tutorial->text, "Shoot the quiver for the rapidfire power up!\n (Press 1 to activate)");
 
-    const auto* howTo = std::get_if<TextRow>(RowsNamed(Table(1), "Instructions").front());
+    const auto* howTo = std::get_if<TextRow>(RowsNamed(PlayTest::LayerTableOf(Firstlevel, 1), "Instructions").front());
     ASSERT_NE(howTo, nullptr);
     std::vector<std::string> lines;
     std::istringstream text(howTo->text);
@@ -425,7 +415,7 @@ TEST_F(PlayTestFixture, FirstlevelBuildsEveryRowIntoItsLayer)
         std::size_t blocks = 0;
         for (const auto& [layer, objects] : {std::pair{0u, hud}, std::pair{1u, play}})
         {
-            const LayerTable& table = Table(layer);
+            const LayerTable& table = PlayTest::LayerTableOf(Firstlevel, layer);
             for (std::size_t i = 0; i < objects.size(); ++i, ++id)
             {
                 const Marrowgate::GameObject& object = *objects[i];

@@ -24,16 +24,6 @@ using namespace Brevonia::Content;
 
 namespace
 {
-    constexpr uint32_t Firstlevel = MyGame::Level_firstlevel;
-
-    // Places an object as the level does when it respawns the archer: no
-    // sweep from where it was.
-    void Place(Marrowgate::GameObject& object, float x, float y)
-    {
-        object.SetPosition(x, y);
-        object.SetOldPosition(x, y);
-        object.SetVelocity(Math::Vector2D(0.0f, 0.0f));
-    }
 
     // A stand-in for the archer that moves by her rules: every frame her
     // forces are cleared; gravity 100 (twice in the frame a jump starts, when
@@ -82,10 +72,10 @@ namespace
     {
         auto* factory = MARROW_NEW PlayTest::TestLevelFactory();
         PlayTest::TestLevelFactory::TestLevel level;
-        level.shape.layer1Grid = MyLevelFactory::GetLevelShape(Firstlevel).layer1Grid;
+        level.shape.layer1Grid = MyLevelFactory::GetLevelShape(MyGame::Level_firstlevel).layer1Grid;
         level.rows[1] = {SpriteRow{.name = "archer", .animations = {&firstlevel::Sheet_Idle}, .actor = 26,
                                    .collision = &C11, .physics = &P1, .position = {154, 201}}};
-        level.afterBuild = [](MyLevelFactory& built, Marrowgate::Level&) { LoadStaticCollision(built, Firstlevel, 1); };
+        level.afterBuild = [](MyLevelFactory& built, Marrowgate::Level&) { LoadStaticCollision(built, MyGame::Level_firstlevel, 1); };
         factory->AddLevel(level);
         return factory;
     }
@@ -128,7 +118,7 @@ TEST_F(PlayTestFixture, FirstlevelJumpsCarryTheArcherAlongTheRoute)
 
     // A standing jump at the right end of the strip reaches the exit flag's
     // lowest edge (8 below its place, 198).
-    Place(*archer, 10300, 80 + rest);
+    PlayTest::Place(*archer, 10300, 80 + rest);
     probe.Settle(10);
     float top = probe.Y();
     probe.Frame(0, true);
@@ -179,7 +169,7 @@ TEST_F(PlayTestFixture, FirstlevelJumpsCarryTheArcherAlongTheRoute)
     for (const Hop& hop : route)
     {
         SCOPED_TRACE(hop.what);
-        Place(*archer, hop.startX, hop.from.top + rest + 5);
+        PlayTest::Place(*archer, hop.startX, hop.from.top + rest + 5);
         probe.Settle(20);
         ASSERT_NEAR(probe.Y(), hop.from.top + rest, 3.0f) << "she does not stand on the ledge she starts from";
         const int walk = hop.jumpX > hop.startX ? 1 : -1;
@@ -205,7 +195,7 @@ TEST_F(PlayTestFixture, FirstlevelJumpsCarryTheArcherAlongTheRoute)
 // of every dropped bar, the other two wait on their holders for an arrow.
 TEST_F(PlayTestFixture, FirstlevelGoldBarsRestWhereTheyAreBuilt)
 {
-    PlayTest::Session play(Firstlevel);
+    PlayTest::Session play(MyGame::Level_firstlevel);
     play.Step(180);
     Marrowgate::Layer::ObjectList bars;
     play.Level()->GetLayer(1)->ListGameObjectsByName("gold", bars);
@@ -225,7 +215,7 @@ TEST_F(PlayTestFixture, FirstlevelGoldBarsRestWhereTheyAreBuilt)
 // exit flag in its place after the flying enemy's defeat.
 TEST_F(PlayTestFixture, FirstlevelPictures)
 {
-    PlayTest::Session play(Firstlevel);
+    PlayTest::Session play(MyGame::Level_firstlevel);
     play.Step();
     auto* archer = play.Find<Marrowgate::Sprite>("archer");
     auto* flag = play.Find<Marrowgate::Sprite>("flag");
@@ -233,13 +223,13 @@ TEST_F(PlayTestFixture, FirstlevelPictures)
     ASSERT_NE(flag, nullptr);
 
     // Where she stands after she has landed at her start.
-    Place(*archer, 154, 75 + 49);
+    PlayTest::Place(*archer, 154, 75 + 49);
     play.Step(20);
     EXPECT_FALSE(play.Screenshot("firstlevel_start").empty());
 
     play.Game().flyingEnemyBDefeated = 1;
-    Place(*flag, 10400, 198);
-    Place(*archer, 10250, 80 + 49);
+    PlayTest::Place(*flag, 10400, 198);
+    PlayTest::Place(*archer, 10250, 80 + 49);
     play.Step(2);
     EXPECT_FALSE(play.Screenshot("firstlevel_exit").empty());
 
@@ -250,7 +240,7 @@ TEST_F(PlayTestFixture, FirstlevelPictures)
     field->SetVisibleCollisionData(true);
     for (int x = 512; x < 10400; x += 900)
     {
-        Place(*archer, static_cast<float>(x), 320);
+        PlayTest::Place(*archer, static_cast<float>(x), 320);
         play.Step(2);
         char name[64];
         std::snprintf(name, sizeof name, "firstlevel_geometry_%05d", x);

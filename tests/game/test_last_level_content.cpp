@@ -36,24 +36,7 @@ namespace
     constexpr uint32_t FirstPlayFieldId = 12;
     constexpr uint32_t PlayFieldCount = 285;
 
-    std::string Str(const Core::String& text)
-    {
-        return std::string(text.data(), text.size());
-    }
-
-    // The level as the game reaches it: by a switch, which restarts the ids.
-    void EnterLastLevel(PlayTest::Session& play)
-    {
-        play.GoToLevel(MyGame::Level_LastLevel);
-        play.Step();
-    }
-
-    std::vector<Marrowgate::GameObject*> Objects(const Marrowgate::Layer& layer)
-    {
-        Marrowgate::Layer::ObjectList list;
-        layer.ListGameObjects(list);
-        return {list.begin(), list.end()};
-    }
+    using PlayTest::Str;
 
     std::vector<int> Range(int first, int last)
     {
@@ -128,7 +111,7 @@ namespace
     std::vector<Built> PlayField(PlayTest::Session& play)
     {
         std::vector<Built> built;
-        for (Marrowgate::GameObject* object : Objects(*play.Level()->GetLayer(1)))
+        for (Marrowgate::GameObject* object : PlayTest::ObjectsOf(*play.Level()->GetLayer(1)))
         {
             const int number = static_cast<int>(object->GetID() - FirstPlayFieldId + 1);
             if (number <= static_cast<int>(PlayFieldCount))
@@ -166,7 +149,7 @@ TEST_F(PlayTestFixture, LastLevelBuildsItsLayersInOrder)
     // text and an icon.
     const std::vector<std::string> hudNames = {"Lives", "HP",     "rapidfire", "prayers", "Gold",      "HUD_Bar",
                                                "Hp",    "Lives",  "Gold",      "quiver",  "prayericon"};
-    const std::vector<Marrowgate::GameObject*> hud = Objects(*level->GetLayer(0));
+    const std::vector<Marrowgate::GameObject*> hud = PlayTest::ObjectsOf(*level->GetLayer(0));
     ASSERT_EQ(hud.size(), hudNames.size());
     for (std::size_t i = 0; i < hud.size(); ++i)
     {
@@ -211,7 +194,7 @@ TEST_F(PlayTestFixture, LastLevelBuildsItsLayersInOrder)
     for (const Built& built : field)
         EXPECT_EQ(dynamic_cast<Marrowgate::ParticleSystem*>(built.object) != nullptr, built.number >= 280)
             << "No. " << built.number;
-    const std::vector<Marrowgate::GameObject*> cameraLayer = Objects(*level->GetLayer(2));
+    const std::vector<Marrowgate::GameObject*> cameraLayer = PlayTest::ObjectsOf(*level->GetLayer(2));
     ASSERT_EQ(cameraLayer.size(), 1u);
     EXPECT_EQ(cameraLayer[0]->GetID(), 0u);
     EXPECT_EQ(Str(cameraLayer[0]->GetName()), "camera0");
@@ -355,7 +338,7 @@ TEST_F(PlayTestFixture, LastLevelLoadsEveryPictureSoundAndFont)
     PlayTest::Session play(MyGame::Level_menu);
     EnterLastLevel(play);
     auto& factory = static_cast<MyLevelFactory&>(*play.Game().GetLevelFactory());
-    std::vector<Marrowgate::GameObject*> objects = Objects(*play.Level()->GetLayer(0));
+    std::vector<Marrowgate::GameObject*> objects = PlayTest::ObjectsOf(*play.Level()->GetLayer(0));
     for (const Built& built : PlayField(play))
         objects.push_back(built.object);
     std::size_t sprites = 0, sounds = 0, texts = 0;

@@ -30,19 +30,6 @@ namespace
     // The archer's circle (radius 22, 27 below her centre) ends 49 below it.
     constexpr float Feet = 49.0f;
 
-    void EnterLastLevel(PlayTest::Session& play)
-    {
-        play.GoToLevel(MyGame::Level_LastLevel);
-        play.Step();
-    }
-
-    void Place(Marrowgate::GameObject& object, float x, float y)
-    {
-        object.SetPosition(x, y);
-        object.SetOldPosition(x, y);
-        object.SetVelocity(Math::Vector2D(0.0f, 0.0f));
-    }
-
     Marrowgate::GameObject* Add(PlayTest::Session& play, const SpriteRow& row)
     {
         auto& factory = static_cast<MyLevelFactory&>(*play.Game().GetLevelFactory());
@@ -71,7 +58,7 @@ namespace
         // Standing on the surface at y top, settled.
         void StandOn(float x, float top)
         {
-            Place(body, x, top + Feet + 0.5f);
+            PlayTest::Place(body, x, top + Feet + 0.5f);
             Idle(20);
         }
 
@@ -117,7 +104,7 @@ namespace
             // The archer herself waits out of the way, where she wakes no
             // enemy and does not close the arena's wall.
             if (auto* archer = play.Find<Marrowgate::Sprite>("archer"))
-                Place(*archer, -2500, 1000);
+                PlayTest::Place(*archer, -2500, 1000);
         }
         PlayTest::Session play{MyGame::Level_menu};
     };
@@ -149,7 +136,7 @@ TEST_F(PlayTestFixture, LastLevelGroundHoldsTheArcherAlongTheRoute)
     for (const Drop& drop : drops)
     {
         SCOPED_TRACE(drop.where);
-        Place(runner.body, drop.x, drop.ground + Feet + 60.0f);
+        PlayTest::Place(runner.body, drop.x, drop.ground + Feet + 60.0f);
         runner.Idle(45);
         EXPECT_NEAR(runner.Ground(), drop.ground, 2.0f);
         EXPECT_NEAR(runner.X(), drop.x, 2.0f);
@@ -165,7 +152,7 @@ TEST_F(PlayTestFixture, LastLevelPitCostsALife)
     game.lives = 2;
     auto* archer = play.Find<Marrowgate::Sprite>("archer");
     ASSERT_NE(archer, nullptr);
-    Place(*archer, 2200, 40);
+    PlayTest::Place(*archer, 2200, 40);
     for (int frame = 0; frame < 60 && game.lives == 2; ++frame)
     {
         archer->SetVelocity(Math::Vector2D(0.0f, -20.0f));
@@ -292,7 +279,7 @@ TEST_F(PlayTestFixture, LastLevelJumpReachesEveryStepOfTheRoute)
         EXPECT_GE(runner.X(), hop.minX);
         EXPECT_LE(runner.X(), hop.maxX);
         if (platform != nullptr)
-            Place(*platform, -3000, -3000);
+            PlayTest::Place(*platform, -3000, -3000);
     }
 }
 
@@ -308,7 +295,7 @@ TEST_F(PlayTestFixture, LastLevelLiftCarriesTheArcherThroughTheRoof)
     for (float offset : {-38.0f, 0.0f, 38.0f})
     {
         SCOPED_TRACE("offset " + std::to_string(offset));
-        Place(*lift, 6481, 1800);
+        PlayTest::Place(*lift, 6481, 1800);
         runner.StandOn(6481 + offset, 1815);
         while (lift->GetPositionY() < 2010.0f)
         {
@@ -345,7 +332,7 @@ TEST_F(PlayTestFixture, LastLevelGeometryPictures)
         {"upper_right", 6300, 2200}, {"checkpoint", 5600, 2200}, {"arena", 3100, 2200}};
     for (const View& view : views)
     {
-        Place(*archer, view.x, view.y);
+        PlayTest::Place(*archer, view.x, view.y);
         play.Step();
         EXPECT_FALSE(play.Screenshot(std::string("lastlevel_") + view.name).empty()) << view.name;
     }

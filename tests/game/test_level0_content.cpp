@@ -29,24 +29,7 @@ using namespace Brevonia::Content;
 
 namespace
 {
-    std::string Str(const Core::String& text)
-    {
-        return std::string(text.data(), text.size());
-    }
-
-    const LayerTable& Table(uint32_t layer)
-    {
-        const LayerTable* table = FindLayerTable(MyGame::Level_level0, layer);
-        EXPECT_NE(table, nullptr);
-        return *table;
-    }
-
-    std::vector<Marrowgate::GameObject*> ObjectsOf(Marrowgate::Layer& layer)
-    {
-        Marrowgate::Layer::ObjectList list;
-        layer.ListGameObjects(list);
-        return list;
-    }
+    using PlayTest::Str;
 
     bool IsHud(Marrowgate::GameObject* object)
     {
@@ -61,7 +44,7 @@ namespace
     // order with consecutive ids, kept in the table's object pointers.
     void ExpectBuiltFromTable(Marrowgate::Layer& layer, const LayerTable& table)
     {
-        const std::vector<Marrowgate::GameObject*> objects = ObjectsOf(layer);
+        const std::vector<Marrowgate::GameObject*> objects = PlayTest::ObjectsOf(layer);
         ASSERT_EQ(objects.size(), table.rows.size());
         for (std::size_t i = 0; i < objects.size(); ++i)
         {
@@ -83,14 +66,14 @@ TEST(Level0Content, HudTableListsTextsThenIcons)
         {"Marrowgate::Sprite", "Hp"}, {"Marrowgate::Sprite", "Lives"}, {"Marrowgate::Sprite", "Gold"},
         {"Marrowgate::Sprite", "quiver"}, {"Marrowgate::Sprite", "prayericon"},
     };
-    const LayerTable& hud = Table(0);
+    const LayerTable& hud = PlayTest::LayerTableOf(MyGame::Level_level0, 0);
     ASSERT_EQ(hud.rows.size(), std::size(expected));
     for (std::size_t i = 0; i < hud.rows.size(); ++i)
     {
         EXPECT_STREQ(GetRowClass(hud.rows[i]), expected[i].first) << i;
         EXPECT_STREQ(GetRowName(hud.rows[i]), expected[i].second) << i;
     }
-    EXPECT_TRUE(Table(2).rows.empty());
+    EXPECT_TRUE(PlayTest::LayerTableOf(MyGame::Level_level0, 2).rows.empty());
 }
 
 // The play field's names in build order, run by run.
@@ -119,7 +102,7 @@ TEST(Level0Content, PlayFieldTableListsItsObjectsInBuildOrder)
     for (const auto& [name, count] : runs)
         expected.insert(expected.end(), static_cast<std::size_t>(count), name);
     std::vector<std::string> names;
-    for (const ContentRow& row : Table(1).rows)
+    for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
         names.emplace_back(GetRowName(row));
     EXPECT_EQ(names, expected);
 }
@@ -141,7 +124,7 @@ TEST(Level0Content, PlayFieldHasEachClassAsOftenAsTheLevelNeeds)
     };
     std::map<std::string, int> classes;
     std::map<std::string, int> names;
-    for (const ContentRow& row : Table(1).rows)
+    for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
     {
         ++classes[GetRowClass(row)];
         ++names[GetRowName(row)];
@@ -159,7 +142,7 @@ TEST(Level0Content, TurnedAndFractionalTilesKeepTheirValues)
 {
     int turned = 0;
     bool fractional = false;
-    for (const ContentRow& row : Table(1).rows)
+    for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
     {
         const auto* sprite = std::get_if<SpriteRow>(&row);
         if (sprite == nullptr || sprite->actor != 9)
@@ -188,18 +171,18 @@ TEST_F(PlayTestFixture, Level0BuildsItsLayersInBuildOrder)
     Marrowgate::Layer& cameraLayer = *level.GetLayer(2);
     EXPECT_EQ(Str(hud.GetName()), "level0_HUD");
 
-    ExpectBuiltFromTable(hud, Table(0));
-    ExpectBuiltFromTable(field, Table(1));
+    ExpectBuiltFromTable(hud, PlayTest::LayerTableOf(MyGame::Level_level0, 0));
+    ExpectBuiltFromTable(field, PlayTest::LayerTableOf(MyGame::Level_level0, 1));
     // The camera comes first, then the HUD, then the play field.
-    const std::vector<Marrowgate::GameObject*> cameras = ObjectsOf(cameraLayer);
+    const std::vector<Marrowgate::GameObject*> cameras = PlayTest::ObjectsOf(cameraLayer);
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(Str(cameras[0]->GetName()), "camera0");
-    EXPECT_EQ(ObjectsOf(hud).front()->GetID(), cameras[0]->GetID() + 1);
-    EXPECT_EQ(ObjectsOf(field).front()->GetID(), ObjectsOf(hud).back()->GetID() + 1);
+    EXPECT_EQ(PlayTest::ObjectsOf(hud).front()->GetID(), cameras[0]->GetID() + 1);
+    EXPECT_EQ(PlayTest::ObjectsOf(field).front()->GetID(), PlayTest::ObjectsOf(hud).back()->GetID() + 1);
 
-    for (Marrowgate::GameObject* object : ObjectsOf(hud))
+    for (Marrowgate::GameObject* object : PlayTest::ObjectsOf(hud))
         EXPECT_TRUE(IsHud(object)) << Str(object->GetName());
-    for (Marrowgate::GameObject* object : ObjectsOf(field))
+    for (Marrowgate::GameObject* object : PlayTest::ObjectsOf(field))
         EXPECT_FALSE(IsHud(object)) << Str(object->GetName());
 
 }
@@ -209,7 +192,7 @@ TEST_F(PlayTestFixture, Level0HudTextsRideOnTheirIcons)
 {
     PlayTest::Session play(MyGame::Level_level0);
     play.Step();
-    const LayerTable& hud = Table(0);
+    const LayerTable& hud = PlayTest::LayerTableOf(MyGame::Level_level0, 0);
     for (const char* icon : {"Hp", "Lives", "Gold"})
     {
         SCOPED_TRACE(icon);
@@ -236,7 +219,7 @@ TEST_F(PlayTestFixture, Level0SpritesMatchTheirPicturesAndActors)
     const std::vector<Collision2D::CollisionActor*> actors = play.Game().GetCollisionAssets();
     for (uint32_t layer : {0u, 1u})
     {
-        const LayerTable& table = Table(layer);
+        const LayerTable& table = PlayTest::LayerTableOf(MyGame::Level_level0, layer);
         for (std::size_t i = 0; i < table.rows.size(); ++i)
         {
             auto* sprite = dynamic_cast<Marrowgate::Sprite*>(table.objects[i]);
@@ -267,7 +250,7 @@ namespace
     // looping ones play.
     void ExpectLoopsPlaying(PlayTest::Session& play)
     {
-        for (const ContentRow& row : Table(1).rows)
+        for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
         {
             const auto* sound = std::get_if<SoundRow>(&row);
             if (sound == nullptr)

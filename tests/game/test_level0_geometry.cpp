@@ -36,12 +36,6 @@ using namespace Brevonia::Content;
 
 namespace
 {
-    const LayerTable& Table(uint32_t layer)
-    {
-        const LayerTable* table = FindLayerTable(MyGame::Level_level0, layer);
-        EXPECT_NE(table, nullptr);
-        return *table;
-    }
 
     using Segment = PlayTest::StaticSegment;
 
@@ -86,7 +80,7 @@ namespace
     std::vector<Floor> MovingFloors()
     {
         std::vector<Floor> floors;
-        for (const ContentRow& row : Table(1).rows)
+        for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
         {
             const auto* sprite = std::get_if<SpriteRow>(&row);
             if (sprite == nullptr)
@@ -252,13 +246,6 @@ namespace
         const char* name;
         float x, y;
     };
-
-    std::vector<Marrowgate::GameObject*> ObjectsOf(Marrowgate::Layer& layer)
-    {
-        Marrowgate::Layer::ObjectList list;
-        layer.ListGameObjects(list);
-        return list;
-    }
 
     Collision2D::CollisionLayer& CollisionShapesOf(MyGame& game, Marrowgate::Layer& layer)
     {
@@ -473,7 +460,7 @@ namespace
     {
         const Collision2D::CollisionLayer& shapes = CollisionShapesOf(game, layer);
         int32_t slot = 1;
-        for (Marrowgate::GameObject* object : ObjectsOf(layer))
+        for (Marrowgate::GameObject* object : PlayTest::ObjectsOf(layer))
         {
             auto* line = dynamic_cast<Marrowgate::Line*>(object);
             if (line == nullptr || slot >= shapes.GetStaticLineSegmentsNumber())

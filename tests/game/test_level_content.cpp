@@ -18,10 +18,7 @@ using namespace Brevonia::Content;
 
 namespace
 {
-    std::string Str(const Core::String& text)
-    {
-        return std::string(text.data(), text.size());
-    }
+    using PlayTest::Str;
 
     std::filesystem::path Resources()
     {

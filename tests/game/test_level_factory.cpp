@@ -12,10 +12,7 @@
 
 namespace
 {
-    std::string Str(const Core::String& text)
-    {
-        return std::string(text.data(), text.size());
-    }
+    using PlayTest::Str;
 
     struct LevelCase
     {

@@ -15,10 +15,7 @@
 
 namespace
 {
-    std::string Str(const Core::String& text)
-    {
-        return std::string(text.data(), text.size());
-    }
+    using PlayTest::Str;
 }
 
 TEST_F(PlayTestFixture, OpeningShowsTheBackdropAndBothLogos)

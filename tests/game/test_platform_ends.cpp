@@ -114,7 +114,7 @@ namespace
         play.Level()->GetViewport(0)->Set(0, 0, 8, 6);
     }
 
-    void Place(Marrowgate::GameObject& archer, float x, float feet)
+    void StandAt(Marrowgate::GameObject& archer, float x, float feet)
     {
         archer.SetPosition(x, feet + Feet + 0.5f);
         archer.SetOldPosition(x, feet + Feet + 0.5f);
@@ -123,7 +123,7 @@ namespace
 
     void JumpAndWatch(PlayTest::Session& play, Marrowgate::GameObject& archer, const Jump& jump, HangWatch& watch)
     {
-        Place(archer, jump.x, jump.ground);
+        StandAt(archer, jump.x, jump.ground);
         play.Step(20);
         if (jump.runUp > 0)
         {
@@ -228,7 +228,7 @@ TEST_P(ArcherAgainstEdges, NeitherAWallNorAPlatformsEndHoldsHerUp)
 
     // Jumping while walking into the wall: she slides down it.
     HangWatch wall(fixtureFloors);
-    Place(*archer, WallX + 40.0f, 0.0f);
+    StandAt(*archer, WallX + 40.0f, 0.0f);
     play.Step(20);
     play.HoldKey(Keys::A);
     play.TapKey(Keys::W);

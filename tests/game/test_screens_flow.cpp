@@ -13,17 +13,6 @@
 
 using ScreensFlow = PlayTest::Fixture;
 
-namespace
-{
-    void ClickButton(PlayTest::Session& play, const char* name)
-    {
-        auto* button = play.Find<Marrowgate::Sprite>(name);
-        ASSERT_NE(button, nullptr) << name;
-        PlayTest::ClickOn(play, *button);
-        play.Step();
-    }
-}
-
 TEST_F(ScreensFlow, APlayThroughOfTheScreens)
 {
     PlayTest::Session play(MyGame::Level_menu);

@@ -291,14 +291,6 @@ namespace
         return ::testing::AssertionFailure() << "still in level " << play.LevelIndex() << ", not " << level;
     }
 
-    void ClickButton(PlayTest::Session& play, const char* name)
-    {
-        Marrowgate::GameObject* button = play.Find(name);
-        ASSERT_NE(button, nullptr) << name;
-        PlayTest::ClickOn(play, *button);
-        play.Step();
-    }
-
     // A playable level that has just begun: the game runs, its pause set
     // waits parked, the return button where the level built it.
     void ExpectThePanelClosed(PlayTest::Session& play, Panel::Place returnBuilt)

@@ -13,8 +13,16 @@
 #include <unistd.h>
 #include <vector>
 
+namespace Marrowgate
+{
+    class NetMessage;
+}
+
 namespace NetTest
 {
+    // A message handler for sessions whose messages a test does not read.
+    inline bool Quiet(Marrowgate::NetMessage*) { return true; }
+
     inline const char* Loopback = "127.0.0.1";
 
     // A port for this process: from the pid, so that parallel test

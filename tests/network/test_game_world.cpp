@@ -44,8 +44,6 @@ namespace
         EXPECT_TRUE(cut.HasReadError());
     }
 
-    bool Quiet(Marrowgate::NetMessage*) { return true; }
-
     // An object read from a stream is made only as a copy of a registered
     // prototype of its class, never from any class by its name.
     TEST(GameWorldTest, ObjectsReadFromANetworkStreamComeOnlyFromPrototypes)
@@ -53,7 +51,7 @@ namespace
         Marrowgate::MarrowNet net;
         net.SetWorld(Marrowgate::NetworkSeam::GetGameWorld());
         net.SetHostAddress(NetTest::Loopback);
-        ASSERT_TRUE(net.Start(true, &Quiet, "s", "", 5, 3, 60, NetTest::PortFor(6), 0));
+        ASSERT_TRUE(net.Start(true, &NetTest::Quiet, "s", "", 5, 3, 60, NetTest::PortFor(6), 0));
         Core::SmartPtr<Marrowgate::GameObject> object(new Marrowgate::GameObject());
         object->SetName("crate");
         Marrowgate::NetworkFile file;

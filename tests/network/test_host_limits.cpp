@@ -19,8 +19,6 @@ namespace
     using namespace NetTest;
     using Marrowgate::MarrowNet;
 
-    bool Quiet(Marrowgate::NetMessage*) { return true; }
-
     bool Has(const std::vector<Network::Frame>& frames, int32_t kind, const Core::String& text = Core::String())
     {
         for (const Network::Frame& frame : frames)

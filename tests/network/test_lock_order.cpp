@@ -104,9 +104,7 @@ namespace
         EXPECT_EQ(run.GetExitCode(), 0);
     }
 
-    bool Quiet(Marrowgate::NetMessage*) { return true; }
-
-    int RunHost(WatchedShared& shared)
+    int RunChurnHost(WatchedShared& shared)
     {
         Marrowgate::MarrowNet net;
         net.SetHostAddress(Loopback);
@@ -127,7 +125,7 @@ namespace
     TEST(LockOrderTest, AHostRelayingTextsWhileConnectionsCloseKeepsUpdating)
     {
         WatchedRun run;
-        ASSERT_TRUE(run.Start(&RunHost));
+        ASSERT_TRUE(run.Start(&RunChurnHost));
         ASSERT_TRUE(run.WaitReady(5000));
         const Network::SocketAddress host = Address(run.Shared().port.load());
 

@@ -4,6 +4,7 @@
 // so every test starts from the defaults with one engine of its own.
 
 #include "Physics_Contact.h"
+#include "Physics_GravityForce.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
 
@@ -18,6 +19,15 @@ namespace PhysicsTest
 {
 
 using namespace Physics2D;
+
+// One frame at 60 fps.
+inline constexpr float Frame = 1.0f / 60.0f;
+
+// Earth's gravity on the body, pulling down.
+inline void AddGravity(RigidBody& body)
+{
+    body.AddForce(Core::SmartPtr<Force>(MARROW_NEW GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f)));
+}
 
 inline void ResetProcessValues(PhysicsEngine& engine)
 {

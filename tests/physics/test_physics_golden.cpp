@@ -21,7 +21,6 @@ using namespace PhysicsTest;
 
 namespace
 {
-constexpr float Frame = 1.0f / 60.0f;
 constexpr int Frames = 120;
 
 // FNV-1a over the patterns, for scenes too large to list.
@@ -50,11 +49,6 @@ std::string AsSource(const std::vector<uint32_t>& bits)
         text += word;
     }
     return text;
-}
-
-void AddGravity(RigidBody& body)
-{
-    body.AddForce(Core::SmartPtr<Force>(MARROW_NEW GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f)));
 }
 
 std::vector<uint32_t> RunBenchScene(void (*fill)(BenchScenes::Scene&), bool warmStart)

@@ -19,7 +19,6 @@ using namespace PhysicsTest;
 
 namespace
 {
-constexpr float Frame = 1.0f / 60.0f;
 
 struct Recording
 {
@@ -66,11 +65,6 @@ void ExpectSameRuns(const Recording& solved, const Recording& reused)
         ASSERT_EQ(solved.passes[pass], reused.passes[pass]) << "frame " << pass / 2 << (pass % 2 ? ", correction" : "");
     }
     EXPECT_EQ(solved.reusedIslands[0] + solved.reusedIslands[1], 0u);
-}
-
-void AddGravity(RigidBody& body)
-{
-    body.AddForce(Core::SmartPtr<Force>(MARROW_NEW GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f)));
 }
 
 // Boxes resting on the floor (some welded in pairs), one dropped from above,

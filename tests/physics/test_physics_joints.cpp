@@ -15,12 +15,6 @@ using namespace PhysicsTest;
 
 namespace
 {
-constexpr float Frame = 1.0f / 60.0f;
-
-void AddGravity(RigidBody& body)
-{
-    body.AddForce(Core::SmartPtr<Force>(MARROW_NEW GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f)));
-}
 
 void RunFrames(PhysicsEngine& engine, int frames)
 {

@@ -4,6 +4,7 @@
 #include "Internal_RenderQueue.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
+#include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "PAL_Events.h"
 #include "PAL_FileSystem.h"
@@ -17,6 +18,33 @@
 
 namespace PlayTest
 {
+    const Brevonia::Content::LayerTable& LayerTableOf(uint32_t level, uint32_t layer)
+    {
+        const Brevonia::Content::LayerTable* table = Brevonia::Content::FindLayerTable(level, layer);
+        EXPECT_NE(table, nullptr) << "level " << level << ", layer " << layer;
+        return *table;
+    }
+
+    void EnterLastLevel(Session& play)
+    {
+        play.GoToLevel(MyGame::Level_LastLevel);
+        play.Step();
+    }
+
+    void Place(Marrowgate::GameObject& object, float x, float y)
+    {
+        object.SetPosition(x, y);
+        object.SetOldPosition(x, y);
+        object.SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    }
+
+    std::vector<Marrowgate::GameObject*> ObjectsOf(const Marrowgate::Layer& layer)
+    {
+        Marrowgate::Layer::ObjectList list;
+        layer.ListGameObjects(list);
+        return list;
+    }
+
     // ------------------------------------------------------------ test levels
 
     uint32_t TestLevelFactory::AddLevel(TestLevel level)

@@ -37,7 +37,23 @@
 
 namespace PlayTest
 {
+    // The engine's string as a std::string, for messages and comparisons.
+    inline std::string Str(const Core::String& text)
+    {
+        return std::string(text.data(), text.size());
+    }
+
     constexpr float FrameTime = 1.0f / 60.0f;
+
+    // The content table of a level's layer; the test fails when there is none.
+    const Brevonia::Content::LayerTable& LayerTableOf(uint32_t level, uint32_t layer);
+
+    // Places an object as the level does when it respawns the archer: no
+    // sweep from where it was, no speed.
+    void Place(Marrowgate::GameObject& object, float x, float y);
+
+    // The objects of a layer, in its order.
+    std::vector<Marrowgate::GameObject*> ObjectsOf(const Marrowgate::Layer& layer);
 
     // Test levels over the game's factory: the real collision actors, a
     // level skeleton like the game's (three layers, "camera0", viewport) and
@@ -151,6 +167,10 @@ namespace PlayTest
         int mouseX = 0;
         int mouseY = 0;
     };
+
+    // The final level as the game reaches it: by a switch, which restarts
+    // the ids; its first frame stepped.
+    void EnterLastLevel(Session& play);
 
     // Skips a test without a display; the sound engine takes OpenAL's
     // silent backend.

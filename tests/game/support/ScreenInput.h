@@ -37,8 +37,12 @@ namespace PlayTest
         play.Step();
     }
 
-    inline std::string Str(const Core::String& text)
+    // Clicks the button of that name and steps the frame that follows.
+    inline void ClickButton(Session& play, const char* name)
     {
-        return std::string(text.data(), text.size());
+        Marrowgate::GameObject* button = play.Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        ClickOn(play, *button);
+        play.Step();
     }
 }
