@@ -7,14 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${MARROW_JOBS:-$(nproc)}
 
-scripts/setup.sh build-release -DCMAKE_BUILD_TYPE=Release -DMARROW_WERROR=ON
+scripts/setup.sh build-release -DCMAKE_BUILD_TYPE=Release -DMARROW_WERROR=ON -DMARROW_UNITY=ON
 # The sanitizers' build keeps its assertions, optimises lightly (-O1 keeps
 # the reports exact and plays the long play-throughs several times faster)
 # and carries line tables alone for debug information: enough for every
 # report's function, file and line, and the leak checker of each test's exit
 # no longer reads the full debug information of a whole test program.
 scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
-  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON -DMARROW_UNITY=ON
 
 xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
