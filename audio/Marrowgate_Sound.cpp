@@ -13,7 +13,7 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::Sound", &Sound::Create);
+        const Core::ClassRegistrar soundRegistrar("Marrowgate::Sound", &Sound::Create);
 
         // The name without its folders, whichever separator they use, so a
         // saved name always stays below the sounds folder when reloaded.

@@ -43,6 +43,7 @@ function(marrow_module name)
   target_link_libraries(${name} PUBLIC ${ARGN})
   set_property(GLOBAL PROPERTY MARROW_DEPS_${name} "${ARGN}")
   marrow_precompile(${name})
+  marrow_batch(${name} 8)
   marrow_lto_objects(${name})
 endfunction()
 

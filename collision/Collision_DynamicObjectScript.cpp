@@ -16,11 +16,6 @@ namespace Collision2D::Script
 namespace
 {
 
-int Count(lua_State* state)
-{
-    return lua_gettop(state);
-}
-
 std::uint8_t Flag(lua_State* state, int index)
 {
     return lua_toboolean(state, index) ? 1 : 0;

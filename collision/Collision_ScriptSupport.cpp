@@ -35,6 +35,11 @@ int PushTableFrom(lua_State* state, const char* constructor, float x, float y)
 }
 } // namespace
 
+int Count(lua_State* state)
+{
+    return lua_gettop(state);
+}
+
 int PushPoint(lua_State* state, const Math::Point2D& point)
 {
     return PushTableFrom(state, "CreatePoint", point.x, point.y);

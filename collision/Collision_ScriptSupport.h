@@ -10,6 +10,9 @@ struct lua_State;
 namespace Collision2D::Script
 {
 
+// The number of arguments a script passed to an entry.
+int Count(lua_State* state);
+
 // A point as the table of the global "CreatePoint" (or "CreateVector") with
 // number fields "X" and "Y"; returns its stack index.
 int PushPoint(lua_State* state, const Math::Point2D& point);

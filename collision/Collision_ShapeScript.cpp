@@ -33,11 +33,6 @@ int CheckInt(lua_State* state, int index)
 namespace
 {
 
-int Count(lua_State* state)
-{
-    return lua_gettop(state);
-}
-
 // A point from a table's "X" and "Y", each checked as a number.
 Math::Point2D CheckPointTable(lua_State* state, int index)
 {

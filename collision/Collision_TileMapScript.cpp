@@ -13,11 +13,6 @@ namespace Collision2D::Script
 namespace
 {
 
-int Count(lua_State* state)
-{
-    return lua_gettop(state);
-}
-
 int PushIdList(lua_State* s, const std::vector<std::uint8_t>& ids)
 {
     lua_createtable(s, 0, 0);

@@ -1,31 +1,11 @@
 #include "Engine_Application.h"
 
-#include "Core_Initializer.h"
-#include "Engine_BoundingVolume.h"
 #include "PAL_Events.h"
 
 namespace Engine {
 namespace {
 
 Application* globalApplication = nullptr;
-
-// Frees the bounding-volume scratch however Main is left.
-class ScratchScope {
-public:
-    ScratchScope() { BoundingVolume::CreateScratch(); }
-    ~ScratchScope() { BoundingVolume::DestroyScratch(); }
-    ScratchScope(const ScratchScope&) = delete;
-    ScratchScope& operator=(const ScratchScope&) = delete;
-};
-
-void RunFrames(Application& application)
-{
-    while (PAL::PumpMessages()) {
-        application.BeginFrame();
-        application.Update();
-        application.EndFrame();
-    }
-}
 
 } // namespace
 
@@ -65,18 +45,6 @@ void Application::Exit()
 Application* Application::GetApplication()
 {
     return globalApplication;
-}
-
-int Main(const char* commandLine)
-{
-    Core::Initializer initializer;
-    ScratchScope scratch;
-    Core::SmartPtr<Application> application = CreateApplication(commandLine != nullptr ? commandLine : "");
-    if (!application)
-        return 1;  // the game gave nothing to run
-    RunFrames(*application);
-    application->Shutdown();
-    return 0;
 }
 
 } // namespace Engine

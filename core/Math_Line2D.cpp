@@ -1,6 +1,7 @@
 #include "Math_Line2D.h"
 
 #include "Math_Circle2D.h"
+#include "Math_Constants.h"
 #include "Math_LineCircleQuadratic.h"
 #include "Math_Ray2D.h"
 
@@ -10,8 +11,6 @@ namespace Math
 {
     namespace
     {
-        constexpr float kEpsilon = 0.0005f;
-
         // Parallel directions: 20 when other lies off the line through o
         // along d, 19 when on it.
         int ClassifyParallel(const Point2D& o, const Vector2D& d, const Point2D& other)

@@ -2,6 +2,7 @@
 
 #include "Core_File.h"
 #include "Math_Circle2D.h"
+#include "Math_Constants.h"
 #include "Math_Line2D.h"
 #include "Math_Ray2D.h"
 
@@ -12,8 +13,6 @@ namespace Math
 {
     namespace
     {
-        constexpr float kEpsilon = 0.0005f;
-
         // Parameter of p along the line from origin with direction w, measured
         // on x unless w is nearly vertical.
         float ParameterAlong(const Point2D& p, const Point2D& origin, const Vector2D& w)

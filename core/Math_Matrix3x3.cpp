@@ -1,13 +1,13 @@
 #include "Math_Matrix3x3.h"
 
+#include "Math_Constants.h"
+
 #include <cmath>
 
 namespace Math
 {
     namespace
     {
-        constexpr float kDegreesToRadians = 0.017453292f;
-        constexpr float kSingular = 0.0005f;
 
         // The nine elements in storage (row) order.
         constexpr float Matrix3x3::*kElements[9] = {&Matrix3x3::m00, &Matrix3x3::m01, &Matrix3x3::m02,

@@ -1,5 +1,7 @@
 #include "Math_Matrix4x4.h"
 
+#include "Math_Constants.h"
+
 #include <cmath>
 #include <utility>
 
@@ -7,9 +9,7 @@ namespace Math
 {
     namespace
     {
-        constexpr float kDegreesToRadians = 0.017453292f;
         constexpr double kDegreesToRadiansPrecise = 0.017453292519943295;
-        constexpr float kSingular = 0.0005f;
 
         // Determinant of the 3x3 minor that leaves out row skipRow and column skipColumn.
         float Minor(const Matrix4x4& m, int skipRow, int skipColumn)

@@ -1,6 +1,7 @@
 #include "Math_Ray2D.h"
 
 #include "Math_Circle2D.h"
+#include "Math_Constants.h"
 #include "Math_Line2D.h"
 #include "Math_LineCircleQuadratic.h"
 
@@ -11,7 +12,6 @@ namespace Math
 {
     namespace
     {
-        constexpr float kEpsilon = 0.0005f;
         constexpr float kRadiansToDegrees = 57.29578f;
 
         // Position of p along the ray from origin with direction d, measured

@@ -10,7 +10,7 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::Camera", &Camera::Create);
+        const Core::ClassRegistrar cameraRegistrar("Marrowgate::Camera", &Camera::Create);
 
         constexpr float kNearPlane = 0.1f;
         constexpr float kFarPlane = 10000.0f;

@@ -7,7 +7,7 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::Circle", &Circle::Create);
+        const Core::ClassRegistrar circleRegistrar("Marrowgate::Circle", &Circle::Create);
     }
 
     Circle::Circle(float value) : engineCircle(MARROW_NEW Engine::Circle(value, StepDegrees)), radius(value)

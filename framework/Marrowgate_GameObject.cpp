@@ -3,6 +3,7 @@
 #include "Core_ClassRegistrar.h"
 #include "Marrowgate_GameAccess.h"
 #include "Marrowgate_ScriptSeam.h"
+#include "Math_Constants.h"
 #include "Math_Matrix4x4.h"
 
 #include <algorithm>
@@ -12,10 +13,9 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::GameObject", &GameObject::Create);
+        const Core::ClassRegistrar gameObjectRegistrar("Marrowgate::GameObject", &GameObject::Create);
 
         constexpr float kDegreesPerRadian = 57.29578f;
-        constexpr float kRadiansPerDegree = 0.017453292f;
     }
 
     uint32_t GameObject::idCounter = 0;
@@ -307,19 +307,19 @@ namespace Marrowgate
 
     void GameObject::SetDirectionX(float x)
     {
-        float y = std::sin(rotationAngle * kRadiansPerDegree);
+        float y = std::sin(rotationAngle * Math::kDegreesToRadians);
         SetRotationAngle(std::atan2(y, x) * kDegreesPerRadian);
     }
 
     void GameObject::SetDirectionY(float y)
     {
-        float x = std::cos(rotationAngle * kRadiansPerDegree);
+        float x = std::cos(rotationAngle * Math::kDegreesToRadians);
         SetRotationAngle(std::atan2(y, x) * kDegreesPerRadian);
     }
 
     Math::Vector2D GameObject::GetDirection() const
     {
-        float theta = rotationAngle * kRadiansPerDegree;
+        float theta = rotationAngle * Math::kDegreesToRadians;
         return Math::Vector2D(std::cos(theta), std::sin(theta));
     }
 

@@ -23,19 +23,8 @@ namespace Marrowgate
                 file.WriteObject(object.Get());
         }
 
-        bool ReadColour(Core::File& file, Math::Color& colour)
-        {
-            return file.ReadValue(colour.r) && file.ReadValue(colour.g) && file.ReadValue(colour.b) &&
-                   file.ReadValue(colour.a);
-        }
-
-        void WriteColour(Core::File& file, const Math::Color& colour)
-        {
-            file.WriteValue(colour.r);
-            file.WriteValue(colour.g);
-            file.WriteValue(colour.b);
-            file.WriteValue(colour.a);
-        }
+        using RecordIO::ReadColour;
+        using RecordIO::WriteColour;
 
         // The smallest object reference: the present flag of a null one.
         constexpr uint32_t SmallestReference = 1;

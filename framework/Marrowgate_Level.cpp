@@ -26,23 +26,8 @@ namespace Marrowgate
             return game != nullptr ? game->GetSceneGraph().Get() : nullptr;
         }
 
-        void WriteColour(Core::File& file, const Math::Color& colour)
-        {
-            file.WriteValue(colour.r);
-            file.WriteValue(colour.g);
-            file.WriteValue(colour.b);
-            file.WriteValue(colour.a);
-        }
-
-        bool ReadColour(Core::File& file, Math::Color& colour)
-        {
-            Math::Color read;
-            if (!file.ReadValue(read.r) || !file.ReadValue(read.g) || !file.ReadValue(read.b) ||
-                !file.ReadValue(read.a))
-                return false;
-            colour = read;
-            return true;
-        }
+        using RecordIO::ReadColour;
+        using RecordIO::WriteColour;
 
         bool ReadFlag(Core::File& file, bool& flag)
         {

@@ -7,7 +7,7 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::Line", &Line::Create);
+        const Core::ClassRegistrar lineRegistrar("Marrowgate::Line", &Line::Create);
 
         Core::SmartPtr<Engine::Lines> MakeSegment(const Math::Point2D& a, const Math::Point2D& b)
         {

@@ -10,7 +10,7 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::ParticleEmitter", &ParticleEmitter::Create);
+        const Core::ClassRegistrar particleEmitterRegistrar("Marrowgate::ParticleEmitter", &ParticleEmitter::Create);
     }
 
     ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)

@@ -3,6 +3,7 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Marrowgate_Random.h"
+#include "Math_Constants.h"
 
 #include <cmath>
 
@@ -18,7 +19,6 @@ namespace Marrowgate
         const Core::ClassRegistrar filledRectangleRegistrar("Marrowgate::FilledRectangleEmitter",
                                                             &FilledRectangleEmitter::Create);
 
-        constexpr float kRadiansPerDegree = 0.0174532924f;
         constexpr float kFullTurn = 6.2831855f;
 
         Math::Vector2D UnitAt(float radians)
@@ -90,7 +90,7 @@ namespace Marrowgate
     {
         (void)dt;
         outPosition = position;
-        direction = UnitAt(RandomFloat(minAngle, maxAngle) * kRadiansPerDegree);
+        direction = UnitAt(RandomFloat(minAngle, maxAngle) * Math::kDegreesToRadians);
     }
 
     void LineEmitter::GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction)

@@ -5,6 +5,7 @@
 #include "Marrowgate_ParticleEmitterShapes.h"
 #include "Marrowgate_Random.h"
 #include "Marrowgate_RecordIO.h"
+#include "Math_Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,9 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::ParticleSystem", &ParticleSystem::Create);
+        const Core::ClassRegistrar particleSystemRegistrar("Marrowgate::ParticleSystem", &ParticleSystem::Create);
 
         constexpr float kDegreesPerRadian = 57.29578f;
-        constexpr float kRadiansPerDegree = 0.017453292f;
         // Bytes of one pool entry in the record.
         constexpr uint32_t kEntryBytes = 89;
 
@@ -24,7 +24,7 @@ namespace Marrowgate
         Math::Vector2D Rotate(const Math::Vector2D& v, float degrees)
         {
             float r = std::sqrt(v.x * v.x + v.y * v.y);
-            float theta = std::atan2(v.y, v.x) + degrees * kRadiansPerDegree;
+            float theta = std::atan2(v.y, v.x) + degrees * Math::kDegreesToRadians;
             return Math::Vector2D(r * std::cos(theta), r * std::sin(theta));
         }
 

@@ -11,7 +11,7 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::ParticleSystemBase", &ParticleSystemBase::Create);
+        const Core::ClassRegistrar particleSystemBaseRegistrar("Marrowgate::ParticleSystemBase", &ParticleSystemBase::Create);
 
         // Ten four-byte values per engine particle record.
         constexpr uint32_t kRecordBytes = 40;

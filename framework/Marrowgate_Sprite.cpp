@@ -18,7 +18,7 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::Sprite", &Sprite::Create);
+        const Core::ClassRegistrar spriteRegistrar("Marrowgate::Sprite", &Sprite::Create);
 
         bool IsSprite(GameObject* object)
         {

@@ -9,7 +9,7 @@ namespace Marrowgate
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("Marrowgate::Text", &Text::Create);
+        const Core::ClassRegistrar textRegistrar("Marrowgate::Text", &Text::Create);
     }
 
     Text::Text(const Core::String& text, const Core::String& fontPath)

@@ -9,7 +9,7 @@ namespace Engine
 {
     namespace
     {
-        Core::ClassRegistrar registrar("Engine::Group", &Group::Create);
+        Core::ClassRegistrar groupRegistrar("Engine::Group", &Group::Create);
 
         // True when node is root or lies below it. The tree is kept free of
         // cycles, so the walk ends.

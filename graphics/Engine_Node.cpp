@@ -11,7 +11,7 @@ namespace Engine
 {
     namespace
     {
-        Core::ClassRegistrar registrar("Engine::Node", &Node::Create);
+        Core::ClassRegistrar nodeRegistrar("Engine::Node", &Node::Create);
     }
 
     Node::Node(const Node& other)

@@ -10,7 +10,7 @@ namespace Engine
 {
     namespace
     {
-        Core::ClassRegistrar registrar("Engine::Sprite", &Sprite::Create);
+        Core::ClassRegistrar spriteRegistrar("Engine::Sprite", &Sprite::Create);
 
         // The unit quad, one unit deep behind it.
         const Math::Vector3D SpriteCorners[8] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0},  {0.5f, 0.5f, 0},  {-0.5f, 0.5f, 0},

@@ -8,7 +8,7 @@ namespace Engine
 {
     namespace
     {
-        Core::ClassRegistrar registrar("Engine::SpriteAnimation", &SpriteAnimation::Create);
+        Core::ClassRegistrar spriteAnimationRegistrar("Engine::SpriteAnimation", &SpriteAnimation::Create);
 
         // uint32 column, uint32 row, float32 delay.
         constexpr uint64_t FrameRecordSize = 12;

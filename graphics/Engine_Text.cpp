@@ -15,7 +15,7 @@ namespace Engine
 {
     namespace
     {
-        Core::ClassRegistrar registrar("Engine::Text", &Text::Create);
+        Core::ClassRegistrar textRegistrar("Engine::Text", &Text::Create);
 
         void AddZeroCharacter(Mesh& mesh)
         {

@@ -8,7 +8,7 @@ namespace Engine
 {
     namespace
     {
-        Core::ClassRegistrar registrar("Engine::TransformationGroup", &TransformationGroup::Create);
+        Core::ClassRegistrar transformationGroupRegistrar("Engine::TransformationGroup", &TransformationGroup::Create);
     }
 
     TransformationGroup::TransformationGroup() : effect(Renderer::CreateDefaultEffect()) {}

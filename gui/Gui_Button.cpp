@@ -13,7 +13,7 @@ namespace GUI
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("GUI::Button", &Button::Create);
+        const Core::ClassRegistrar buttonRegistrar("GUI::Button", &Button::Create);
 
         constexpr const char* DefaultSkin = "DefaultButtonSkin";
     }

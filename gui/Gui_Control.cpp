@@ -13,7 +13,7 @@ namespace GUI
 
     namespace
     {
-        const Core::ClassRegistrar registrar("GUI::Control", &Control::Create);
+        const Core::ClassRegistrar controlRegistrar("GUI::Control", &Control::Create);
 
         template <class List>
         void EraseFirst(List& list, const Control* control)

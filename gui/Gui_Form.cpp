@@ -15,7 +15,7 @@ namespace GUI
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("GUI::Form", &Form::Create);
+        const Core::ClassRegistrar formRegistrar("GUI::Form", &Form::Create);
 
         constexpr const char* DefaultSkin = "DefaultFormSkin";
 

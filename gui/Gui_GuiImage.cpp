@@ -9,7 +9,7 @@ namespace GUI
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("GUI::GuiImage", &GuiImage::Create);
+        const Core::ClassRegistrar guiImageRegistrar("GUI::GuiImage", &GuiImage::Create);
 
         // m when v is above it, 0 when v is below 0, else v.
         float ClampSlice(float v, float m)

@@ -55,7 +55,7 @@ namespace GUI
 
             int IsLoading(HUD& self, lua_State* state) { return PushBool(state, self.IsLoading()); }
 
-            const HUDRow rows[] = {
+            const HUDRow hudRows[] = {
                 {"ShowCursor", &ShowCursor},
                 {"IsCursorVisible", &IsCursorVisible},
                 {"AddForm", &AddForm},
@@ -65,6 +65,6 @@ namespace GUI
             };
         }
 
-        void RegisterHUD(lua_State* state) { LuaBinding::Register(state, LuaBinding::Table<HUD>{"HUD", rows}); }
+        void RegisterHUD(lua_State* state) { LuaBinding::Register(state, LuaBinding::Table<HUD>{"HUD", hudRows}); }
     }
 }

@@ -9,7 +9,7 @@ namespace GUI
 {
     namespace
     {
-        const Core::ClassRegistrar registrar("GUI::RadioButton", &RadioButton::Create);
+        const Core::ClassRegistrar radioButtonRegistrar("GUI::RadioButton", &RadioButton::Create);
 
         constexpr float Side = 13.0f;
         constexpr const char* DefaultSkin = "DefaultRadioButtonSkin";

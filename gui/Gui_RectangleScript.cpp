@@ -99,7 +99,7 @@ namespace GUI
                 return 1;
             }
 
-            const RectangleRow rows[] = {
+            const RectangleRow rectangleRows[] = {
                 {"LuaZeroize", &LuaZeroize},
                 {"SetPosition", &SetPosition},
                 {"GetPosition", &GetPosition},
@@ -125,7 +125,7 @@ namespace GUI
 
         void RegisterRectangle(lua_State* state)
         {
-            LuaBinding::Register(state, LuaBinding::Table<NRectangle>{"NRectangle", rows});
+            LuaBinding::Register(state, LuaBinding::Table<NRectangle>{"NRectangle", rectangleRows});
         }
     }
 }

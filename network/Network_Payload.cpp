@@ -1,5 +1,7 @@
 #include "Network_Payload.h"
 
+#include <cstring>
+
 namespace Network
 {
     bool PayloadReader::ReadText(Core::String& text)
@@ -53,7 +55,8 @@ namespace Network
     {
         if (size == 0)
             return;
-        const auto* start = static_cast<const uint8_t*>(data);
-        bytes.insert(bytes.end(), start, start + size);
+        const std::size_t at = bytes.size();
+        bytes.resize(at + size);
+        std::memcpy(bytes.data() + at, data, size);
     }
 }

@@ -8,7 +8,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::ConstantForce", &ConstantForce::Create);
+const Core::ClassRegistrar constantForceRegistrar("Physics2D::ConstantForce", &ConstantForce::Create);
 }
 
 ConstantForce::ConstantForce(const Math::Vector2D& value, float lifetime)

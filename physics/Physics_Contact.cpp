@@ -13,7 +13,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::Contact", &Contact::Create);
+const Core::ClassRegistrar contactRegistrar("Physics2D::Contact", &Contact::Create);
 } // namespace
 
 Contact::Contact() = default;

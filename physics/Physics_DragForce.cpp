@@ -10,7 +10,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::DragForce", &DragForce::Create);
+const Core::ClassRegistrar dragForceRegistrar("Physics2D::DragForce", &DragForce::Create);
 }
 
 DragForce::DragForce() : Force(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 0.0f), 0.0f)

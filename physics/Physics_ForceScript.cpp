@@ -12,11 +12,6 @@ namespace Physics2D::Script
 
 namespace
 {
-bool Has(lua_State* state, int count)
-{
-    return lua_gettop(state) >= count;
-}
-
 int PushBody(lua_State* state, RigidBody* body)
 {
     if (body != nullptr)

@@ -10,7 +10,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::GravityForce", &GravityForce::Create);
+const Core::ClassRegistrar gravityForceRegistrar("Physics2D::GravityForce", &GravityForce::Create);
 }
 
 GravityForce::GravityForce(const Math::Vector2D& towards, float strength)

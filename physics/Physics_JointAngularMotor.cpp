@@ -9,7 +9,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::JointAngularMotor", &JointAngularMotor::Create);
+const Core::ClassRegistrar jointAngularMotorRegistrar("Physics2D::JointAngularMotor", &JointAngularMotor::Create);
 }
 
 JointAngularMotor::JointAngularMotor(float target, float torque)

@@ -13,7 +13,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::JointFixed", &JointFixed::Create);
+const Core::ClassRegistrar jointFixedRegistrar("Physics2D::JointFixed", &JointFixed::Create);
 }
 
 JointFixed::JointFixed(float reduction)

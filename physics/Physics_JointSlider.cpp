@@ -11,7 +11,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::JointSlider", &JointSlider::Create);
+const Core::ClassRegistrar jointSliderRegistrar("Physics2D::JointSlider", &JointSlider::Create);
 }
 
 JointSlider::JointSlider(const Math::Vector2D& axis, float reduction) : worldAxis(axis)

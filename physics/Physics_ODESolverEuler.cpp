@@ -7,7 +7,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::ODESolverEuler", &ODESolverEuler::Create);
+const Core::ClassRegistrar oDESolverEulerRegistrar("Physics2D::ODESolverEuler", &ODESolverEuler::Create);
 }
 
 ODESolverEuler::ODESolverEuler(Derivative function, std::span<const float> initialState, RigidBody* owner)

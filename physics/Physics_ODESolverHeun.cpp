@@ -8,7 +8,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::ODESolverHeun", &ODESolverHeun::Create);
+const Core::ClassRegistrar oDESolverHeunRegistrar("Physics2D::ODESolverHeun", &ODESolverHeun::Create);
 }
 
 ODESolverHeun::ODESolverHeun(Derivative function, std::span<const float> initialState, RigidBody* owner)

@@ -8,7 +8,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::ODESolverRungeKuttaN4", &ODESolverRungeKuttaN4::Create);
+const Core::ClassRegistrar oDESolverRungeKuttaN4Registrar("Physics2D::ODESolverRungeKuttaN4", &ODESolverRungeKuttaN4::Create);
 
 // The weight of the sum as a stored f32, slightly above one sixth; kept so
 // that results match saved runs step for step.

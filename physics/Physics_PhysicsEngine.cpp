@@ -12,7 +12,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::PhysicsEngine", &PhysicsEngine::Create);
+const Core::ClassRegistrar physicsEngineRegistrar("Physics2D::PhysicsEngine", &PhysicsEngine::Create);
 
 // The process-wide values.
 float plusInfinity = std::numeric_limits<float>::max();

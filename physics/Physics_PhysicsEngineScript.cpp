@@ -12,11 +12,6 @@ namespace
 {
 using Engine = PhysicsEngine;
 
-bool Has(lua_State* state, int count)
-{
-    return lua_gettop(state) >= count;
-}
-
 uint32_t CheckIndex(lua_State* state, int stackIndex)
 {
     return static_cast<uint32_t>(CheckInteger(state, stackIndex));

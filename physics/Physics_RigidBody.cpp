@@ -15,7 +15,7 @@ namespace Physics2D
 
 namespace
 {
-const Core::ClassRegistrar registrar("Physics2D::RigidBody", &RigidBody::Create);
+const Core::ClassRegistrar rigidBodyRegistrar("Physics2D::RigidBody", &RigidBody::Create);
 
 float maximumAngularSpeed = 6.2831855f;
 

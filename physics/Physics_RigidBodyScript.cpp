@@ -12,11 +12,6 @@ namespace Physics2D::Script
 
 namespace
 {
-bool Has(lua_State* state, int count)
-{
-    return lua_gettop(state) >= count;
-}
-
 // A copy of the mass properties that lives inside its own userdata, so it
 // stays valid exactly as long as the script holds it.
 void PushMassPropertiesCopy(lua_State* state, const MassProperties& properties)

@@ -47,6 +47,11 @@ int PushPair(lua_State* state, const char* constructor, float x, float y)
 
 } // namespace
 
+bool Has(lua_State* state, int count)
+{
+    return lua_gettop(state) >= count;
+}
+
 void RegisterTables(lua_State* state)
 {
     using LuaBinding::Register;

@@ -36,6 +36,9 @@ extern const LuaBinding::Row<Joint> JointEntries[];
 extern const LuaBinding::Row<Force> ForceEntries[];
 extern const LuaBinding::Row<Forces> ForcesEntries[];
 
+// Whether a script passed at least count arguments.
+bool Has(lua_State* state, int count);
+
 // Registers the table of every physics script type name in the state's
 // registry; the joint kinds share one table, as do the forces.
 void RegisterTables(lua_State* state);

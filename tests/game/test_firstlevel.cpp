@@ -44,6 +44,7 @@ namespace
     }
 
     using PlayTest::Str;
+    using PlayTest::LayerTableOf;
 
     // The rows of a layer named name, in build order.
     std::vector<const ContentRow*> RowsNamed(const LayerTable& table, const std::string& name)
@@ -91,7 +92,7 @@ namespace
 
 TEST(FirstlevelTables, LayersHoldTheirRowsInBuildOrder)
 {
-    const LayerTable& hud = PlayTest::LayerTableOf(Firstlevel, 0);
+    const LayerTable& hud = LayerTableOf(Firstlevel, 0);
     const std::vector<std::pair<std::string, std::string>> hudRows = {
         {"Lives", "Lives"},           {"HP", "HPClass"},
         {"rapidfire", "RapidfireClass"}, {"prayers", "Prayer"},
@@ -106,9 +107,9 @@ TEST(FirstlevelTables, LayersHoldTheirRowsInBuildOrder)
         EXPECT_EQ(GetRowClass(hud.rows[i]), hudRows[i].second) << i;
         EXPECT_EQ(std::holds_alternative<TextRow>(hud.rows[i]), i < 5) << i;
     }
-    EXPECT_TRUE(PlayTest::LayerTableOf(Firstlevel, 2).rows.empty());
+    EXPECT_TRUE(LayerTableOf(Firstlevel, 2).rows.empty());
 
-    const LayerTable& play = PlayTest::LayerTableOf(Firstlevel, 1);
+    const LayerTable& play = LayerTableOf(Firstlevel, 1);
     ASSERT_EQ(play.rows.size(), 339u);
     // Texts first, then the sounds; the particle systems last.
     for (std::size_t i = 0; i < play.rows.size(); ++i)
@@ -179,7 +180,7 @@ TEST(FirstlevelTables, LayersHoldTheirRowsInBuildOrder)
 // strip with one gap, and platform ledges of touching tiles.
 TEST(FirstlevelTables, TerrainFollowsItsLayout)
 {
-    const LayerTable& play = PlayTest::LayerTableOf(Firstlevel, 1);
+    const LayerTable& play = LayerTableOf(Firstlevel, 1);
     std::map<int, int> ground;
     std::vector<float> xs;
     for (const ContentRow* row : RowsNamed(play, "ground"))
@@ -223,11 +224,11 @@ TEST(FirstlevelTables, TerrainFollowsItsLayout)
 
 TEST(FirstlevelTables, TextsKeepTheirLines)
 {
-    const auto* tutorial = std::get_if<TextRow>(RowsNamed(PlayTest::LayerTableOf(Firstlevel, 1), "text6").front());
+    const auto* tutorial = std::get_if<TextRow>(RowsNamed(LayerTableOf(Firstlevel, 1), "text6").front());
     ASSERT_NE(tutorial, nullptr);
     EXPECT_STREQ(tutorial->text, "Shoot the quiver for the rapidfire power up!\n (Press 1 to activate)");
 
-    const auto* howTo = std::get_if<TextRow>(RowsNamed(PlayTest::LayerTableOf(Firstlevel, 1), "Instructions").front());
+    const auto* howTo = std::get_if<TextRow>(RowsNamed(LayerTableOf(Firstlevel, 1), "Instructions").front());
     ASSERT_NE(howTo, nullptr);
     std::vector<std::string> lines;
     std::istringstream text(howTo->text);
@@ -415,7 +416,7 @@ TEST_F(PlayTestFixture, FirstlevelBuildsEveryRowIntoItsLayer)
         std::size_t blocks = 0;
         for (const auto& [layer, objects] : {std::pair{0u, hud}, std::pair{1u, play}})
         {
-            const LayerTable& table = PlayTest::LayerTableOf(Firstlevel, layer);
+            const LayerTable& table = LayerTableOf(Firstlevel, layer);
             for (std::size_t i = 0; i < objects.size(); ++i, ++id)
             {
                 const Marrowgate::GameObject& object = *objects[i];

@@ -37,6 +37,7 @@ namespace
     constexpr uint32_t PlayFieldCount = 285;
 
     using PlayTest::Str;
+    using PlayTest::ObjectsOf;
 
     std::vector<int> Range(int first, int last)
     {
@@ -111,7 +112,7 @@ namespace
     std::vector<Built> PlayField(PlayTest::Session& play)
     {
         std::vector<Built> built;
-        for (Marrowgate::GameObject* object : PlayTest::ObjectsOf(*play.Level()->GetLayer(1)))
+        for (Marrowgate::GameObject* object : ObjectsOf(*play.Level()->GetLayer(1)))
         {
             const int number = static_cast<int>(object->GetID() - FirstPlayFieldId + 1);
             if (number <= static_cast<int>(PlayFieldCount))
@@ -149,7 +150,7 @@ TEST_F(PlayTestFixture, LastLevelBuildsItsLayersInOrder)
     // text and an icon.
     const std::vector<std::string> hudNames = {"Lives", "HP",     "rapidfire", "prayers", "Gold",      "HUD_Bar",
                                                "Hp",    "Lives",  "Gold",      "quiver",  "prayericon"};
-    const std::vector<Marrowgate::GameObject*> hud = PlayTest::ObjectsOf(*level->GetLayer(0));
+    const std::vector<Marrowgate::GameObject*> hud = ObjectsOf(*level->GetLayer(0));
     ASSERT_EQ(hud.size(), hudNames.size());
     for (std::size_t i = 0; i < hud.size(); ++i)
     {
@@ -194,7 +195,7 @@ TEST_F(PlayTestFixture, LastLevelBuildsItsLayersInOrder)
     for (const Built& built : field)
         EXPECT_EQ(dynamic_cast<Marrowgate::ParticleSystem*>(built.object) != nullptr, built.number >= 280)
             << "No. " << built.number;
-    const std::vector<Marrowgate::GameObject*> cameraLayer = PlayTest::ObjectsOf(*level->GetLayer(2));
+    const std::vector<Marrowgate::GameObject*> cameraLayer = ObjectsOf(*level->GetLayer(2));
     ASSERT_EQ(cameraLayer.size(), 1u);
     EXPECT_EQ(cameraLayer[0]->GetID(), 0u);
     EXPECT_EQ(Str(cameraLayer[0]->GetName()), "camera0");
@@ -338,7 +339,7 @@ TEST_F(PlayTestFixture, LastLevelLoadsEveryPictureSoundAndFont)
     PlayTest::Session play(MyGame::Level_menu);
     EnterLastLevel(play);
     auto& factory = static_cast<MyLevelFactory&>(*play.Game().GetLevelFactory());
-    std::vector<Marrowgate::GameObject*> objects = PlayTest::ObjectsOf(*play.Level()->GetLayer(0));
+    std::vector<Marrowgate::GameObject*> objects = ObjectsOf(*play.Level()->GetLayer(0));
     for (const Built& built : PlayField(play))
         objects.push_back(built.object);
     std::size_t sprites = 0, sounds = 0, texts = 0;

@@ -30,6 +30,8 @@ using namespace Brevonia::Content;
 namespace
 {
     using PlayTest::Str;
+    using PlayTest::LayerTableOf;
+    using PlayTest::ObjectsOf;
 
     bool IsHud(Marrowgate::GameObject* object)
     {
@@ -44,7 +46,7 @@ namespace
     // order with consecutive ids, kept in the table's object pointers.
     void ExpectBuiltFromTable(Marrowgate::Layer& layer, const LayerTable& table)
     {
-        const std::vector<Marrowgate::GameObject*> objects = PlayTest::ObjectsOf(layer);
+        const std::vector<Marrowgate::GameObject*> objects = ObjectsOf(layer);
         ASSERT_EQ(objects.size(), table.rows.size());
         for (std::size_t i = 0; i < objects.size(); ++i)
         {
@@ -66,14 +68,14 @@ TEST(Level0Content, HudTableListsTextsThenIcons)
         {"Marrowgate::Sprite", "Hp"}, {"Marrowgate::Sprite", "Lives"}, {"Marrowgate::Sprite", "Gold"},
         {"Marrowgate::Sprite", "quiver"}, {"Marrowgate::Sprite", "prayericon"},
     };
-    const LayerTable& hud = PlayTest::LayerTableOf(MyGame::Level_level0, 0);
+    const LayerTable& hud = LayerTableOf(MyGame::Level_level0, 0);
     ASSERT_EQ(hud.rows.size(), std::size(expected));
     for (std::size_t i = 0; i < hud.rows.size(); ++i)
     {
         EXPECT_STREQ(GetRowClass(hud.rows[i]), expected[i].first) << i;
         EXPECT_STREQ(GetRowName(hud.rows[i]), expected[i].second) << i;
     }
-    EXPECT_TRUE(PlayTest::LayerTableOf(MyGame::Level_level0, 2).rows.empty());
+    EXPECT_TRUE(LayerTableOf(MyGame::Level_level0, 2).rows.empty());
 }
 
 // The play field's names in build order, run by run.
@@ -102,7 +104,7 @@ TEST(Level0Content, PlayFieldTableListsItsObjectsInBuildOrder)
     for (const auto& [name, count] : runs)
         expected.insert(expected.end(), static_cast<std::size_t>(count), name);
     std::vector<std::string> names;
-    for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
+    for (const ContentRow& row : LayerTableOf(MyGame::Level_level0, 1).rows)
         names.emplace_back(GetRowName(row));
     EXPECT_EQ(names, expected);
 }
@@ -124,7 +126,7 @@ TEST(Level0Content, PlayFieldHasEachClassAsOftenAsTheLevelNeeds)
     };
     std::map<std::string, int> classes;
     std::map<std::string, int> names;
-    for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
+    for (const ContentRow& row : LayerTableOf(MyGame::Level_level0, 1).rows)
     {
         ++classes[GetRowClass(row)];
         ++names[GetRowName(row)];
@@ -142,7 +144,7 @@ TEST(Level0Content, TurnedAndFractionalTilesKeepTheirValues)
 {
     int turned = 0;
     bool fractional = false;
-    for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
+    for (const ContentRow& row : LayerTableOf(MyGame::Level_level0, 1).rows)
     {
         const auto* sprite = std::get_if<SpriteRow>(&row);
         if (sprite == nullptr || sprite->actor != 9)
@@ -171,18 +173,18 @@ TEST_F(PlayTestFixture, Level0BuildsItsLayersInBuildOrder)
     Marrowgate::Layer& cameraLayer = *level.GetLayer(2);
     EXPECT_EQ(Str(hud.GetName()), "level0_HUD");
 
-    ExpectBuiltFromTable(hud, PlayTest::LayerTableOf(MyGame::Level_level0, 0));
-    ExpectBuiltFromTable(field, PlayTest::LayerTableOf(MyGame::Level_level0, 1));
+    ExpectBuiltFromTable(hud, LayerTableOf(MyGame::Level_level0, 0));
+    ExpectBuiltFromTable(field, LayerTableOf(MyGame::Level_level0, 1));
     // The camera comes first, then the HUD, then the play field.
-    const std::vector<Marrowgate::GameObject*> cameras = PlayTest::ObjectsOf(cameraLayer);
+    const std::vector<Marrowgate::GameObject*> cameras = ObjectsOf(cameraLayer);
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(Str(cameras[0]->GetName()), "camera0");
-    EXPECT_EQ(PlayTest::ObjectsOf(hud).front()->GetID(), cameras[0]->GetID() + 1);
-    EXPECT_EQ(PlayTest::ObjectsOf(field).front()->GetID(), PlayTest::ObjectsOf(hud).back()->GetID() + 1);
+    EXPECT_EQ(ObjectsOf(hud).front()->GetID(), cameras[0]->GetID() + 1);
+    EXPECT_EQ(ObjectsOf(field).front()->GetID(), ObjectsOf(hud).back()->GetID() + 1);
 
-    for (Marrowgate::GameObject* object : PlayTest::ObjectsOf(hud))
+    for (Marrowgate::GameObject* object : ObjectsOf(hud))
         EXPECT_TRUE(IsHud(object)) << Str(object->GetName());
-    for (Marrowgate::GameObject* object : PlayTest::ObjectsOf(field))
+    for (Marrowgate::GameObject* object : ObjectsOf(field))
         EXPECT_FALSE(IsHud(object)) << Str(object->GetName());
 
 }
@@ -192,7 +194,7 @@ TEST_F(PlayTestFixture, Level0HudTextsRideOnTheirIcons)
 {
     PlayTest::Session play(MyGame::Level_level0);
     play.Step();
-    const LayerTable& hud = PlayTest::LayerTableOf(MyGame::Level_level0, 0);
+    const LayerTable& hud = LayerTableOf(MyGame::Level_level0, 0);
     for (const char* icon : {"Hp", "Lives", "Gold"})
     {
         SCOPED_TRACE(icon);
@@ -219,7 +221,7 @@ TEST_F(PlayTestFixture, Level0SpritesMatchTheirPicturesAndActors)
     const std::vector<Collision2D::CollisionActor*> actors = play.Game().GetCollisionAssets();
     for (uint32_t layer : {0u, 1u})
     {
-        const LayerTable& table = PlayTest::LayerTableOf(MyGame::Level_level0, layer);
+        const LayerTable& table = LayerTableOf(MyGame::Level_level0, layer);
         for (std::size_t i = 0; i < table.rows.size(); ++i)
         {
             auto* sprite = dynamic_cast<Marrowgate::Sprite*>(table.objects[i]);
@@ -250,7 +252,7 @@ namespace
     // looping ones play.
     void ExpectLoopsPlaying(PlayTest::Session& play)
     {
-        for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
+        for (const ContentRow& row : LayerTableOf(MyGame::Level_level0, 1).rows)
         {
             const auto* sound = std::get_if<SoundRow>(&row);
             if (sound == nullptr)

@@ -36,6 +36,8 @@ using namespace Brevonia::Content;
 
 namespace
 {
+    using PlayTest::LayerTableOf;
+    using PlayTest::ObjectsOf;
 
     using Segment = PlayTest::StaticSegment;
 
@@ -80,7 +82,7 @@ namespace
     std::vector<Floor> MovingFloors()
     {
         std::vector<Floor> floors;
-        for (const ContentRow& row : PlayTest::LayerTableOf(MyGame::Level_level0, 1).rows)
+        for (const ContentRow& row : LayerTableOf(MyGame::Level_level0, 1).rows)
         {
             const auto* sprite = std::get_if<SpriteRow>(&row);
             if (sprite == nullptr)
@@ -460,7 +462,7 @@ namespace
     {
         const Collision2D::CollisionLayer& shapes = CollisionShapesOf(game, layer);
         int32_t slot = 1;
-        for (Marrowgate::GameObject* object : PlayTest::ObjectsOf(layer))
+        for (Marrowgate::GameObject* object : ObjectsOf(layer))
         {
             auto* line = dynamic_cast<Marrowgate::Line*>(object);
             if (line == nullptr || slot >= shapes.GetStaticLineSegmentsNumber())

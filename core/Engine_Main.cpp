@@ -1,0 +1,46 @@
+// The program entry: kept apart from the application class, so that programs
+// with an entry of their own (the resource tools) never ask for
+// CreateApplication.
+
+#include "Engine_Application.h"
+
+#include "Core_Initializer.h"
+#include "Engine_BoundingVolume.h"
+#include "PAL_Events.h"
+
+namespace Engine {
+namespace {
+
+// Frees the bounding-volume scratch however Main is left.
+class ScratchScope {
+public:
+    ScratchScope() { BoundingVolume::CreateScratch(); }
+    ~ScratchScope() { BoundingVolume::DestroyScratch(); }
+    ScratchScope(const ScratchScope&) = delete;
+    ScratchScope& operator=(const ScratchScope&) = delete;
+};
+
+void RunFrames(Application& application)
+{
+    while (PAL::PumpMessages()) {
+        application.BeginFrame();
+        application.Update();
+        application.EndFrame();
+    }
+}
+
+} // namespace
+
+int Main(const char* commandLine)
+{
+    Core::Initializer initializer;
+    ScratchScope scratch;
+    Core::SmartPtr<Application> application = CreateApplication(commandLine != nullptr ? commandLine : "");
+    if (!application)
+        return 1;  // the game gave nothing to run
+    RunFrames(*application);
+    application->Shutdown();
+    return 0;
+}
+
+} // namespace Engine
