@@ -10,11 +10,12 @@ namespace Math
         file.Write(values, sizeof(values));
     }
 
-    // A failed read leaves the colour as it was.
-    void ReadColor(Core::File& file, Color& color)
+    bool ReadColor(Core::File& file, Color& color)
     {
         float values[4];
-        if (file.Read(values, sizeof(values)))
-            color = {values[0], values[1], values[2], values[3]};
+        if (!file.Read(values, sizeof(values)))
+            return false;
+        color = {values[0], values[1], values[2], values[3]};
+        return true;
     }
 }

@@ -19,7 +19,8 @@ namespace Math
         bool operator!=(const Color& o) const { return !(*this == o); }
     };
 
-    // Stream form: r, g, b, a as four little-endian floats (16 bytes).
+    // Stream form: r, g, b, a as four little-endian floats (16 bytes). A
+    // read that fails returns false and leaves the colour as it was.
     void WriteColor(Core::File& file, const Color& color);
-    void ReadColor(Core::File& file, Color& color);
+    bool ReadColor(Core::File& file, Color& color);
 }

@@ -23,9 +23,6 @@ namespace Marrowgate
                 file.WriteObject(object.Get());
         }
 
-        using RecordIO::ReadColour;
-        using RecordIO::WriteColour;
-
         // The smallest object reference: the present flag of a null one.
         constexpr uint32_t SmallestReference = 1;
     }
@@ -79,8 +76,8 @@ namespace Marrowgate
 
         RecordIO::WriteFlag(file, collisionDataVisible);
         RecordIO::WriteFlag(file, layerPartitionVisible);
-        WriteColour(file, collisionDataColor);
-        WriteColour(file, layerPartitionColor);
+        Math::WriteColor(file, collisionDataColor);
+        Math::WriteColor(file, layerPartitionColor);
         file.WriteValue(gridOrigin.x);
         file.WriteValue(gridOrigin.y);
         file.WriteValue(gridWidth);
@@ -145,9 +142,10 @@ namespace Marrowgate
             return;
 
         uint8_t flags[2] = {0, 0};
-        if (!file.ReadValue(flags[0]) || !file.ReadValue(flags[1]) || !ReadColour(file, collisionDataColor) ||
-            !ReadColour(file, layerPartitionColor) || !file.ReadValue(gridOrigin.x) || !file.ReadValue(gridOrigin.y) ||
-            !file.ReadValue(gridWidth) || !file.ReadValue(gridHeight) || !file.ReadValue(gridCellSize))
+        if (!file.ReadValue(flags[0]) || !file.ReadValue(flags[1]) ||
+            !Math::ReadColor(file, collisionDataColor) || !Math::ReadColor(file, layerPartitionColor) ||
+            !file.ReadValue(gridOrigin.x) || !file.ReadValue(gridOrigin.y) || !file.ReadValue(gridWidth) ||
+            !file.ReadValue(gridHeight) || !file.ReadValue(gridCellSize))
         {
             file.SetReadError();
             return;

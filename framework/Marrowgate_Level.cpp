@@ -26,9 +26,6 @@ namespace Marrowgate
             return game != nullptr ? game->GetSceneGraph().Get() : nullptr;
         }
 
-        using RecordIO::ReadColour;
-        using RecordIO::WriteColour;
-
         bool ReadFlag(Core::File& file, bool& flag)
         {
             uint8_t byte = 0;
@@ -293,7 +290,7 @@ namespace Marrowgate
         file.WriteValue(static_cast<uint32_t>(viewports.size()));
         for (const Core::SmartPtr<Viewport>& viewport : viewports)
             file.WriteObject(viewport.Get());
-        WriteColour(file, clearColor);
+        Math::WriteColor(file, clearColor);
         Core::WriteString(file, name);
         file.WriteObject(jukeBox.Get());
         RecordIO::WriteFlag(file, released);
@@ -349,7 +346,7 @@ namespace Marrowgate
         }
         viewports = read;
         Core::SmartPtr<Core::Object> music;
-        if (!ReadColour(file, clearColor))
+        if (!Math::ReadColor(file, clearColor))
         {
             file.SetReadError();
             return;

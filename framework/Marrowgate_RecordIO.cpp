@@ -6,24 +6,6 @@ namespace Marrowgate
 {
     namespace RecordIO
     {
-        void WriteColour(Core::File& file, const Math::Color& colour)
-        {
-            file.WriteValue(colour.r);
-            file.WriteValue(colour.g);
-            file.WriteValue(colour.b);
-            file.WriteValue(colour.a);
-        }
-
-        bool ReadColour(Core::File& file, Math::Color& colour)
-        {
-            Math::Color read;
-            if (!file.ReadValue(read.r) || !file.ReadValue(read.g) || !file.ReadValue(read.b) ||
-                !file.ReadValue(read.a))
-                return false;
-            colour = read;
-            return true;
-        }
-
         Core::Object* AsObject(Layer* layer)
         {
             return layer;

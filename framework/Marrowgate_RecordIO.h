@@ -4,7 +4,6 @@
 
 #include "Core_File.h"
 #include "Core_String.h"
-#include "Math_Color.h"
 
 #include <cstdint>
 
@@ -20,11 +19,6 @@ namespace Marrowgate
         }
 
         using Core::ReadCount;
-
-        // A colour as four floats, red first. A read that fails leaves the
-        // colour as it was.
-        void WriteColour(Core::File& file, const Math::Color& colour);
-        bool ReadColour(Core::File& file, Math::Color& colour);
 
         // Whether a file or folder name read from a stream may be joined to
         // a resource folder: not empty, no separator of either kind, neither

@@ -116,9 +116,7 @@ namespace
 
     void StandAt(Marrowgate::GameObject& archer, float x, float feet)
     {
-        archer.SetPosition(x, feet + Feet + 0.5f);
-        archer.SetOldPosition(x, feet + Feet + 0.5f);
-        archer.SetVelocity(Math::Vector2D(0.0f, 0.0f));
+        PlayTest::Place(archer, x, feet + Feet + 0.5f);
     }
 
     void JumpAndWatch(PlayTest::Session& play, Marrowgate::GameObject& archer, const Jump& jump, HangWatch& watch)

@@ -1,5 +1,6 @@
 #include "PlayTest.h"
 
+#include "Brevonia_Gameplay.h"
 #include "Core_Initializer.h"
 #include "Internal_RenderQueue.h"
 #include "Input_Keyboard.h"
@@ -33,8 +34,7 @@ namespace PlayTest
 
     void Place(Marrowgate::GameObject& object, float x, float y)
     {
-        object.SetPosition(x, y);
-        object.SetOldPosition(x, y);
+        Brevonia::MoveWithoutSweep(object, x, y);
         object.SetVelocity(Math::Vector2D(0.0f, 0.0f));
     }
 
