@@ -75,14 +75,38 @@ namespace PAL
             pthread_setschedparam(handle, policy, &param);
         }
 
-        template <typename T>
-        bool EraseEntry(std::list<T>& list, const T* entry)
+        // Holds a manager's own mutex, which guards its lock lists, for one
+        // scope; none while the manager creates that mutex, its first.
+        class LockListGuard
         {
-            auto it = std::find_if(list.begin(), list.end(), [entry](const T& item) { return &item == entry; });
+        public:
+            explicit LockListGuard(Mutex* own) : mutex(own)
+            {
+                if (mutex != nullptr)
+                    pthread_mutex_lock(&mutex->native);
+            }
+            ~LockListGuard()
+            {
+                if (mutex != nullptr)
+                    pthread_mutex_unlock(&mutex->native);
+            }
+            LockListGuard(const LockListGuard&) = delete;
+            LockListGuard& operator=(const LockListGuard&) = delete;
+
+        private:
+            Mutex* mutex;
+        };
+
+        // Destroys the lock whose handle is given and removes its entry, when
+        // the list holds it.
+        template <typename T, typename Destroy>
+        void DestroyListedLock(std::list<T>& list, const T* handle, Destroy destroy)
+        {
+            auto it = std::find_if(list.begin(), list.end(), [handle](const T& item) { return &item == handle; });
             if (it == list.end())
-                return false;
+                return;
+            destroy(*it);
             list.erase(it);
-            return true;
         }
 
         void DestroyNativeMutex(Mutex& mutex)
@@ -166,6 +190,9 @@ namespace PAL
 
     // ---- Locks -----------------------------------------------------------
 
+    // The lock lists are guarded by the manager's own mutex: a session's
+    // worker creates and destroys the locks of its connections while the
+    // owner's thread creates and destroys others.
     Mutex* ThreadManager::CreateMutex(int type)
     {
         pthread_mutexattr_t attributes;
@@ -174,6 +201,7 @@ namespace PAL
         Mutex* created = nullptr;
         if (pthread_mutexattr_settype(&attributes, type) == 0)
         {
+            LockListGuard guard(ownMutex);
             Mutex& entry = mutexes.emplace_back();
             if (pthread_mutex_init(&entry.native, &attributes) == 0)
                 created = &entry;
@@ -186,6 +214,7 @@ namespace PAL
 
     ReadWriteLock* ThreadManager::CreateReadWriteLock()
     {
+        LockListGuard guard(ownMutex);
         ReadWriteLock& entry = readWriteLocks.emplace_back();
         if (pthread_rwlock_init(&entry.native, nullptr) == 0)
             return &entry;
@@ -195,6 +224,7 @@ namespace PAL
 
     Condition* ThreadManager::CreateCondition()
     {
+        LockListGuard guard(ownMutex);
         Condition& entry = conditions.emplace_back();
         if (pthread_cond_init(&entry.native, nullptr) == 0)
             return &entry;
@@ -251,35 +281,24 @@ namespace PAL
     {
         if (mutex == nullptr || mutex == ownMutex)
             return;
-        auto it = std::find_if(mutexes.begin(), mutexes.end(), [mutex](const Mutex& m) { return &m == mutex; });
-        if (it == mutexes.end())
-            return;
-        DestroyNativeMutex(*it);
-        mutexes.erase(it);
+        LockListGuard guard(ownMutex);
+        DestroyListedLock(mutexes, mutex, DestroyNativeMutex);
     }
 
     void ThreadManager::DestroyReadWriteLock(ReadWriteLock* lock)
     {
         if (lock == nullptr)
             return;
-        auto it = std::find_if(readWriteLocks.begin(), readWriteLocks.end(),
-                               [lock](const ReadWriteLock& l) { return &l == lock; });
-        if (it == readWriteLocks.end())
-            return;
-        DestroyNativeReadWriteLock(*it);
-        readWriteLocks.erase(it);
+        LockListGuard guard(ownMutex);
+        DestroyListedLock(readWriteLocks, lock, DestroyNativeReadWriteLock);
     }
 
     void ThreadManager::DestroyCondition(Condition* condition)
     {
         if (condition == nullptr)
             return;
-        auto it = std::find_if(conditions.begin(), conditions.end(),
-                               [condition](const Condition& c) { return &c == condition; });
-        if (it == conditions.end())
-            return;
-        DestroyNativeCondition(*it);
-        conditions.erase(it);
+        LockListGuard guard(ownMutex);
+        DestroyListedLock(conditions, condition, DestroyNativeCondition);
     }
 
     int ThreadManager::GetThreadCount() const
@@ -288,9 +307,23 @@ namespace PAL
         return static_cast<int>(threads.size());
     }
 
-    int ThreadManager::GetMutexCount() const { return static_cast<int>(mutexes.size()); }
-    int ThreadManager::GetReadWriteLockCount() const { return static_cast<int>(readWriteLocks.size()); }
-    int ThreadManager::GetConditionCount() const { return static_cast<int>(conditions.size()); }
+    int ThreadManager::GetMutexCount() const
+    {
+        LockListGuard guard(ownMutex);
+        return static_cast<int>(mutexes.size());
+    }
+
+    int ThreadManager::GetReadWriteLockCount() const
+    {
+        LockListGuard guard(ownMutex);
+        return static_cast<int>(readWriteLocks.size());
+    }
+
+    int ThreadManager::GetConditionCount() const
+    {
+        LockListGuard guard(ownMutex);
+        return static_cast<int>(conditions.size());
+    }
 
     // ---- Threads ---------------------------------------------------------
 

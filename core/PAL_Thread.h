@@ -120,7 +120,7 @@ namespace PAL
         std::list<Mutex> mutexes;
         std::list<ReadWriteLock> readWriteLocks;
         std::list<Condition> conditions;
-        Mutex* ownMutex = nullptr;
+        Mutex* ownMutex = nullptr;  // guards the three lock lists
         bool tearingDown = false;
         int stopWait = 500;
     };

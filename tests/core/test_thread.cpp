@@ -83,6 +83,52 @@ TEST(ThreadLocks, ManagerKeepsItsLocksInLists)
     EXPECT_TRUE(manager.Unlock(foreign));
 }
 
+// A session's worker creates and destroys its connections' locks while the
+// owner's thread creates and destroys others on the same manager.
+TEST(ThreadLocks, ThreadsCreateAndDestroyLocksOfOneManagerAtOnce)
+{
+    struct Churn
+    {
+        PAL::ThreadManager manager;
+        std::atomic<bool> go{false};
+        std::atomic<int> finished{0};
+        std::atomic<int> failures{0};
+
+        void Run()
+        {
+            while (!go.load())
+                PAL::Yield();
+            for (int round = 0; round < 1000; ++round)
+            {
+                PAL::Mutex* mutex = manager.CreateMutex(0);
+                PAL::ReadWriteLock* lock = manager.CreateReadWriteLock();
+                PAL::Condition* condition = manager.CreateCondition();
+                const bool usable = manager.Lock(mutex) && manager.Unlock(mutex) && manager.WriteLock(lock) &&
+                                    manager.UnlockReadWrite(lock) && manager.Signal(condition, true);
+                failures += usable ? 0 : 1;
+                manager.GetMutexCount();
+                manager.DestroyCondition(condition);
+                manager.DestroyReadWriteLock(lock);
+                manager.DestroyMutex(mutex);
+            }
+            ++finished;
+        }
+    } churn;
+    constexpr int Workers = 3;
+    for (int i = 0; i < Workers; ++i)
+    {
+        auto run = [](PAL::Thread* thread) { static_cast<Churn*>(thread->GetUserData())->Run(); };
+        ASSERT_NE(churn.manager.CreateThread(nullptr, run, &churn, 0, true), nullptr);
+    }
+    churn.go = true;
+    churn.Run();
+    ASSERT_TRUE(WaitUntil([&] { return churn.finished.load() == Workers + 1; }));
+    EXPECT_EQ(churn.failures, 0);
+    EXPECT_EQ(churn.manager.GetMutexCount(), 1);
+    EXPECT_EQ(churn.manager.GetReadWriteLockCount(), 0);
+    EXPECT_EQ(churn.manager.GetConditionCount(), 0);
+}
+
 TEST(ThreadLocks, TryWriteLockFailsWhileReadLocked)
 {
     PAL::ThreadManager manager;
