@@ -85,10 +85,12 @@ namespace Network
         if (!started)
             return false;
         started = false;
-        StopBroadcast();
+        // The worker first: it creates and destroys locks and entries of the
+        // tables that the rest of the stop tears down.
         threads.StopThread(worker, false);
         WaitForFlag(workerEnded, WorkerEndWaits);
         worker = nullptr;
+        StopBroadcast();
         CloseAllSockets();
         dispatcher.Stop();
         dispatcher.DeliverAll();
