@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
 # once in the Release build (the one the benchmarks are measured in) and once
-# under AddressSanitizer + UBSan. Warnings are errors in both. Starts a
-# virtual X display when none is set.
+# under AddressSanitizer + UBSan; then the thread layer's and the network's
+# tests a third time under ThreadSanitizer. Warnings are errors in all three.
+# Starts a virtual X display when none is set.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${MARROW_JOBS:-$(nproc)}
@@ -15,6 +16,11 @@ scripts/setup.sh build-release -DCMAKE_BUILD_TYPE=Release -DMARROW_WERROR=ON -DM
 # no longer reads the full debug information of a whole test program.
 scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON -DMARROW_UNITY=ON
+# ThreadSanitizer (g++'s libtsan2, which comes with it) over the code that
+# runs threads: core and network, the modules their tests link, and only
+# the core and network test programs. Built as the tree above is.
+scripts/setup.sh build-tsan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMARROW_TSAN=ON -DMARROW_WERROR=ON -DMARROW_UNITY=ON
 
 xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
@@ -41,6 +47,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 # driver's block on the main thread), which kills the checker at exit.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A race ends the process that saw it at once, with exit code 66: its test
+# fails, or the test whose forked child it was sees the child fail. Each
+# process's verdict is its own (tests/support/ThreadSanitizerVerdict.cpp).
+export TSAN_OPTIONS="halt_on_error=1:exitcode=66"
 
 # run_suite BUILD_DIR TIMEOUT: the whole suite of one build. The audio tests
 # labelled realtime-audio listen to a device that mixes in real time on its
@@ -55,3 +65,5 @@ echo "== tests: Release build =="
 run_suite build-release 600
 echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer =="
 run_suite build-asan 900
+echo "== tests: ThreadSanitizer (thread layer and network) =="
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 900

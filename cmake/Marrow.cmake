@@ -105,8 +105,16 @@ function(marrow_tests name)
   marrow_batch(${name}_tests 8)
   # The test programs' own code does little of the work they run: under the
   # sanitizers it is not optimised, which saves a third of its compile time.
-  if(MARROW_SANITIZE)
+  if(MARROW_SANITIZE OR MARROW_TSAN)
     target_compile_options(${name}_tests PRIVATE -O0)
+  endif()
+  # Each process's ThreadSanitizer verdict its own, forked children included
+  # (tests/support/ThreadSanitizerVerdict.cpp); the runtime finds the hooks
+  # among the program's exported symbols.
+  if(MARROW_TSAN)
+    target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/ThreadSanitizerVerdict.cpp)
+    target_link_options(${name}_tests PRIVATE
+      -Wl,--export-dynamic-symbol=__tsan_on_report -Wl,--export-dynamic-symbol=__tsan_on_finalize)
   endif()
   # g++ 12 at -O3 reports overlapping copies and uninitialised reads inside
   # inlined std::string code that cannot happen (its bugs 105329, 105545,
