@@ -187,11 +187,25 @@ namespace
         void TearDown() override
         {
             net.Shutdown();
-            if (hostPid > 0)
+            StopHost();
+        }
+
+        // Ends the host process. A host that ended by itself before it was
+        // told to has failed (a sanitizer's report ends it at once).
+        void StopHost()
+        {
+            if (hostPid <= 0)
+                return;
+            int status = 0;
+            if (waitpid(hostPid, &status, WNOHANG) == hostPid)
+                ADD_FAILURE() << "the host ended early, " << (WIFEXITED(status) ? "with exit code " : "by signal ")
+                              << (WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+            else
             {
                 kill(hostPid, SIGKILL);
                 waitpid(hostPid, nullptr, 0);
             }
+            hostPid = -1;
         }
 
         void StartClient()
@@ -402,9 +416,7 @@ namespace
             [] { return false; }, 200);
         EXPECT_EQ(net.GetFoundSessions().size(), 1u);
 
-        kill(hostPid, SIGKILL);
-        waitpid(hostPid, nullptr, 0);
-        hostPid = -1;
+        StopHost();
         EXPECT_TRUE(PumpFrames([this] { return FindSession() == nullptr; }, 3000));
     }
 

@@ -18,6 +18,9 @@ namespace
 
     constexpr double RunMs = 3000.0;
     constexpr double StallMs = 2000.0;
+    // Only a child that never gets its loop going waits this long: under a
+    // sanitizer on a busy machine, starting its threads takes seconds.
+    constexpr double StartMs = 30000.0;
 
     // Threads that open connections to a listener in batches and close
     // each batch at once, until stopped.
@@ -85,6 +88,7 @@ namespace
             !session.GetSocketAddress(4, udp))
             return 1;
         Churn churn(listener, 4);
+        shared.ready = true;
         while (!shared.stop.load())
         {
             uint32_t dispatched = 0;
@@ -100,6 +104,7 @@ namespace
     {
         WatchedRun run;
         ASSERT_TRUE(run.Start(&RunAnsweringSession));
+        ASSERT_TRUE(run.WaitReady(StartMs));
         ASSERT_EQ(run.Watch(RunMs, StallMs, [] { PAL::Sleep(5); }), RunEnd::Finished);
         EXPECT_EQ(run.GetExitCode(), 0);
     }
@@ -126,7 +131,7 @@ namespace
     {
         WatchedRun run;
         ASSERT_TRUE(run.Start(&RunChurnHost));
-        ASSERT_TRUE(run.WaitReady(5000));
+        ASSERT_TRUE(run.WaitReady(StartMs));
         const Network::SocketAddress host = Address(run.Shared().port.load());
 
         RawPeer member(host);
