@@ -419,4 +419,53 @@ namespace
             }
         }
     }
+
+    // Objects dropped onto floors of the level's geometry: the names the
+    // level lets through its geometry fall on through it, the others land
+    // and stand on it; where every contact is accepted all of them land.
+    TEST_F(ContactRulesPhysics, PassThroughNamesFallThroughTheLevelsFloor)
+    {
+        struct Dropped
+        {
+            const char* name;
+            bool passes;
+        };
+        struct Row
+        {
+            uint32_t level;
+            std::vector<Dropped> dropped;
+        };
+        const Row rows[] = {
+            {MyGame::Level_LastLevel, {{"wall", true}, {"leftsaw", true}, {"archer", false}, {"IGNITION", false}}},
+            {MyGame::Level_level0, {{"platform", true}, {"gold", false}}},
+            {MyGame::Level_firstlevel, {{"totem", true}, {"herb1", false}}},
+            {MyGame::Level_menu, {{"wall", false}}},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(levelNames[row.level]);
+            StartPlayField(row.level);
+            Collision2D::CollisionActor* ball = Ball(10.0f);
+            std::vector<Marrowgate::GameObject*> objects;
+            for (std::size_t i = 0; i < row.dropped.size(); ++i)
+            {
+                const float x = -300.0f + 150.0f * static_cast<float>(i);
+                layer->AddStaticLineSegment(Math::Point2D(x - 50.0f, 0.0f), Math::Point2D(x + 50.0f, 0.0f), 0, 0);
+                objects.push_back(Body(row.dropped[i].name, ball, x, 40.0f, 600.0f));
+            }
+            for (int frame = 0; frame < 61; ++frame)
+                game->Step();
+            for (std::size_t i = 0; i < row.dropped.size(); ++i)
+            {
+                if (row.dropped[i].passes)
+                {
+                    EXPECT_LT(objects[i]->GetPositionY(), -100.0f) << row.dropped[i].name;
+                }
+                else
+                {
+                    EXPECT_NEAR(objects[i]->GetPositionY(), 10.0f, 0.5f) << row.dropped[i].name;
+                }
+            }
+        }
+    }
 }
