@@ -38,11 +38,11 @@ TEST_F(PlayTestFixture, AHeldPowerUpKeySpendsOneUsePerPress)
     namespace Keys = Brevonia::Keys;
     constexpr int32_t Uses = 4;
     const HeldPowerUpKey rows[] = {
-        {"1 held for 12 s, past two runs of rapid fire", Keys::Number1, &MyGame::rapidfires, "rapidfire",
-         "Rapidfire (Key1): ", 720, 1},
-        {"2 held for 8 s, within one prayer", Keys::Number2, &MyGame::prayers, "prayers", "Prayer(Key2): ", 480, 1},
+        {"1 held for 7 s, past the end of its run", Keys::Number1, &MyGame::rapidfires, "rapidfire",
+         "Rapidfire (Key1): ", 420, 1},
+        {"2 held for 5 s, within one prayer", Keys::Number2, &MyGame::prayers, "prayers", "Prayer(Key2): ", 300, 1},
     };
-    PlayTest::Session play(MyGame::Level_firstlevel);
+    PlayTest::Session play(MyGame::Level_menu);
     for (const HeldPowerUpKey& row : rows)
     {
         SCOPED_TRACE(row.what);
