@@ -212,11 +212,25 @@ namespace
                         {"scrap", "scrap", Keep},
                         {"archer", "quiver", Keep},
                         {"archer", Geometry, Keep, 0.0f, 0.0f},
-                        {"scrap", Geometry, PassThrough},
-                        {"moveplat", Geometry, PassThrough},
+                        // The closing wall slides through the level's
+                        // geometry, as do the bosses, saws and scrap.
+                        {"wall", Geometry, PassThrough},
+                        {"boss", Geometry, PassThrough},
+                        {"fireball", Geometry, PassThrough},
                         {"flyingenemy", Geometry, PassThrough},
+                        {"leftboss", Geometry, PassThrough},
+                        {"leftsaw", Geometry, PassThrough},
+                        {"moveplat", Geometry, PassThrough},
+                        {"rightboss", Geometry, PassThrough},
+                        {"rightsaw", Geometry, PassThrough},
+                        {"scrap", Geometry, PassThrough},
+                        {"teleport", Geometry, PassThrough},
+                        {"totem", Geometry, PassThrough},
                         {"IGNITION", Geometry, Keep},
                         {"travelator", Geometry, Keep},
+                        {"arrow", Geometry, Keep},
+                        {"gold", Geometry, Keep},
+                        {"herb1", Geometry, Keep},
                     });
     }
 

@@ -4,6 +4,7 @@
 // display (the game owns a window and a renderer).
 
 #include "../framework/game_test_fixture.h"
+#include "test_contact_rules_one_way.h"
 
 #include "Brevonia_MyGame.h"
 #include "Collision_CollisionActor.h"
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -196,14 +199,15 @@ namespace
             ContactRulesGame::Stop();
         }
 
-        // Starts a playable level with a collision grid on its play field and
-        // velocities in pixels per second.
-        void StartPlayField(uint32_t index)
+        // Starts a playable level with a collision grid on its play field,
+        // a square around the origin, and velocities in pixels per second.
+        void StartPlayField(uint32_t index, int32_t size = 800)
         {
             StartAt(index);
             game->GetPhysicsEngine()->SetScale(1.0f);
             layer = game->GetCurrentLevel()->GetLayer(0);
-            layer->SetCollisionProperties(Math::Point2D(-400.0f, -400.0f), 800, 800, 50);
+            const float corner = -0.5f * static_cast<float>(size);
+            layer->SetCollisionProperties(Math::Point2D(corner, corner), size, size, 50);
         }
 
         // One collision frame holding a circle or a segment, as an actor of
@@ -358,6 +362,109 @@ namespace
             else
             {
                 EXPECT_NEAR(archer->GetPositionX(), -60.0f + 30.0f * pace.x / 60.0f, 0.01f);
+            }
+        }
+    }
+
+    // Every one-way pair of each level, the two objects running into each
+    // other at the same pace, each pair on a square of its own: the first of
+    // the pair is stopped as by a fixed obstacle, the second keeps its pace
+    // through it untouched.
+    TEST_F(ContactRulesPhysics, InEveryOneWayPairOnlyTheFirstObjectIsStopped)
+    {
+        constexpr float Pace = 60.0f;
+        constexpr float Spacing = 120.0f;
+        constexpr int Columns = 10;
+        constexpr int Frames = 20;
+        struct Runners
+        {
+            std::string pair;
+            Marrowgate::GameObject* stopped;
+            Marrowgate::GameObject* passing;
+            float passingStartX;
+        };
+        for (const OneWayContacts::Level& level : OneWayContacts::levels)
+        {
+            SCOPED_TRACE(level.name);
+            StartPlayField(level.index, 1600);
+            Collision2D::CollisionActor* ball = Ball(10.0f);
+            std::vector<Runners> runners;
+            OneWayContacts::ForEachPair(level, [&](std::string_view stopped, std::string_view by) {
+                const int slot = static_cast<int>(runners.size());
+                const float x = -700.0f + Spacing * static_cast<float>(slot % Columns);
+                const float y = -700.0f + Spacing * static_cast<float>(slot / Columns);
+                const std::string a(stopped);
+                const std::string b(by);
+                runners.push_back({"\"" + a + "\" stopped by \"" + b + "\"", Body(a.c_str(), ball, x - 15.0f, y, 0.0f),
+                                   Body(b.c_str(), ball, x + 15.0f, y, 0.0f), x + 15.0f});
+            });
+            game->Step();   // all join the play field
+            for (const Runners& r : runners)
+            {
+                ASSERT_TRUE(r.stopped->SetVelocity(Math::Vector2D(Pace, 0.0f)));
+                ASSERT_TRUE(r.passing->SetVelocity(Math::Vector2D(-Pace, 0.0f)));
+            }
+            for (int frame = 0; frame < Frames; ++frame)
+            {
+                game->Step();
+                for (const Runners& r : runners)
+                {
+                    ASSERT_EQ(Velocity(r.passing), Math::Vector2D(-Pace, 0.0f)) << r.pair << ", frame " << frame;
+                }
+            }
+            for (const Runners& r : runners)
+            {
+                EXPECT_NEAR(r.passing->GetPositionX(), r.passingStartX - Frames * Pace / 60.0f, 0.01f) << r.pair;
+                EXPECT_LE(Velocity(r.stopped).x, 0.0f) << r.pair;
+            }
+        }
+    }
+
+    // Objects dropped onto floors of the level's geometry: the names the
+    // level lets through its geometry fall on through it, the others land
+    // and stand on it; where every contact is accepted all of them land.
+    TEST_F(ContactRulesPhysics, PassThroughNamesFallThroughTheLevelsFloor)
+    {
+        struct Dropped
+        {
+            const char* name;
+            bool passes;
+        };
+        struct Row
+        {
+            uint32_t level;
+            std::vector<Dropped> dropped;
+        };
+        const Row rows[] = {
+            {MyGame::Level_LastLevel, {{"wall", true}, {"leftsaw", true}, {"archer", false}, {"IGNITION", false}}},
+            {MyGame::Level_level0, {{"platform", true}, {"gold", false}}},
+            {MyGame::Level_firstlevel, {{"totem", true}, {"herb1", false}}},
+            {MyGame::Level_menu, {{"wall", false}}},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(levelNames[row.level]);
+            StartPlayField(row.level);
+            Collision2D::CollisionActor* ball = Ball(10.0f);
+            std::vector<Marrowgate::GameObject*> objects;
+            for (std::size_t i = 0; i < row.dropped.size(); ++i)
+            {
+                const float x = -300.0f + 150.0f * static_cast<float>(i);
+                layer->AddStaticLineSegment(Math::Point2D(x - 50.0f, 0.0f), Math::Point2D(x + 50.0f, 0.0f), 0, 0);
+                objects.push_back(Body(row.dropped[i].name, ball, x, 40.0f, 600.0f));
+            }
+            for (int frame = 0; frame < 61; ++frame)
+                game->Step();
+            for (std::size_t i = 0; i < row.dropped.size(); ++i)
+            {
+                if (row.dropped[i].passes)
+                {
+                    EXPECT_LT(objects[i]->GetPositionY(), -100.0f) << row.dropped[i].name;
+                }
+                else
+                {
+                    EXPECT_NEAR(objects[i]->GetPositionY(), 10.0f, 0.5f) << row.dropped[i].name;
+                }
             }
         }
     }

@@ -92,7 +92,8 @@ TEST_F(PlayTestFixture, EachScreenSetsItsRunVariables)
     }
 }
 
-// The timed screens last their time whatever the player clicks, then pass on.
+// The timed screens pass on after their time: those a click cannot shorten
+// are clicked meanwhile, the others (which a click leaves) see no input.
 TEST_F(PlayTestFixture, TimedScreensPassOnAfterTheirTime)
 {
     struct Timed
@@ -100,18 +101,20 @@ TEST_F(PlayTestFixture, TimedScreensPassOnAfterTheirTime)
         uint32_t from;
         int seconds;
         uint32_t to;
+        bool clickedMeanwhile;
     };
-    const Timed screens[] = {{MyGame::Level_Gameover, 5, MyGame::Level_menu},
-                             {MyGame::Level_LevelClear, 5, MyGame::Level_intermediate},
-                             {MyGame::Level_gameclear, 5, MyGame::Level_credits},
-                             {MyGame::Level_credits, 10, MyGame::Level_menu}};
+    const Timed screens[] = {{MyGame::Level_opening, 6, MyGame::Level_menu, false},
+                             {MyGame::Level_Gameover, 5, MyGame::Level_menu, true},
+                             {MyGame::Level_LevelClear, 5, MyGame::Level_intermediate, true},
+                             {MyGame::Level_gameclear, 5, MyGame::Level_credits, true},
+                             {MyGame::Level_credits, 10, MyGame::Level_menu, false}};
     PlayTest::Session play;
     for (const Timed& screen : screens)
     {
         SCOPED_TRACE(screen.from);
         play.GoToLevel(screen.from);
         int frames = screen.seconds * 60 - 10;
-        if (screen.from != MyGame::Level_credits)
+        if (screen.clickedMeanwhile)
         {
             play.Step(60);
             play.Click();

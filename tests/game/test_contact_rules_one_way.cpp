@@ -1,0 +1,60 @@
+// The direction of every one-way contact, asked of the rules in both orders:
+// the object stopped, as object A, keeps the contact with the one-way flag
+// set (it alone responds); the other, as object A, drops it.
+
+#include "test_contact_rules_one_way.h"
+
+#include "Marrowgate_Game.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace
+{
+    struct OneWayAnswer
+    {
+        bool keep;
+        bool oneWay;
+        bool operator==(const OneWayAnswer&) const = default;
+    };
+
+    std::ostream& operator<<(std::ostream& out, const OneWayAnswer& answer)
+    {
+        return out << (answer.keep ? "kept" : "dropped") << (answer.oneWay ? ", one way" : "");
+    }
+
+    OneWayAnswer AskInOrder(const ContactRuleSet& rules, std::string_view a, std::string_view b)
+    {
+        float restitution = 0.3f;
+        float friction = 0.5f;
+        Marrowgate::Game::SetOneWayCollision(false);
+        const bool keep = rules.Apply(a, &b, restitution, friction);
+        const OneWayAnswer answer{keep, Marrowgate::Game::GetOneWayCollision()};
+        Marrowgate::Game::SetOneWayCollision(false);
+        return answer;
+    }
+
+    TEST(ContactRules, EveryOneWayPairStopsOnlyItsFirstObject)
+    {
+        for (const OneWayContacts::Level& level : OneWayContacts::levels)
+        {
+            SCOPED_TRACE(level.name);
+            const ContactRuleSet& rules = level.rules();
+            std::set<std::pair<std::string_view, std::string_view>> pairs;
+            OneWayContacts::ForEachPair(level, [&](std::string_view stopped, std::string_view by) {
+                const std::string pair = "\"" + std::string(stopped) + "\" stopped by \"" + std::string(by) + "\"";
+                EXPECT_TRUE(pairs.insert({stopped, by}).second) << pair << " listed twice";
+                EXPECT_EQ(AskInOrder(rules, stopped, by), (OneWayAnswer{true, true})) << pair;
+                EXPECT_EQ(AskInOrder(rules, by, stopped), (OneWayAnswer{false, false})) << pair;
+            });
+            // And the rules know no other one-way pair.
+            std::size_t oneWayFilters = 0;
+            for (const PairFilter& filter : rules.GetPairFilters())
+                oneWayFilters += filter.action == ContactFilterAction::OneWay ? 1 : 0;
+            EXPECT_EQ(pairs.size(), oneWayFilters);
+        }
+    }
+}
