@@ -75,7 +75,7 @@ TEST(ResourceTree, EveryImageIsAWholeGridOfCellsThatEachDrawSomething)
         ASSERT_EQ(p.width, e.columns * e.cellWidth);
         ASSERT_EQ(p.height, e.rows * e.cellHeight);
         for (int cell = 0; cell < ShownCells(e); ++cell) {
-            const int x0 = (cell % e.columns) * e.cellWidth, y0 = (cell / e.columns) * e.cellHeight;
+            const auto [x0, y0] = Resgen::FramePlace(e, cell);
             int visible = 0;
             for (int y = y0; y < y0 + e.cellHeight; ++y)
                 for (int x = x0; x < x0 + e.cellWidth; ++x)
@@ -97,8 +97,8 @@ TEST(ResourceTree, AnimatedSheetsChangeFromFrameToFrame)
         const Picture p = Load(std::string(e.path));
         ASSERT_NE(p.pixels, nullptr);
         for (int cell = 1; cell < ShownCells(e); ++cell) {
-            const int ax = ((cell - 1) % e.columns) * e.cellWidth, ay = ((cell - 1) / e.columns) * e.cellHeight;
-            const int bx = (cell % e.columns) * e.cellWidth, by = (cell / e.columns) * e.cellHeight;
+            const auto [ax, ay] = Resgen::FramePlace(e, cell - 1);
+            const auto [bx, by] = Resgen::FramePlace(e, cell);
             bool differs = false;
             for (int y = 0; y < e.cellHeight && !differs; ++y)
                 for (int x = 0; x < e.cellWidth && !differs; ++x)

@@ -91,27 +91,46 @@ Painter Find(std::string_view key)
     return nullptr;
 }
 
-}  // namespace
-
-bool HasPainter(std::string_view art) { return Find(SplitArt(art).first) != nullptr; }
-
-bool PaintSheet(const ResourceEntry& entry, TextPainter& text, Canvas& sheet)
+// Paints one frame on a canvas the size of one cell.
+void PaintCell(Canvas& cell, const ResourceEntry& entry, TextPainter& text, int frame)
 {
     const auto [key, caption] = SplitArt(entry.art);
     const Painter painter = Find(key);
     if (!painter)
+        return;
+    const ArtContext ctx{entry, caption, frame, entry.columns * entry.rows, static_cast<float>(entry.cellWidth),
+                         static_cast<float>(entry.cellHeight), text, 0, 0};
+    cell.SetFrame(entry.cellWidth / 2.0f, entry.cellHeight / 2.0f, true);
+    painter(cell, ctx);
+    cell.ResetClip();
+    cell.ResetFrame();
+}
+
+}  // namespace
+
+bool HasPainter(std::string_view art) { return Find(SplitArt(art).first) != nullptr; }
+
+Canvas PaintFrame(const ResourceEntry& entry, TextPainter& text, int frame)
+{
+    Canvas cell(entry.cellWidth, entry.cellHeight);
+    PaintCell(cell, entry, text, frame);
+    return cell;
+}
+
+bool PaintSheet(const ResourceEntry& entry, TextPainter& text, Canvas& sheet)
+{
+    if (!HasPainter(entry.art))
         return false;
     const int cells = entry.columns * entry.rows;
-    for (int i = 0; i < cells; ++i) {
-        const int cx = (i % entry.columns) * entry.cellWidth, cy = (i / entry.columns) * entry.cellHeight;
-        ArtContext ctx{entry, caption, i, cells, static_cast<float>(entry.cellWidth),
-                       static_cast<float>(entry.cellHeight), text, cx, cy};
-        sheet.SetClip(cx, cy, cx + entry.cellWidth, cy + entry.cellHeight);
-        sheet.SetFrame(cx + entry.cellWidth / 2.0f, cy + entry.cellHeight / 2.0f, true);
-        painter(sheet, ctx);
+    if (cells == 1) {
+        // The large pictures: painted in place, without a second canvas.
+        PaintCell(sheet, entry, text, 0);
+        return true;
     }
-    sheet.ResetClip();
-    sheet.ResetFrame();
+    for (int frame = 0; frame < cells; ++frame) {
+        const CellPlace place = FramePlace(entry, frame);
+        sheet.Paste(PaintFrame(entry, text, frame), place.x, place.y);
+    }
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace Resgen {
 struct ArtContext {
     const ResourceEntry& entry;
     std::string_view caption;  // the art key's part after ':' ("PLAY" of "button:PLAY")
-    int frame = 0;             // cell index, left to right, top row first
+    int frame = 0;             // the frame's index in the order the engine plays the cells
     int frameCount = 1;
     float width = 0, height = 0;  // of the cell
     TextPainter& text;
@@ -24,8 +24,12 @@ struct ArtContext {
 
 using Painter = void (*)(Canvas&, const ArtContext&);
 
-// Paints the whole sheet of an image entry; false for an unknown art key.
+// Paints the whole sheet of an image entry, each frame's cell where the
+// engine plays that frame from (FramePlace); false for an unknown art key.
 bool PaintSheet(const ResourceEntry& entry, TextPainter& text, Canvas& sheet);
+// One frame of an image entry alone, on a canvas of one cell: exactly the
+// pixels its cell of the sheet holds. Transparent for an unknown art key.
+Canvas PaintFrame(const ResourceEntry& entry, TextPainter& text, int frame);
 bool HasPainter(std::string_view art);
 
 // Painters, grouped by file.

@@ -233,10 +233,12 @@ void PaintAuraSphere(Canvas& c, const ArtContext& ctx)
     c.FillCircle(-18, 16, 7, Rgb(255, 255, 255, 0.8f));
 }
 
-// A circular saw blade turning through four frames.
+// A circular saw blade turning through four frames, a sixteenth of a turn a
+// frame: after the fourth, the four cut-outs and the teeth stand where they
+// stood in the first.
 void PaintSaw(Canvas& c, const ArtContext& ctx)
 {
-    const float turn = ctx.frame * 7.5f;  // a quarter of one tooth per frame
+    const float turn = ctx.frame * 22.5f;
     const int teeth = 24;
     std::vector<Point> blade;
     for (int i = 0; i < teeth; ++i) {
@@ -254,7 +256,7 @@ void PaintSaw(Canvas& c, const ArtContext& ctx)
     c.Ring(0, 0, 110, 3, Rgb(130, 136, 148));
     // Cut-outs that show the rotation.
     for (int i = 0; i < 4; ++i) {
-        const Point p = Rotate({75, 0}, turn * 4 + i * 90.0f);
+        const Point p = Rotate({75, 0}, turn + i * 90.0f);
         c.FillCircle(p.x, p.y, 18, Rgb(70, 74, 84));
     }
     c.FillCircle(0, 0, 34, kInk);

@@ -169,15 +169,18 @@ void PaintFlag(Canvas& c, const ArtContext& ctx)
 
 void PaintTeleport(Canvas& c, const ArtContext& ctx)
 {
-    // A swirling ring of light standing on a pad (three frames of rotation).
+    // A swirling ring of light standing on a pad: two rings of three arcs
+    // turn a third of their spacing a frame, so the third frame leads back
+    // into the first.
     const float turn = ctx.frame * 40.0f;
     c.FillEllipse(-18, -14, 80, 12, kInk);
     c.FillEllipse(-18, -12, 76, 9, Rgb(90, 100, 120));
     c.Glow(-18, 60, 90, Rgb(80, 200, 255, 0.45f), 1.2f);
     c.FillEllipse(-18, 60, 52, 70, Rgb(40, 120, 200, 0.8f));
-    for (int i = 0; i < 5; ++i) {
-        const float a = turn + i * 72.0f;
-        c.Arc(-18, 60, 30 + i * 4.0f, a, a + 120, 4, Rgb(200, 240, 255, 0.85f));
+    for (int i = 0; i < 6; ++i) {
+        const bool outer = i >= 3;
+        const float a = turn + i * 120.0f + (outer ? 60.0f : 0.0f);
+        c.Arc(-18, 60, outer ? 44.0f : 32.0f, a, a + 80, 4, Rgb(200, 240, 255, 0.85f));
     }
     c.Ring(-18, 60, 58, 6, Rgb(90, 90, 110));
     c.Glow(-18, 60, 22, Rgb(255, 255, 255, 0.9f), 1.2f);

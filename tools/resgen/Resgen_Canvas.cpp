@@ -280,6 +280,13 @@ void Canvas::Shade(const std::function<Color(int, int, Color)>& shader)
         }
 }
 
+void Canvas::Paste(const Canvas& src, int x, int y)
+{
+    for (int j = 0; j < src.height; ++j)
+        for (int i = 0; i < src.width; ++i)
+            Set(x + i, y + j, src.At(i, j));
+}
+
 void Canvas::DrawScaled(const Canvas& src, int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0)

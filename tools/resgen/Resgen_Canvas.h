@@ -61,6 +61,8 @@ public:
     Color At(int x, int y) const;  // premultiplied
     void Set(int x, int y, Color premultiplied);
 
+    // Replaces the pixels under src, placed with its top-left pixel at (x, y).
+    void Paste(const Canvas& src, int x, int y);
     // Copies another canvas scaled to fit the pixel rectangle (box filtered).
     void DrawScaled(const Canvas& src, int x, int y, int w, int h);
 

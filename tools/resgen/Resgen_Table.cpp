@@ -281,4 +281,10 @@ const std::vector<ResourceEntry>& ResourceTable()
     return table;
 }
 
+CellPlace FramePlace(const ResourceEntry& entry, int frame)
+{
+    const int column = frame % entry.columns, rowFromBottom = frame / entry.columns;
+    return {column * entry.cellWidth, (entry.rows - 1 - rowFromBottom) * entry.cellHeight};
+}
+
 }  // namespace Resgen

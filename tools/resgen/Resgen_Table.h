@@ -33,6 +33,16 @@ struct ResourceEntry {
 
 const std::vector<ResourceEntry>& ResourceTable();
 
+// Top-left pixel, rows counted from the top of the file, of the cell an
+// image entry's frame is played from. The engine counts a sheet's rows of
+// cells from the bottom of the picture (its texture coordinate 0 is the
+// picture's bottom row) and plays the cells along a row, left to right, then
+// on to the row above: frame 0 is the bottom-left cell.
+struct CellPlace {
+    int x = 0, y = 0;
+};
+CellPlace FramePlace(const ResourceEntry& entry, int frame);
+
 // Sample rate and channel count of every generated sound.
 constexpr int kSampleRate = 22050;
 constexpr int kChannels = 2;
