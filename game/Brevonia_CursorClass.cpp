@@ -3,6 +3,7 @@
 #include "Brevonia_Gameplay.h"
 #include "Brevonia_Input.h"
 #include "Brevonia_MyGame.h"
+#include "Brevonia_ViewRay.h"
 #include "Gui_HUD.h"
 
 BREVONIA_REGISTER_CLASS(CursorClass)
@@ -20,7 +21,9 @@ void CursorClass::Update(float dt)
     Animate();
 }
 
-// A level without "camera0" leaves the pointer where it is.
+// The pointer's pixel seen through "camera0" onto the plane the sprite
+// stands in, whatever the depth of the camera's layer. A level without
+// "camera0" leaves the pointer where it is.
 void CursorClass::FollowMouse()
 {
     if (const Input::Mouse* mouse = Input::GetMouse())
@@ -31,8 +34,9 @@ void CursorClass::FollowMouse()
     const MyGame& game = *MyGame::GetInstance();
     halfScreenWidth = static_cast<int32_t>(game.GetResolutionWidth() / 2);
     halfScreenHeight = static_cast<int32_t>(game.GetResolutionHeight() / 2);
-    SetPosition(static_cast<float>(mouseX) + camera->GetPositionX() - static_cast<float>(halfScreenWidth),
-                static_cast<float>(mouseY) + camera->GetPositionY() - static_cast<float>(halfScreenHeight));
+    Math::Point2D underPointer;
+    if (Brevonia::PointAtPixel(*camera, *this, static_cast<float>(mouseX), static_cast<float>(mouseY), underPointer))
+        SetPosition(underPointer);
 }
 
 void CursorClass::HoldFrame(uint32_t frame)

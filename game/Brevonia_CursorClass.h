@@ -1,9 +1,9 @@
 #pragma once
 
-// The game's mouse pointer: a sprite that follows the mouse in world
-// coordinates around "camera0" (one world unit per screen pixel), plays its
-// animation once while the left button is held and keeps the last frame until
-// the button is let go. The buttons find it by its name, "cursor".
+// The game's mouse pointer: a sprite that stands where "camera0" shows the
+// mouse, at any depth of the camera's layer, plays its animation once while
+// the left button is held and keeps the last frame until the button is let
+// go. The buttons find it by its name, "cursor".
 //
 // Another object can hold it at a frame of its choice (the archer's rapid
 // fire does): the levels create the pointer after the archer, so it updates

@@ -24,10 +24,7 @@ namespace
     const Shape levelShapes[MyLevelFactory::LevelsCount] = {
         {"level0", "SecondLevelClass", "CameraClass", {-400, -300, 805, 691}, {-1515, -385, 9182, 136547}, FrontZ,
          {-400, -300, 800, 600}},
-        // The menu's camera stands at that distance too, so that its cursor
-        // sprite lies under the pointer (at 800 the view was 1.16 times too
-        // large and the sprite ran ahead of the pointer).
-        {"menu", "menulevel", "Marrowgate::Camera", {-1527, -320, 2039, 640}, {-1440, -396, 1967, 833}, FrontZ,
+        {"menu", "menulevel", "Marrowgate::Camera", {-1527, -320, 2039, 640}, {-1440, -396, 1967, 833}, 800.0f,
          {-512, -320, 1024, 640}},
         {"Howto", "HowToLevelClass", "Marrowgate::Camera", {-512, -320, 1024, 640}, {-659, -638, 1299, 1022}, FrontZ,
          {-512, -320, 1024, 640}},

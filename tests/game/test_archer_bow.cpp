@@ -75,7 +75,8 @@ namespace
 
 // The charge counts the frames the button is held, up to 70; a release
 // below 13 shoots nothing, from 13 on it shoots an arrow whose speed is the
-// charge. Frames, not seconds: the same at 60 and at 30 frames a second.
+// charge, and the shot's sound starts with it. Frames, not seconds: the same
+// at 60 and at 30 frames a second.
 TEST_F(ArcherPlay, ArcherShootsAtTheChargeOfHerDraw)
 {
     struct Case
@@ -89,14 +90,19 @@ TEST_F(ArcherPlay, ArcherShootsAtTheChargeOfHerDraw)
         {
             SCOPED_TRACE(testing::Message() << "dt " << dt << ", " << c.frames << " frames");
             ArcherSession s;
+            s.play.FreezeSound();
+            auto* shot = s.play.Find<Marrowgate::Sound>("shot");
+            ASSERT_NE(shot, nullptr);
             s.Aim(s.archer->GetPositionX() + 400.0f, s.archer->GetPositionY());
             s.play.HoldButton(0);
             StepAt(s.play, dt, c.frames);
             EXPECT_EQ(s.archer->charge, std::min(c.frames, 70));
             EXPECT_TRUE(s.Arrows().empty());
+            EXPECT_FALSE(shot->IsPlaying());
             s.play.ReleaseButton(0);
             StepAt(s.play, dt);
             EXPECT_EQ(s.archer->charge, 0);
+            EXPECT_EQ(shot->IsPlaying(), c.speed != 0);
             const std::vector<Marrowgate::GameObject*> arrows = s.Arrows();
             if (c.speed == 0)
             {
@@ -109,9 +115,6 @@ TEST_F(ArcherPlay, ArcherShootsAtTheChargeOfHerDraw)
             EXPECT_NEAR(velocity.y, 0.0f, 1.0f);
             // It left the bow 17 units above her.
             EXPECT_NEAR(arrows[0]->GetPositionY(), s.archer->GetPositionY() + 17.0f, 2.0f);
-            auto* shot = s.play.Find<Marrowgate::Sound>("shot");
-            ASSERT_NE(shot, nullptr);
-            EXPECT_TRUE(shot->IsPlaying());
         }
     }
 }

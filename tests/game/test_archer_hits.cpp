@@ -21,6 +21,7 @@ TEST_F(ArcherPlay, ArcherHitCountsOnceInSeventyFiveFramesWithBlinkAndOneCry)
     {
         SCOPED_TRACE(dt);
         ArcherSession s;
+        s.play.FreezeSound();
         s.Game().hp = 5;
         auto* cry = s.play.Find<Marrowgate::Sound>("archerhit");
         ASSERT_NE(cry, nullptr);

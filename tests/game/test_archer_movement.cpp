@@ -285,6 +285,7 @@ TEST_F(ArcherPlay, ArcherHoldsStillWhilePaused)
     auto* hitSound = s.play.Find<Marrowgate::Sound>("archerhit");
     ASSERT_NE(hitSound, nullptr);
     hitSound->Stop();
+    s.play.FreezeSound();
 
     s.Game().paused = true;
     s.play.Step();

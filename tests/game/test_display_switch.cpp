@@ -7,6 +7,7 @@
 
 #include "PlayTest.h"
 #include "PrivateDisplay.h"
+#include "ScreenInput.h"
 
 #include "Brevonia_ArcherClass.h"
 #include "Input_Mouse.h"
@@ -52,8 +53,8 @@ namespace
         // and steps the frames after which the object there knows it.
         void PointAtWorld(float x, float y)
         {
-            PointAtClient(static_cast<int>(std::lround(x)) + ViewWidth / 2,
-                          static_cast<int>(std::lround(y)) + ViewHeight / 2);
+            const PlayTest::ClientPixel pixel = PlayTest::PixelAt(play, x, y);
+            PointAtClient(pixel.x, pixel.y);
             play.Step(2);
         }
 

@@ -124,6 +124,8 @@ namespace EnemiesTest
                        const std::vector<ContentRow>& common = CommonRows())
             : play(MakeLevel(common, own, index), index)
         {
+            // The sounds the enemies start are looked at frames later.
+            play.FreezeSound();
             play.Step();
         }
 

@@ -21,9 +21,10 @@ namespace
         float layer2Z;
     };
 
-    // Every camera shows one world unit per pixel, the menu's too.
+    // Every camera but the menu's shows one world unit per pixel; the menu's
+    // stands nearer and shows its backdrop larger.
     const LevelCase levels[] = {
-        {0, "level0", 927.0579834f},    {1, "menu", 927.0579834f},    {2, "Howto", 927.0579834f},
+        {0, "level0", 927.0579834f},    {1, "menu", 800.0f},          {2, "Howto", 927.0579834f},
         {3, "Gameover", 927.0579834f},  {4, "LevelClear", 927.0579834f}, {5, "LastLevel", 927.0579834f},
         {6, "intermediate", 927.0579834f}, {7, "firstlevel", 927.0579834f}, {8, "opening", 927.0579834f},
         {9, "credits", 927.0579834f},   {10, "gameclear", 927.0579834f},

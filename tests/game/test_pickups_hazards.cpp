@@ -135,6 +135,7 @@ TEST_F(PlayTestFixture, PickupsTotemShotIsHeardNearby)
     {
         SCOPED_TRACE(testing::Message() << "archer at " << test.archer.x << ", " << test.archer.y);
         PlayTest::Session play(TotemLevel(test.archer), 0);
+        play.FreezeSound();
         ShotCounter counter(play);
         counter.Step(186);
         EXPECT_EQ(counter.Shots(), 1u);
@@ -162,6 +163,7 @@ TEST_F(PlayTestFixture, PickupsTotemShootsWhilePaused)
 TEST_F(PlayTestFixture, PickupsTotemFallsToTwoArrowsAndLeavesGold)
 {
     PlayTest::Session play(TotemLevel({0, 500}), 0);
+    play.FreezeSound();
     play.Step();
     auto* totem = play.Find<TotemClass>("totem");
     auto* arrow = play.Find("arrow");

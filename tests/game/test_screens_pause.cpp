@@ -238,7 +238,9 @@ TEST_F(ScreensPause, OnlyThePictureFollowsTheCamera)
     Panel panel(play, SeenX, SeenY);
     panel.Expect({{"resumesprite", -200, 200, true}});
     EXPECT_EQ(panel.Get("pausescreen").GetPositionX(), CameraX + 50.0f);
-    EXPECT_FLOAT_EQ(panel.Get("cursor").GetPositionX(), CameraX);
+    // The sprite stands a little in front of its layer, where a pixel is a
+    // little less than a unit: the pointer's whole pixel lands near the point.
+    EXPECT_NEAR(panel.Get("cursor").GetPositionX(), CameraX, 0.1f);
 }
 
 // Without "camera0" the buttons keep the camera position they read last, the

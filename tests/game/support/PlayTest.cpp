@@ -11,6 +11,8 @@
 #include "PAL_FileSystem.h"
 #include "PAL_Input.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <GL/gl.h>
 #include <stb_image_write.h>
 
@@ -188,6 +190,19 @@ namespace PlayTest
     MyGame& Session::Game()
     {
         return *game;
+    }
+
+    // A paused device keeps its sources where they are: a playing one stays
+    // playing, a started one starts and stays.
+    void Session::FreezeSound()
+    {
+        ALCcontext* context = alcGetCurrentContext();
+        ALCdevice* device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
+        ASSERT_NE(device, nullptr) << "the game has no sound device";
+        ASSERT_TRUE(alcIsExtensionPresent(device, "ALC_SOFT_pause_device"));
+        auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+        ASSERT_NE(pause, nullptr);
+        pause(device);
     }
 
     // ----------------------------------------------------------------- input

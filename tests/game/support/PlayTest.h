@@ -119,6 +119,12 @@ namespace PlayTest
         // tests that drive the real pointer of a display of their own).
         void UseSystemPointer() { systemPointer = true; }
 
+        // From now on the sound device mixes nothing: a sound the game
+        // starts reads as playing until the game stops it, however long the
+        // frames take. A test then sees what the game did, not how fast the
+        // device played it.
+        void FreezeSound();
+
         // Frames of FrameTime each.
         void Step(int frames = 1);
         // Whether the game asked the program to end (Engine::Application::Exit).
