@@ -16,6 +16,12 @@ struct ClientPoint {
     int y;
 };
 
+struct PointerCase {
+    ClientPoint to;
+    ClientPoint read;  // clamped to the client area
+    bool inWindow;
+};
+
 class PointerMotion : public PointerWindowTest {
 protected:
     using Move = void (PointerMotion::*)(ClientPoint);
@@ -72,6 +78,16 @@ protected:
         EXPECT_EQ(change.cursorY, serverY);
     }
 
+    // Moves the pointer in one frame; the mouse reads where it went.
+    void MoveAndExpect(const MotionKind& motion, const PointerCase& c)
+    {
+        MoveTo(motion, c.to);
+        Frame();
+        ExpectClientPosition(c.read);
+        ExpectTheServersPointer();
+        EXPECT_EQ(mouse->IsInWindow(), c.inWindow);
+    }
+
     void StartInside()
     {
         MoveInside();
@@ -86,11 +102,7 @@ protected:
 TEST_F(PointerMotion, EveryKindOfMotionIsReadInsideAndOutsideTheWindow)
 {
     StartInside();
-    const struct {
-        ClientPoint to;
-        ClientPoint read;  // clamped to the client area
-        bool inWindow;
-    } cases[] = {
+    const PointerCase cases[] = {
         {{0, 0}, {0, 0}, true},
         {{width - 1, height - 1}, {width - 1, height - 1}, true},
         {{37, height - 5}, {37, height - 5}, true},
@@ -102,11 +114,7 @@ TEST_F(PointerMotion, EveryKindOfMotionIsReadInsideAndOutsideTheWindow)
     for (const MotionKind& motion : Motions()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << motion.name << " to " << c.to.x << "," << c.to.y);
-            MoveTo(motion, c.to);
-            Frame();
-            ExpectClientPosition(c.read);
-            ExpectTheServersPointer();
-            EXPECT_EQ(mouse->IsInWindow(), c.inWindow);
+            MoveAndExpect(motion, c);
             EXPECT_TRUE(mouse->IsMoved());
         }
         Frame();
@@ -120,11 +128,7 @@ TEST_F(PointerMotion, ADragKeepsThePointerReadOutsideTheWindowAndBack)
     display->SetButton(window->GetHandle(), LeftButton, true);
     Frame();
     ASSERT_TRUE(mouse->IsTriggered(0));
-    const struct {
-        ClientPoint to;
-        ClientPoint read;
-        bool inWindow;
-    } cases[] = {
+    const PointerCase cases[] = {
         {{width + 120, -50}, {width - 1, 0}, false},
         {{-70, height + 20}, {0, height - 1}, false},
         {{width / 3, height / 4}, {width / 3, height / 4}, true},
@@ -132,11 +136,7 @@ TEST_F(PointerMotion, ADragKeepsThePointerReadOutsideTheWindowAndBack)
     for (const MotionKind& motion : Motions()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << motion.name << " to " << c.to.x << "," << c.to.y);
-            MoveTo(motion, c.to);
-            Frame();
-            ExpectClientPosition(c.read);
-            ExpectTheServersPointer();
-            EXPECT_EQ(mouse->IsInWindow(), c.inWindow);
+            MoveAndExpect(motion, c);
             EXPECT_TRUE(mouse->IsPressed(0));
         }
     }
