@@ -15,6 +15,8 @@ pkg_check_modules(VORBISENC IMPORTED_TARGET vorbisenc)
 pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+# The platform layer asks the X server where the pointer is.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # Tests drive the real pointer of a display of their own through XTEST.
 pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst x11)
 

@@ -38,7 +38,7 @@ int Clamp(int value, int size)
 
 MouseImp::MouseImp(int mode) : mode(mode)
 {
-    PAL::ReadCursorPosition(cursorX, cursorY);
+    PAL::ReadCursorPosition(window, cursorX, cursorY);
     recordedX = cursorX;
     recordedY = cursorY;
 }
@@ -57,7 +57,7 @@ void MouseImp::Update()
     int x = 0;
     int y = 0;
     bool held[MouseButtonCount] = {};
-    PAL::ReadCursorPosition(x, y);
+    PAL::ReadCursorPosition(window, x, y);
     PAL::ReadMouseButtons(window, held);
     UpdateFromState(x, y, held);
 }
@@ -226,7 +226,7 @@ void MouseImp::Reset()
     if (mode != ModePolled)
         return;
     moved = false;
-    PAL::ReadCursorPosition(cursorX, cursorY);
+    PAL::ReadCursorPosition(window, cursorX, cursorY);
     recordedX = cursorX;
     recordedY = cursorY;
     std::fill(std::begin(buttons), std::end(buttons), KeyRecord{});

@@ -1,5 +1,6 @@
 #include "PAL_Input.h"
 
+#include "PAL_ServerPointer.h"
 #include "PAL_Video.h"
 
 #include <SDL.h>
@@ -183,13 +184,23 @@ bool IsKeyToggled(int virtualKey)
     }
 }
 
-void ReadCursorPosition(int& x, int& y)
+void ReadCursorPosition(void* window, int& x, int& y)
 {
     x = 0;
     y = 0;
     // Once the video subsystem has run and stopped, SDL would still call
     // into its driver here.
-    if (IsVideoRunning())
+    if (!IsVideoRunning())
+        return;
+    void* asked = window;
+    if (asked == nullptr)
+        asked = SDL_GetMouseFocus();
+    if (asked == nullptr)
+        asked = SDL_GetKeyboardFocus();
+    // SDL's global state follows raw device motion only: a warp, such as
+    // remote desktops make, leaves it behind. It serves where the server
+    // cannot be asked.
+    if (!QueryServerPointer(asked, x, y))
         SDL_GetGlobalMouseState(&x, &y);
 }
 

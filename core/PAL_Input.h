@@ -20,8 +20,12 @@ bool IsKeyToggled(int virtualKey);
 // gives), or 0 when there is none.
 int GetVirtualKeyOfScancode(int scancode, bool numLock);
 
-// Cursor in screen pixels, wherever it is.
-void ReadCursorPosition(int& x, int& y);
+// Cursor in screen pixels, wherever it is, as the display server has it
+// now: every motion counts, a device's absolute or relative motion and warps
+// alike. Asked through the connection of the window (a native window,
+// PAL::Window::GetHandle); null stands for whichever window of the program has
+// the mouse or the keyboard.
+void ReadCursorPosition(void* window, int& x, int& y);
 // The three buttons (0 left, 1 middle, 2 right) as the window (a native
 // window, PAL::Window::GetHandle) receives them: all up unless it has the
 // mouse or holds it captured, so that clicks on other windows are not taken.

@@ -524,7 +524,7 @@ TEST_F(WindowTest, MouseSetPositionWarpsTheCursorToTheClientPoint)
     EXPECT_EQ(mouse.GetPositionY(), 20);
     int x = 0;
     int y = 0;
-    PAL::ReadCursorPosition(x, y);
+    PAL::ReadCursorPosition(window.GetHandle(), x, y);
     EXPECT_EQ(x, left + 10);
     EXPECT_EQ(y, top + height - 1 - 20);
 

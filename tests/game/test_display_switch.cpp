@@ -5,9 +5,7 @@
 // drawn frame agree with the real window, and a menu button is pressed by a
 // click where it shows. Clicks outside the window are not the game's.
 
-#include "PlayTest.h"
-#include "PrivateDisplay.h"
-#include "ScreenInput.h"
+#include "PointerGame.h"
 
 #include "Brevonia_ArcherClass.h"
 #include "Input_Mouse.h"
@@ -16,63 +14,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace
 {
-    constexpr int LeftButton = 1;  // the server's numbering
-    constexpr int ViewWidth = 1024;
-    constexpr int ViewHeight = 768;
-
+    using PlayTest::PointerGame;
     using TestSupport::ScreenRect;
-
-    // The game on the private display, polling the real pointer.
-    class PointerGame
-    {
-    public:
-        explicit PointerGame(uint32_t level) : play(level)
-        {
-            play.UseSystemPointer();
-            play.Step(3);  // past the wait for release the mouse starts with
-        }
-
-        void* Window() { return play.Game().GetWindow().GetHandle(); }
-        ScreenRect RealWindow() { return display.GetWindowRect(Window()); }
-
-        // Moves the real pointer to the client pixel (x, y from the bottom)
-        // of the window where the server really has it.
-        void PointAtClient(int x, int y)
-        {
-            const ScreenRect window = RealWindow();
-            display.MovePointer(Window(), window.x + x, window.y + window.height - 1 - y);
-        }
-
-        // Points at a world point of a screen whose camera stands at (0, 0)
-        // and steps the frames after which the object there knows it.
-        void PointAtWorld(float x, float y)
-        {
-            const PlayTest::ClientPixel pixel = PlayTest::PixelAt(play, x, y);
-            PointAtClient(pixel.x, pixel.y);
-            play.Step(2);
-        }
-
-        // A real click (press, then release) on the object where it shows.
-        void ClickOn(const char* name)
-        {
-            const Marrowgate::GameObject* object = play.Find(name);
-            ASSERT_NE(object, nullptr) << name;
-            PointAtWorld(object->GetPositionX(), object->GetPositionY());
-            display.SetButton(Window(), LeftButton, true);
-            play.Step();
-            display.SetButton(Window(), LeftButton, false);
-            play.Step();
-        }
-
-        TestSupport::PrivateDisplay display;  // first: the game's window opens on it
-        PlayTest::Session play;
-    };
+    constexpr int LeftButton = PointerGame::LeftButton;
+    constexpr int ViewWidth = PointerGame::ViewWidth;
+    constexpr int ViewHeight = PointerGame::ViewHeight;
 
     // Whether the engine's idea of the window is the real window: its client
     // rectangle, where a pointer position lands, and what the window shows

@@ -84,6 +84,18 @@ namespace TestSupport
                 nullptr);
         }
 
+        // Where the server has the pointer; answers the button mask.
+        unsigned QueryPointer(Display* display, int& x, int& y)
+        {
+            Window root = 0;
+            Window child = 0;
+            int windowX = 0;
+            int windowY = 0;
+            unsigned mask = 0;
+            XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+            return mask;
+        }
+
         void StopVideo()
         {
             if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
@@ -138,6 +150,8 @@ namespace TestSupport
                 XCloseDisplay(display);
             return;
         }
+        // Relative motion lands where it is aimed: no acceleration.
+        XChangePointerControl(display, True, True, 1, 1, 1);
         connection = display;
     }
 
@@ -166,15 +180,9 @@ namespace TestSupport
         Display* display = AsDisplay(connection);
         for (int attempt = 0; attempt < 2000; ++attempt)
         {
-            Window root = 0;
-            Window child = 0;
             int rootX = 0;
             int rootY = 0;
-            int windowX = 0;
-            int windowY = 0;
-            unsigned mask = 0;
-            XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
-                          &mask);
+            const unsigned mask = QueryPointer(display, rootX, rootY);
             const bool placed = x < 0 || (rootX == x && rootY == y);
             const bool pressed = buttonMask == 0 || ((mask & buttonMask) != 0) == down;
             if (placed && pressed)
@@ -182,6 +190,13 @@ namespace TestSupport
             usleep(1000);
         }
         ADD_FAILURE() << "the server did not carry out the fake input in time";
+    }
+
+    void PrivateDisplay::GetPointer(int& x, int& y) const
+    {
+        x = y = 0;
+        if (connection != nullptr)
+            QueryPointer(AsDisplay(connection), x, y);
     }
 
     // A round trip on the program's own connection: the events the server
@@ -203,6 +218,63 @@ namespace TestSupport
         XSync(AsDisplay(connection), False);
         WaitForPointer(x, y, 0, false);
         Deliver(window);
+    }
+
+    void PrivateDisplay::WarpPointer(void* window, int x, int y)
+    {
+        if (connection == nullptr)
+            return;
+        Display* display = AsDisplay(connection);
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+        XSync(display, False);
+        WaitForPointer(x, y, 0, false);
+        Deliver(window);
+    }
+
+    void PrivateDisplay::NudgePointer(void* window, int dx, int dy)
+    {
+        if (connection == nullptr)
+            return;
+        int x = 0;
+        int y = 0;
+        GetPointer(x, y);
+        XTestFakeRelativeMotionEvent(AsDisplay(connection), dx, dy, CurrentTime);
+        XSync(AsDisplay(connection), False);
+        WaitForPointer(x + dx, y + dy, 0, false);
+        Deliver(window);
+    }
+
+    unsigned long PrivateDisplay::OpenOtherWindow(void* window, const ScreenRect& rect)
+    {
+        if (connection == nullptr || rect.width <= 0 || rect.height <= 0)
+            return 0;
+        Display* display = AsDisplay(connection);
+        const int screen = DefaultScreen(display);
+        const Window other = XCreateSimpleWindow(display, RootWindow(display, screen), rect.x, rect.y,
+                                                 static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
+                                                 0, BlackPixel(display, screen), WhitePixel(display, screen));
+        XSelectInput(display, other, ButtonPressMask | StructureNotifyMask);
+        XMapRaised(display, other);
+        XEvent event;
+        do
+            XWindowEvent(display, other, StructureNotifyMask, &event);
+        while (event.type != MapNotify);
+        XSync(display, False);
+        Deliver(window);
+        return other;
+    }
+
+    bool PrivateDisplay::TookPress(unsigned long otherWindow) const
+    {
+        if (connection == nullptr || otherWindow == 0)
+            return false;
+        Display* display = AsDisplay(connection);
+        XSync(display, False);
+        bool took = false;
+        XEvent event;
+        while (XCheckTypedWindowEvent(display, otherWindow, ButtonPress, &event))
+            took = true;
+        return took;
     }
 
     void PrivateDisplay::SetButton(void* window, int button, bool down)

@@ -45,9 +45,26 @@ namespace TestSupport
         // events the move made for the program (the connection of its
         // native window, PAL::Window::GetHandle) wait for its next event pump.
         void MovePointer(void* window, int x, int y);
+        // Moves the real pointer to a screen point by a warp, as remote
+        // desktops and `xdotool mousemove` do: the server places the pointer
+        // without any device event. Then as MovePointer.
+        void WarpPointer(void* window, int x, int y);
+        // Moves the real pointer by (dx, dy) as a mouse does, in the same way.
+        void NudgePointer(void* window, int dx, int dy);
         // Presses or releases a real button (1 left, 2 middle, 3 right), in
         // the same way.
         void SetButton(void* window, int button, bool down);
+
+        // Opens a plain top-level window of another client over everything
+        // at a screen rectangle; it takes the presses made over it. When it
+        // returns, the window shows and the events its showing made for the
+        // program wait for its next event pump. 0 when it cannot be opened.
+        unsigned long OpenOtherWindow(void* window, const ScreenRect& rect);
+        // Whether a window opened by OpenOtherWindow received a button press
+        // since the last call.
+        bool TookPress(unsigned long otherWindow) const;
+        // Where the server has the pointer, in screen pixels.
+        void GetPointer(int& x, int& y) const;
         // Where the server has a native window (PAL::Window::GetHandle):
         // its top-left on the screen and its size.
         ScreenRect GetWindowRect(void* window) const;
