@@ -86,4 +86,24 @@ namespace Core
     {
         return fileSize > position ? fileSize - position : 0;
     }
+
+    bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write)
+    {
+        const String temporary = PAL::TemporaryPathBeside(path);
+        bool written = false;
+        {
+            DiskFile file(temporary, DiskFile::WriteMode);
+            if (file.HasFailed())
+                return false;
+            write(file);
+            written = !file.HasFailed();
+            file.Close();
+        }
+        if (!written)
+        {
+            PAL::RemoveFile(temporary.c_str());
+            return false;
+        }
+        return PAL::ReplaceFile(temporary.c_str(), path.c_str());
+    }
 }

@@ -146,6 +146,12 @@ namespace Core
         bool streamError = false;
     };
 
+    // Writes a disk file whole or not at all: `write` fills a temporary file
+    // beside `path`, which then takes the path's place. When opening, writing
+    // or the move fails, the file at `path` is as it was, no temporary is
+    // left, and the answer is false.
+    bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write);
+
     // The bytes of a memory stream and its read position.
     class MemoryBuffer
     {

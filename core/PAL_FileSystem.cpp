@@ -1,6 +1,8 @@
 #include "PAL_FileSystem.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,5 +107,24 @@ namespace PAL
             names.insert(names.begin() + static_cast<std::ptrdiff_t>(first), Core::String(".."));
         if (!sawDot)
             names.insert(names.begin() + static_cast<std::ptrdiff_t>(first), Core::String("."));
+    }
+
+    Core::String TemporaryPathBeside(const Core::String& enginePath)
+    {
+        return enginePath + "." + std::to_string(getpid()).c_str() + ".tmp";
+    }
+
+    bool ReplaceFile(const char* fromEnginePath, const char* toEnginePath)
+    {
+        const std::string from = ToHostPath(fromEnginePath);
+        if (std::rename(from.c_str(), ToHostPath(toEnginePath).c_str()) == 0)
+            return true;
+        std::remove(from.c_str());
+        return false;
+    }
+
+    bool RemoveFile(const char* enginePath)
+    {
+        return std::remove(ToHostPath(enginePath).c_str()) == 0;
     }
 }

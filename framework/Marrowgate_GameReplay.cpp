@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 // Replays: the keyboard and mouse changes and the time step of every frame,
 // recorded from a saved snapshot and played back by loading the snapshot and
@@ -143,18 +142,7 @@ namespace Marrowgate
         if (fileRequest != WriteReplayRequest)
             return;
         // Written beside its place and renamed, like a saved game.
-        const Core::String temporary = replayPath + "." + std::to_string(::getpid()).c_str() + ".tmp";
-        bool written = false;
-        {
-            Core::DiskFile file(temporary, Core::DiskFile::WriteMode);
-            if (file.HasFailed())
-                return;
-            WriteReplayData(file);
-            written = !file.HasFailed();
-        }
-        const std::string from = PAL::ToHostPath(temporary.c_str());
-        if (!written || std::rename(from.c_str(), PAL::ToHostPath(replayPath.c_str()).c_str()) != 0)
-            std::remove(from.c_str());
+        Core::WriteWholeDiskFile(replayPath, [this](Core::File& file) { WriteReplayData(file); });
     }
 
     void Game::LoadReplayRecording()

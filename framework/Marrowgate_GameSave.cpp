@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 // Saved games: the whole running game in one file of "\Saves\", without a
 // header. Saving writes a temporary file and renames it into place, so a
@@ -155,30 +154,7 @@ namespace Marrowgate
 
     bool Game::WriteSaveFile(const Core::String& path)
     {
-        // A temporary of this process beside the save: two games writing the
-        // same name never share one.
-        const Core::String temporary = path + "." + std::to_string(::getpid()).c_str() + ".tmp";
-        {
-            Core::DiskFile file(temporary, Core::DiskFile::WriteMode);
-            if (file.HasFailed())
-                return false;
-            Save(file);
-            const bool failed = file.HasFailed();
-            file.Close();
-            if (failed)
-            {
-                std::remove(PAL::ToHostPath(temporary.c_str()).c_str());
-                return false;
-            }
-        }
-        const std::string from = PAL::ToHostPath(temporary.c_str());
-        const std::string to = PAL::ToHostPath(path.c_str());
-        if (std::rename(from.c_str(), to.c_str()) != 0)
-        {
-            std::remove(from.c_str());
-            return false;
-        }
-        return true;
+        return Core::WriteWholeDiskFile(path, [this](Core::File& file) { Save(file); });
     }
 
     bool Game::ReadSaveFile(const Core::String& path)

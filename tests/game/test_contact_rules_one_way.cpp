@@ -45,7 +45,9 @@ namespace
             const ContactRuleSet& rules = level.rules();
             std::set<std::pair<std::string_view, std::string_view>> pairs;
             OneWayContacts::ForEachPair(level, [&](std::string_view stopped, std::string_view by) {
-                const std::string pair = "\"" + std::string(stopped) + "\" stopped by \"" + std::string(by) + "\"";
+                // Streamed, not concatenated: g++ 12 at -O3 warns falsely inside
+                // an inlined concatenation of string views.
+                const std::string pair = (testing::Message() << '"' << stopped << "\" stopped by \"" << by << '"').GetString();
                 EXPECT_TRUE(pairs.insert({stopped, by}).second) << pair << " listed twice";
                 EXPECT_EQ(AskInOrder(rules, stopped, by), (OneWayAnswer{true, true})) << pair;
                 EXPECT_EQ(AskInOrder(rules, by, stopped), (OneWayAnswer{false, false})) << pair;
