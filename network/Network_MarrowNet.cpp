@@ -49,8 +49,6 @@ namespace Marrowgate
         return Tell(new NetSessionMessage(kind, serverAddress));
     }
 
-    // --------------------------------------------------------------- start
-
     // ------------------------------------------------------ deferred calls
 
     MarrowNet::CallScope::~CallScope()
@@ -110,16 +108,14 @@ namespace Marrowgate
         if (active != nullptr)
             return false;
         const bool asServer = start.server;
-        const Core::String& sessionName = start.sessionName;
-        const Core::String& password = start.password;
         active = this;
         // Only a server binds to the machine's own address; a client's
         // sockets take any address, so its start does not hang on the
         // machine's name resolving.
         const char* host = !hostAddress.empty() ? hostAddress.c_str() : (asServer ? nullptr : "0.0.0.0");
         Network::SessionCallback sessionCallback = asServer ? &ServerCallback : &ClientCallback;
-        const Core::String name = asServer ? sessionName : Core::String();
-        const Core::String secret = asServer ? password : Core::String();
+        const Core::String name = asServer ? start.sessionName : Core::String();
+        const Core::String secret = asServer ? start.password : Core::String();
         session = manager.CreateSession(name, secret, !secret.empty(), sessionCallback, 0, false, 0, 0, 1, host);
         if (session == nullptr)
         {
@@ -182,28 +178,25 @@ namespace Marrowgate
 
     bool MarrowNet::HostNow(const DeferredHost& host)
     {
-        const Core::String& playerName = host.playerName;
-        const int32_t maxPlayerCount = host.maxPlayers;
-        const int32_t mode = host.broadcastMode;
-        const float interval = host.broadcastInterval;
-        if (!IsActive() || !server || hosting || maxPlayerCount < 1)
+        if (!IsActive() || !server || hosting || host.maxPlayers < 1)
             return false;
         CallScope scope(*this);
         Network::SocketAddress bindAddress = session->GetHostAddress();
         bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
-        session->SetStrangerLimits({StrangerHoldBytes, SilentStrangerBound(maxPlayerCount)});
-        if (!session->StartListening(bindAddress, maxPlayerCount))
+        session->SetStrangerLimits({StrangerHoldBytes, SilentStrangerBound(host.maxPlayers)});
+        if (!session->StartListening(bindAddress, host.maxPlayers))
             return false;
-        maxPlayers = maxPlayerCount;
-        broadcastMode = mode;
-        broadcastInterval = interval;
+        maxPlayers = host.maxPlayers;
+        broadcastMode = host.broadcastMode;
+        broadcastInterval = host.broadcastInterval;
         session->GetSocketAddress(ServerListenerKey, serverAddress);
         const bool udpOpen = session->CreateSocket(ServerUdpKey, Network::UdpSocket, serverAddress,
                                                    Network::ModeWatched, Network::OptionNonBlocking) != nullptr;
         BuildAdvert(scratch);
-        const uint32_t intervalMs = static_cast<uint32_t>(std::lround(std::max(interval, 0.0f) * 1000.0f));
-        if (!udpOpen || !session->StartBroadcast(broadcastPort, mode, intervalMs, WireAdvert, scratch.GetData(),
-                                                  scratch.GetSize(), 0))
+        const uint32_t intervalMs =
+            static_cast<uint32_t>(std::lround(std::max(host.broadcastInterval, 0.0f) * 1000.0f));
+        if (!udpOpen || !session->StartBroadcast(broadcastPort, host.broadcastMode, intervalMs, WireAdvert,
+                                                  scratch.GetData(), scratch.GetSize(), 0))
         {
             session->StopListening(true);
             if (udpOpen)
@@ -212,7 +205,7 @@ namespace Marrowgate
         }
         TellSession(NetSessionHosted);
         hosting = true;
-        PlayerPointer player(new MarrowPlayer(playerName, ++playerCounter));
+        PlayerPointer player(new MarrowPlayer(host.playerName, ++playerCounter));
         player->local = true;
         player->host = true;
         player->address = serverAddress;
