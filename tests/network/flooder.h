@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -16,15 +17,16 @@
 namespace NetTest
 {
     // Sends one block of bytes over and over from a thread of its own,
-    // waiting as long as the host takes to read. StopWhile stops it between
-    // blocks, so the stream stays whole frames (the host must go on with its
-    // frames meanwhile: it may read the last block only then); destroying
-    // it stops it at once.
+    // waiting as long as the host takes to read; with a window, no more than
+    // that many blocks that have not been answered (the test counts the
+    // answers). StopWhile stops it between blocks, so the stream stays whole
+    // frames (the host must go on with its frames meanwhile: it may read the
+    // last block only then); destroying it stops it at once.
     class Flooder
     {
     public:
-        Flooder(RawPeer& target, Network::Frame repeated)
-            : peer(target), block(std::move(repeated)), thread([this] { Run(); })
+        Flooder(RawPeer& target, Network::Frame repeated, size_t blockWindow = SIZE_MAX)
+            : peer(target), block(std::move(repeated)), window(blockWindow), thread([this] { Run(); })
         {
         }
         ~Flooder()
@@ -37,6 +39,8 @@ namespace NetTest
         Flooder(const Flooder&) = delete;
         Flooder& operator=(const Flooder&) = delete;
 
+        void Answered(size_t blocks) { answered += blocks; }
+
         void StopWhile(const std::function<void()>& step)
         {
             stop = true;
@@ -48,9 +52,12 @@ namespace NetTest
     private:
         void Run()
         {
+            size_t sent = 0;
             while (!stop.load())
             {
-                if (!peer.SendBytes(block.data(), block.size(), &abandon))
+                if (sent - answered.load() < window && peer.SendBytes(block.data(), block.size(), &abandon))
+                    ++sent;
+                else
                     PAL::Sleep(1);
             }
             done = true;
@@ -58,6 +65,8 @@ namespace NetTest
 
         RawPeer& peer;
         const Network::Frame block;
+        const size_t window;
+        std::atomic<size_t> answered{0};
         std::atomic<bool> stop{false};
         std::atomic<bool> abandon{false};
         std::atomic<bool> done{false};

@@ -119,17 +119,20 @@ namespace
         const Member talker = JoinNew("talker");
         ASSERT_TRUE(stopped.id > 0 && talker.id > 0);
 
-        // Long texts to everyone, the member that reads nothing included;
-        // the talker reads its own as they come back.
-        const Network::PayloadWriter text =
-            Text(talker.id, Marrowgate::AllPlayersGroupId, std::string(256 * 1024, 't').c_str());
+        // Long texts to everyone, the member that reads nothing included,
+        // four at a time: the talker sends the next when one of its own has
+        // come back.
+        const Core::String body(std::string(256 * 1024, 't').c_str());
+        const Network::PayloadWriter text = Text(talker.id, Marrowgate::AllPlayersGroupId, body);
+        Flooder talk(*talker.peer, RepeatedFrames(Marrowgate::WireText, text, 0), 4);
         std::vector<Network::Frame> frames;
         const auto frameAndRead = [&] {
             Frame();
             frames.clear();
             talker.peer->Poll(frames);
+            talk.Answered(static_cast<size_t>(std::ranges::count_if(
+                frames, [&](const Network::Frame& frame) { return TextOf(frame) == body; })));
         };
-        Flooder talk(*talker.peer, RepeatedFrames(Marrowgate::WireText, text, 0));
         ASSERT_TRUE(PumpUntil(frameAndRead, [&] { return Has(frames, Marrowgate::WirePlayerLeft); }, 20000));
         talk.StopWhile(frameAndRead);
         EXPECT_EQ(net.FindPlayer(stopped.id), nullptr);
