@@ -4,6 +4,7 @@
 // session's worker.
 
 #include "Network_Address.h"
+#include "Network_EntryTicket.h"
 #include "Network_Frame.h"
 
 #include <atomic>
@@ -13,7 +14,6 @@
 namespace Network
 {
     class Marrow_Session;
-    struct SocketEntry;
     struct NetworkEvent;
 
     // Receives each event. For DataReceived, true lets the session free the
@@ -46,7 +46,9 @@ namespace Network
         int32_t kind = SessionStarted;
         Marrow_Session* session = nullptr;
         int32_t key = -1;
-        SocketEntry* entry = nullptr;  // for kinds 1 and 2 null means failure
+        // The ticket of the socket entry concerned; for kinds 1 and 2 null
+        // means failure.
+        EntryHandle entry;
         SocketAddress address;
         // Send completed: 1 when the send failed. Close request: 1 for an
         // accepted connection rather than a keyed socket.

@@ -64,13 +64,34 @@ namespace Network
         return Append(event);
     }
 
+    size_t EventDispatcher::EventCost(const NetworkEvent& event)
+    {
+        return sizeof(NetworkEvent) + event.frame.size();
+    }
+
+    // The event's cost is charged to its socket until the event leaves the
+    // queue, so the worker can tell which socket's events fill it.
     bool EventDispatcher::Append(NetworkEvent& event)
     {
         if (stopping || queueMutex == nullptr || !threads->Lock(queueMutex))
             return false;
+        const size_t cost = EventCost(event);
+        queuedBytes.fetch_add(cost);
+        if (event.entry != nullptr)
+            event.entry->queuedBytes.fetch_add(cost);
         queue.push_back(std::move(event));
         threads->Unlock(queueMutex);
         return true;
+    }
+
+    void EventDispatcher::PopFront(NetworkEvent& event)
+    {
+        event = std::move(queue.front());
+        queue.pop_front();
+        const size_t cost = EventCost(event);
+        queuedBytes.fetch_sub(cost);
+        if (event.entry != nullptr)
+            event.entry->queuedBytes.fetch_sub(cost);
     }
 
     size_t EventDispatcher::GetQueueLength()
@@ -93,8 +114,7 @@ namespace Network
         const bool taken = !queue.empty();
         if (taken)
         {
-            event = std::move(queue.front());
-            queue.pop_front();
+            PopFront(event);
             if (remaining != nullptr)
                 *remaining = static_cast<uint32_t>(queue.size());
         }
@@ -186,8 +206,8 @@ namespace Network
             bool started = false;
             if (!self->queue.empty() && self->runningJobs.load() < self->maxJobs)
             {
-                auto* job = new EventJob{std::move(self->queue.front()), self->dispatch, &self->runningJobs};
-                self->queue.pop_front();
+                auto* job = new EventJob{NetworkEvent(), self->dispatch, &self->runningJobs};
+                self->PopFront(job->event);
                 self->runningJobs.fetch_add(1);
                 if (self->threads->CreateThread(&RunJob, nullptr, job, 0, true) == nullptr)
                 {
@@ -230,6 +250,8 @@ namespace Network
         if (threads != nullptr && queueMutex != nullptr)
             threads->DestroyMutex(queueMutex);
         queueMutex = nullptr;
-        queue.clear();
+        NetworkEvent event;
+        while (!queue.empty())
+            PopFront(event);
     }
 }

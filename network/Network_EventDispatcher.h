@@ -55,16 +55,24 @@ namespace Network
 
         int GetMode() const { return mode; }
         size_t GetQueueLength();
+        // What the queued events hold, each counted as EventCost.
+        size_t GetQueuedBytes() const { return queuedBytes.load(); }
+        // What one event holds while it waits: its record and its frame.
+        static size_t EventCost(const NetworkEvent& event);
 
     private:
         static void DispatchThreadBody(PAL::Thread* thread);
         static void JobThreadBody(PAL::Thread* thread);
         static void RunJob(PAL::Thread* thread);
+        // With the queue mutex held: the oldest event leaves the queue and
+        // its cost the accounts.
+        void PopFront(NetworkEvent& event);
         bool TakeFront(NetworkEvent& event, uint32_t* remaining);
         bool DispatchFront(uint32_t* remaining);
         void WaitForThreadEnd();
 
         std::deque<NetworkEvent> queue;
+        std::atomic<size_t> queuedBytes{0};
         Core::Stopwatch window;
         int mode = Polled;
         std::atomic<bool> stopping{false};

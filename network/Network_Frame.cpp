@@ -1,6 +1,7 @@
 #include "Network_Frame.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Network
 {
@@ -64,25 +65,41 @@ namespace Network
         return buffer.data() + end;
     }
 
+    StreamReader::Cut StreamReader::CutFrame(Frame& frame)
+    {
+        if (end - start < FrameHeaderSize)
+            return Cut::Incomplete;
+        MessageHeader header;
+        ReadHeader(buffer.data() + start, end - start, header);
+        if (!IsValidFrameLength(header.totalLength) || static_cast<uint32_t>(header.totalLength) > frameLimit)
+            return Cut::Corrupt;
+        const size_t total = static_cast<size_t>(header.totalLength);
+        if (end - start < total)
+            return Cut::Incomplete;
+        frame.assign(buffer.begin() + static_cast<std::ptrdiff_t>(start),
+                     buffer.begin() + static_cast<std::ptrdiff_t>(start + total));
+        start += total;
+        if (start == end)
+        {
+            start = end = 0;
+            // Room made for one long frame is given back once it is out.
+            if (buffer.size() > KeptReaderCapacity)
+                Reset();
+        }
+        return Cut::Whole;
+    }
+
     bool StreamReader::Commit(size_t count, std::vector<Frame>& frames)
     {
-        end += count;
-        while (end - start >= FrameHeaderSize)
+        Append(count);
+        while (true)
         {
-            MessageHeader header;
-            ReadHeader(buffer.data() + start, end - start, header);
-            if (!IsValidFrameLength(header.totalLength) || static_cast<uint32_t>(header.totalLength) > frameLimit)
-                return false;
-            const size_t total = static_cast<size_t>(header.totalLength);
-            if (end - start < total)
-                break;
-            frames.emplace_back(buffer.begin() + static_cast<std::ptrdiff_t>(start),
-                                buffer.begin() + static_cast<std::ptrdiff_t>(start + total));
-            start += total;
+            Frame frame;
+            const Cut cut = CutFrame(frame);
+            if (cut != Cut::Whole)
+                return cut == Cut::Incomplete;
+            frames.push_back(std::move(frame));
         }
-        if (start == end)
-            start = end = 0;
-        return true;
     }
 
     bool StreamReader::Feed(const uint8_t* data, size_t size, std::vector<Frame>& frames)

@@ -41,16 +41,29 @@ namespace Network
     // frame are ignored. False, and frame untouched, otherwise.
     bool TakeDatagramFrame(const uint8_t* data, size_t size, Frame& frame);
 
+    // What a stream reader keeps of its buffer once it holds nothing.
+    constexpr size_t KeptReaderCapacity = 128 * 1024;
+
     // The reassembly state of one TCP connection.
     class StreamReader
     {
     public:
-        // Room for at least size more bytes; Commit says how many arrived.
+        enum class Cut
+        {
+            Whole,       // the next frame was taken
+            Incomplete,  // no whole frame is held
+            Corrupt,     // a header announces an invalid length, or one above the frame limit
+        };
+
+        // Room for at least size more bytes; Append or Commit says how many
+        // arrived.
         uint8_t* PrepareSpace(size_t size);
-        // Takes count bytes written into the prepared space and appends
-        // every whole frame to frames. False when a header announces an
-        // invalid length, or one above the frame limit: the stream cannot
-        // be trusted past it.
+        // Takes count bytes written into the prepared space.
+        void Append(size_t count) { end += count; }
+        // Takes the oldest whole frame out of the bytes held. After Corrupt
+        // the stream cannot be trusted past that header.
+        Cut CutFrame(Frame& frame);
+        // Append, then every whole frame into frames; false when corrupt.
         bool Commit(size_t count, std::vector<Frame>& frames);
         // PrepareSpace, copy and Commit in one.
         bool Feed(const uint8_t* data, size_t size, std::vector<Frame>& frames);

@@ -41,7 +41,9 @@ namespace Network
     bool Marrow_Network_Manager::DestroySession(Marrow_Session* session)
     {
         auto found = std::find(sessions.begin(), sessions.end(), session);
-        if (session == nullptr || found == sessions.end())
+        // A session is not destroyed from inside its own delivery: the
+        // delivery would go on in freed memory.
+        if (session == nullptr || found == sessions.end() || session->IsDelivering())
             return false;
         sessions.erase(found);
         const bool wasRunning = session->Stop();

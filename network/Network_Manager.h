@@ -23,7 +23,8 @@ namespace Network
         Marrow_Session* CreateSession(const Core::String& name, const Core::String& password, bool hasPassword,
                                       SessionCallback callback, int priority, bool threaded, uint32_t maxThreads,
                                       uint32_t idleMs, uint32_t workerIntervalMs, const char* hostAddress = nullptr);
-        // Stops and deletes a running session of this manager.
+        // Stops and deletes a running session of this manager; refused
+        // while the session delivers events.
         bool DestroySession(Marrow_Session* session);
         size_t GetSessionCount() const { return sessions.size(); }
 

@@ -17,6 +17,8 @@ namespace Marrowgate
 
     MarrowNet::~MarrowNet()
     {
+        // Nothing asked for during the last shutdown starts again.
+        runningDeferred = true;
         Shutdown();
         ClearPlayers();
         groups.clear();
@@ -47,37 +49,85 @@ namespace Marrowgate
         return Tell(new NetSessionMessage(kind, serverAddress));
     }
 
+    // ------------------------------------------------------ deferred calls
+
+    MarrowNet::CallScope::~CallScope()
+    {
+        if (--net.callDepth == 0)
+            net.RunDeferred();
+    }
+
+    void MarrowNet::RunDeferred()
+    {
+        if (runningDeferred)
+            return;
+        runningDeferred = true;
+        while (teardownPending || deferredStart)
+        {
+            if (teardownPending)
+            {
+                teardownPending = false;
+                if (IsActive())
+                    ShutdownNow();
+                continue;
+            }
+            const DeferredStart start = *deferredStart;
+            const std::optional<DeferredHost> host = deferredHost;
+            deferredStart.reset();
+            deferredHost.reset();
+            if (StartNow(start) && host)
+                HostNow(*host);
+        }
+        runningDeferred = false;
+    }
+
     // --------------------------------------------------------------- start
 
     bool MarrowNet::Start(bool asServer, NetMessageCallback gameCallback, const Core::String& sessionName,
                           const Core::String& password, int32_t windowMs, int32_t idleMs, int32_t rate,
                           int32_t broadcastPortValue, int32_t sessionPortValue)
     {
-        if (active != nullptr)
-            return false;
         // A port outside the valid range is refused, not replaced by a random one.
         if (broadcastPortValue < 1 || broadcastPortValue > 65535 || !Network::IsValidPort(sessionPortValue))
             return false;
+        const DeferredStart start{asServer, gameCallback, sessionName, password, windowMs, idleMs, rate,
+                                  broadcastPortValue, sessionPortValue};
+        // A new start asked for after a deferred shutdown follows it.
+        if (teardownPending && IsActive())
+        {
+            if (deferredStart)
+                return false;
+            deferredStart = start;
+            return true;
+        }
+        return StartNow(start);
+    }
+
+    bool MarrowNet::StartNow(const DeferredStart& start)
+    {
+        if (active != nullptr)
+            return false;
+        const bool asServer = start.server;
         active = this;
         // Only a server binds to the machine's own address; a client's
         // sockets take any address, so its start does not hang on the
         // machine's name resolving.
         const char* host = !hostAddress.empty() ? hostAddress.c_str() : (asServer ? nullptr : "0.0.0.0");
         Network::SessionCallback sessionCallback = asServer ? &ServerCallback : &ClientCallback;
-        const Core::String name = asServer ? sessionName : Core::String();
-        const Core::String secret = asServer ? password : Core::String();
+        const Core::String name = asServer ? start.sessionName : Core::String();
+        const Core::String secret = asServer ? start.password : Core::String();
         session = manager.CreateSession(name, secret, !secret.empty(), sessionCallback, 0, false, 0, 0, 1, host);
         if (session == nullptr)
         {
             active = nullptr;
             return false;
         }
-        callback = gameCallback;
-        window = static_cast<uint32_t>(std::max(windowMs, 0));
-        idleTime = static_cast<uint32_t>(std::max(idleMs, 0));
+        callback = start.callback;
+        window = static_cast<uint32_t>(std::max(start.windowMs, 0));
+        idleTime = static_cast<uint32_t>(std::max(start.idleMs, 0));
         server = asServer;
-        broadcastPort = static_cast<uint16_t>(broadcastPortValue);
-        sessionPort = static_cast<uint16_t>(sessionPortValue);
+        broadcastPort = static_cast<uint16_t>(start.broadcastPort);
+        sessionPort = static_cast<uint16_t>(start.sessionPort);
         hosting = joined = false;
         playerCounter = objectCounter = 0;
         if (!asServer && !ListenForSessions())
@@ -87,7 +137,7 @@ namespace Marrowgate
             active = nullptr;
             return false;
         }
-        sendRate = std::max(rate, 1);
+        sendRate = std::max(start.sendRate, 1);
         sendInterval = 1.0f / static_cast<float>(sendRate);
         sendTimer = 0.0f;
         return true;
@@ -108,25 +158,45 @@ namespace Marrowgate
         WriteAdvert(writer, advert);
     }
 
+    size_t MarrowNet::SilentStrangerBound(int32_t maxPlayerCount)
+    {
+        return SilentStrangersPerPlayer * static_cast<size_t>(std::max(maxPlayerCount, 1));
+    }
+
     bool MarrowNet::Host(const Core::String& playerName, int32_t maxPlayerCount, int32_t mode, float interval)
     {
-        if (!IsActive() || !server || hosting || maxPlayerCount < 1)
+        const DeferredHost host{playerName, maxPlayerCount, mode, interval};
+        if (deferredStart)
+        {
+            if (deferredHost || !deferredStart->server || maxPlayerCount < 1)
+                return false;
+            deferredHost = host;
+            return true;
+        }
+        return HostNow(host);
+    }
+
+    bool MarrowNet::HostNow(const DeferredHost& host)
+    {
+        if (!IsActive() || !server || hosting || host.maxPlayers < 1)
             return false;
+        CallScope scope(*this);
         Network::SocketAddress bindAddress = session->GetHostAddress();
         bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
-        session->SetStrangerLimits({StrangerHoldBytes, MaxWaitingStrangers});
-        if (!session->StartListening(bindAddress, maxPlayerCount))
+        session->SetStrangerLimits({StrangerHoldBytes, SilentStrangerBound(host.maxPlayers)});
+        if (!session->StartListening(bindAddress, host.maxPlayers))
             return false;
-        maxPlayers = maxPlayerCount;
-        broadcastMode = mode;
-        broadcastInterval = interval;
+        maxPlayers = host.maxPlayers;
+        broadcastMode = host.broadcastMode;
+        broadcastInterval = host.broadcastInterval;
         session->GetSocketAddress(ServerListenerKey, serverAddress);
         const bool udpOpen = session->CreateSocket(ServerUdpKey, Network::UdpSocket, serverAddress,
                                                    Network::ModeWatched, Network::OptionNonBlocking) != nullptr;
         BuildAdvert(scratch);
-        const uint32_t intervalMs = static_cast<uint32_t>(std::lround(std::max(interval, 0.0f) * 1000.0f));
-        if (!udpOpen || !session->StartBroadcast(broadcastPort, mode, intervalMs, WireAdvert, scratch.GetData(),
-                                                  scratch.GetSize(), 0))
+        const uint32_t intervalMs =
+            static_cast<uint32_t>(std::lround(std::max(host.broadcastInterval, 0.0f) * 1000.0f));
+        if (!udpOpen || !session->StartBroadcast(broadcastPort, host.broadcastMode, intervalMs, WireAdvert,
+                                                  scratch.GetData(), scratch.GetSize(), 0))
         {
             session->StopListening(true);
             if (udpOpen)
@@ -135,7 +205,7 @@ namespace Marrowgate
         }
         TellSession(NetSessionHosted);
         hosting = true;
-        PlayerPointer player(new MarrowPlayer(playerName, ++playerCounter));
+        PlayerPointer player(new MarrowPlayer(host.playerName, ++playerCounter));
         player->local = true;
         player->host = true;
         player->address = serverAddress;
@@ -162,6 +232,7 @@ namespace Marrowgate
     {
         if (!IsActive() || server || joined)
             return false;
+        CallScope scope(*this);
         if (session->CreateSocket(ClientTcpKey, Network::TcpSocket, Network::SocketAddress(), 0, 0) == nullptr)
             return false;
         Network::SocketAddress local;
@@ -215,6 +286,7 @@ namespace Marrowgate
         stateSendsThisFrame = 0;
         if (!IsActive())
             return;
+        CallScope scope(*this);
         sendTimer += dt;
         AgeFoundSessions(dt);
         const bool sendNow = sendTimer >= sendInterval;
@@ -316,6 +388,17 @@ namespace Marrowgate
     {
         if (!IsActive())
             return false;
+        if (callDepth > 0)
+        {
+            teardownPending = true;
+            return true;
+        }
+        return ShutdownNow();
+    }
+
+    bool MarrowNet::ShutdownNow()
+    {
+        CallScope scope(*this);
         ReleaseObjects();
         // Stopping the session reports the closes of its sockets, which end
         // hosting or the joined session while the layer is still active.
@@ -340,6 +423,32 @@ namespace Marrowgate
         else
             key = reliable ? ClientTcpKey : ClientUdpKey;
         return session->Send(key, kind, payload, length, to);
+    }
+
+    // The sender pays for what it makes the host send on: its relays count
+    // against its own allowance, and past it its connection is not read
+    // until they are written, so a sender faster than its readers is slowed
+    // and they are not. A message that came by UDP cannot be slowed so; past
+    // the allowance it is not sent on, as an unreliable message may be lost.
+    bool MarrowNet::Relay(int32_t kind, const Network::NetworkEvent& event, MarrowPlayer* sender, MarrowGroup* group,
+                          MarrowPlayer* player)
+    {
+        const Network::EntryHandle payer = session->GetConnectionTicket(ServerListenerKey, sender->address);
+        if (event.key != ServerListenerKey && payer != nullptr && payer->relayedBytes.load() >= Network::RelayAllowance)
+            return false;
+        const auto sendTo = [&](const MarrowPlayer& target) {
+            return session->Relay(ServerListenerKey, kind, event.GetPayload(), event.GetPayloadLength(), target.address,
+                                  payer);
+        };
+        if (player != nullptr)
+            return sendTo(*player);
+        bool all = true;
+        for (const PlayerPointer& member : group->GetPlayers())
+        {
+            if (!member->local)
+                all = sendTo(*member) && all;
+        }
+        return all;
     }
 
     bool MarrowNet::SendToGroup(int32_t kind, const void* payload, uint32_t length, MarrowGroup* group, bool reliable)

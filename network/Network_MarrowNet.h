@@ -17,6 +17,7 @@
 #include "Network_World.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct lua_State;
@@ -123,6 +124,12 @@ namespace Marrowgate
         static bool ServerCallback(Network::NetworkEvent& event);
         static bool ClientCallback(Network::NetworkEvent& event);
 
+        // While the layer is delivering events or telling the game (its
+        // callback may call back in), Shutdown only records the request, and
+        // a Start and Host that follow it wait with it: they are carried
+        // out, in order, once the outermost call into the layer returns.
+        bool IsTeardownPending() const { return teardownPending; }
+
         // Socket keys of the session.
         static constexpr int32_t BroadcastSenderKey = 0;
         static constexpr int32_t BroadcastListenerKey = 1;
@@ -134,21 +141,63 @@ namespace Marrowgate
         static constexpr uint32_t JoinTimeoutMs = 3000;
         // What a connection that has not joined may hold on the server: its
         // frames are join requests (a password and a player record, well
-        // under a kilobyte in any game), and joins are answered within a
-        // frame, so few ever wait at once.
+        // under a kilobyte in any game). Connections that have not said a
+        // word are held up to this many per player of the session.
         static constexpr uint32_t StrangerHoldBytes = 16 * 1024;
-        static constexpr size_t MaxWaitingStrangers = 32;
+        static constexpr size_t SilentStrangersPerPlayer = 8;
+        static size_t SilentStrangerBound(int32_t maxPlayers);
         // Groups one member may keep on the server, and the longest name
         // one may have.
         static constexpr size_t MaxGroupsPerMember = 256;
         static constexpr size_t MaxGroupNameLength = 255;
 
     private:
+        // Counts a call into the layer that may reach the game; the last one
+        // out carries out what was deferred.
+        class CallScope
+        {
+        public:
+            explicit CallScope(MarrowNet& owner) : net(owner) { ++net.callDepth; }
+            ~CallScope();
+            CallScope(const CallScope&) = delete;
+            CallScope& operator=(const CallScope&) = delete;
+
+        private:
+            MarrowNet& net;
+        };
+        struct DeferredStart
+        {
+            bool server = false;
+            NetMessageCallback callback = nullptr;
+            Core::String sessionName;
+            Core::String password;
+            int32_t windowMs = 0;
+            int32_t idleMs = 0;
+            int32_t sendRate = 0;
+            int32_t broadcastPort = 0;
+            int32_t sessionPort = 0;
+        };
+        struct DeferredHost
+        {
+            Core::String playerName;
+            int32_t maxPlayers = 0;
+            int32_t broadcastMode = 0;
+            float broadcastInterval = 0.0f;
+        };
+        void RunDeferred();
+        bool StartNow(const DeferredStart& start);
+        bool HostNow(const DeferredHost& host);
+        bool ShutdownNow();
+
         template <class Match>
         MarrowGroup* FindGroupWhere(Match matches, MarrowPlayer* owner) const;
         bool Tell(NetMessage* message);
         bool TellSession(int32_t kind);
         bool Send(int32_t kind, const void* payload, uint32_t length, const Network::SocketAddress& to, bool reliable);
+        // Sends a member's message on to a group or a player, charged to
+        // the member; false when it was not sent to everyone.
+        bool Relay(int32_t kind, const Network::NetworkEvent& event, MarrowPlayer* sender, MarrowGroup* group,
+                   MarrowPlayer* player);
         void EndSession(bool wasHost);
         void SendState();
         void SendInput();
@@ -233,5 +282,10 @@ namespace Marrowgate
         uint32_t objectCounter = 0;
         int32_t joinAnswer = 0;
         bool joinAnswered = false;
+        int callDepth = 0;
+        bool teardownPending = false;
+        bool runningDeferred = false;
+        std::optional<DeferredStart> deferredStart;
+        std::optional<DeferredHost> deferredHost;
     };
 }

@@ -12,6 +12,7 @@ namespace Marrowgate
     {
         if (player == nullptr || !IsActive())
             return false;
+        CallScope scope(*this);
         PlayerPointer held(player);
         if (server && hosting && !player->local)
         {
@@ -36,6 +37,7 @@ namespace Marrowgate
     {
         if (player == nullptr || !IsActive())
             return false;
+        CallScope scope(*this);
         PlayerPointer held(player);
         Tell(new NetPlayerMessage(NetPlayerLeft, player));
         allPlayers->RemovePlayer(player->id);
@@ -193,6 +195,7 @@ namespace Marrowgate
     {
         if (!IsActive() || !localPlayer)
             return false;
+        CallScope scope(*this);
         TextMessage message;
         message.senderId = localPlayer->id;
         message.groupId = groupId;

@@ -211,8 +211,10 @@ namespace Marrowgate
         if (!Tell(new NetPlayerMessage(NetJoinRequest, player.Get())))
             return AnswerJoin(event.address, JoinRefused);
         // A member's connection may carry what the game sends, not only
-        // what a stranger may.
-        session->AdmitConnection(ServerListenerKey, event.address);
+        // what a stranger may. A joiner whose connection has gone while its
+        // request waited is not added: nobody would hear it leave.
+        if (!session->AdmitConnection(ServerListenerKey, event.address))
+            return;
         AnswerJoin(event.address, static_cast<int32_t>(player->id));
         SendPlayerListTo(player.Get());
         AddPlayer(player.Get());
@@ -307,7 +309,7 @@ namespace Marrowgate
             return;
         if (MarrowGroup* group = FindGroup(message.groupId, sender))
         {
-            SendToGroup(WireText, event.GetPayload(), event.GetPayloadLength(), group, true);
+            Relay(WireText, event, sender, group, nullptr);
             if (group->ContainsPlayerId(localPlayer->id))
                 Tell(new NetTextMessage(sender, message.text));
         }
@@ -317,7 +319,7 @@ namespace Marrowgate
             if (target->local)
                 Tell(new NetTextMessage(sender, message.text));
             else
-                SendToPlayer(WireText, event.GetPayload(), event.GetPayloadLength(), target, true);
+                Relay(WireText, event, sender, nullptr, target);
         }
     }
 
@@ -335,7 +337,7 @@ namespace Marrowgate
             MarrowGroup* group = FindGroup(message.groupId, sender);
             if (group == nullptr)
                 return;
-            SendToGroup(WireData, event.GetPayload(), event.GetPayloadLength(), group, true);
+            Relay(WireData, event, sender, group, nullptr);
             tellGame = group->ContainsPlayerId(localPlayer->id);
         }
         if (!tellGame)

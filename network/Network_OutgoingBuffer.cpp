@@ -3,6 +3,7 @@
 #include "Network_Frame.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Network
 {
@@ -13,16 +14,42 @@ namespace Network
         constexpr size_t KeptCapacity = 256 * 1024;
     }
 
-    void OutgoingBuffer::AppendFrame(int32_t kind, const void* payload, uint32_t payloadLength)
+    OutgoingBuffer::~OutgoingBuffer()
+    {
+        // Whatever was never written stops counting against its payers.
+        written = std::numeric_limits<uint64_t>::max();
+        ReleaseWrittenCharges();
+    }
+
+    void OutgoingBuffer::AppendFrame(int32_t kind, const void* payload, uint32_t payloadLength, const EntryHandle& payer)
     {
         const size_t at = bytes.size();
-        bytes.resize(at + FrameHeaderSize + payloadLength);
+        const uint32_t frameSize = payloadLength + FrameHeaderSize;
+        bytes.resize(at + frameSize);
         WriteFrameAt(bytes.data() + at, kind, payload, payloadLength);
+        if (payer == nullptr)
+            return;
+        payer->relayedBytes.fetch_add(frameSize);
+        relayedSize += frameSize;
+        charges.push_back({written + GetSize(), frameSize, payer});
+    }
+
+    void OutgoingBuffer::ReleaseWrittenCharges()
+    {
+        while (!charges.empty() && charges.front().end <= written)
+        {
+            charges.front().payer->relayedBytes.fetch_sub(charges.front().size);
+            relayedSize -= charges.front().size;
+            charges.pop_front();
+        }
     }
 
     void OutgoingBuffer::Consume(size_t count)
     {
-        start += std::min(count, GetSize());
+        count = std::min(count, GetSize());
+        start += count;
+        written += count;
+        ReleaseWrittenCharges();
         if (start == bytes.size())
         {
             bytes.clear();

@@ -142,7 +142,8 @@ namespace Network
         event.kind = kind;
         event.session = this;
         event.key = key;
-        event.entry = entry;
+        if (entry != nullptr)
+            event.entry = entry->ticket;
         event.address = address;
         return event;
     }
@@ -297,6 +298,22 @@ namespace Network
         return pending;
     }
 
+    EntryHandle Marrow_Session::GetConnectionTicket(int32_t key, const SocketAddress& peer)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return EntryHandle();
+        SocketEntry* connection = FindConnection(key, peer);
+        EntryHandle ticket = connection != nullptr ? connection->ticket : EntryHandle();
+        threads.UnlockReadWrite(tableLock);
+        return ticket;
+    }
+
+    size_t Marrow_Session::GetQueuedBytes(int32_t key, const SocketAddress& peer)
+    {
+        const EntryHandle ticket = GetConnectionTicket(key, peer);
+        return ticket != nullptr ? ticket->queuedBytes.load() : 0;
+    }
+
     size_t Marrow_Session::GetBufferedBytes()
     {
         if (!started || !threads.ReadLock(tableLock))
@@ -327,6 +344,7 @@ namespace Network
         {
             connection->frameLimit = MaxFrameSize;
             connection->outgoingLimit = MaxOutgoingBytes;
+            connection->queueLimit = MaxQueuedBytes;
             connection->stranger = false;
         }
         threads.UnlockReadWrite(tableLock);
@@ -334,9 +352,11 @@ namespace Network
     }
 
     // With the table lock held for writing: a new connection starts as a
-    // stranger, and when too many strangers wait, the one that has waited
-    // longest is dropped, so that connections held open cannot keep a newer
-    // one (a player about to join) out.
+    // stranger, which holds little. Strangers that have said nothing yet are
+    // held up to a number; past it the one silent longest is dropped, so
+    // that connections held open cannot keep a newer one out. A stranger
+    // that has spoken (its join request may be waiting for delivery) is
+    // never dropped for being a stranger.
     void Marrow_Session::StartAsStranger(SocketEntry& connection)
     {
         if (strangerLimits.holdBytes == 0)
@@ -344,18 +364,21 @@ namespace Network
         connection.stranger = true;
         connection.frameLimit = strangerLimits.holdBytes;
         connection.outgoingLimit = strangerLimits.holdBytes;
-        SocketEntry* oldest = nullptr;
-        size_t waiting = 0;
+        connection.queueLimit = strangerLimits.holdBytes;
+        if (strangerLimits.maxSilent == 0)
+            return;
+        SocketEntry* silentLongest = nullptr;
+        size_t silent = 0;
         for (auto& entry : connections)
         {
-            if (entry->key != connection.key || entry->closing || !entry->stranger)
+            if (entry->key != connection.key || entry->closing || !entry->stranger || entry->heard)
                 continue;
-            if (oldest == nullptr)
-                oldest = entry.get();
-            ++waiting;
+            if (silentLongest == nullptr)
+                silentLongest = entry.get();
+            ++silent;
         }
-        if (waiting > strangerLimits.maxWaiting && oldest != nullptr)
-            QueueClose(*oldest);
+        if (silent > strangerLimits.maxSilent)
+            QueueClose(*silentLongest);
     }
 
     // --------------------------------------------------------- connections
@@ -431,16 +454,19 @@ namespace Network
     // appears, so no send waits for a peer. A connection that failed, or
     // whose waiting bytes would pass its limit (a peer that stopped
     // reading), is closed: its stream cannot go on past a lost frame.
+    // A relay (a frame with a payer) is bounded by its payer's allowance
+    // instead of the connection's limit, and does not count against it.
     bool Marrow_Session::SendOnConnection(SocketEntry& connection, int32_t kind, const void* payload,
-                                          uint32_t payloadLength, uint32_t* bytesSent)
+                                          uint32_t payloadLength, uint32_t* bytesSent, const EntryHandle& payer)
     {
         const size_t frameSize = static_cast<size_t>(payloadLength) + FrameHeaderSize;
         threads.Lock(connection.sendMutex);
         bool open = FlushOutgoing(connection);
-        const bool fits = connection.outgoing.GetSize() + frameSize <= connection.outgoingLimit.load();
+        const size_t ownWaiting = connection.outgoing.GetSize() - connection.outgoing.GetRelayedSize();
+        const bool fits = payer != nullptr || ownWaiting + frameSize <= connection.outgoingLimit.load();
         if (open && fits)
         {
-            connection.outgoing.AppendFrame(kind, payload, payloadLength);
+            connection.outgoing.AppendFrame(kind, payload, payloadLength, payer);
             open = FlushOutgoing(connection);
         }
         threads.Unlock(connection.sendMutex);
@@ -465,6 +491,18 @@ namespace Network
 
     bool Marrow_Session::Send(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
                               const SocketAddress& address, uint32_t* bytesSent)
+    {
+        return SendFrame(key, kind, payload, payloadLength, address, bytesSent, EntryHandle());
+    }
+
+    bool Marrow_Session::Relay(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
+                               const SocketAddress& address, const EntryHandle& payer)
+    {
+        return SendFrame(key, kind, payload, payloadLength, address, nullptr, payer);
+    }
+
+    bool Marrow_Session::SendFrame(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
+                                   const SocketAddress& address, uint32_t* bytesSent, const EntryHandle& payer)
     {
         if (!started || payloadLength > MaxFrameSize - FrameHeaderSize || !threads.ReadLock(tableLock))
             return false;
@@ -501,7 +539,7 @@ namespace Network
         {
             if (!address.SameEndpoint(entry->peerAddress))
                 return false;
-            return SendOnConnection(*entry, kind, payload, payloadLength, bytesSent);
+            return SendOnConnection(*entry, kind, payload, payloadLength, bytesSent, payer);
         }
         threads.ReadLock(tableLock);
         SocketEntry* connection = FindConnection(key, address);
@@ -509,7 +547,7 @@ namespace Network
         threads.UnlockReadWrite(tableLock);
         if (connection == nullptr)
             return false;
-        return SendOnConnection(*connection, kind, payload, payloadLength, bytesSent);
+        return SendOnConnection(*connection, kind, payload, payloadLength, bytesSent, payer);
     }
 
     // ------------------------------------------------------- synchronous receive
@@ -556,13 +594,17 @@ namespace Network
 
     void Marrow_Session::DispatchEventList(EventList& events)
     {
+        ++deliveries;
         for (NetworkEvent& event : events)
             DispatchEvent(event);
+        --deliveries;
     }
 
     void Marrow_Session::ProcessEvents(uint32_t windowMs, uint32_t idleMs, uint32_t* dispatched, uint32_t* remaining)
     {
+        ++deliveries;
         dispatcher.Process(windowMs, idleMs, dispatched, remaining);
+        --deliveries;
     }
 
     // -------------------------------------------------------------- closes

@@ -34,13 +34,15 @@ namespace Network
     using EventList = std::list<NetworkEvent>;
 
     // What a connection that its owner has not admitted yet may hold: the
-    // longest frame it may send and the most bytes waiting to be sent to
-    // it (holdBytes, 0 for no limit), and how many such connections may
-    // wait at once (the one waiting longest is dropped for a newer one).
+    // longest frame it may send, the most bytes waiting to be sent to it
+    // and the most bytes of its events waiting for delivery (holdBytes, 0
+    // for no limit); and how many such connections that have not said a
+    // word may be held at once (0 for no bound; past it, the one silent
+    // longest is dropped for a newer one).
     struct StrangerLimits
     {
         uint32_t holdBytes = 0;
-        size_t maxWaiting = 0;
+        size_t maxSilent = 0;
     };
 
     class Marrow_Session
@@ -74,6 +76,11 @@ namespace Network
         // The address is the target for UDP and selects the peer for TCP.
         bool Send(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
                   const SocketAddress& address, uint32_t* bytesSent = nullptr);
+        // Sends on behalf of the peer whose ticket is payer: over TCP the
+        // frame counts against the payer's relay allowance, not against
+        // the limit of the connection it goes to.
+        bool Relay(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
+                   const SocketAddress& address, const EntryHandle& payer);
         // Frames that arrive within timeoutMs on a socket the worker does not watch.
         bool Receive(int32_t key, EventList& events, uint32_t timeoutMs);
         bool CloseSocket(int32_t key, bool wait);
@@ -89,6 +96,12 @@ namespace Network
         // What the TCP streams hold: each reader's buffer and the bytes
         // waiting to be sent.
         size_t GetBufferedBytes();
+        // What the events waiting for delivery hold (EventDispatcher::
+        // EventCost each): all of them, or those of one connection.
+        size_t GetQueuedBytes() const { return dispatcher.GetQueuedBytes(); }
+        size_t GetQueuedBytes(int32_t key, const SocketAddress& peer);
+        // The ticket of the accepted connection of that key and peer, or null.
+        EntryHandle GetConnectionTicket(int32_t key, const SocketAddress& peer);
 
         // Connections accepted from now on start as strangers under these
         // limits; AdmitConnection lifts them for one connection.
@@ -98,6 +111,8 @@ namespace Network
         void DispatchEventList(EventList& events);
         void ClearEventList(EventList& events) { events.clear(); }
         void ProcessEvents(uint32_t windowMs, uint32_t idleMs, uint32_t* dispatched, uint32_t* remaining);
+        // True while ProcessEvents or DispatchEventList delivers events.
+        bool IsDelivering() const { return deliveries > 0; }
 
         bool StartBroadcast(uint16_t port, int mode, uint32_t intervalMs, int32_t kind, const void* payload,
                             uint32_t payloadLength, int priority);
@@ -136,8 +151,10 @@ namespace Network
         bool RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait);
         void CloseEntry(SocketEntry& entry);
         void StartAsStranger(SocketEntry& connection);
+        bool SendFrame(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
+                       const SocketAddress& address, uint32_t* bytesSent, const EntryHandle& payer);
         bool SendOnConnection(SocketEntry& connection, int32_t kind, const void* payload, uint32_t payloadLength,
-                              uint32_t* bytesSent);
+                              uint32_t* bytesSent, const EntryHandle& payer = EntryHandle());
         void FlushFromWorker(SocketEntry& connection);
         void CloseAllSockets();
         void StopBroadcast();
@@ -152,10 +169,13 @@ namespace Network
         static void WorkerThread(PAL::Thread* thread);
         void WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls);
         void WatchPendingWrites(std::vector<WatchItem>& watched);
+        void DropStalledReaders();
         void ProcessCloseRequests(PAL::Thread* thread);
         void ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
         void ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
         void AcceptConnection(PAL::Thread* thread, SocketEntry& listener);
+        bool PrepareToRead(PAL::Thread* thread, SocketEntry& entry);
+        bool QueueWholeFrames(PAL::Thread* thread, SocketEntry& entry);
         void ReadWatched(PAL::Thread* thread, SocketEntry& entry);
         void HandleWritable(PAL::Thread* thread, SocketEntry& entry);
         void HandleConnectFailure(PAL::Thread* thread, SocketEntry& entry);
@@ -187,6 +207,7 @@ namespace Network
         SessionCallback callback = nullptr;
         StrangerLimits strangerLimits;
         EventDispatcher dispatcher;
+        int deliveries = 0;
         void* userData = nullptr;
     };
 }

@@ -1,3 +1,4 @@
+#include "Core_Clock.h"
 #include "Network_Session.h"
 #include "Network_SocketIO.h"
 #include "PAL_Socket.h"
@@ -36,6 +37,7 @@ namespace Network
         ProcessCloseRequests(thread);
         ProcessConnectRequests(thread, watched);
         ProcessSendRequests(thread, watched);
+        DropStalledReaders();
         for (EntryList* list : {&sockets, &connections})
         {
             for (auto& entry : *list)
@@ -47,6 +49,12 @@ namespace Network
         WatchPendingWrites(watched);
         threads.UnlockReadWrite(tableLock);
 
+        for (WatchItem& item : watched)
+        {
+            if (item.read)
+                item.read = PrepareToRead(thread, *item.entry);
+        }
+        std::erase_if(watched, [](const WatchItem& item) { return !item.read && !item.write; });
         if (watched.empty())
         {
             PAL::Sleep(workerInterval, thread);
@@ -99,13 +107,25 @@ namespace Network
     }
 
     // With the table lock held for writing.
+    void Marrow_Session::DropStalledReaders()
+    {
+        const double now = Core::GetTime();
+        for (auto& entry : connections)
+        {
+            if (!entry->closing && entry->relayedPending.load() > 0 &&
+                now - entry->lastWriteProgress.load() > StalledReaderMs)
+                QueueClose(*entry);
+        }
+    }
+
+    // With the table lock held for writing.
     void Marrow_Session::ProcessCloseRequests(PAL::Thread* thread)
     {
         for (auto request = closeRequests.begin(); request != closeRequests.end();)
         {
             EntryList& list = request->flag != 0 ? connections : sockets;
             auto found = std::find_if(list.begin(), list.end(),
-                                      [&request](const auto& entry) { return entry.get() == request->entry; });
+                                      [&request](const auto& entry) { return entry->ticket == request->entry; });
             if (found == list.end())
             {
                 request = closeRequests.erase(request);
@@ -228,6 +248,48 @@ namespace Network
         Queue(thread, event);
     }
 
+    // Whole frames that a stream's reader holds go out as its events find
+    // room, and the socket is read only once they are out and room is left:
+    // a peer that sends faster than its events are delivered waits in TCP.
+    // A stream whose peer has closed is closed once its frames are out.
+    bool Marrow_Session::PrepareToRead(PAL::Thread* thread, SocketEntry& entry)
+    {
+        if (!entry.IsTcp())
+            return entry.MayDeliverMore();
+        if (!entry.connected)
+            return true;
+        const bool drained = QueueWholeFrames(thread, entry);
+        if (drained && entry.readEnded)
+            CloseEntry(entry);
+        return drained && !entry.readEnded && entry.MayDeliverMore();
+    }
+
+    // True when the reader holds no whole frame any more. A frame whose
+    // header cannot be trusted ends the reading.
+    bool Marrow_Session::QueueWholeFrames(PAL::Thread* thread, SocketEntry& entry)
+    {
+        entry.reader.SetFrameLimit(entry.frameLimit.load());
+        StreamReader::Cut cut = StreamReader::Cut::Whole;
+        while (entry.MayDeliverMore())
+        {
+            Frame frame;
+            cut = entry.reader.CutFrame(frame);
+            if (cut != StreamReader::Cut::Whole)
+                break;
+            entry.heard = true;
+            NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, entry.peerAddress);
+            event.frame = std::move(frame);
+            Queue(thread, event);
+        }
+        if (cut == StreamReader::Cut::Corrupt)
+        {
+            entry.reader.Reset();
+            entry.readEnded = true;
+        }
+        entry.readerBytes = entry.reader.GetCapacity();
+        return cut != StreamReader::Cut::Whole || entry.reader.GetBufferedSize() == 0;
+    }
+
     void Marrow_Session::ReadWatched(PAL::Thread* thread, SocketEntry& entry)
     {
         if (entry.closing)
@@ -240,20 +302,10 @@ namespace Network
         }
         if (entry.IsTcp())
         {
-            std::vector<Frame> frames;
-            const StreamStatus status = ReadStream(entry, frames);
-            for (Frame& frame : frames)
-            {
-                NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, entry.peerAddress);
-                event.frame = std::move(frame);
-                Queue(thread, event);
-            }
-            if (status == StreamStatus::Open)
-                return;
-            if (entry.accepted)
-                CloseConnection(entry.key, entry.peerAddress, false);
-            else
-                CloseSocket(entry.key, false);
+            if (ReceiveIntoReader(entry) == StreamStatus::Closed)
+                entry.readEnded = true;
+            if (QueueWholeFrames(thread, entry) && entry.readEnded)
+                CloseEntry(entry);
             return;
         }
         // UDP: empty, short and malformed datagrams are dropped; errors

@@ -4,6 +4,7 @@
 // that a listening socket accepted (it carries its listener's key).
 
 #include "Network_Address.h"
+#include "Network_EntryTicket.h"
 #include "Network_Frame.h"
 #include "Network_OutgoingBuffer.h"
 
@@ -34,13 +35,33 @@ namespace Network
     constexpr int TcpSocket = 1;
     constexpr int UdpSocket = 2;
 
-    // Most bytes that may wait to be written to one TCP connection. Room for
-    // four of the longest frames: a peer that reads falls this far behind
-    // only when it has stopped reading, and it is dropped then.
+    // Most bytes of the session's own that may wait to be written to one TCP
+    // connection. Room for four of the longest frames: a peer that reads
+    // falls this far behind only when it has stopped reading, and it is
+    // dropped then.
     constexpr size_t MaxOutgoingBytes = 4 * static_cast<size_t>(MaxFrameSize);
+
+    // Most bytes of one socket's events that may wait for delivery (each
+    // event counts its frame and its record). Past it the socket is not
+    // read until the owner has taken its events, so TCP slows the sender
+    // rather than the owner's memory growing.
+    constexpr size_t MaxQueuedBytes = 256 * 1024;
+
+    // Most bytes relayed for one peer that may wait to be written to the
+    // connections they go to. Past it the peer is not read until they are
+    // written: a peer that sends faster than its receivers read is slowed
+    // itself, and its relays never crowd out what the receivers are owed.
+    constexpr size_t RelayAllowance = MaxFrameSize;
+
+    // A connection that holds relays and whose socket took no byte for this
+    // long has stopped reading; it is dropped, so that the peers whose
+    // relays it holds go on.
+    constexpr double StalledReaderMs = 3000.0;
 
     struct SocketEntry
     {
+        // Names the entry in events and requests; outlives it.
+        const EntryHandle ticket = std::make_shared<EntryTicket>();
         int socket = -1;
         int type = -1;
         Frame receiveBuffer;
@@ -66,18 +87,37 @@ namespace Network
         // The reader's buffer size, for anyone asking what the entry holds.
         std::atomic<size_t> readerBytes{0};
         // Whole frames waiting for room in a TCP socket, under the send
-        // mutex; pendingBytes follows their count for the worker's pass.
+        // mutex; pendingBytes and relayedPending follow their count (and
+        // that of the relays among them) for the worker's pass, and
+        // lastWriteProgress the last time the socket took a byte or had
+        // nothing waiting (engine clock, ms).
         OutgoingBuffer outgoing;
         std::atomic<size_t> pendingBytes{0};
-        // What the connection may hold: its longest incoming frame and the
-        // most bytes waiting to be sent. A stranger (a connection its owner
-        // has not admitted) holds little until it is admitted.
+        std::atomic<size_t> relayedPending{0};
+        std::atomic<double> lastWriteProgress{0.0};
+        // What the connection may hold: its longest incoming frame, the
+        // most bytes of the session's own waiting to be sent and the most
+        // bytes of its events waiting for delivery. A stranger (a
+        // connection its owner has not admitted) holds little until it is
+        // admitted.
         std::atomic<uint32_t> frameLimit{MaxFrameSize};
         std::atomic<size_t> outgoingLimit{MaxOutgoingBytes};
+        std::atomic<size_t> queueLimit{MaxQueuedBytes};
         std::atomic<bool> stranger{false};
+        // A whole frame has arrived: the peer has said something.
+        std::atomic<bool> heard{false};
+        // Nothing more is read: the peer closed its end, or its stream went
+        // wrong. The worker delivers the whole frames that came before and
+        // then closes the entry. Only the worker touches it.
+        bool readEnded = false;
 
         bool IsTcp() const { return type == TcpSocket; }
         bool IsWatched() const { return (modeFlags & ModeWatched) != 0; }
+        // Room for more events, and the peer's relays within their allowance.
+        bool MayDeliverMore() const
+        {
+            return ticket->queuedBytes.load() < queueLimit.load() && ticket->relayedBytes.load() < RelayAllowance;
+        }
     };
 
     // Holds a use of an entry for one scope.

@@ -1,5 +1,6 @@
 #include "Network_SocketIO.h"
 
+#include "Core_Clock.h"
 #include "PAL_Socket.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ namespace Network
     bool FlushOutgoing(SocketEntry& entry)
     {
         bool open = true;
+        bool progress = entry.outgoing.IsEmpty();
         while (!entry.outgoing.IsEmpty())
         {
             PAL::SocketStatus status = PAL::SocketStatus::Failed;
@@ -45,13 +47,17 @@ namespace Network
                 open = status == PAL::SocketStatus::WouldBlock;
                 break;
             }
+            progress = progress || sent > 0;
             entry.outgoing.Consume(sent);
         }
         entry.pendingBytes = entry.outgoing.GetSize();
+        entry.relayedPending = entry.outgoing.GetRelayedSize();
+        if (progress)
+            entry.lastWriteProgress = Core::GetTime();
         return open;
     }
 
-    StreamStatus ReadStream(SocketEntry& entry, std::vector<Frame>& frames)
+    StreamStatus ReceiveIntoReader(SocketEntry& entry)
     {
         // Reads are no larger than the longest frame, so that a connection
         // allowed short frames only also holds little while they arrive.
@@ -68,7 +74,16 @@ namespace Network
             return StreamStatus::Closed;
         if (status != PAL::SocketStatus::Done)
             return StreamStatus::Open;  // nothing now; the bytes held stay
-        return entry.reader.Commit(received, frames) ? StreamStatus::Open : StreamStatus::Corrupt;
+        entry.reader.Append(received);
+        return StreamStatus::Open;
+    }
+
+    StreamStatus ReadStream(SocketEntry& entry, std::vector<Frame>& frames)
+    {
+        const StreamStatus status = ReceiveIntoReader(entry);
+        const bool whole = entry.reader.Commit(0, frames);
+        entry.readerBytes = entry.reader.GetCapacity();
+        return whole ? status : StreamStatus::Corrupt;
     }
 
     bool ReadDatagram(SocketEntry& entry, Frame& frame, SocketAddress& source, bool& nothingLeft)

@@ -28,7 +28,9 @@ namespace Network
     bool WaitWritable(int socket, uint32_t timeoutMs);
 
     // One receive into the entry's stream reader, within the entry's frame
-    // limit; whole frames are appended.
+    // limit; the frames stay in the reader. Never Corrupt.
+    StreamStatus ReceiveIntoReader(SocketEntry& entry);
+    // The same, then every whole frame out of the reader into frames.
     StreamStatus ReadStream(SocketEntry& entry, std::vector<Frame>& frames);
 
     // One datagram into the entry's receive buffer; true and the frame when

@@ -1,8 +1,10 @@
 // Messages per second from a host to a client over loopback, by TCP and by
-// UDP, the cost of one server frame that syncs 100 objects, and of one host
-// frame while a member has stopped reading.
+// UDP, the cost of one server frame that syncs 100 objects, of one host
+// frame while a member has stopped reading, and of one host frame under
+// each kind of flood.
 
 #include "fake_world.h"
+#include "flooder.h"
 #include "net_test_support.h"
 #include "raw_peer.h"
 
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -130,6 +133,17 @@ namespace
     }
     BENCHMARK(BM_ServerFrameSyncing100Objects)->Unit(benchmark::kMicrosecond);
 
+    // A host of eight players on the loopback, delivering events for 5 ms a
+    // frame and returning after idleMs without any.
+    bool HostOnLoopback(Marrowgate::MarrowNet& net, int32_t idleMs, benchmark::State& state)
+    {
+        net.SetHostAddress(Loopback);
+        if (net.Start(true, &Quiet, "bench", "", 5, idleMs, 60, PortFor(5), 0) && net.Host("host", 8, 3, 0.25f))
+            return true;
+        state.SkipWithError("no session");
+        return false;
+    }
+
     // The id the host gives a plain-socket peer, 0 without one.
     uint32_t JoinRaw(Marrowgate::MarrowNet& net, NetTest::RawPeer& peer)
     {
@@ -155,12 +169,8 @@ namespace
     void BM_HostFrameWithAMemberThatStoppedReading(benchmark::State& state)
     {
         Marrowgate::MarrowNet net;
-        net.SetHostAddress(Loopback);
-        if (!net.Start(true, &Quiet, "bench", "", 5, 0, 60, PortFor(5), 0) || !net.Host("host", 8, 3, 0.25f))
-        {
-            state.SkipWithError("no session");
+        if (!HostOnLoopback(net, 0, state))
             return;
-        }
         RawPeer reading(net.GetServerAddress());
         auto stopped = std::make_unique<RawPeer>(net.GetServerAddress());
         if (JoinRaw(net, reading) == 0 || JoinRaw(net, *stopped) == 0)
@@ -195,4 +205,78 @@ namespace
         net.Shutdown();
     }
     BENCHMARK(BM_HostFrameWithAMemberThatStoppedReading)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+    enum Flood
+    {
+        StrangerSmallFrames,
+        MemberSmallFrames,
+        MemberLongTextsToAGroup,
+    };
+
+    // The flood's frames; a member flooding a group first makes the group
+    // of itself and the member that reads.
+    Network::Frame FloodBlock(Flood flood, Marrowgate::MarrowNet& net, RawPeer& flooder, uint32_t flooderId,
+                              uint32_t readerId)
+    {
+        Network::PayloadWriter payload;
+        if (flood != MemberLongTextsToAGroup)
+        {
+            payload.WriteBytes(std::string(32, 'f').data(), 32);
+            return RepeatedFrames(99, payload, 64 * 1024);
+        }
+        constexpr uint32_t GroupId = 77;
+        Marrowgate::WriteCreateGroup(payload, {flooderId, GroupId, "flood", {flooderId, readerId}});
+        flooder.SendFrame(Marrowgate::WireCreateGroup, payload);
+        PumpUntil([&] { net.Update(1.0f / 60.0f); },
+                  [&] { return net.FindGroup(GroupId, net.FindPlayer(flooderId)) != nullptr; });
+        return RepeatedFrames(Marrowgate::WireText,
+                              Text(flooderId, GroupId, std::string(Network::MaxFrameSize - 64, 'f').c_str()), 0);
+    }
+
+    // One host frame while a peer floods it (a stranger or a member with
+    // small frames of a kind nobody handles, or a member with long texts to
+    // a group) and a member reads everything it is sent between frames.
+    // "most queued KiB" is the most the host's event queue held after a
+    // frame, "reader's most KiB" the most that waited to be written to the
+    // member that reads.
+    void BM_HostFrameUnderFlood(benchmark::State& state)
+    {
+        const auto flood = static_cast<Flood>(state.range(0));
+        Marrowgate::MarrowNet net;
+        if (!HostOnLoopback(net, 3, state))
+            return;
+        RawPeer reader(net.GetServerAddress());
+        RawPeer flooder(net.GetServerAddress());
+        const uint32_t readerId = JoinRaw(net, reader);
+        const uint32_t flooderId = flood == StrangerSmallFrames ? 0 : JoinRaw(net, flooder);
+        const Network::SocketAddress readerAddress = net.FindPlayer(readerId)->address;
+        Flooder flooding(flooder, FloodBlock(flood, net, flooder, flooderId, readerId));
+        std::vector<Network::Frame> frames;
+        const auto read = [&] {
+            frames.clear();
+            reader.Poll(frames);
+        };
+        size_t mostQueued = 0;
+        size_t mostWaiting = 0;
+        for (auto _ : state)
+        {
+            net.Update(1.0f / 60.0f);
+            state.PauseTiming();
+            mostQueued = std::max(mostQueued, net.GetSession()->GetQueuedBytes());
+            mostWaiting = std::max(mostWaiting, net.GetSession()->GetPendingBytes(2, readerAddress));
+            read();
+            state.ResumeTiming();
+        }
+        flooding.StopWhile([&] { net.Update(1.0f / 60.0f); read(); });
+        state.counters["most queued KiB"] = static_cast<double>(mostQueued) / 1024.0;
+        state.counters["reader's most KiB"] = static_cast<double>(mostWaiting) / 1024.0;
+        net.Shutdown();
+    }
+    BENCHMARK(BM_HostFrameUnderFlood)
+        ->Arg(StrangerSmallFrames)
+        ->Arg(MemberSmallFrames)
+        ->Arg(MemberLongTextsToAGroup)
+        ->ArgName("flood")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(300);
 }

@@ -47,6 +47,7 @@ namespace NetTest
         std::vector<uint8_t> frame;
         Network::SocketAddress address;
         bool withEntry = false;
+        size_t entryQueuedBytes = 0;  // read through the event's entry ticket at delivery
     };
 
     // Records every event of the sessions whose user data it is.
@@ -59,7 +60,8 @@ namespace NetTest
             auto* self = static_cast<Recorder*>(event.session->GetUserData());
             if (self != nullptr)
                 self->events.push_back({event.kind, event.key, event.GetMessageKind(), event.frame, event.address,
-                                        event.entry != nullptr});
+                                        event.entry != nullptr,
+                                        event.entry != nullptr ? event.entry->queuedBytes.load() : 0});
             return true;
         }
 

@@ -9,6 +9,7 @@
 #include "Network_SocketIO.h"
 #include "PAL_Socket.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -37,17 +38,18 @@ namespace NetTest
         bool IsOpen() const { return socket != PAL::InvalidSocket; }
         const Network::SocketAddress& GetAddress() const { return address; }
 
-        // Every byte, waiting for room when the host is slow to read.
-        bool SendBytes(const uint8_t* data, size_t size)
+        // Every byte, waiting for room when the host is slow to read: up to
+        // 2 s at a time, or, with a stop flag, until it is set.
+        bool SendBytes(const uint8_t* data, size_t size, const std::atomic<bool>* stop = nullptr)
         {
             size_t sent = 0;
             while (IsOpen() && sent < size)
             {
                 PAL::SocketStatus status = PAL::SocketStatus::Failed;
                 sent += PAL::SendSocket(socket, data + sent, size - sent, status);
-                if (status == PAL::SocketStatus::WouldBlock && !Network::WaitWritable(socket, 2000))
-                    return false;
                 if (status != PAL::SocketStatus::Done && status != PAL::SocketStatus::WouldBlock)
+                    return false;
+                if (status == PAL::SocketStatus::WouldBlock && !WaitForRoom(stop))
                     return false;
             }
             return sent == size;
@@ -90,6 +92,21 @@ namespace NetTest
         }
 
     private:
+        bool WaitForRoom(const std::atomic<bool>* stop) const
+        {
+            if (stop == nullptr)
+                return Network::WaitWritable(socket, 2000);
+            while (!stop->load())
+            {
+                PAL::PollEntry poll;
+                poll.socket = socket;
+                poll.wantWrite = true;
+                if (PAL::PollSockets(&poll, 1, 20) > 0)
+                    return poll.writable && !poll.failed;
+            }
+            return false;
+        }
+
         int socket = PAL::InvalidSocket;
         bool closedByHost = false;
         Network::SocketAddress address;

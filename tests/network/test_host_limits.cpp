@@ -2,12 +2,7 @@
 // groups, and connections that never join. The host runs in the test's
 // process; its peers are plain sockets.
 
-#include "net_test_support.h"
-#include "raw_peer.h"
-
-#include "Network_MarrowNet.h"
-
-#include <gtest/gtest.h>
+#include "host_fixture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,14 +13,6 @@ namespace
 {
     using namespace NetTest;
     using Marrowgate::MarrowNet;
-
-    bool Has(const std::vector<Network::Frame>& frames, int32_t kind, const Core::String& text = Core::String())
-    {
-        for (const Network::Frame& frame : frames)
-            if (KindOf(frame) == kind && (text.empty() || TextOf(frame) == text))
-                return true;
-        return false;
-    }
 
     constexpr int32_t BlockKind = 99;
 
@@ -50,71 +37,8 @@ namespace
         }
     }
 
-    class HostLimitsTest : public ::testing::Test
+    class HostLimitsTest : public HostFixture
     {
-    protected:
-        void SetUp() override
-        {
-            net.SetHostAddress(Loopback);
-            ASSERT_TRUE(net.Start(true, &Quiet, "limits", "", 5, 3, 60, PortFor(6), 0));
-            ASSERT_TRUE(net.Host("host", 8, 3, 0.25f));
-            host = net.GetServerAddress();
-        }
-
-        void Frame() { net.Update(1.0f / 60.0f); }
-
-        Network::Marrow_Session& Session() { return *net.GetSession(); }
-
-        // Host frames until the peer has read a frame of the kind (with the
-        // text, when one is given).
-        bool FramesUntil(RawPeer& peer, std::vector<Network::Frame>& frames, int32_t kind,
-                         const Core::String& text = Core::String())
-        {
-            return PumpUntil([&] { Frame(); peer.Poll(frames); }, [&] { return Has(frames, kind, text); });
-        }
-
-        // The id the host gives the peer, 0 without one.
-        uint32_t Join(RawPeer& peer, const char* name)
-        {
-            std::vector<Network::Frame> frames;
-            if (!peer.SendFrame(Marrowgate::WireJoinRequest, JoinRequest(name)) ||
-                !FramesUntil(peer, frames, Marrowgate::WireJoinAnswer))
-                return 0;
-            for (const Network::Frame& frame : frames)
-            {
-                int32_t answer = 0;
-                if (KindOf(frame) == Marrowgate::WireJoinAnswer)
-                    std::memcpy(&answer, frame.data() + Network::FrameHeaderSize, 4);
-                if (answer > 0)
-                    return static_cast<uint32_t>(answer);
-            }
-            return 0;
-        }
-
-        // A text from the peer to a group that the host relays back to it.
-        bool RoundTrip(RawPeer& peer, uint32_t id, uint32_t groupId, const Core::String& text)
-        {
-            std::vector<Network::Frame> frames;
-            return peer.SendFrame(Marrowgate::WireText, Text(id, groupId, text)) &&
-                   FramesUntil(peer, frames, Marrowgate::WireText, text);
-        }
-
-        // A plain-socket peer that has joined, with the id the host gave it.
-        struct Member
-        {
-            std::unique_ptr<RawPeer> peer;
-            uint32_t id = 0;
-        };
-
-        Member JoinNew(const char* name)
-        {
-            Member member{std::make_unique<RawPeer>(host)};
-            member.id = Join(*member.peer, name);
-            return member;
-        }
-
-        MarrowNet net;
-        Network::SocketAddress host;
     };
 
     TEST_F(HostLimitsTest, AMemberThatStopsReadingWaitsInItsBufferAndIsDroppedOncePastTheBound)
@@ -169,14 +93,6 @@ namespace
         ExpectBlocksInOrder(received, blocks, BlockSize);
     }
 
-    void SendCreateGroup(RawPeer& peer, uint32_t owner, uint32_t groupId, const Core::String& name,
-                         std::vector<uint32_t> members)
-    {
-        Network::PayloadWriter writer;
-        Marrowgate::WriteCreateGroup(writer, {owner, groupId, name, std::move(members)});
-        ASSERT_TRUE(peer.SendFrame(Marrowgate::WireCreateGroup, writer));
-    }
-
     TEST_F(HostLimitsTest, AMembersGroupsAreBoundedAndGoWithItWhenItLeaves)
     {
         const Member leaver = JoinNew("leaver");
@@ -217,6 +133,23 @@ namespace
         EXPECT_EQ(departed->GetReferenceCount(), 1);
     }
 
+    TEST_F(HostLimitsTest, AGroupNameOf255BytesIsKeptAndOneOf256Refused)
+    {
+        const Member owner = JoinNew("owner");
+        ASSERT_GT(owner.id, 0u);
+        const std::pair<size_t, bool> cases[] = {{255, true}, {256, false}};
+        uint32_t groupId = 300;
+        for (const auto& [length, kept] : cases)
+        {
+            const std::string name(length, 'g');
+            SendCreateGroup(*owner.peer, owner.id, ++groupId, name.c_str(), {owner.id});
+            // The host reads one connection's frames in order: once this
+            // text is back, the group has been taken or refused.
+            ASSERT_TRUE(RoundTrip(*owner.peer, owner.id, Marrowgate::AllPlayersGroupId, name.c_str()));
+            EXPECT_EQ(net.FindGroup(groupId, net.FindPlayer(owner.id)) != nullptr, kept) << length << " bytes";
+        }
+    }
+
     // A frame that announces its length in its header, and part of its body.
     void SendUnfinishedFrame(RawPeer& peer, uint32_t announced, size_t bodyBytes)
     {
@@ -227,7 +160,7 @@ namespace
         ASSERT_TRUE(peer.SendBytes(bytes.data(), bytes.size()));
     }
 
-    TEST_F(HostLimitsTest, StrangersHoldLittleAndFewWaitAtOnceWhileAPlayerStillJoins)
+    TEST_F(HostLimitsTest, StrangersHoldLittleAndTheSilentLongestGoFirstWhileAPlayerStillJoins)
     {
         // A connection that has not joined may send a join request's worth.
         struct Case
@@ -259,11 +192,12 @@ namespace
         ASSERT_TRUE(PumpUntil([&] { Frame(); },
                               [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 0; }));
 
-        // More strangers than may wait, each holding an unfinished frame:
-        // those that have waited longest are dropped.
+        // More silent strangers than are held, each holding an unfinished
+        // frame: those that have waited longest are dropped.
+        const size_t held = MarrowNet::SilentStrangerBound(8);
         const size_t surplus = 8;
         std::vector<std::unique_ptr<RawPeer>> strangers;
-        for (size_t i = 0; i < MarrowNet::MaxWaitingStrangers + surplus; ++i)
+        for (size_t i = 0; i < held + surplus; ++i)
         {
             strangers.push_back(std::make_unique<RawPeer>(host));
             SendUnfinishedFrame(*strangers.back(), MarrowNet::StrangerHoldBytes, MarrowNet::StrangerHoldBytes - 100);
@@ -275,7 +209,7 @@ namespace
         ASSERT_TRUE(PumpUntil([&] { Frame(); },
                               [&] {
                                   return Session().GetConnectionCount(MarrowNet::ServerListenerKey) ==
-                                             MarrowNet::MaxWaitingStrangers &&
+                                             held &&
                                          droppedCount() == static_cast<std::ptrdiff_t>(surplus);
                               }));
         for (size_t i = 0; i < surplus; ++i)
@@ -283,7 +217,7 @@ namespace
             std::vector<Network::Frame> frames;
             EXPECT_FALSE(strangers[i]->Poll(frames)) << "stranger " << i;
         }
-        EXPECT_LE(Session().GetBufferedBytes(), MarrowNet::MaxWaitingStrangers * 4 * MarrowNet::StrangerHoldBytes);
+        EXPECT_LE(Session().GetBufferedBytes(), held * 4 * MarrowNet::StrangerHoldBytes);
 
         // A player still joins, and may then send more than a stranger may.
         RawPeer player(host);
@@ -294,11 +228,11 @@ namespace
 
         // Once the strangers are gone, what they held is given back: the
         // one member's reads (of its long text) hold the rest.
-        const size_t held = Session().GetBufferedBytes();
+        const size_t buffered = Session().GetBufferedBytes();
         strangers.clear();
         ASSERT_TRUE(PumpUntil([&] { Frame(); },
                               [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 1; }));
         EXPECT_LE(Session().GetBufferedBytes(), 4 * longText.size());
-        EXPECT_LT(Session().GetBufferedBytes(), held);
+        EXPECT_LT(Session().GetBufferedBytes(), buffered);
     }
 }

@@ -2,6 +2,7 @@
 // the events they raise.
 
 #include "net_test_support.h"
+#include "raw_peer.h"
 
 #include "Network_SocketIO.h"
 #include "PAL_Socket.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -207,6 +210,50 @@ namespace
         EXPECT_EQ(DataEvents()[0].messageKind, 2);
         EXPECT_TRUE(server.HasSocket(4));
         EXPECT_EQ(serverEvents.Count(Network::SocketClosed), 0u);
+    }
+
+    TEST_F(SessionTest, OnlySilentStrangersAreDroppedTheLongestSilentFirstAndTheirEventsOutliveThem)
+    {
+        server.SetStrangerLimits({1024, 1});
+        const auto waitFor = [](const std::function<bool()>& done) { return PumpUntil([] { PAL::Sleep(1); }, done); };
+        // One that speaks, then three that stay silent, none of whose
+        // events are delivered yet.
+        NetTest::RawPeer speaker(listenAddress);
+        const Network::Frame word = Network::BuildFrame(5, "word", 4);
+        ASSERT_TRUE(speaker.SendBytes(word.data(), word.size()));
+        ASSERT_TRUE(waitFor([&] {
+            return server.GetQueuedBytes(2, speaker.GetAddress()) == 2 * sizeof(Network::NetworkEvent) + word.size();
+        }));
+        std::vector<std::unique_ptr<NetTest::RawPeer>> silent;
+        for (size_t count = 1; count <= 3; ++count)
+        {
+            silent.push_back(std::make_unique<NetTest::RawPeer>(listenAddress));
+            ASSERT_TRUE(waitFor([&] { return server.GetConnectionCount(2) == std::min<size_t>(count + 1, 2); }));
+        }
+        std::vector<Network::Frame> frames;
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_TRUE(waitFor([&] { return !silent[i]->Poll(frames); })) << "silent " << i;
+        EXPECT_TRUE(silent[2]->Poll(frames));
+        EXPECT_TRUE(speaker.Poll(frames));
+
+        // Every connection's events arrive, those of the dropped ones too,
+        // each naming its connection by something that outlived it.
+        ASSERT_TRUE(PumpUntilCount(Network::ConnectionClosed, 2));
+        ASSERT_TRUE(PumpUntilCount(Network::ConnectionAccepted, 4));
+        EXPECT_EQ(std::ranges::count_if(serverEvents.events, [](const Recorded& event) {
+                      return event.kind == Network::ConnectionAccepted && event.withEntry;
+                  }),
+                  4);
+        const auto data = DataEvents();
+        ASSERT_EQ(data.size(), 1u);
+        EXPECT_EQ(data[0].frame, word);
+        for (const Recorded& event : serverEvents.events)
+        {
+            if (event.kind != Network::ConnectionClosed)
+                continue;
+            EXPECT_TRUE(event.address.SameEndpoint(silent[0]->GetAddress()) ||
+                        event.address.SameEndpoint(silent[1]->GetAddress()));
+        }
     }
 
     TEST_F(SessionTest, AnEmptyQueueReturnsAfterTheIdleTimeAndAClosedSocketWaitsForItsUsers)

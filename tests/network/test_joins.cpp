@@ -1,0 +1,119 @@
+// Joiners that come in bursts, beside connections that never say a word:
+// every joiner up to the session's maximum is answered, and the game hears
+// of a player joining only when the player is there to be answered.
+
+#include "host_fixture.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace
+{
+    using namespace NetTest;
+    using Marrowgate::MarrowNet;
+
+    class JoinTest : public HostFixture
+    {
+    protected:
+        // Each peer's answer to its join request; 0 while none has come.
+        std::vector<int32_t> AnswersOf(std::vector<std::unique_ptr<RawPeer>>& peers,
+                                       std::vector<std::vector<Network::Frame>>& frames)
+        {
+            std::vector<int32_t> answers;
+            for (size_t i = 0; i < peers.size(); ++i)
+            {
+                peers[i]->Poll(frames[i]);
+                answers.push_back(JoinAnswerOf(frames[i]));
+            }
+            return answers;
+        }
+    };
+
+    TEST_F(JoinTest, AJoinerFollowedByABurstOfSilentConnectionsIsAnsweredAndNoGhostIsHeard)
+    {
+        // The join request has arrived and waits for the host's frame.
+        RawPeer joiner(host);
+        const Network::PayloadWriter request = JoinRequest("joiner");
+        ASSERT_TRUE(joiner.SendFrame(Marrowgate::WireJoinRequest, request));
+        const size_t acceptedAndRequest = 2 * sizeof(Network::NetworkEvent) + Network::FrameHeaderSize + request.GetSize();
+        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
+            return Session().GetQueuedBytes(MarrowNet::ServerListenerKey, joiner.GetAddress()) == acceptedAndRequest;
+        }));
+
+        // More silent connections than the host holds: those silent longest
+        // are dropped, the joiner is not.
+        const size_t held = MarrowNet::SilentStrangerBound(8);
+        const size_t surplus = 8;
+        std::vector<std::unique_ptr<RawPeer>> silent;
+        for (size_t i = 0; i < held + surplus; ++i)
+            silent.push_back(std::make_unique<RawPeer>(host));
+        const auto isDropped = [](std::unique_ptr<RawPeer>& peer) {
+            std::vector<Network::Frame> frames;
+            return !peer->Poll(frames);
+        };
+        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
+            return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == held + 1 &&
+                   std::ranges::count_if(silent, isDropped) == static_cast<std::ptrdiff_t>(surplus);
+        }));
+        for (size_t i = 0; i < silent.size(); ++i)
+            EXPECT_EQ(isDropped(silent[i]), i < surplus) << "silent connection " << i;
+
+        std::vector<Network::Frame> frames;
+        ASSERT_TRUE(FramesUntil(joiner, frames, Marrowgate::WireJoinAnswer));
+        const int32_t answer = JoinAnswerOf(frames);
+        ASSERT_GT(answer, 0);
+        EXPECT_NE(net.FindPlayer(static_cast<uint32_t>(answer)), nullptr);
+        for (int frame = 0; frame < 10; ++frame)
+            Frame();
+        EXPECT_EQ(CountHeard(Marrowgate::NetPlayerJoined, "joiner"), 1u);
+        EXPECT_EQ(CountHeard(Marrowgate::NetPlayerLeft, "joiner"), 0u);
+    }
+
+    TEST_F(JoinTest, AJoinerWhoseConnectionGoesBeforeItsRequestIsDeliveredIsNeverHeardOf)
+    {
+        {
+            RawPeer joiner(host);
+            ASSERT_TRUE(joiner.SendFrame(Marrowgate::WireJoinRequest, JoinRequest("gone")));
+            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
+                return Session().GetQueuedBytes(MarrowNet::ServerListenerKey, joiner.GetAddress()) > 0;
+            }));
+        }
+        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); },
+                              [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 0; }));
+        for (int frame = 0; frame < 10; ++frame)
+            Frame();
+        EXPECT_EQ(CountHeard(Marrowgate::NetPlayerJoined, "gone"), 0u);
+        EXPECT_EQ(CountHeard(Marrowgate::NetPlayerLeft, "gone"), 0u);
+        EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), 1u);
+    }
+
+    TEST_F(JoinTest, EveryJoinerOfABurstUpToTheMaximumIsAnsweredAndTheNextOneIsToldTheSessionIsFull)
+    {
+        constexpr int32_t MaxPlayers = 64;
+        net.Shutdown();
+        StartHost(MaxPlayers);
+
+        // Every joiner's request is sent before the host's first frame.
+        std::vector<std::unique_ptr<RawPeer>> joiners;
+        for (int32_t i = 1; i < MaxPlayers; ++i)
+        {
+            joiners.push_back(std::make_unique<RawPeer>(host));
+            ASSERT_TRUE(joiners.back()->SendFrame(Marrowgate::WireJoinRequest,
+                                                  JoinRequest(("joiner " + std::to_string(i)).c_str())));
+        }
+        std::vector<std::vector<Network::Frame>> frames(joiners.size());
+        std::vector<int32_t> answers(joiners.size(), 0);
+        ASSERT_TRUE(PumpUntil([&] { Frame(); answers = AnswersOf(joiners, frames); },
+                              [&] { return std::ranges::count(answers, 0) == 0; }));
+        EXPECT_TRUE(std::ranges::all_of(answers, [](int32_t answer) { return answer > 0; }));
+        EXPECT_EQ(std::set<int32_t>(answers.begin(), answers.end()).size(), answers.size());
+        EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), static_cast<size_t>(MaxPlayers));
+
+        RawPeer late(host);
+        ASSERT_TRUE(late.SendFrame(Marrowgate::WireJoinRequest, JoinRequest("late")));
+        std::vector<Network::Frame> lateFrames;
+        ASSERT_TRUE(FramesUntil(late, lateFrames, Marrowgate::WireJoinAnswer));
+        EXPECT_EQ(JoinAnswerOf(lateFrames), Marrowgate::JoinSessionFull);
+    }
+}
