@@ -6,24 +6,32 @@
 ArcherClass::Machine* ArcherClass::Build_movementSM(ArcherClass& owner)
 {
     using A = ArcherClass;
+    enum State : int32_t { Platform, Ground, Air }; // in row order
     return Brevonia::BuildMachine<A>(
-        owner, "movementSM", 1,
+        owner, "movementSM", Ground,
         {
-            {"platform", 0.0f, &A::Land, &A::Move, nullptr, {{2, &A::JumpPressed, 0.0f}, {2, &A::OffPlatforms, 0.12f}}},
+            {"platform",
+             0.0f,
+             &A::Land,
+             &A::Move,
+             nullptr,
+             {{Air, &A::JumpPressed, 0.0f}, {Air, &A::OffPlatforms, 0.12f}}},
             {"Ground",
              0.0f,
              &A::Land,
              &A::Move,
              nullptr,
-             {{2, &A::JumpPressed, 0.0f},
-              {2, &A::OffGround, 0.1f},
-              {0, &A::OnMovingPlatform, 0.0f},
-              {0, &A::OnTravelator, 0.0f}}},
+             {{Air, &A::JumpPressed, 0.0f},
+              {Air, &A::OffGround, 0.1f},
+              {Platform, &A::OnMovingPlatform, 0.0f},
+              {Platform, &A::OnTravelator, 0.0f}}},
             {"Air",
              0.2f,
              &A::TakeOff,
              &A::Move,
              nullptr,
-             {{1, &A::OnGround, 0.0f}, {0, &A::OnMovingPlatform, 0.0f}, {0, &A::OnTravelator, 0.0f}}},
+             {{Ground, &A::OnGround, 0.0f},
+              {Platform, &A::OnMovingPlatform, 0.0f},
+              {Platform, &A::OnTravelator, 0.0f}}},
         });
 }

@@ -5,10 +5,11 @@
 ArcherClass::Machine* ArcherClass::Build_powerSM(ArcherClass& owner)
 {
     using A = ArcherClass;
+    enum State : int32_t { Rapid, Normal }; // in row order
     return Brevonia::BuildMachine<A>(
-        owner, "powerSM", 1,
+        owner, "powerSM", Normal,
         {
-            {"Rapid", 5.0f, &A::StartRapidFire, &A::KeepRapidFire, &A::EndRapidFire, {{1, &A::AlwaysTrue, 0.0f}}},
-            {"normal", 0.0f, &A::ResetCharge, nullptr, nullptr, {{0, &A::RapidFireRequested, 0.0f}}},
+            {"Rapid", 5.0f, &A::StartRapidFire, &A::KeepRapidFire, &A::EndRapidFire, {{Normal, &A::AlwaysTrue, 0.0f}}},
+            {"normal", 0.0f, &A::ResetCharge, nullptr, nullptr, {{Rapid, &A::RapidFireRequested, 0.0f}}},
         });
 }

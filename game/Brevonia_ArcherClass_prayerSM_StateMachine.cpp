@@ -4,10 +4,11 @@
 ArcherClass::Machine* ArcherClass::Build_prayerSM(ArcherClass& owner)
 {
     using A = ArcherClass;
+    enum State : int32_t { Activated, StandingBy }; // in row order
     return Brevonia::BuildMachine<A>(
-        owner, "prayerSM", 1,
+        owner, "prayerSM", StandingBy,
         {
-            {"ACTIVATED", 10.0f, &A::StartPrayer, &A::KeepPrayer, &A::EndPrayer, {{1, &A::AlwaysTrue, 0.0f}}},
-            {"STANDINGBY", 0.0f, nullptr, nullptr, nullptr, {{0, &A::PrayerRequested, 0.0f}}},
+            {"ACTIVATED", 10.0f, &A::StartPrayer, &A::KeepPrayer, &A::EndPrayer, {{StandingBy, &A::AlwaysTrue, 0.0f}}},
+            {"STANDINGBY", 0.0f, nullptr, nullptr, nullptr, {{Activated, &A::PrayerRequested, 0.0f}}},
         });
 }

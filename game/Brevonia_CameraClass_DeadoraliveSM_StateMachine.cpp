@@ -2,12 +2,13 @@
 
 CameraClass::Machine* CameraClass::Build_DeadoraliveSM(CameraClass& owner)
 {
+    enum State : int32_t { Dead, Alive }; // in row order
     return Brevonia::BuildMachine<CameraClass>(
-        owner, "DeadoraliveSM", 1,
+        owner, "DeadoraliveSM", Alive,
         {
             {"DEAD", 2.0f, &CameraClass::ShowDeathView, &CameraClass::HoldArcher, nullptr,
-             {{1, &CameraClass::AlwaysTrue, 0.0f}}},
+             {{Alive, &CameraClass::AlwaysTrue, 0.0f}}},
             {"ALIVE", 0.0f, &CameraClass::StartFollowing, &CameraClass::Follow, nullptr,
-             {{0, &CameraClass::LifeLost, 0.0f}}},
+             {{Dead, &CameraClass::LifeLost, 0.0f}}},
         });
 }

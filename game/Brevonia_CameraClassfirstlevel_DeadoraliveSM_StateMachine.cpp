@@ -3,11 +3,12 @@
 CameraClassfirstlevel::Machine* CameraClassfirstlevel::Build_DeadoraliveSM(CameraClassfirstlevel& owner)
 {
     using Camera = CameraClassfirstlevel;
+    enum State : int32_t { Alive, Dead }; // in row order
     return Brevonia::BuildMachine<Camera>(
-        owner, "DeadoraliveSM", 0,
+        owner, "DeadoraliveSM", Alive,
         {
             {"ALIVE", 0.0f, &Camera::StartFollowing, &Camera::Follow, nullptr,
-             {{1, &Camera::OneLifeLost, 0.0f}, {0, &Camera::AlwaysTrue, 0.0f}}},
-            {"DEAD", 2.0f, &Camera::ShowDeathView, nullptr, nullptr, {{0, &Camera::AlwaysTrue, 0.0f}}},
+             {{Dead, &Camera::OneLifeLost, 0.0f}, {Alive, &Camera::AlwaysTrue, 0.0f}}},
+            {"DEAD", 2.0f, &Camera::ShowDeathView, nullptr, nullptr, {{Alive, &Camera::AlwaysTrue, 0.0f}}},
         });
 }

@@ -4,11 +4,12 @@
 
 Credits::Machine* Credits::Build_GoMain(Credits& owner)
 {
-    return Brevonia::BuildMachine<Credits>(owner, "GoMain", 1,
+    enum State : int32_t { ToMenu, Waiting }; // in row order
+    return Brevonia::BuildMachine<Credits>(owner, "GoMain", Waiting,
                                            {
                                                {"gomainmenu", 0.0f, &Credits::RequestLevel<MyGame::Level_menu>,
                                                 nullptr, nullptr, {}},
                                                {"start", 0.0f, nullptr, nullptr, nullptr,
-                                                {{0, &Credits::AlwaysTrue, 10.0f}}},
+                                                {{ToMenu, &Credits::AlwaysTrue, 10.0f}}},
                                            });
 }

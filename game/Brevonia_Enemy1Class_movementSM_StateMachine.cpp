@@ -3,11 +3,12 @@
 Enemy1Class::Machine* Enemy1Class::Build_movementSM(Enemy1Class& owner)
 {
     using X = Enemy1Class;
-    return Brevonia::BuildMachine<X>(owner, "movementSM", 1,
+    enum State : int32_t { Left, Right }; // in row order
+    return Brevonia::BuildMachine<X>(owner, "movementSM", Right,
                                      {
                                          {"Left", 1.8f, &X::Walk<-2.0f, false>, &X::Walk<-2.0f, false>, nullptr,
-                                          {{1, &X::IsLeftOf<0>, 0.0f}}},
+                                          {{Right, &X::IsLeftOf<0>, 0.0f}}},
                                          {"Right", 1.8f, &X::Walk<2.0f, true>, &X::Walk<2.0f, true>, nullptr,
-                                          {{0, &X::AlwaysTrue, 0.0f}}},
+                                          {{Left, &X::AlwaysTrue, 0.0f}}},
                                      });
 }

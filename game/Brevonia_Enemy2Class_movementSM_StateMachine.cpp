@@ -4,11 +4,12 @@
 Enemy2Class::Machine* Enemy2Class::Build_movementSM(Enemy2Class& owner)
 {
     using X = Enemy2Class;
-    return Brevonia::BuildMachine<X>(owner, "movementSM", 0,
+    enum State : int32_t { Right, Left }; // in row order
+    return Brevonia::BuildMachine<X>(owner, "movementSM", Right,
                                      {
                                          {"Right", 2.1f, &X::Walk<-7.0f, false>, &X::Walk<-7.0f, false>, nullptr,
-                                          {{1, &X::IsRightOf<70>, 0.0f}}},
+                                          {{Left, &X::IsRightOf<70>, 0.0f}}},
                                          {"Left", 2.1f, &X::Walk<7.0f, true>, &X::Walk<7.0f, true>, nullptr,
-                                          {{0, &X::IsLeftOf<0>, 0.0f}}},
+                                          {{Right, &X::IsLeftOf<0>, 0.0f}}},
                                      });
 }

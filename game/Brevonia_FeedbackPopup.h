@@ -20,10 +20,11 @@ namespace Brevonia
     template <class T>
     Marrowgate::StateMachine<T>* BuildVisibleSM(T& owner)
     {
-        return BuildMachine<T>(owner, "visibleSM", 1,
+        enum State : int32_t { Visible, StandingBy }; // in row order
+        return BuildMachine<T>(owner, "visibleSM", StandingBy,
                                {
-                                   {"VISIBLE", 1.0f, nullptr, nullptr, nullptr, {{1, &T::StandsInView, 1.0f}}},
-                                   {"STANDINGBY", 0.0f, &T::Park, nullptr, nullptr, {{0, &T::AlwaysTrue, 0.0f}}},
+                                   {"VISIBLE", 1.0f, nullptr, nullptr, nullptr, {{StandingBy, &T::StandsInView, 1.0f}}},
+                                   {"STANDINGBY", 0.0f, &T::Park, nullptr, nullptr, {{Visible, &T::AlwaysTrue, 0.0f}}},
                                });
     }
 }

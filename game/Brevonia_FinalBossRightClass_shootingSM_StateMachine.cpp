@@ -5,12 +5,14 @@
 FinalBossRightClass::Machine* FinalBossRightClass::Build_shootingSM(FinalBossRightClass& owner)
 {
     using X = FinalBossRightClass;
+    enum State : int32_t { Flameball, FastThrow, Waiting }; // in row order
+    static_assert(Waiting == X::WaitingToShootState);
     return Brevonia::BuildMachine<X>(
         owner, "shootingSM", WaitingToShootState,
         {
             {"flameball", 2.0f, &X::Throw<10>, nullptr, nullptr,
-             {{0, &X::AlwaysTrue, 0.0f}, {1, &X::OnThreeHitPoints, 0.0f}}},
-            {"Bshooting", 2.0f, &X::Throw<20>, nullptr, nullptr, {{1, &X::AlwaysTrue, 0.0f}}},
-            {"S2", 0.0f, nullptr, nullptr, nullptr, {{0, &X::ArcherInArena, 0.0f}}},
+             {{Flameball, &X::AlwaysTrue, 0.0f}, {FastThrow, &X::OnThreeHitPoints, 0.0f}}},
+            {"Bshooting", 2.0f, &X::Throw<20>, nullptr, nullptr, {{FastThrow, &X::AlwaysTrue, 0.0f}}},
+            {"S2", 0.0f, nullptr, nullptr, nullptr, {{Flameball, &X::ArcherInArena, 0.0f}}},
         });
 }

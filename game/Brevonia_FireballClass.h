@@ -37,11 +37,13 @@ namespace Brevonia
 
         static Marrowgate::StateMachine<X>* BuildDestroySM(X& owner)
         {
+            enum State : int32_t { Initial, Destroying }; // in row order
             return BuildMachine<X>(
-                owner, "destroySM", 0,
+                owner, "destroySM", Initial,
                 {
-                    {"Initial", 0.0f, nullptr, &X::StorePosition, nullptr, {{1, &X::IsFarFromStart, DriftTime}}},
-                    {"Destroy", 0.0f, &X::DestroySelf, nullptr, nullptr, {{0, &X::AlwaysTrue, 0.0f}}},
+                    {"Initial", 0.0f, nullptr, &X::StorePosition, nullptr,
+                     {{Destroying, &X::IsFarFromStart, DriftTime}}},
+                    {"Destroy", 0.0f, &X::DestroySelf, nullptr, nullptr, {{Initial, &X::AlwaysTrue, 0.0f}}},
                 });
         }
 

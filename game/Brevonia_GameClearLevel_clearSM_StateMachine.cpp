@@ -4,11 +4,12 @@
 
 GameClearLevel::Machine* GameClearLevel::Build_clearSM(GameClearLevel& owner)
 {
+    enum State : int32_t { ToCredits, Waiting }; // in row order
     return Brevonia::BuildMachine<GameClearLevel>(
-        owner, "clearSM", 1,
+        owner, "clearSM", Waiting,
         {
             {"ToMenu", 0.0f, &GameClearLevel::RequestLevel<MyGame::Level_credits>, nullptr, nullptr, {}},
             {"Default", 5.0f, nullptr, nullptr, nullptr,
-             {{0, &GameClearLevel::AlwaysTrue, 0.0f}, {0, &GameClearLevel::LeftButtonTriggered, 0.0f}}},
+             {{ToCredits, &GameClearLevel::AlwaysTrue, 0.0f}, {ToCredits, &GameClearLevel::LeftButtonTriggered, 0.0f}}},
         });
 }

@@ -7,7 +7,6 @@ BREVONIA_REGISTER_CLASS(IgnitionplatClass)
 
 namespace
 {
-    constexpr int32_t MovingBack = 0;
     constexpr int32_t LitFrame = 1;
 }
 
@@ -33,7 +32,7 @@ void IgnitionplatClass::Update(float dt)
 
 void IgnitionplatClass::ReturnToStart()
 {
-    movementSM().ForceState(MovingBack);
+    movementSM().ForceState(MovingBackState);
     Brevonia::MoveWithoutSweep(*this, StartX, StartY);
 }
 

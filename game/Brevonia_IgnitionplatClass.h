@@ -22,6 +22,8 @@ public:
     static constexpr float StartX = 3955.0f;
     static constexpr float StartY = 603.0f;
     static constexpr float EndX = 6159.0f;
+    // The state of "movementSM" that the return to the start forces.
+    static constexpr int32_t MovingBackState = 0;
 
     void OnStart() override;
     void Update(float dt) override;

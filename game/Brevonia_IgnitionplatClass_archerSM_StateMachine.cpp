@@ -4,11 +4,12 @@ IgnitionplatClass::Machine* IgnitionplatClass::Build_archerSM(IgnitionplatClass&
 {
     using P = IgnitionplatClass;
     using Brevonia::Carry;
+    enum State : int32_t { Normal, Archer }; // in row order
     return Brevonia::BuildMachine<P>(
-        owner, "archerSM", 0,
+        owner, "archerSM", Normal,
         {
-            {"normal", 0.0f, nullptr, nullptr, nullptr, {{1, &P::ArcherAboard, 0.0f}}},
+            {"normal", 0.0f, nullptr, nullptr, nullptr, {{Archer, &P::ArcherAboard, 0.0f}}},
             {"Archer", 0.0f, &P::MeasureArcherOffset, &P::Ride<Carry::OffTrigger>, nullptr,
-             {{0, &P::ArcherGone, 0.0f}}},
+             {{Normal, &P::ArcherGone, 0.0f}}},
         });
 }

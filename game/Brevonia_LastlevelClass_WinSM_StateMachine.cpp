@@ -2,12 +2,13 @@
 
 LastlevelClass::Machine* LastlevelClass::Build_WinSM(LastlevelClass& owner)
 {
+    enum State : int32_t { Playing, ToGameClear, Won }; // in row order
     return Brevonia::BuildMachine<LastlevelClass>(
-        owner, "WinSM", 0,
+        owner, "WinSM", Playing,
         {
-            {"S0", 0.0f, nullptr, nullptr, nullptr, {{2, &LastlevelClass::BothHalvesDestroyed, 0.0f}}},
+            {"S0", 0.0f, nullptr, nullptr, nullptr, {{Won, &LastlevelClass::BothHalvesDestroyed, 0.0f}}},
             {"S2", 0.0f, &LastlevelClass::GoToGameClear, nullptr, nullptr, {}},
             {"S1", 5.0f, &LastlevelClass::StopArcher, &LastlevelClass::StopArcher, nullptr,
-             {{1, &LastlevelClass::AlwaysTrue, 0.0f}}},
+             {{ToGameClear, &LastlevelClass::AlwaysTrue, 0.0f}}},
         });
 }

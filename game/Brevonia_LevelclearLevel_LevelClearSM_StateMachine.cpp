@@ -4,11 +4,12 @@
 
 LevelclearLevel::Machine* LevelclearLevel::Build_LevelClearSM(LevelclearLevel& owner)
 {
+    enum State : int32_t { Waiting, ToShop }; // in row order
     return Brevonia::BuildMachine<LevelclearLevel>(
-        owner, "LevelClearSM", 0,
+        owner, "LevelClearSM", Waiting,
         {
             {"DEFAULT", 5.0f, nullptr, nullptr, nullptr,
-             {{1, &LevelclearLevel::AlwaysTrue, 0.0f}, {1, &LevelclearLevel::LeftButtonTriggered, 0.0f}}},
+             {{ToShop, &LevelclearLevel::AlwaysTrue, 0.0f}, {ToShop, &LevelclearLevel::LeftButtonTriggered, 0.0f}}},
             {"CLEAR", 0.0f, &LevelclearLevel::RequestLevel<MyGame::Level_intermediate>, nullptr, nullptr, {}},
         });
 }

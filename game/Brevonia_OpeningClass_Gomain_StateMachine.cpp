@@ -4,10 +4,11 @@
 
 OpeningClass::Machine* OpeningClass::Build_Gomain(OpeningClass& owner)
 {
-    return Brevonia::BuildMachine<OpeningClass>(owner, "Gomain", 1,
+    enum State : int32_t { ToMenu, Waiting }; // in row order
+    return Brevonia::BuildMachine<OpeningClass>(owner, "Gomain", Waiting,
                                                 {
                                                     {"S1", 0.0f, &OpeningClass::RequestLevel<MyGame::Level_menu>, nullptr, nullptr, {}},
                                                     {"S0", 0.0f, nullptr, nullptr, nullptr,
-                                                     {{0, &OpeningClass::AlwaysTrue, 6.0f}}},
+                                                     {{ToMenu, &OpeningClass::AlwaysTrue, 6.0f}}},
                                                 });
 }

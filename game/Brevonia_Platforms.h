@@ -155,12 +155,13 @@ namespace Brevonia
             using Callback = typename Marrowgate::StateBase<X>::Callback;
             const Callback measure = &X::MeasureArcherOffset;
             const Callback ride = &X::template Ride<Variant>;
-            return BuildMachine<X>(owner, "archerSM", 0,
+            enum State : int32_t { Normal, Archer }; // in row order
+            return BuildMachine<X>(owner, "archerSM", Normal,
                                    {
                                        {"normal", 0.0f, nullptr, Watchful ? measure : nullptr, nullptr,
-                                        {{1, &X::ArcherOnPlatform, 0.0f}}},
+                                        {{Archer, &X::ArcherOnPlatform, 0.0f}}},
                                        {"Archer", 0.0f, RideOnBoarding ? ride : measure, ride, nullptr,
-                                        {{0, &X::NotTouchingArcher, 0.0f}}},
+                                        {{Normal, &X::NotTouchingArcher, 0.0f}}},
                                    });
         }
 
@@ -195,11 +196,12 @@ namespace Brevonia
         // every frame, until she has not touched it for holdOff seconds.
         static Marrowgate::StateMachine<X>* BuildArcherSM(X& owner, float holdOff)
         {
-            return BuildMachine<X>(owner, "archerSM", 0,
+            enum State : int32_t { Normal, Archer }; // in row order
+            return BuildMachine<X>(owner, "archerSM", Normal,
                                    {
-                                       {"normal", 0.0f, nullptr, nullptr, nullptr, {{1, &X::TouchesArcher, 0.0f}}},
+                                       {"normal", 0.0f, nullptr, nullptr, nullptr, {{Archer, &X::TouchesArcher, 0.0f}}},
                                        {"Archer", 0.0f, &X::PushArcher, &X::PushArcher, nullptr,
-                                        {{0, &X::NotTouchingArcher, holdOff}}},
+                                        {{Normal, &X::NotTouchingArcher, holdOff}}},
                                    });
         }
     };

@@ -3,11 +3,12 @@
 
 PortalClass::Machine* PortalClass::Build_TeleportationSM(PortalClass& owner)
 {
+    enum State : int32_t { Buffer, End, Start }; // in row order
     return Brevonia::BuildMachine<PortalClass>(
-        owner, "TeleportationSM", 2,
+        owner, "TeleportationSM", Start,
         {
-            {"Buffer", 0.0f, nullptr, nullptr, nullptr, {{1, &PortalClass::AlwaysTrue, 1.5f}}},
+            {"Buffer", 0.0f, nullptr, nullptr, nullptr, {{End, &PortalClass::AlwaysTrue, 1.5f}}},
             {"End", 0.0f, &PortalClass::RequestLevel<MyGame::Level_LevelClear>, nullptr, nullptr, {}},
-            {"Start", 0.0f, nullptr, nullptr, nullptr, {{0, &PortalClass::TouchesArcher, 0.0f}}},
+            {"Start", 0.0f, nullptr, nullptr, nullptr, {{Buffer, &PortalClass::TouchesArcher, 0.0f}}},
         });
 }

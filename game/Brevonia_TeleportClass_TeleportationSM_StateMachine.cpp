@@ -2,11 +2,13 @@
 
 TeleportClass::Machine* TeleportClass::Build_TeleportationSM(TeleportClass& owner)
 {
+    enum State : int32_t { Buffer, End, Start }; // in row order
     return Brevonia::BuildMachine<TeleportClass>(
-        owner, "TeleportationSM", 2,
+        owner, "TeleportationSM", Start,
         {
-            {"Buffer", 0.0f, nullptr, nullptr, nullptr, {{1, &TeleportClass::AlwaysTrue, 0.5f}}},
-            {"End", 0.0f, &TeleportClass::TeleportArcher, nullptr, nullptr, {{2, &TeleportClass::AlwaysTrue, 2.0f}}},
-            {"Start", 0.0f, nullptr, nullptr, nullptr, {{0, &TeleportClass::TouchesArcher, 0.0f}}},
+            {"Buffer", 0.0f, nullptr, nullptr, nullptr, {{End, &TeleportClass::AlwaysTrue, 0.5f}}},
+            {"End", 0.0f, &TeleportClass::TeleportArcher, nullptr, nullptr,
+             {{Start, &TeleportClass::AlwaysTrue, 2.0f}}},
+            {"Start", 0.0f, nullptr, nullptr, nullptr, {{Buffer, &TeleportClass::TouchesArcher, 0.0f}}},
         });
 }

@@ -2,11 +2,12 @@
 
 TotemClass::Machine* TotemClass::Build_ShootingSM(TotemClass& owner)
 {
+    enum State : int32_t { Idle, Shooting1, Shooting3 }; // in row order
     return Brevonia::BuildMachine<TotemClass>(
-        owner, "ShootingSM", 0,
+        owner, "ShootingSM", Idle,
         {
-            {"IDLE", 3.0f, nullptr, nullptr, nullptr, {{1, &TotemClass::AlwaysTrue, 0.0f}}},
-            {"SHOOTING1", 0.3f, &TotemClass::Shoot, nullptr, nullptr, {{2, &TotemClass::AlwaysTrue, 0.8f}}},
-            {"SHOOTING3", 0.3f, &TotemClass::Shoot, nullptr, nullptr, {{0, &TotemClass::AlwaysTrue, 0.0f}}},
+            {"IDLE", 3.0f, nullptr, nullptr, nullptr, {{Shooting1, &TotemClass::AlwaysTrue, 0.0f}}},
+            {"SHOOTING1", 0.3f, &TotemClass::Shoot, nullptr, nullptr, {{Shooting3, &TotemClass::AlwaysTrue, 0.8f}}},
+            {"SHOOTING3", 0.3f, &TotemClass::Shoot, nullptr, nullptr, {{Idle, &TotemClass::AlwaysTrue, 0.0f}}},
         });
 }

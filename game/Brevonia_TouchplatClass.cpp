@@ -5,11 +5,6 @@
 
 BREVONIA_REGISTER_CLASS(TouchplatClass)
 
-namespace
-{
-    constexpr int32_t Resting = 0;
-}
-
 void TouchplatClass::OnStart()
 {
     offsetX = 0;
@@ -34,7 +29,7 @@ void TouchplatClass::Update(float dt)
 
 void TouchplatClass::ReturnToStart()
 {
-    movementSM2().ForceState(Resting);
+    movementSM2().ForceState(RestingState);
     Brevonia::MoveWithoutSweep(*this, StartX, StartY);
     SetVelocity(Math::Vector2D(0.0f, 0.0f));
     livesSeen = MyGame::GetInstance()->lives;

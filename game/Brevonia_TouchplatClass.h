@@ -21,6 +21,8 @@ public:
     static constexpr float StartX = 1019.0f;
     static constexpr float StartY = 58.0f;
     static constexpr float EndX = 6454.0f;
+    // The state of "movementSM2" that the return to the start forces.
+    static constexpr int32_t RestingState = 0;
 
     void OnStart() override;
     void Update(float dt) override;

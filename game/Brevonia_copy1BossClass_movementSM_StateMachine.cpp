@@ -4,18 +4,19 @@
 copy1BossClass::Machine* copy1BossClass::Build_movementSM(copy1BossClass& owner)
 {
     using X = copy1BossClass;
+    enum State : int32_t { Right, Stay, Left, Idle, Wait, Start, Shooting }; // in row order
     return Brevonia::BuildMachine<X>(
-        owner, "movementSM", 4,
+        owner, "movementSM", Wait,
         {
             {"RIGHT", 2.0f, &X::Walk<6.0f, true>, nullptr, nullptr,
-             {{3, &X::AlwaysTrue, 0.0f}, {1, &X::GameLost, 0.0f}, {4, &X::ArenaLeft, 0.0f}}},
-            {"Stay", 0.0f, &X::Stop, nullptr, nullptr, {{5, &X::GameOn, 0.0f}}},
+             {{Idle, &X::AlwaysTrue, 0.0f}, {Stay, &X::GameLost, 0.0f}, {Wait, &X::ArenaLeft, 0.0f}}},
+            {"Stay", 0.0f, &X::Stop, nullptr, nullptr, {{Start, &X::GameOn, 0.0f}}},
             {"LEFT", 2.0f, &X::Walk<-6.0f, false>, nullptr, nullptr,
-             {{3, &X::AlwaysTrue, 3.0f}, {1, &X::GameLost, 0.0f}, {4, &X::ArenaLeft, 0.0f}}},
-            {"IDLE", 0.0f, &X::Stop, nullptr, nullptr, {{6, &X::AlwaysTrue, 1.0f}, {1, &X::GameLost, 0.0f}}},
-            {"WAIT", 0.0f, nullptr, nullptr, nullptr, {{5, &X::ArenaEntered, 0.0f}}},
+             {{Idle, &X::AlwaysTrue, 3.0f}, {Stay, &X::GameLost, 0.0f}, {Wait, &X::ArenaLeft, 0.0f}}},
+            {"IDLE", 0.0f, &X::Stop, nullptr, nullptr, {{Shooting, &X::AlwaysTrue, 1.0f}, {Stay, &X::GameLost, 0.0f}}},
+            {"WAIT", 0.0f, nullptr, nullptr, nullptr, {{Start, &X::ArenaEntered, 0.0f}}},
             {"Start", 0.0f, &X::Stop, nullptr, nullptr,
-             {{2, &X::ArcherLeft, 0.0f}, {0, &X::ArcherRight, 0.0f}, {1, &X::GameLost, 0.0f}}},
-            {"SHOOT", 0.0f, &X::Shoot, nullptr, nullptr, {{5, &X::AlwaysTrue, 0.0f}, {1, &X::GameLost, 0.0f}}},
+             {{Left, &X::ArcherLeft, 0.0f}, {Right, &X::ArcherRight, 0.0f}, {Stay, &X::GameLost, 0.0f}}},
+            {"SHOOT", 0.0f, &X::Shoot, nullptr, nullptr, {{Start, &X::AlwaysTrue, 0.0f}, {Stay, &X::GameLost, 0.0f}}},
         });
 }

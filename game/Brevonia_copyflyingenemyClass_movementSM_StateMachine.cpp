@@ -2,14 +2,15 @@
 
 copyflyingenemyClass::Machine* copyflyingenemyClass::Build_movementSM(copyflyingenemyClass& owner)
 {
+    enum State : int32_t { Swooping, Idle, Ascending }; // in row order
     return Brevonia::BuildMachine<copyflyingenemyClass>(
-        owner, "movementSM", 1,
+        owner, "movementSM", Idle,
         {
             {"SWOOP", 2.0f, &copyflyingenemyClass::Swoop, &copyflyingenemyClass::RecordPosition, nullptr,
-             {{2, &copyflyingenemyClass::AlwaysTrue, 0.0f}}},
+             {{Ascending, &copyflyingenemyClass::AlwaysTrue, 0.0f}}},
             {"IDLE", 2.0f, &copyflyingenemyClass::Hover, &copyflyingenemyClass::RecordArcher, nullptr,
-             {{0, &copyflyingenemyClass::SeesArcher, 0.0f}}},
+             {{Swooping, &copyflyingenemyClass::SeesArcher, 0.0f}}},
             {"ACCEND", 1.0f, &copyflyingenemyClass::Climb, &copyflyingenemyClass::RecordPosition, nullptr,
-             {{1, &copyflyingenemyClass::AlwaysTrue, 0.0f}}},
+             {{Idle, &copyflyingenemyClass::AlwaysTrue, 0.0f}}},
         });
 }

@@ -47,11 +47,12 @@ namespace Brevonia
     template <class X>
     typename X::Machine* BuildBobbingMachine(X& owner)
     {
-        return BuildMachine<X>(owner, "movementSM", 0,
+        enum State : int32_t { Idle, Swooping, Ascending }; // in row order
+        return BuildMachine<X>(owner, "movementSM", Idle,
                                {
-                                   {"IDLE", 0.0f, &X::Hover, nullptr, nullptr, {{1, &X::AlwaysTrue, 0.0f}}},
-                                   {"SWOOP", 2.0f, &X::Sink, &X::Sink, nullptr, {{2, &X::AlwaysTrue, 0.0f}}},
-                                   {"ACCEND", 2.0f, &X::Rise, &X::Rise, nullptr, {{0, &X::AlwaysTrue, 0.0f}}},
+                                   {"IDLE", 0.0f, &X::Hover, nullptr, nullptr, {{Swooping, &X::AlwaysTrue, 0.0f}}},
+                                   {"SWOOP", 2.0f, &X::Sink, &X::Sink, nullptr, {{Ascending, &X::AlwaysTrue, 0.0f}}},
+                                   {"ACCEND", 2.0f, &X::Rise, &X::Rise, nullptr, {{Idle, &X::AlwaysTrue, 0.0f}}},
                                });
     }
 
@@ -60,9 +61,11 @@ namespace Brevonia
     template <class X>
     typename X::Machine* BuildFlameballMachine(X& owner)
     {
-        return BuildMachine<X>(owner, "shootingSM", 0,
+        enum State : int32_t { Flameball }; // in row order
+        return BuildMachine<X>(owner, "shootingSM", Flameball,
                                {
-                                   {"flameball", 2.0f, &X::Shoot, nullptr, nullptr, {{0, &X::AlwaysTrue, 0.0f}}},
+                                   {"flameball", 2.0f, &X::Shoot, nullptr, nullptr,
+                                    {{Flameball, &X::AlwaysTrue, 0.0f}}},
                                });
     }
 }

@@ -6,26 +6,27 @@ using CollisionActorBuilder::BuildCollisionActor;
 using CollisionActorBuilder::Circle;
 using CollisionActorBuilder::FrameRun;
 using CollisionActorBuilder::Segment;
+namespace Actor = Brevonia::Content::Actor;
 
 // "HUD.png": Sprite "HUD_Bar" (HUD layer of "level0", "firstlevel", "LastLevel").
 void CreateCollisionActor_0(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {50, -500, 500, -50}, {}, {}}};
-    BuildCollisionActor(factory, 0, frames);
+    BuildCollisionActor(factory, Actor::HudBar, frames);
 }
 
 // "HP.png": Sprite "Hp" (HUD layers of the three playable levels).
 void CreateCollisionActor_1(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {15, -20, 20, -15}, {}, {}}};
-    BuildCollisionActor(factory, 1, frames);
+    BuildCollisionActor(factory, Actor::HpIcon, frames);
 }
 
 // "LIVES.png": Sprite "Lives" (HUD layers); lives icon of the shop screen.
 void CreateCollisionActor_2(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {50, -50, 50, -50}, {}, {}}};
-    BuildCollisionActor(factory, 2, frames);
+    BuildCollisionActor(factory, Actor::LivesIcon, frames);
 }
 
 // "Gold.png": GoldClass ("gold", "gold1"); Sprite "Gold" (HUD layers); gold icon of the shop screen.
@@ -38,7 +39,7 @@ void CreateCollisionActor_3(MyLevelFactory* factory)
         {18, -12, -16, -12, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {13, -19, 19, -13}, segments, {}}};
-    BuildCollisionActor(factory, 3, frames);
+    BuildCollisionActor(factory, Actor::Gold, frames);
 }
 
 // "Quiver.png": QuiverClass ("quiver"); Sprite "quiver" (HUD layers); quiver icons of the shop screen.
@@ -51,7 +52,7 @@ void CreateCollisionActor_4(MyLevelFactory* factory)
         {27, -28, -28, -28, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {32, -32, 32, -32}, segments, {}}};
-    BuildCollisionActor(factory, 4, frames);
+    BuildCollisionActor(factory, Actor::Quiver, frames);
 }
 
 // "PRAYERTOTEM.png": PrayerClass ("prayer"); Sprite "prayericon" (HUD layers).
@@ -59,35 +60,35 @@ void CreateCollisionActor_5(MyLevelFactory* factory)
 {
     static constexpr Circle circles[] = {{25, 9, 19, 0}};
     static constexpr FrameRun frames[] = {{0, 1, {50, -50, 50, -50}, {}, circles}};
-    BuildCollisionActor(factory, 5, frames);
+    BuildCollisionActor(factory, Actor::PrayerTotem, frames);
 }
 
 // "background.png": Sprite "background" ("level0", "firstlevel").
 void CreateCollisionActor_6(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {600, -750, 750, -600}, {}, {}}};
-    BuildCollisionActor(factory, 6, frames);
+    BuildCollisionActor(factory, Actor::Background, frames);
 }
 
 // "SKYPAPER.png": Sprite "skypaper" ("level0"), "sky" ("firstlevel").
 void CreateCollisionActor_7(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {600, -750, 750, -600}, {}, {}}};
-    BuildCollisionActor(factory, 7, frames);
+    BuildCollisionActor(factory, Actor::SkyPaper, frames);
 }
 
 // "Sign.png": Sprite "direction" ("level0"); signs of "LastLevel".
 void CreateCollisionActor_8(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {75, -75, 75, -75}, {}, {}}};
-    BuildCollisionActor(factory, 8, frames);
+    BuildCollisionActor(factory, Actor::Sign, frames);
 }
 
 // "platform.png": platform tiles, Sprite "platform" and others ("level0", "firstlevel").
 void CreateCollisionActor_9(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {50, -50, 50, -50}, {}, {}}};
-    BuildCollisionActor(factory, 9, frames);
+    BuildCollisionActor(factory, Actor::PlatformTile, frames);
 }
 
 void MyLevelFactory::CreateCollisionActors0()

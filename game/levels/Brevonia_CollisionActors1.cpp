@@ -5,6 +5,7 @@
 using CollisionActorBuilder::BuildCollisionActor;
 using CollisionActorBuilder::FrameRun;
 using CollisionActorBuilder::Segment;
+namespace Actor = Brevonia::Content::Actor;
 
 // "movingplatform.png": Platform1Class to Platform7Class, TouchplatClass (all "moveplat").
 void CreateCollisionActor_10(MyLevelFactory* factory)
@@ -18,7 +19,7 @@ void CreateCollisionActor_10(MyLevelFactory* factory)
         {-54, 9, 53, 9, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {16, -54, 54, -16}, segments, {}}};
-    BuildCollisionActor(factory, 10, frames);
+    BuildCollisionActor(factory, Actor::MovingPlatform, frames);
 }
 
 // "Enemy.png": Enemy1Class, Enemy2Class, Enemy3Class.
@@ -31,7 +32,7 @@ void CreateCollisionActor_11(MyLevelFactory* factory)
         {-77, -58, -75, 12, 0},
     };
     static constexpr FrameRun frames[] = {{0, 3, {100, -100, 100, -100}, segments, {}}};
-    BuildCollisionActor(factory, 11, frames);
+    BuildCollisionActor(factory, Actor::Enemy, frames);
 }
 
 // "TOTEM.png": TotemClass.
@@ -44,7 +45,7 @@ void CreateCollisionActor_12(MyLevelFactory* factory)
         {55, -58, -56, -58, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {75, -75, 75, -75}, segments, {}}};
-    BuildCollisionActor(factory, 12, frames);
+    BuildCollisionActor(factory, Actor::Totem, frames);
 }
 
 // "FlyingEnemy.png": flyingenemy0Class, flyingenemy1Class, copyflyingenemyClass, feclass.
@@ -57,7 +58,7 @@ void CreateCollisionActor_13(MyLevelFactory* factory)
         {58, -34, -52, -34, 0},
     };
     static constexpr FrameRun frames[] = {{0, 3, {75, -75, 75, -75}, segments, {}}};
-    BuildCollisionActor(factory, 13, frames);
+    BuildCollisionActor(factory, Actor::FlyingEnemy, frames);
 }
 
 // "FLAG.png": PortalClass, Portal2Class (both "flag").
@@ -67,14 +68,14 @@ void CreateCollisionActor_14(MyLevelFactory* factory)
         {-93, -8, 58, -8, 0},
     };
     static constexpr FrameRun frames[] = {{0, 3, {125, -125, 125, -125}, segments, {}}};
-    BuildCollisionActor(factory, 14, frames);
+    BuildCollisionActor(factory, Actor::Flag, frames);
 }
 
 // "Danger.png": Sprite "danger".
 void CreateCollisionActor_15(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {75, -75, 75, -75}, {}, {}}};
-    BuildCollisionActor(factory, 15, frames);
+    BuildCollisionActor(factory, Actor::Danger, frames);
 }
 
 // "Checkpoint.png": checkpointClass.
@@ -87,14 +88,14 @@ void CreateCollisionActor_16(MyLevelFactory* factory)
         {75, -75, -73, -75, 0},
     };
     static constexpr FrameRun frames[] = {{0, 2, {75, -75, 75, -75}, segments, {}}};
-    BuildCollisionActor(factory, 16, frames);
+    BuildCollisionActor(factory, Actor::Checkpoint, frames);
 }
 
 // "Grass.png": ground tiles, Sprite "ground" ("firstlevel"), "sprite0", "sprite4" and "platform" ("level0").
 void CreateCollisionActor_17(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {25, -25, 25, -25}, {}, {}}};
-    BuildCollisionActor(factory, 17, frames);
+    BuildCollisionActor(factory, Actor::Grass, frames);
 }
 
 // "Herb.png": HerbClass.
@@ -107,14 +108,14 @@ void CreateCollisionActor_18(MyLevelFactory* factory)
         {32, -32, -32, -32, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {32, -32, 32, -32}, segments, {}}};
-    BuildCollisionActor(factory, 18, frames);
+    BuildCollisionActor(factory, Actor::Herb, frames);
 }
 
 // "holder.png": Sprite "plat" ("firstlevel"), "sprite8" ("level0").
 void CreateCollisionActor_19(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {32, -32, 32, -32}, {}, {}}};
-    BuildCollisionActor(factory, 19, frames);
+    BuildCollisionActor(factory, Actor::Holder, frames);
 }
 
 void MyLevelFactory::CreateCollisionActors1()

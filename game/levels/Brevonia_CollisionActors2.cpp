@@ -6,13 +6,14 @@ using CollisionActorBuilder::BuildCollisionActor;
 using CollisionActorBuilder::Circle;
 using CollisionActorBuilder::FrameRun;
 using CollisionActorBuilder::Segment;
+namespace Actor = Brevonia::Content::Actor;
 
 // "Fireball.png": FireballClass.
 void CreateCollisionActor_20(MyLevelFactory* factory)
 {
     static constexpr Circle circles[] = {{-9, -6, 37, 0}};
     static constexpr FrameRun frames[] = {{0, 1, {65, -65, 65, -65}, {}, circles}};
-    BuildCollisionActor(factory, 20, frames);
+    BuildCollisionActor(factory, Actor::Fireball, frames);
 }
 
 // "Boss.png": BossClass, copy1BossClass.
@@ -33,7 +34,7 @@ void CreateCollisionActor_21(MyLevelFactory* factory)
         {22, -67, -49, -67, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {150, -150, 150, -150}, segments, {}}};
-    BuildCollisionActor(factory, 21, frames);
+    BuildCollisionActor(factory, Actor::Boss, frames);
 }
 
 // "CHUNKOFGOLD.png": GoldchunkClass.
@@ -46,7 +47,7 @@ void CreateCollisionActor_22(MyLevelFactory* factory)
         {30, -16, -29, -16, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {25, -30, 30, -25}, segments, {}}};
-    BuildCollisionActor(factory, 22, frames);
+    BuildCollisionActor(factory, Actor::GoldChunk, frames);
 }
 
 // "RedHerb.png": RedherbClass.
@@ -59,7 +60,7 @@ void CreateCollisionActor_23(MyLevelFactory* factory)
         {32, -32, -32, -32, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {32, -32, 32, -32}, segments, {}}};
-    BuildCollisionActor(factory, 23, frames);
+    BuildCollisionActor(factory, Actor::RedHerb, frames);
 }
 
 // "AURASPHERE.png": AuraClass.
@@ -67,14 +68,14 @@ void CreateCollisionActor_24(MyLevelFactory* factory)
 {
     static constexpr Circle circles[] = {{-3, 1, 47, 0}};
     static constexpr FrameRun frames[] = {{0, 4, {65, -65, 65, -65}, {}, circles}};
-    BuildCollisionActor(factory, 24, frames);
+    BuildCollisionActor(factory, Actor::AuraSphere, frames);
 }
 
 // "DEATHSCREEN.png": Sprite "deathscreen".
 void CreateCollisionActor_25(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {600, -750, 750, -600}, {}, {}}};
-    BuildCollisionActor(factory, 25, frames);
+    BuildCollisionActor(factory, Actor::DeathScreen, frames);
 }
 
 // The archer (ArcherClass), one sheet per animation: "Idle.png", "Walk.png", "Jump.png",
@@ -95,7 +96,7 @@ void CreateCollisionActor_26(MyLevelFactory* factory)
         {4, 1, {65, -65, 65, -65}, {}, shoot},     // "shoot"
         {5, 2, {65, -65, 65, -65}, {}, shootWalk}, // "shootwalk"
     };
-    BuildCollisionActor(factory, 26, frames);
+    BuildCollisionActor(factory, Actor::Archer, frames);
 }
 
 // "arrow.png": ArrowClass.
@@ -103,7 +104,7 @@ void CreateCollisionActor_27(MyLevelFactory* factory)
 {
     static constexpr Circle circles[] = {{14, 2, 2, 0}};
     static constexpr FrameRun frames[] = {{0, 1, {50, -50, 50, -50}, {}, circles}};
-    BuildCollisionActor(factory, 27, frames);
+    BuildCollisionActor(factory, Actor::Arrow, frames);
 }
 
 // "TRAVELATOR.png": Travelplat1Class, Travelplat2Class.
@@ -116,14 +117,14 @@ void CreateCollisionActor_28(MyLevelFactory* factory)
         {0, 1, {50, -50, 50, -50}, segments, {}},
         {0, 2, {50, -50, 550, -550}, segments, {}},
     };
-    BuildCollisionActor(factory, 28, frames);
+    BuildCollisionActor(factory, Actor::Travelator, frames);
 }
 
 // "Pausescreen.png": PauseClass, lvl1PauseClass.
 void CreateCollisionActor_29(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {384, -640, 640, -384}, {}, {}}};
-    BuildCollisionActor(factory, 29, frames);
+    BuildCollisionActor(factory, Actor::PauseScreen, frames);
 }
 
 void MyLevelFactory::CreateCollisionActors2()

@@ -5,6 +5,7 @@
 using CollisionActorBuilder::BuildCollisionActor;
 using CollisionActorBuilder::FrameRun;
 using CollisionActorBuilder::Segment;
+namespace Actor = Brevonia::Content::Actor;
 
 // "QUIT.png": Exitclass.
 void CreateCollisionActor_40(MyLevelFactory* factory)
@@ -16,7 +17,7 @@ void CreateCollisionActor_40(MyLevelFactory* factory)
         {100, -50, -99, -50, 0},
     };
     static constexpr FrameRun frames[] = {{0, 2, {50, -100, 100, -50}, segments, {}}};
-    BuildCollisionActor(factory, 40, frames);
+    BuildCollisionActor(factory, Actor::QuitButton, frames);
 }
 
 // "CreditsBut.png": CreditsButtonClass.
@@ -29,7 +30,7 @@ void CreateCollisionActor_41(MyLevelFactory* factory)
         {100, -50, -99, -50, 0},
     };
     static constexpr FrameRun frames[] = {{0, 2, {50, -100, 100, -50}, segments, {}}};
-    BuildCollisionActor(factory, 41, frames);
+    BuildCollisionActor(factory, Actor::CreditsButton, frames);
 }
 
 // "keyboardIn.png": mainkeyboardinputclass.
@@ -42,56 +43,56 @@ void CreateCollisionActor_42(MyLevelFactory* factory)
         {32, -32, -32, -32, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {32, -32, 32, -32}, segments, {}}};
-    BuildCollisionActor(factory, 42, frames);
+    BuildCollisionActor(factory, Actor::KeyboardHighlight, frames);
 }
 
 // "GameoverBG.png": Sprite "Gameover".
 void CreateCollisionActor_43(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {384, -640, 640, -384}, {}, {}}};
-    BuildCollisionActor(factory, 43, frames);
+    BuildCollisionActor(factory, Actor::GameOverScreen, frames);
 }
 
 // "LEVELCLEAR.png": Sprite "levelclear".
 void CreateCollisionActor_44(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {384, -640, 640, -384}, {}, {}}};
-    BuildCollisionActor(factory, 44, frames);
+    BuildCollisionActor(factory, Actor::LevelClearScreen, frames);
 }
 
 // "NIGHTSKY.png": Sprite "nightskypaper" ("LastLevel").
 void CreateCollisionActor_45(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {600, -750, 750, -600}, {}, {}}};
-    BuildCollisionActor(factory, 45, frames);
+    BuildCollisionActor(factory, Actor::NightSky, frames);
 }
 
 // "SCRAP.png": Sprite "scrap" and others ("LastLevel").
 void CreateCollisionActor_46(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {100, -100, 100, -100}, {}, {}}};
-    BuildCollisionActor(factory, 46, frames);
+    BuildCollisionActor(factory, Actor::Scrap, frames);
 }
 
 // "Junkyard.png": Sprite "wallpaper" and others ("LastLevel").
 void CreateCollisionActor_47(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {600, -750, 750, -600}, {}, {}}};
-    BuildCollisionActor(factory, 47, frames);
+    BuildCollisionActor(factory, Actor::Junkyard, frames);
 }
 
 // "SAW.png": LeftsawClass, RightsawClass.
 void CreateCollisionActor_48(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 4, {175, -175, 175, -175}, {}, {}}};
-    BuildCollisionActor(factory, 48, frames);
+    BuildCollisionActor(factory, Actor::Saw, frames);
 }
 
 // "SCRAP2.png": Sprite "scrap" and others ("LastLevel").
 void CreateCollisionActor_49(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {100, -100, 100, -100}, {}, {}}};
-    BuildCollisionActor(factory, 49, frames);
+    BuildCollisionActor(factory, Actor::Scrap2, frames);
 }
 
 void MyLevelFactory::CreateCollisionActors4()

@@ -5,6 +5,7 @@
 using CollisionActorBuilder::BuildCollisionActor;
 using CollisionActorBuilder::FrameRun;
 using CollisionActorBuilder::Segment;
+namespace Actor = Brevonia::Content::Actor;
 
 // "RIGHTBOSS.png": FinalBossRightClass.
 void CreateCollisionActor_50(MyLevelFactory* factory)
@@ -16,7 +17,7 @@ void CreateCollisionActor_50(MyLevelFactory* factory)
         {80, -81, -132, -81, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {140, -140, 140, -140}, segments, {}}};
-    BuildCollisionActor(factory, 50, frames);
+    BuildCollisionActor(factory, Actor::RightBoss, frames);
 }
 
 // "LEFTBOSS.png": FinalBossLeftClass.
@@ -29,7 +30,7 @@ void CreateCollisionActor_51(MyLevelFactory* factory)
         {131, -79, -81, -79, 0},
     };
     static constexpr FrameRun frames[] = {{0, 1, {140, -140, 140, -140}, segments, {}}};
-    BuildCollisionActor(factory, 51, frames);
+    BuildCollisionActor(factory, Actor::LeftBoss, frames);
 }
 
 // "TELEPORT.png": TeleportClass.
@@ -39,7 +40,7 @@ void CreateCollisionActor_52(MyLevelFactory* factory)
         {-93, -8, 58, -8, 0},
     };
     static constexpr FrameRun frames[] = {{0, 3, {125, -125, 125, -125}, segments, {}}};
-    BuildCollisionActor(factory, 52, frames);
+    BuildCollisionActor(factory, Actor::Teleport, frames);
 }
 
 // "WALL.png": WallClass; Sprite "wall".
@@ -52,7 +53,7 @@ void CreateCollisionActor_53(MyLevelFactory* factory)
         {77, -898, -73, -898, 1},
     };
     static constexpr FrameRun frames[] = {{0, 1, {1000, -100, 100, -1000}, segments, {}}};
-    BuildCollisionActor(factory, 53, frames);
+    BuildCollisionActor(factory, Actor::Wall, frames);
 }
 
 // "IGNITION.png": IgnitionplatClass.
@@ -67,42 +68,42 @@ void CreateCollisionActor_54(MyLevelFactory* factory)
         {-54, -4, 53, -4, 0},
     };
     static constexpr FrameRun frames[] = {{0, 2, {16, -54, 54, -16}, segments, {}}};
-    BuildCollisionActor(factory, 54, frames);
+    BuildCollisionActor(factory, Actor::IgnitionPlatform, frames);
 }
 
 // "Animation4.png": BuyLife.
 void CreateCollisionActor_55(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 2, {50, -100, 100, -50}, {}, {}}};
-    BuildCollisionActor(factory, 55, frames);
+    BuildCollisionActor(factory, Actor::BuyLifeButton, frames);
 }
 
 // "Animation5.png": BuyQuiver.
 void CreateCollisionActor_56(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 2, {50, -100, 100, -50}, {}, {}}};
-    BuildCollisionActor(factory, 56, frames);
+    BuildCollisionActor(factory, Actor::BuyQuiverButton, frames);
 }
 
 // "Animation6.png": NextLevel.
 void CreateCollisionActor_57(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 2, {50, -100, 100, -50}, {}, {}}};
-    BuildCollisionActor(factory, 57, frames);
+    BuildCollisionActor(factory, Actor::NextLevelButton, frames);
 }
 
 // "LIVESUP.png": a Sprite of the shop screen.
 void CreateCollisionActor_58(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {50, -50, 50, -50}, {}, {}}};
-    BuildCollisionActor(factory, 58, frames);
+    BuildCollisionActor(factory, Actor::LivesUp, frames);
 }
 
 // "d.png": key hint Sprite "D" ("firstlevel").
 void CreateCollisionActor_59(MyLevelFactory* factory)
 {
     static constexpr FrameRun frames[] = {{0, 1, {25, -25, 25, -25}, {}, {}}};
-    BuildCollisionActor(factory, 59, frames);
+    BuildCollisionActor(factory, Actor::KeyD, frames);
 }
 
 void MyLevelFactory::CreateCollisionActors5()

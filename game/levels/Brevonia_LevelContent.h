@@ -24,7 +24,7 @@
 //   using namespace Brevonia::Content;
 //   const ContentRow rows[] = {
 //       SpriteRow{.className = "Marrowgate::Sprite", .name = "BG", .animations = {&Sheet_whitebg},
-//                 .actor = 62, .z = -0.1f},
+//                 .actor = Actor::WhiteBackdrop, .z = -0.1f},
 //       TextRow{.name = "text", .text = "Press spacebar to return.", .font = "Instruction",
 //               .position = {308, -345}},
 //   };
@@ -34,6 +34,7 @@
 // and a layer without objects: BREVONIA_EMPTY_LAYER(credits, 9, 0).
 
 #include "Brevonia_AnimationSheets.h"
+#include "Brevonia_CollisionActors.h"
 #include "Brevonia_ContentSets.h"
 #include "Brevonia_MyLevelFactory.h"
 
@@ -78,6 +79,7 @@ namespace Brevonia::Content
         const char* name = "";
         // The object's animations in index order; unused slots stay null.
         std::array<const AnimationSheet*, MaxAnimations> animations{};
+        // Its kind's collision actor (Actor::...), -1 for none.
         int32_t actor = -1;
         const CollisionSet* collision = nullptr;
         const PhysicsSet* physics = nullptr;

@@ -29,12 +29,12 @@ const ContentRow rows[] = {
     Counter("RapidfireClass", "rapidfire", {58, -345}),
     Counter("Prayer", "prayers", {317, -349}),
     Counter("GoldValue", "Gold", {-91, -347}),
-    SpriteRow{.name = "HUD_Bar", .animations = {&Sheet_HUD}, .actor = 0, .position = {0, -334}},
-    Icon("Hp", Sheet_HP, 1, {-266, -333}),
-    Icon("Lives", Sheet_LIVES, 2, {-451, -342}),
-    Icon("Gold", Sheet_Gold, 3, {-113, -333}),
-    Icon("quiver", Sheet_Quiver, 4, {39, -334}, 0.7f),
-    Icon("prayericon", Sheet_PRAYERTOTEM, 5, {267, -344}),
+    SpriteRow{.name = "HUD_Bar", .animations = {&Sheet_HUD}, .actor = Actor::HudBar, .position = {0, -334}},
+    Icon("Hp", Sheet_HP, Actor::HpIcon, {-266, -333}),
+    Icon("Lives", Sheet_LIVES, Actor::LivesIcon, {-451, -342}),
+    Icon("Gold", Sheet_Gold, Actor::Gold, {-113, -333}),
+    Icon("quiver", Sheet_Quiver, Actor::Quiver, {39, -334}, 0.7f),
+    Icon("prayericon", Sheet_PRAYERTOTEM, Actor::PrayerTotem, {267, -344}),
 };
 }
 

@@ -34,29 +34,32 @@ constexpr SoundRow Ambience(const char* className, const char* name, const char*
 
 constexpr SpriteRow Forest(Point position)
 {
-    return {.name = "background", .animations = {&Sheet_background}, .actor = 6, .position = position, .z = -0.2f};
+    return {.name = "background", .animations = {&Sheet_background}, .actor = Actor::Background, .position = position,
+            .z = -0.2f};
 }
 
 constexpr SpriteRow Sky(Point position)
 {
-    return {.name = "skypaper", .animations = {&Sheet_SKYPAPER}, .actor = 7, .position = position, .z = -0.2f};
+    return {.name = "skypaper", .animations = {&Sheet_SKYPAPER}, .actor = Actor::SkyPaper, .position = position,
+            .z = -0.2f};
 }
 
 // A platform tile is a picture only: the static geometry carries the archer.
 constexpr SpriteRow Tile(const char* name, Point position, float z, float angle = 0.0f)
 {
-    return {.name = name, .animations = {&Sheet_platform}, .actor = 9, .position = position, .angle = angle, .z = z};
+    return {.name = name, .animations = {&Sheet_platform}, .actor = Actor::PlatformTile, .position = position,
+            .angle = angle, .z = z};
 }
 
 constexpr SpriteRow Grass(Point position, const char* name = "sprite0")
 {
-    return {.name = name, .animations = {&Sheet_Grass}, .actor = 17, .collision = &C1, .position = position};
+    return {.name = name, .animations = {&Sheet_Grass}, .actor = Actor::Grass, .collision = &C1, .position = position};
 }
 
 constexpr SpriteRow MovingPlatform(const char* className, Point position, float z = 0.0f)
 {
-    return {.className = className, .name = "moveplat", .animations = {&Sheet_movingplatform}, .actor = 10,
-            .collision = &C10, .physics = &P1, .position = position, .z = z};
+    return {.className = className, .name = "moveplat", .animations = {&Sheet_movingplatform},
+            .actor = Actor::MovingPlatform, .collision = &C10, .physics = &P1, .position = position, .z = z};
 }
 
 constexpr const char* PushRight = "Travelplat1Class";
@@ -64,7 +67,7 @@ constexpr const char* PushLeft = "Travelplat2Class";
 
 constexpr SpriteRow Travelator(const char* className, Point position)
 {
-    return {.className = className, .name = "travelator", .animations = {&Sheet_TRAVELATOR}, .actor = 28,
+    return {.className = className, .name = "travelator", .animations = {&Sheet_TRAVELATOR}, .actor = Actor::Travelator,
             .collision = &C6, .position = position};
 }
 
@@ -79,29 +82,29 @@ constexpr SpriteRow Hostile(const char* className, const char* name, const Anima
 constexpr SpriteRow Walker(const char* className, const char* name, Point position, const CollisionSet* collision,
                            float z = 0.0f)
 {
-    return Hostile(className, name, Sheet_Enemy, 11, collision, position, z);
+    return Hostile(className, name, Sheet_Enemy, Actor::Enemy, collision, position, z);
 }
 
 constexpr SpriteRow Flyer(Point position)
 {
-    return Hostile("flyingenemy0Class", "flyingenemy1", Sheet_FlyingEnemy, 13, &C13, position, -0.1f);
+    return Hostile("flyingenemy0Class", "flyingenemy1", Sheet_FlyingEnemy, Actor::FlyingEnemy, &C13, position, -0.1f);
 }
 
 constexpr SpriteRow Totem(Point position, float z = 0.0f)
 {
-    return Hostile("TotemClass", "totem", Sheet_TOTEM, 12, &C13, position, z);
+    return Hostile("TotemClass", "totem", Sheet_TOTEM, Actor::Totem, &C13, position, z);
 }
 
 constexpr SpriteRow Herb(Point position)
 {
-    return {.className = "HerbClass", .name = "herb1", .animations = {&Sheet_Herb}, .actor = 18, .collision = &C16,
-            .physics = &P1, .position = position};
+    return {.className = "HerbClass", .name = "herb1", .animations = {&Sheet_Herb}, .actor = Actor::Herb,
+            .collision = &C16, .physics = &P1, .position = position};
 }
 
 // Shows its first frame until the archer reaches it.
 constexpr SpriteRow Checkpoint(const char* name, Point position)
 {
-    return {.className = "checkpointClass", .name = name, .animations = {&Sheet_Checkpoint}, .actor = 16,
+    return {.className = "checkpointClass", .name = name, .animations = {&Sheet_Checkpoint}, .actor = Actor::Checkpoint,
             .collision = &C6, .physics = &P1, .playing = false, .position = position, .z = -0.1f};
 }
 
@@ -201,7 +204,8 @@ const ContentRow rows[] = {
     Forest({6750, 317}), // 19
     Sky({6749, 1517}), // 20
     Sky({751, 1520}), // 21
-    SpriteRow{.name = "direction", .animations = {&Sheet_Sign}, .actor = 8, .position = {3493, 1406}, .z = -0.2f}, // 22
+    SpriteRow{.name = "direction", .animations = {&Sheet_Sign}, .actor = Actor::Sign, .position = {3493, 1406},
+              .z = -0.2f}, // 22
     Sky({750, 2720}), // 23
     Sky({2250, 2714}), // 24
     Sky({3750, 2717}), // 25
@@ -258,9 +262,10 @@ const ContentRow rows[] = {
     Flyer({4183, 1673}), // 76
     Flyer({2133, 715}), // 77
     Flyer({3930, 1672}), // 78
-    SpriteRow{.className = "PortalClass", .name = "flag", .animations = {&Sheet_FLAG}, .actor = 14, .collision = &C9,
-              .physics = &P1, .position = {-553, 506}, .z = -0.1f}, // 79
-    SpriteRow{.name = "danger", .animations = {&Sheet_Danger}, .actor = 15, .position = {5788, 819}, .z = -0.1f}, // 80
+    SpriteRow{.className = "PortalClass", .name = "flag", .animations = {&Sheet_FLAG}, .actor = Actor::Flag,
+              .collision = &C9, .physics = &P1, .position = {-553, 506}, .z = -0.1f}, // 79
+    SpriteRow{.name = "danger", .animations = {&Sheet_Danger}, .actor = Actor::Danger, .position = {5788, 819},
+              .z = -0.1f}, // 80
     Tile("platform", {178, 449}, -0.1f), // 81
     Tile("platform", {920, 201}, -0.1f), // 82
     Tile("platform", {990, 201}, -0.1f), // 83
@@ -284,8 +289,8 @@ const ContentRow rows[] = {
     Grass({270, 51}), // 101
     Tile("platform", {5906, 539}, 0.0f), // 102
     Grass({320, 51}), // 103
-    SpriteRow{.className = "GoldClass", .name = "gold", .animations = {&Sheet_Gold}, .actor = 3, .collision = &C8,
-              .physics = &P3, .position = {-158, 388}}, // 104
+    SpriteRow{.className = "GoldClass", .name = "gold", .animations = {&Sheet_Gold}, .actor = Actor::Gold,
+              .collision = &C8, .physics = &P3, .position = {-158, 388}}, // 104
     Grass({370, 51}, "platform"), // 105
     Grass({420, 51}), // 106
     Grass({470, 51}), // 107
@@ -295,17 +300,17 @@ const ContentRow rows[] = {
     Grass({620, 51}), // 111
     Grass({670, 51}), // 112
     Herb({5083, 863}), // 113
-    SpriteRow{.name = "sprite8", .animations = {&Sheet_holder}, .actor = 19, .position = {664, 684}}, // 114
+    SpriteRow{.name = "sprite8", .animations = {&Sheet_holder}, .actor = Actor::Holder, .position = {664, 684}}, // 114
     MovingPlatform("Platform2Class", {2520, 388}), // 115
     MovingPlatform("Platform3Class", {2692, 388}), // 116
     MovingPlatform("Platform2Class", {3050, 585}), // 117
     MovingPlatform("Platform1Class", {3251, 586}), // 118
     MovingPlatform("Platform3Class", {3385, 1574}), // 119
-    SpriteRow{.className = "HerbClass", .name = "platform", .animations = {&Sheet_Herb}, .actor = 18, .collision = &C9,
-              .position = {3735, 1974}}, // 120
+    SpriteRow{.className = "HerbClass", .name = "platform", .animations = {&Sheet_Herb}, .actor = Actor::Herb,
+              .collision = &C9, .position = {3735, 1974}}, // 120
     MovingPlatform("Platform4Class", {2697, 851}), // 121
     Herb({2012, 1430}), // 122
-    Hostile("FireballClass", "fireball", Sheet_Fireball, 20, &C9, {-493, 254}), // 123
+    Hostile("FireballClass", "fireball", Sheet_Fireball, Actor::Fireball, &C9, {-493, 254}), // 123
     Grass({720, 51}), // 124
     Tile("platform", {3592, 577}, 0.0f), // 125
     Tile("platform", {2363, 1070}, 0.0f), // 126
@@ -314,20 +319,20 @@ const ContentRow rows[] = {
     Tile("platform", {2154, 1068}, 0.0f), // 129
     Walker("Enemy2Class", "enemy1", {-311, 596}, &C14), // 130
     Herb({6742, 509}), // 131
-    Hostile("BossClass", "boss", Sheet_Boss, 21, &C13, {6896, 211}), // 132
+    Hostile("BossClass", "boss", Sheet_Boss, Actor::Boss, &C13, {6896, 211}), // 132
     Herb({6342, 509}), // 133
     Tile("platform", {5577, 1176.9f}, 0.0f), // 134
     Tile("platform", {5505, 1176}, 0.0f), // 135
     Totem({5547, 1259}), // 136
-    SpriteRow{.className = "QuiverClass", .name = "quiver", .animations = {&Sheet_Quiver}, .actor = 4, .collision = &C8,
-              .position = {3836, 1978}}, // 137
+    SpriteRow{.className = "QuiverClass", .name = "quiver", .animations = {&Sheet_Quiver}, .actor = Actor::Quiver,
+              .collision = &C8, .position = {3836, 1978}}, // 137
     Tile("platform", {3664, 577}, 0.0f), // 138
     Grass({770, 51}), // 139
-    SpriteRow{.className = "GoldchunkClass", .name = "goldchunk", .animations = {&Sheet_CHUNKOFGOLD}, .actor = 22,
-              .collision = &C9, .physics = &P2, .position = {-233, 390}}, // 140
-    SpriteRow{.className = "RedherbClass", .name = "redherb", .animations = {&Sheet_RedHerb}, .actor = 23,
+    SpriteRow{.className = "GoldchunkClass", .name = "goldchunk", .animations = {&Sheet_CHUNKOFGOLD},
+              .actor = Actor::GoldChunk, .collision = &C9, .physics = &P2, .position = {-233, 390}}, // 140
+    SpriteRow{.className = "RedherbClass", .name = "redherb", .animations = {&Sheet_RedHerb}, .actor = Actor::RedHerb,
               .collision = &C8, .physics = &P2, .position = {-306, 406}}, // 141
-    Hostile("AuraClass", "aurasphere", Sheet_AURASPHERE, 24, &C13, {-662, 252}), // 142
+    Hostile("AuraClass", "aurasphere", Sheet_AURASPHERE, Actor::AuraSphere, &C13, {-662, 252}), // 142
     Grass({820, 51}), // 143
     Grass({870, 51}), // 144
     Grass({920, 51}), // 145
@@ -346,24 +351,24 @@ const ContentRow rows[] = {
     Tile("platform", {1808, 266}, 0.0f), // 158
     Tile("platform", {1878, 266}, 0.0f), // 159
     Tile("platform", {1948, 266}, 0.0f), // 160
-    SpriteRow{.className = "PrayerClass", .name = "prayer", .animations = {&Sheet_PRAYERTOTEM}, .actor = 5,
-              .collision = &C9, .position = {2093, 1795}}, // 161
+    SpriteRow{.className = "PrayerClass", .name = "prayer", .animations = {&Sheet_PRAYERTOTEM},
+              .actor = Actor::PrayerTotem, .collision = &C9, .position = {2093, 1795}}, // 161
     Grass({1270, 51}), // 162
     Grass({1320, 51}), // 163
     Grass({1370, 51}), // 164
-    SpriteRow{.className = "GoldClass", .name = "gold1", .animations = {&Sheet_Gold}, .actor = 3, .collision = &C8,
-              .physics = &P3, .position = {667, 726}}, // 165
-    SpriteRow{.name = "deathscreen", .animations = {&Sheet_DEATHSCREEN}, .actor = 25, .collision = &C1,
+    SpriteRow{.className = "GoldClass", .name = "gold1", .animations = {&Sheet_Gold}, .actor = Actor::Gold,
+              .collision = &C8, .physics = &P3, .position = {667, 726}}, // 165
+    SpriteRow{.name = "deathscreen", .animations = {&Sheet_DEATHSCREEN}, .actor = Actor::DeathScreen, .collision = &C1,
               .position = {-749, 1684}}, // 166
     MovingPlatform("Platform3Class", {2493, 885}), // 167
     Grass({1420, 51}), // 168
     Grass({1465, 51}, "sprite4"), // 169
     SpriteRow{.className = "ArcherClass", .name = "archer",
               .animations = {&Sheet_Idle, &Sheet_Walk, &Sheet_Jump, &Sheet_Hit, &Sheet_shoot, &Sheet_shootwalk},
-              .actor = 26, .collision = &C11, .physics = &P1, .position = {150, 150}, .animation = 1}, // 170
+              .actor = Actor::Archer, .collision = &C11, .physics = &P1, .position = {150, 150}, .animation = 1}, // 170
     Grass({-318, 213}), // 171
-    SpriteRow{.className = "ArrowClass", .name = "arrow", .animations = {&Sheet_arrow}, .actor = 27, .collision = &C12,
-              .physics = &P1, .position = {-65, 183}}, // 172
+    SpriteRow{.className = "ArrowClass", .name = "arrow", .animations = {&Sheet_arrow}, .actor = Actor::Arrow,
+              .collision = &C12, .physics = &P1, .position = {-65, 183}}, // 172
     Travelator(PushRight, {4383, 1342}), // 173
     Travelator(PushRight, {4463, 1342}), // 174
     Travelator(PushRight, {4543, 1342}), // 175
@@ -398,18 +403,21 @@ const ContentRow rows[] = {
     Travelator(PushLeft, {6376, 183}), // 204
     Travelator(PushRight, {6937, 280}), // 205
     Herb({6540, 508}), // 206
-    SpriteRow{.className = "PauseClass", .name = "pausescreen", .animations = {&Sheet_Pausescreen}, .actor = 29,
-              .opacity = 0.5f, .playing = false, .position = {-875, 4043}, .z = 0.1f}, // 207
-    PauseButton("Resumebutton", "resumesprite", Sheet_Resume, 30, {-1224, 2625}), // 208
-    PauseButton("Mutebutton", "mutesprite", Sheet_Mute, 31, {-1346, 2844}), // 209
-    PauseButton("Menubutton", "mainmenusprite", Sheet_MAINMENU, 32, {-945, 2894}), // 210
-    PauseButton("Fullscreen", "toggleFS", Sheet_FullScreen, 33, {-475, 2623}), // 211
-    PauseButton("Optionbutton", "optionsprite", Sheet_Options, 34, {-540, 2883}), // 212
-    SpriteRow{.className = "pausehowtoClass", .name = "howtoplay", .animations = {&Sheet_HOWTO}, .actor = 35,
-              .collision = &C5, .playing = false, .position = {-773, 381}, .z = 0.3f}, // 213
-    SpriteRow{.className = "ReturnClass", .name = "Returnsprite", .animations = {&Sheet_Return}, .actor = 36,
-              .collision = &C3, .playing = false, .position = {-813, 2630}, .z = 0.4f}, // 214
-    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
+    SpriteRow{.className = "PauseClass", .name = "pausescreen", .animations = {&Sheet_Pausescreen},
+              .actor = Actor::PauseScreen, .opacity = 0.5f, .playing = false, .position = {-875, 4043},
+              .z = 0.1f}, // 207
+    PauseButton("Resumebutton", "resumesprite", Sheet_Resume, Actor::ResumeButton, {-1224, 2625}), // 208
+    PauseButton("Mutebutton", "mutesprite", Sheet_Mute, Actor::MuteButton, {-1346, 2844}), // 209
+    PauseButton("Menubutton", "mainmenusprite", Sheet_MAINMENU, Actor::MainMenuButton, {-945, 2894}), // 210
+    PauseButton("Fullscreen", "toggleFS", Sheet_FullScreen, Actor::FullScreenButton, {-475, 2623}), // 211
+    PauseButton("Optionbutton", "optionsprite", Sheet_Options, Actor::OptionsButton, {-540, 2883}), // 212
+    SpriteRow{.className = "pausehowtoClass", .name = "howtoplay", .animations = {&Sheet_HOWTO},
+              .actor = Actor::HowToButton, .collision = &C5, .playing = false, .position = {-773, 381},
+              .z = 0.3f}, // 213
+    SpriteRow{.className = "ReturnClass", .name = "Returnsprite", .animations = {&Sheet_Return},
+              .actor = Actor::ReturnButton, .collision = &C3, .playing = false, .position = {-813, 2630},
+              .z = 0.4f}, // 214
+    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = Actor::Cursor,
               .collision = &C4, .playing = false, .position = {-1112, 132412}, .z = 1.0f}, // 215
     Glow("AuraEffect", "aura", "aura.png", {-79, 347}), // 216
     Glow("PrayerEffect", "Prayer", "aura0.png", {-77, 291}), // 217

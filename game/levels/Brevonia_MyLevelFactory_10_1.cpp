@@ -7,7 +7,7 @@ namespace
 using namespace Brevonia::Content;
 
 const ContentRow rows[] = {
-    SpriteRow{.name = "sprite0", .animations = {&Sheet_Gameclear}, .actor = 66, .collision = &C1},
+    SpriteRow{.name = "sprite0", .animations = {&Sheet_Gameclear}, .actor = Actor::GameClearScreen, .collision = &C1},
 };
 }
 

@@ -13,9 +13,9 @@ const ContentRow rows[] = {
     TextRow{.name = "Instructions", .text = HelpText_Howto, .font = "Instruction", .position = {-456.0f, 276.0f},
             .z = 0.1f},
     SoundRow{.className = "ambience", .name = "bgm", .file = "menu music_0.wav", .looping = true, .playAtOnce = true},
-    SpriteRow{.className = "HowtoClass", .name = "howto", .animations = {&Sheet_MENU}, .actor = 38, .collision = &C1,
-              .opacity = 0.5f},
-    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
+    SpriteRow{.className = "HowtoClass", .name = "howto", .animations = {&Sheet_MENU}, .actor = Actor::Menu,
+              .collision = &C1, .opacity = 0.5f},
+    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = Actor::Cursor,
               .collision = &C1, .playing = false, .position = {-494.0f, -445.0f}},
 };
 }

@@ -7,7 +7,7 @@ namespace
 using namespace Brevonia::Content;
 
 const ContentRow rows[] = {
-    SpriteRow{.name = "Gameover", .animations = {&Sheet_GameoverBG}, .actor = 43, .collision = &C1},
+    SpriteRow{.name = "Gameover", .animations = {&Sheet_GameoverBG}, .actor = Actor::GameOverScreen, .collision = &C1},
 };
 }
 

@@ -7,7 +7,7 @@ namespace
 using namespace Brevonia::Content;
 
 const ContentRow rows[] = {
-    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
+    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = Actor::Cursor,
               .collision = &C1, .playing = false, .position = {-435.0f, -420.0f}},
 };
 }

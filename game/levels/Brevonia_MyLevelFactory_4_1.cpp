@@ -7,8 +7,9 @@ namespace
 using namespace Brevonia::Content;
 
 const ContentRow rows[] = {
-    SpriteRow{.name = "levelclear", .animations = {&Sheet_LEVELCLEAR}, .actor = 44, .collision = &C1},
-    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
+    SpriteRow{.name = "levelclear", .animations = {&Sheet_LEVELCLEAR}, .actor = Actor::LevelClearScreen,
+              .collision = &C1},
+    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = Actor::Cursor,
               .collision = &C1, .playing = false, .position = {-479.0f, -432.0f}},
 };
 }

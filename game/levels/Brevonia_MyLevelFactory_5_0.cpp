@@ -20,14 +20,15 @@ const ContentRow rows[] = {
             .position = {307, -347}, .z = 0.1f},
     TextRow{.className = "GoldValue", .name = "Gold", .text = "MyText", .font = "Instruction", .position = {-86, -347},
             .z = 0.1f},
-    SpriteRow{.name = "HUD_Bar", .animations = {&Sheet_HUD}, .actor = 0, .position = {0, -334}},
-    SpriteRow{.name = "Hp", .animations = {&Sheet_HP}, .actor = 1, .position = {-261, -333}, .z = 0.1f},
-    SpriteRow{.name = "Lives", .animations = {&Sheet_LIVES}, .actor = 2, .position = {-446, -342}, .z = 0.1f},
-    SpriteRow{.name = "Gold", .animations = {&Sheet_Gold}, .actor = 3, .position = {-108, -333}, .z = 0.1f},
-    SpriteRow{.name = "quiver", .animations = {&Sheet_Quiver}, .actor = 4, .position = {44, -334}, .scale = 0.7f,
+    SpriteRow{.name = "HUD_Bar", .animations = {&Sheet_HUD}, .actor = Actor::HudBar, .position = {0, -334}},
+    SpriteRow{.name = "Hp", .animations = {&Sheet_HP}, .actor = Actor::HpIcon, .position = {-261, -333}, .z = 0.1f},
+    SpriteRow{.name = "Lives", .animations = {&Sheet_LIVES}, .actor = Actor::LivesIcon, .position = {-446, -342},
               .z = 0.1f},
-    SpriteRow{.name = "prayericon", .animations = {&Sheet_PRAYERTOTEM}, .actor = 5, .position = {256, -343},
-              .z = 0.1f},
+    SpriteRow{.name = "Gold", .animations = {&Sheet_Gold}, .actor = Actor::Gold, .position = {-108, -333}, .z = 0.1f},
+    SpriteRow{.name = "quiver", .animations = {&Sheet_Quiver}, .actor = Actor::Quiver, .position = {44, -334},
+              .scale = 0.7f, .z = 0.1f},
+    SpriteRow{.name = "prayericon", .animations = {&Sheet_PRAYERTOTEM}, .actor = Actor::PrayerTotem,
+              .position = {256, -343}, .z = 0.1f},
 };
 }
 

@@ -14,9 +14,9 @@ const ContentRow rows[] = {
             .position = {176.0f, 264.0f}},
     TextRow{.className = "RapidfireClass", .name = "text2", .text = "MyText", .font = "Instruction",
             .position = {173.0f, 204.0f}},
-    SpriteRow{.name = "sprite0", .animations = {&Sheet_LIVES}, .actor = 2, .position = {125.0f, 267.0f}},
-    SpriteRow{.name = "sprite1", .animations = {&Sheet_Gold}, .actor = 3, .position = {151.0f, 324.0f}},
-    SpriteRow{.name = "sprite2", .animations = {&Sheet_Quiver}, .actor = 4, .position = {150.0f, 219.0f},
+    SpriteRow{.name = "sprite0", .animations = {&Sheet_LIVES}, .actor = Actor::LivesIcon, .position = {125.0f, 267.0f}},
+    SpriteRow{.name = "sprite1", .animations = {&Sheet_Gold}, .actor = Actor::Gold, .position = {151.0f, 324.0f}},
+    SpriteRow{.name = "sprite2", .animations = {&Sheet_Quiver}, .actor = Actor::Quiver, .position = {150.0f, 219.0f},
               .scale = 0.7f},
 };
 }

@@ -28,12 +28,12 @@ const ContentRow rows[] = {
     Counter("RapidfireClass", "rapidfire", 63),
     Counter("Prayer", "prayers", 307),
     Counter("GoldValue", "Gold", -86),
-    SpriteRow{.name = "HUD_Bar", .animations = {&Sheet_HUD}, .actor = 0, .position = {0, -334}},
-    Icon("Lives", Sheet_LIVES, 2, -446, -342),
-    Icon("Gold", Sheet_Gold, 3, -108, -333),
-    Icon("quiver", Sheet_Quiver, 4, 44, -334, 0.7f),
-    Icon("Hp", Sheet_HP, 1, -261, -333),
-    Icon("prayericon", Sheet_PRAYERTOTEM, 5, 257, -343),
+    SpriteRow{.name = "HUD_Bar", .animations = {&Sheet_HUD}, .actor = Actor::HudBar, .position = {0, -334}},
+    Icon("Lives", Sheet_LIVES, Actor::LivesIcon, -446, -342),
+    Icon("Gold", Sheet_Gold, Actor::Gold, -108, -333),
+    Icon("quiver", Sheet_Quiver, Actor::Quiver, 44, -334, 0.7f),
+    Icon("Hp", Sheet_HP, Actor::HpIcon, -261, -333),
+    Icon("prayericon", Sheet_PRAYERTOTEM, Actor::PrayerTotem, 257, -343),
 };
 }
 

@@ -26,11 +26,17 @@ constexpr SpriteRow Scenery(const char* name, const AnimationSheet& sheet, int32
     return SpriteRow{.name = name, .animations = {&sheet}, .actor = actor, .position = {x, y}, .z = z};
 }
 
-constexpr SpriteRow Sky(float x, float y, float z) { return Scenery("sky", Sheet_SKYPAPER, 7, x, y, z); }
-constexpr SpriteRow Background(float x, float y) { return Scenery("background", Sheet_background, 6, x, y, -0.2f); }
-constexpr SpriteRow Ground(float x, float y) { return Scenery("ground", Sheet_Grass, 17, x, y); }
-constexpr SpriteRow Platform(float x, float y) { return Scenery("platform", Sheet_platform, 9, x, y); }
-constexpr SpriteRow Holder(float x, float y) { return Scenery("plat", Sheet_holder, 19, x, y); }
+constexpr SpriteRow Sky(float x, float y, float z) { return Scenery("sky", Sheet_SKYPAPER, Actor::SkyPaper, x, y, z); }
+constexpr SpriteRow Background(float x, float y)
+{
+    return Scenery("background", Sheet_background, Actor::Background, x, y, -0.2f);
+}
+constexpr SpriteRow Ground(float x, float y) { return Scenery("ground", Sheet_Grass, Actor::Grass, x, y); }
+constexpr SpriteRow Platform(float x, float y)
+{
+    return Scenery("platform", Sheet_platform, Actor::PlatformTile, x, y);
+}
+constexpr SpriteRow Holder(float x, float y) { return Scenery("plat", Sheet_holder, Actor::Holder, x, y); }
 
 constexpr SpriteRow KeyHint(const char* name, const AnimationSheet& sheet, int32_t actor, float x, float y)
 {
@@ -40,14 +46,14 @@ constexpr SpriteRow KeyHint(const char* name, const AnimationSheet& sheet, int32
 // A gold bar resting on a holder; arrows knock it down.
 constexpr SpriteRow HeldGold(float x, float y)
 {
-    return SpriteRow{.className = "GoldClass", .name = "gold", .animations = {&Sheet_Gold}, .actor = 3,
+    return SpriteRow{.className = "GoldClass", .name = "gold", .animations = {&Sheet_Gold}, .actor = Actor::Gold,
                      .collision = &C8, .physics = &P5, .position = {x, y}};
 }
 
 // Every ground enemy is named "enemy1", whatever its class.
 constexpr SpriteRow Enemy(const char* className, float x, float y)
 {
-    return SpriteRow{.className = className, .name = "enemy1", .animations = {&Sheet_Enemy}, .actor = 11,
+    return SpriteRow{.className = className, .name = "enemy1", .animations = {&Sheet_Enemy}, .actor = Actor::Enemy,
                      .collision = &C14, .physics = &P4, .position = {x, y}};
 }
 
@@ -116,8 +122,8 @@ const ContentRow rows[] = {
     Sky(9729, 1495, -0.2f),
     Background(749, 303), Background(2248, 303), Background(3744, 303), Background(5241, 303), Background(6738, 303),
     Background(8236, 303),
-    SpriteRow{.className = "checkpointClass", .name = "checkpoint", .animations = {&Sheet_Checkpoint}, .actor = 16,
-              .collision = &C6, .playing = false, .position = {6586, 464}, .z = -0.1f},
+    SpriteRow{.className = "checkpointClass", .name = "checkpoint", .animations = {&Sheet_Checkpoint},
+              .actor = Actor::Checkpoint, .collision = &C6, .playing = false, .position = {6586, 464}, .z = -0.1f},
     // The ground strip from x 466 on.
     Ground(466, 55), Ground(515, 55), Ground(563, 55), Ground(758, 55), Ground(612, 55), Ground(661, 55),
     Ground(711, 55), Ground(808, 55), Ground(857, 55), Ground(906, 55), Ground(954, 55), Ground(1149, 55),
@@ -150,22 +156,22 @@ const ContentRow rows[] = {
     Ground(9541, 58), Ground(9736, 58), Ground(9590, 58), Ground(9639, 58), Ground(9689, 58), Ground(9786, 59),
     Ground(9835, 59), Ground(9884, 59), Ground(9932, 59), Ground(10127, 59), Ground(9981, 59), Ground(10030, 59),
     Ground(10080, 59), Ground(9395, 58), Ground(10177, 59), Ground(10226, 59), Ground(10275, 59), Ground(10323, 59),
-    KeyHint("D", Sheet_d, 59, 385, 461),
+    KeyHint("D", Sheet_d, Actor::KeyD, 385, 461),
     Ground(-242, -104), Platform(-257, -20),
-    SpriteRow{.className = "GoldClass", .name = "gold", .animations = {&Sheet_Gold}, .actor = 3, .collision = &C8,
-              .physics = &P6, .position = {-321, 205}},
-    SpriteRow{.className = "HerbClass", .name = "herb1", .animations = {&Sheet_Herb}, .actor = 18, .collision = &C16,
-              .physics = &P4, .position = {5205, 549}},
-    SpriteRow{.className = "ArrowClass", .name = "arrow", .animations = {&Sheet_arrow}, .actor = 27, .collision = &C17,
-              .physics = &P4, .position = {-45, 31}},
-    SpriteRow{.className = "FireballClass", .name = "fireball", .animations = {&Sheet_Fireball}, .actor = 20,
-              .collision = &C13, .physics = &P4, .position = {-490, 66}},
-    KeyHint("sprite0", Sheet_w, 60, 910, 394),
+    SpriteRow{.className = "GoldClass", .name = "gold", .animations = {&Sheet_Gold}, .actor = Actor::Gold,
+              .collision = &C8, .physics = &P6, .position = {-321, 205}},
+    SpriteRow{.className = "HerbClass", .name = "herb1", .animations = {&Sheet_Herb}, .actor = Actor::Herb,
+              .collision = &C16, .physics = &P4, .position = {5205, 549}},
+    SpriteRow{.className = "ArrowClass", .name = "arrow", .animations = {&Sheet_arrow}, .actor = Actor::Arrow,
+              .collision = &C17, .physics = &P4, .position = {-45, 31}},
+    SpriteRow{.className = "FireballClass", .name = "fireball", .animations = {&Sheet_Fireball},
+              .actor = Actor::Fireball, .collision = &C13, .physics = &P4, .position = {-490, 66}},
+    KeyHint("sprite0", Sheet_w, Actor::KeyW, 910, 394),
     Platform(1238, 221), Platform(1311, 221), Platform(1458, 221), Platform(1385, 221), Platform(1670, 300),
     Platform(1597, 300), Platform(1893, 389), Platform(1820, 389), Platform(2124, 476), Platform(2051, 476),
     Platform(2359, 552), Platform(2286, 552), Platform(2612, 476), Platform(2539, 476), Platform(2427, 362),
     Platform(2354, 362), Platform(2226, 267), Platform(2354, 169),
-    KeyHint("sprite1", Sheet_a, 61, 387, 379),
+    KeyHint("sprite1", Sheet_a, Actor::KeyA, 387, 379),
     Enemy("Enemy1Class", 3764, 140),
     Platform(2915, 220), Platform(2986, 220), Platform(3128, 220), Platform(3057, 220), Platform(3199, 222),
     Platform(3270, 222), Platform(3341, 222), Platform(3412, 222),
@@ -174,8 +180,8 @@ const ContentRow rows[] = {
     Platform(4815, 207), Platform(4886, 207), Platform(4957, 207), Platform(5124, 301), Platform(5195, 301),
     Platform(5266, 301), Platform(5439, 384), Platform(5510, 384), Platform(5581, 384), Platform(5781, 446),
     Platform(5961, 446),
-    SpriteRow{.className = "Portal2Class", .name = "flag", .animations = {&Sheet_FLAG}, .actor = 14, .collision = &C9,
-              .position = {-155, 195}},
+    SpriteRow{.className = "Portal2Class", .name = "flag", .animations = {&Sheet_FLAG}, .actor = Actor::Flag,
+              .collision = &C9, .position = {-155, 195}},
     Platform(6136, 446), Platform(6322, 446), Platform(6461, 369), Platform(6532, 369), Platform(6603, 369),
     Platform(6738, 271), Platform(6809, 271), Platform(6880, 271), Platform(6952, 271), Platform(7023, 271),
     Platform(7094, 271),
@@ -196,27 +202,28 @@ const ContentRow rows[] = {
     Ground(124, 54), Ground(172, 54), Ground(367, 54), Ground(221, 54), Ground(270, 54), Ground(320, 54),
     Ground(417, 55),
     // The flying enemy, the totem, the screen furniture and the archer.
-    SpriteRow{.className = "feclass", .name = "flyingenemyb", .animations = {&Sheet_FlyingEnemy}, .actor = 13,
-              .collision = &C13, .physics = &P4, .position = {10294, 387}},
-    SpriteRow{.className = "TotemClass", .name = "totem", .animations = {&Sheet_TOTEM}, .actor = 12, .collision = &C13,
-              .physics = &P4, .position = {5557, 471}},
-    SpriteRow{.name = "deathscreen", .animations = {&Sheet_DEATHSCREEN}, .actor = 25, .collision = &C1,
+    SpriteRow{.className = "feclass", .name = "flyingenemyb", .animations = {&Sheet_FlyingEnemy},
+              .actor = Actor::FlyingEnemy, .collision = &C13, .physics = &P4, .position = {10294, 387}},
+    SpriteRow{.className = "TotemClass", .name = "totem", .animations = {&Sheet_TOTEM}, .actor = Actor::Totem,
+              .collision = &C13, .physics = &P4, .position = {5557, 471}},
+    SpriteRow{.name = "deathscreen", .animations = {&Sheet_DEATHSCREEN}, .actor = Actor::DeathScreen, .collision = &C1,
               .position = {-749, 1684}},
-    SpriteRow{.className = "QuiverClass", .name = "quiver", .animations = {&Sheet_Quiver}, .actor = 4, .collision = &C8,
-              .position = {9799, 497}},
-    SpriteRow{.className = "lvl1PauseClass", .name = "pausescreen", .animations = {&Sheet_Pausescreen}, .actor = 29,
-              .opacity = 0.5f, .playing = false, .position = {665, -817}, .z = 0.1f},
+    SpriteRow{.className = "QuiverClass", .name = "quiver", .animations = {&Sheet_Quiver}, .actor = Actor::Quiver,
+              .collision = &C8, .position = {9799, 497}},
+    SpriteRow{.className = "lvl1PauseClass", .name = "pausescreen", .animations = {&Sheet_Pausescreen},
+              .actor = Actor::PauseScreen, .opacity = 0.5f, .playing = false, .position = {665, -817}, .z = 0.1f},
     SpriteRow{.className = "ArcherClass", .name = "archer",
               .animations = {&Sheet_Idle, &Sheet_Walk, &Sheet_Jump, &Sheet_Hit, &Sheet_shoot, &Sheet_shootwalk},
-              .actor = 26, .collision = &C11, .physics = &P4, .position = {154, 201}, .animation = 1, .z = 0.1f},
-    PanelButton("lvl1Menubutton", "mainmenusprite", Sheet_MAINMENU, 32, C3, 595, -1966),
-    PanelButton("lvl1Fullscreen", "toggleFS", Sheet_FullScreen, 33, C3, 1065, -2237),
-    PanelButton("lvl1ReturnClass", "Returnsprite", Sheet_Return, 36, C3, 727, -2230),
-    PanelButton("lvl1Optionbutton", "optionsprite", Sheet_Options, 34, C3, 1000, -1977),
-    PanelButton("lvl1Resumebutton", "resumesprite", Sheet_Resume, 30, C3, 316, -2235),
-    PanelButton("lvl1Mutebutton", "mutesprite", Sheet_Mute, 31, C3, 194, -2016),
-    PanelButton("lvl1pausehowtoClass", "howtoplay", Sheet_HOWTO, 35, C5, -757, -133487),
-    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
+              .actor = Actor::Archer, .collision = &C11, .physics = &P4, .position = {154, 201}, .animation = 1,
+              .z = 0.1f},
+    PanelButton("lvl1Menubutton", "mainmenusprite", Sheet_MAINMENU, Actor::MainMenuButton, C3, 595, -1966),
+    PanelButton("lvl1Fullscreen", "toggleFS", Sheet_FullScreen, Actor::FullScreenButton, C3, 1065, -2237),
+    PanelButton("lvl1ReturnClass", "Returnsprite", Sheet_Return, Actor::ReturnButton, C3, 727, -2230),
+    PanelButton("lvl1Optionbutton", "optionsprite", Sheet_Options, Actor::OptionsButton, C3, 1000, -1977),
+    PanelButton("lvl1Resumebutton", "resumesprite", Sheet_Resume, Actor::ResumeButton, C3, 316, -2235),
+    PanelButton("lvl1Mutebutton", "mutesprite", Sheet_Mute, Actor::MuteButton, C3, 194, -2016),
+    PanelButton("lvl1pausehowtoClass", "howtoplay", Sheet_HOWTO, Actor::HowToButton, C5, -757, -133487),
+    SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = Actor::Cursor,
               .collision = &C4, .playing = false, .position = {-127, -84}, .z = 1.0f},
     // Particle systems: the two power-up auras and three burst templates.
     Aura("AuraEffect", "aura", "aura2.png", -176, 49),

@@ -7,11 +7,11 @@ namespace
 using namespace Brevonia::Content;
 
 const ContentRow rows[] = {
-    SpriteRow{.name = "BG", .animations = {&Sheet_whitebg}, .actor = 62, .z = -0.1f},
-    SpriteRow{.className = "MarrowLogoClass", .name = "marrowgate", .animations = {&Sheet_Marrowgate}, .actor = 63,
-              .opacity = 0.0f, .scale = 0.9f},
-    SpriteRow{.className = "CorvLogoClass", .name = "corvasklogo", .animations = {&Sheet_Corvask}, .actor = 64,
-              .scale = 0.5f},
+    SpriteRow{.name = "BG", .animations = {&Sheet_whitebg}, .actor = Actor::WhiteBackdrop, .z = -0.1f},
+    SpriteRow{.className = "MarrowLogoClass", .name = "marrowgate", .animations = {&Sheet_Marrowgate},
+              .actor = Actor::MarrowLogo, .opacity = 0.0f, .scale = 0.9f},
+    SpriteRow{.className = "CorvLogoClass", .name = "corvasklogo", .animations = {&Sheet_Corvask},
+              .actor = Actor::CorvLogo, .scale = 0.5f},
 };
 }
 

@@ -8,7 +8,7 @@ using namespace Brevonia::Content;
 
 const ContentRow rows[] = {
     TextRow{.name = "text", .text = "Press spacebar to return.", .font = "Instruction", .position = {308.0f, -345.0f}},
-    SpriteRow{.name = "sprite0", .animations = {&Sheet_Credits}, .actor = 65, .collision = &C1},
+    SpriteRow{.name = "sprite0", .animations = {&Sheet_Credits}, .actor = Actor::CreditsScreen, .collision = &C1},
 };
 }
 
