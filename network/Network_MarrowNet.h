@@ -149,7 +149,6 @@ namespace Marrowgate
         bool Tell(NetMessage* message);
         bool TellSession(int32_t kind);
         bool Send(int32_t kind, const void* payload, uint32_t length, const Network::SocketAddress& to, bool reliable);
-        void EndSession(bool wasHost);
         void SendState();
         void SendInput();
         void SendInputRecords(int32_t kind, const void* records, uint32_t size);
