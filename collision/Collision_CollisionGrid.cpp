@@ -1,6 +1,7 @@
 #include "Collision_CollisionGrid.h"
 
 #include "Collision_Stream.h"
+#include "Math_Truncate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,8 @@
 
 namespace Collision2D
 {
+
+using Math::TruncateToInt32;
 
 namespace
 {
@@ -17,19 +20,6 @@ constexpr std::int64_t kMaximumLoadedCells = 1 << 22;
 constexpr std::int32_t kMaximumLoadedList = 1 << 20;
 // More list entries than any grid needs (1 GB); keeps offsets in range.
 constexpr std::size_t kMaximumPoolEntries = std::size_t{1} << 28;
-
-// Truncation toward zero of a float, saturated to the int range so that a
-// coordinate far outside the grid clamps instead of overflowing.
-std::int32_t TruncateToInt(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
-}
 
 } // namespace
 
@@ -189,8 +179,8 @@ void CollisionGrid::ClampCell(std::int32_t& column, std::int32_t& row) const
 
 void CollisionGrid::PointToCell(float x, float y, std::int32_t& column, std::int32_t& row) const
 {
-    column = TruncateToInt((x - origin.x) / cellSize);
-    row = TruncateToInt((y - origin.y) / cellSize);
+    column = TruncateToInt32((x - origin.x) / cellSize);
+    row = TruncateToInt32((y - origin.y) / cellSize);
     ClampCell(column, row);
 }
 
@@ -279,8 +269,8 @@ void CollisionGrid::EnterStaticCircle(const Math::Point2D& centre, float radius,
         const double x = static_cast<double>(c.x) + static_cast<double>(radius) * std::cos(static_cast<double>(angle));
         const double y = static_cast<double>(c.y) + static_cast<double>(radius) * std::sin(static_cast<double>(angle));
         // Rounded to a whole number first, then divided by the cell size.
-        const std::int32_t column = TruncateToInt(static_cast<float>(TruncateToInt(x + 0.5)) / cellSize);
-        const std::int32_t row = TruncateToInt(static_cast<float>(TruncateToInt(y + 0.5)) / cellSize);
+        const std::int32_t column = TruncateToInt32(static_cast<float>(TruncateToInt32(x + 0.5)) / cellSize);
+        const std::int32_t row = TruncateToInt32(static_cast<float>(TruncateToInt32(y + 0.5)) / cellSize);
         if (column != previousColumn || row != previousRow)
         {
             AddStaticCircle(column, row, slot);
@@ -298,10 +288,10 @@ void CollisionGrid::EnterStaticLineSegment(const Math::Point2D& pointA, const Ma
         return;
     const Math::Point2D a = pointA - origin;
     const Math::Point2D b = pointB - origin;
-    std::int32_t c0 = TruncateToInt(a.x / cellSize);
-    std::int32_t r0 = TruncateToInt(a.y / cellSize);
-    std::int32_t c1 = TruncateToInt(b.x / cellSize);
-    std::int32_t r1 = TruncateToInt(b.y / cellSize);
+    std::int32_t c0 = TruncateToInt32(a.x / cellSize);
+    std::int32_t r0 = TruncateToInt32(a.y / cellSize);
+    std::int32_t c1 = TruncateToInt32(b.x / cellSize);
+    std::int32_t r1 = TruncateToInt32(b.y / cellSize);
     if (c0 > c1)
         std::swap(c0, c1);
     if (r0 > r1)

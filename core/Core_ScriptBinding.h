@@ -24,6 +24,7 @@
 // and only before any C++ value with a destructor is alive in them.
 
 #include "Core_Object.h"
+#include "Math_Truncate.h"
 
 #include <lua.hpp>
 
@@ -153,9 +154,17 @@ namespace LuaBinding
         return static_cast<float>(luaL_checknumber(state, index));
     }
 
-    inline int CheckInt(lua_State* state, int index)
+    // An integer argument: a script error when the value is no number, else
+    // the number made an int32 by Math::TruncateToInt32.
+    inline int32_t CheckInt(lua_State* state, int index)
     {
-        return static_cast<int>(luaL_checkinteger(state, index));
+        return Math::TruncateToInt32(luaL_checknumber(state, index));
+    }
+
+    // The same without the check: a value that is no number gives 0.
+    inline int32_t ToInt(lua_State* state, int index)
+    {
+        return Math::TruncateToInt32(lua_tonumber(state, index));
     }
 
     namespace Detail

@@ -14,13 +14,14 @@
 #include "Physics_PhysicsEngine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace Marrowgate
 {
     namespace
     {
+        using LuaBinding::ToInt;
+
         // ------------------------------------------------------------ values
 
         bool HasArguments(lua_State* state, int count)
@@ -36,17 +37,6 @@ namespace Marrowgate
         float Float(lua_State* state, int index)
         {
             return static_cast<float>(lua_tonumber(state, index));
-        }
-
-        // A number truncated toward zero into the int32 range.
-        int32_t Integer(lua_State* state, int index)
-        {
-            const double value = std::trunc(lua_tonumber(state, index));
-            if (!(value > -2147483648.0))
-                return INT32_MIN;
-            if (!(value < 2147483647.0))
-                return INT32_MAX;
-            return static_cast<int32_t>(value);
         }
 
         Core::String Text(lua_State* state, int index)
@@ -115,7 +105,7 @@ namespace Marrowgate
                 script->IsInvalid())
                 return 0;
             const Core::String name = Text(state, 1);
-            int wanted = HasArguments(state, 2) && IsNumber(state, 2) ? Integer(state, 2) : 0;
+            int wanted = HasArguments(state, 2) && IsNumber(state, 2) ? ToInt(state, 2) : 0;
             wanted = wanted < 0 ? 0 : wanted;
             lua_State* target = script->GetThread();
             const int given = lua_gettop(state);
@@ -228,7 +218,7 @@ namespace Marrowgate
                 return 0;
             if (IsNumber(state, 1))
             {
-                const int32_t index = Integer(state, 1);
+                const int32_t index = ToInt(state, 1);
                 if (index >= 0)
                     self.GoToLevel(static_cast<uint32_t>(index));
             }
@@ -346,7 +336,7 @@ namespace Marrowgate
         {
             if (!HasArguments(state, 4) || !IsNumber(state, 4))
                 return 0;
-            lua_pushboolean(state, self.HostNetworkGame(Text(state, 1), Text(state, 2), Text(state, 3), Integer(state, 4)));
+            lua_pushboolean(state, self.HostNetworkGame(Text(state, 1), Text(state, 2), Text(state, 3), ToInt(state, 4)));
             return 1;
         }
 
@@ -355,7 +345,7 @@ namespace Marrowgate
         MarrowBroadcast* OnlineSessionArgument(Game& self, lua_State* state, int index)
         {
             if (IsNumber(state, index))
-                return self.GetOnlineSession(static_cast<std::size_t>(std::max(Integer(state, index), 0)));
+                return self.GetOnlineSession(static_cast<std::size_t>(std::max(ToInt(state, index), 0)));
             return Services::ToNetworkSession(state, index);
         }
 
@@ -390,7 +380,7 @@ namespace Marrowgate
         {
             if (!HasArguments(state, 1) || !IsNumber(state, 1))
                 return 0;
-            return Services::PushNetworkValue(state, self.GetOnlineSession(static_cast<std::size_t>(std::max(Integer(state, 1), 0))));
+            return Services::PushNetworkValue(state, self.GetOnlineSession(static_cast<std::size_t>(std::max(ToInt(state, 1), 0))));
         }
 
         int GameSetDesiredFrameRate(Game& self, lua_State* state)
@@ -605,7 +595,7 @@ namespace Marrowgate
                 return 0;
             if (IsNumber(state, 1))
             {
-                const int32_t index = Integer(state, 1);
+                const int32_t index = ToInt(state, 1);
                 return index < 0 ? 0 : PushObject(state, self.GetLayer(static_cast<uint32_t>(index)));
             }
             return PushObject(state, self.GetLayerByName(Text(state, 1)));
@@ -637,7 +627,7 @@ namespace Marrowgate
                 return 0;
             if (IsNumber(state, 1))
             {
-                const int32_t index = Integer(state, 1);
+                const int32_t index = ToInt(state, 1);
                 return index < 0 ? 0 : PushObject(state, self.GetViewport(static_cast<uint32_t>(index)));
             }
             return PushObject(state, self.GetViewportByName(Text(state, 1)));
@@ -841,7 +831,7 @@ namespace Marrowgate
 
         uint8_t ZByte(lua_State* state, int index)
         {
-            return static_cast<uint8_t>(static_cast<uint32_t>(Integer(state, index)) & 0xFFu);
+            return static_cast<uint8_t>(static_cast<uint32_t>(ToInt(state, index)) & 0xFFu);
         }
 
         int LayerAddCollisionData(Layer& self, lua_State* state)
@@ -853,13 +843,13 @@ namespace Marrowgate
             {
                 if (!IsNumber(state, 3))
                     return 0;
-                const uint32_t userId = HasArguments(state, 4) ? static_cast<uint32_t>(Integer(state, 4)) : 0;
+                const uint32_t userId = HasArguments(state, 4) ? static_cast<uint32_t>(ToInt(state, 4)) : 0;
                 self.AddStaticLineSegment(first, LuaScript::ReadPoint2D(state, 2), ZByte(state, 3), userId);
                 return 0;
             }
             if (!IsNumber(state, 2) || !IsNumber(state, 3))
                 return 0;
-            const uint32_t userId = HasArguments(state, 4) ? static_cast<uint32_t>(Integer(state, 4)) : 0;
+            const uint32_t userId = HasArguments(state, 4) ? static_cast<uint32_t>(ToInt(state, 4)) : 0;
             self.AddStaticCircle(first, Float(state, 2), ZByte(state, 3), userId);
             return 0;
         }
@@ -874,7 +864,7 @@ namespace Marrowgate
         int LayerSetCollisionProperties(Layer& self, lua_State* state)
         {
             if (HasArguments(state, 3) && lua_istable(state, 1) && IsNumber(state, 2) && IsNumber(state, 3))
-                self.SetCollisionProperties(LuaScript::ReadPoint2D(state, 1), Integer(state, 2), Integer(state, 3), 100);
+                self.SetCollisionProperties(LuaScript::ReadPoint2D(state, 1), ToInt(state, 2), ToInt(state, 3), 100);
             return 0;
         }
 
@@ -979,7 +969,7 @@ namespace Marrowgate
         {
             if (HasArguments(state, 4) && IsNumber(state, 1) && IsNumber(state, 2) && IsNumber(state, 3) &&
                 IsNumber(state, 4))
-                self.Set(Integer(state, 1), Integer(state, 2), Integer(state, 3), Integer(state, 4));
+                self.Set(ToInt(state, 1), ToInt(state, 2), ToInt(state, 3), ToInt(state, 4));
             return 0;
         }
 
@@ -995,25 +985,25 @@ namespace Marrowgate
         int ViewportSetWidth(Viewport& self, lua_State* state)
         {
             if (HasArguments(state, 1) && IsNumber(state, 1))
-                self.SetWidth(Integer(state, 1));
+                self.SetWidth(ToInt(state, 1));
             return 0;
         }
 
         int ViewportSetHeight(Viewport& self, lua_State* state)
         {
             if (HasArguments(state, 1) && IsNumber(state, 1))
-                self.SetHeight(Integer(state, 1));
+                self.SetHeight(ToInt(state, 1));
             return 0;
         }
 
         int ViewportSetPosition(Viewport& self, lua_State* state)
         {
             if (HasArguments(state, 2) && IsNumber(state, 1) && IsNumber(state, 2))
-                self.SetPosition(Integer(state, 1), Integer(state, 2));
+                self.SetPosition(ToInt(state, 1), ToInt(state, 2));
             else if (HasArguments(state, 1) && lua_istable(state, 1))
             {
                 const Math::Point2D point = LuaScript::ReadPoint2D(state, 1);
-                self.SetPosition(static_cast<int32_t>(std::trunc(point.x)), static_cast<int32_t>(std::trunc(point.y)));
+                self.SetPosition(Math::TruncateToInt32(point.x), Math::TruncateToInt32(point.y));
             }
             return 0;
         }
@@ -1021,14 +1011,14 @@ namespace Marrowgate
         int ViewportSetPositionX(Viewport& self, lua_State* state)
         {
             if (HasArguments(state, 1) && IsNumber(state, 1))
-                self.SetPosition(Integer(state, 1), self.GetPositionY());
+                self.SetPosition(ToInt(state, 1), self.GetPositionY());
             return 0;
         }
 
         int ViewportSetPositionY(Viewport& self, lua_State* state)
         {
             if (HasArguments(state, 1) && IsNumber(state, 1))
-                self.SetPosition(self.GetPositionX(), Integer(state, 1));
+                self.SetPosition(self.GetPositionX(), ToInt(state, 1));
             return 0;
         }
 

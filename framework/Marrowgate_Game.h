@@ -227,14 +227,6 @@ namespace Marrowgate
         void ClearCollisionAssets();
         void ClearReplayFrames();
 
-        // Seams into the sound, GUI and network modules.
-        void CreateServices();
-        void DestroyServices();
-        void ClearHUD();
-        void UpdateHUD(float dt);
-        void DrawHUD();
-        void ReleaseAllSounds();
-
     private:
         // Saves into path through a temporary file renamed into place.
         bool WriteSaveFile(const Core::String& path);

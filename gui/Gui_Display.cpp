@@ -1,11 +1,10 @@
 #include "Gui_Display.h"
 
 #include "Input_Mouse.h"
+#include "Math_Truncate.h"
 #include "Renderer_IRenderer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace GUI
 {
@@ -38,21 +37,8 @@ namespace GUI
         if (mouse == nullptr)
             return;
         // A position comes from a saved record: it is held on the display.
-        const int32_t x = std::clamp(TruncateToInt(position.x), 0, std::max(GetDisplayWidth() - 1, 0));
-        const int32_t y = std::clamp(TruncateToInt(position.y), 0, std::max(GetDisplayHeight() - 1, 0));
+        const int32_t x = std::clamp(Math::TruncateToInt32(position.x), 0, std::max(GetDisplayWidth() - 1, 0));
+        const int32_t y = std::clamp(Math::TruncateToInt32(position.y), 0, std::max(GetDisplayHeight() - 1, 0));
         mouse->SetPosition(x, y);
-    }
-
-    int32_t TruncateToInt(double value)
-    {
-        if (std::isnan(value))
-            return 0;
-        constexpr double lowest = std::numeric_limits<int32_t>::min();
-        constexpr double highest = std::numeric_limits<int32_t>::max();
-        if (value <= lowest)
-            return std::numeric_limits<int32_t>::min();
-        if (value >= highest)
-            return std::numeric_limits<int32_t>::max();
-        return static_cast<int32_t>(value);
     }
 }

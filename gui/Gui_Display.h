@@ -19,7 +19,4 @@ namespace GUI
     // Moves the system cursor there, each coordinate truncated towards zero
     // and held on the display (a coordinate that is no number is 0).
     void SetMousePosition(const Math::Point2D& position);
-
-    // A float truncated towards zero, held within the int32 range; NaN gives 0.
-    int32_t TruncateToInt(double value);
 }

@@ -1,6 +1,6 @@
 #include "Gui_ScriptValues.h"
 
-#include "Gui_Display.h"
+#include "Core_ScriptBinding.h"
 
 #include <lua.hpp>
 
@@ -107,7 +107,7 @@ namespace GUI
     {
         if (lua_type(state, index) != LUA_TNUMBER)
             return false;
-        value = TruncateToInt(lua_tonumber(state, index));
+        value = LuaBinding::ToInt(state, index);
         return true;
     }
 

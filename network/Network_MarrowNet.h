@@ -198,7 +198,6 @@ namespace Marrowgate
         // the member; false when it was not sent to everyone.
         bool Relay(int32_t kind, const Network::NetworkEvent& event, MarrowPlayer* sender, MarrowGroup* group,
                    MarrowPlayer* player);
-        void EndSession(bool wasHost);
         void SendState();
         void SendInput();
         void SendInputRecords(int32_t kind, const void* records, uint32_t size);

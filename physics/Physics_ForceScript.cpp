@@ -129,7 +129,7 @@ int RemoveForce(Forces& forces, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    PushBool(state, forces.RemoveForce(static_cast<uint32_t>(CheckInteger(state, 1))));
+    PushBool(state, forces.RemoveForce(static_cast<uint32_t>(LuaBinding::CheckInt(state, 1))));
     return 1;
 }
 

@@ -14,7 +14,7 @@ using Engine = PhysicsEngine;
 
 uint32_t CheckIndex(lua_State* state, int stackIndex)
 {
-    return static_cast<uint32_t>(CheckInteger(state, stackIndex));
+    return static_cast<uint32_t>(LuaBinding::CheckInt(state, stackIndex));
 }
 
 int Empty(Engine&, lua_State*)
@@ -242,7 +242,7 @@ int SetMaximumSimulationStep(Engine&, lua_State* state)
 
 int SetAccuracy(Engine& engine, lua_State* state)
 {
-    engine.SetAccuracy(CheckInteger(state, 1));
+    engine.SetAccuracy(LuaBinding::CheckInt(state, 1));
     return 0;
 }
 

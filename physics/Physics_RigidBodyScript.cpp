@@ -153,7 +153,7 @@ int RemoveForce(RigidBody& body, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    PushBool(state, body.RemoveForce(static_cast<uint32_t>(CheckInteger(state, 1))));
+    PushBool(state, body.RemoveForce(static_cast<uint32_t>(LuaBinding::CheckInt(state, 1))));
     return 1;
 }
 

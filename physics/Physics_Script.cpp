@@ -123,15 +123,6 @@ Math::Point2D ReadPoint(lua_State* state, int index)
     return point;
 }
 
-int CheckInteger(lua_State* state, int index)
-{
-    const double value = luaL_checknumber(state, index);
-    // Out-of-range numbers would make the conversion undefined.
-    if (!(value > -2147483648.0 && value < 2147483648.0))
-        return value > 0 ? 2147483647 : (value < 0 ? -2147483647 - 1 : 0);
-    return static_cast<int>(value);
-}
-
 void PushNumber(lua_State* state, double value)
 {
     lua_pushnumber(state, value);

@@ -62,8 +62,6 @@ int PushMatrix(lua_State* state, const Math::Matrix3x3& matrix);
 // Fields "X" and "Y" of the table at index; (0, 0) when it is not a table.
 Math::Point2D ReadPoint(lua_State* state, int index);
 
-// The number truncated toward zero, clamped to the int range (checked).
-int CheckInteger(lua_State* state, int index);
 void PushNumber(lua_State* state, double value);
 void PushBool(lua_State* state, bool value);
 

@@ -148,6 +148,50 @@ TEST_F(ScriptBinding, NullAddressGetsNothingDone)
     EXPECT_EQ(Number("empty.Value == nil and 1 or 0"), 1.0);
 }
 
+// Every entry that reads an integer reads it one way: truncated toward zero,
+// held within the int32 range, and 0 for a number that is none.
+TEST_F(ScriptBinding, NumbersBecomeInt32ByTruncationWithinTheRange)
+{
+    const struct {
+        const char* number;
+        int32_t integer;
+    } cases[] = {
+        {"7", 7},
+        {"2.5", 2},
+        {"0.5", 0},
+        {"-0.5", 0},
+        {"-2.5", -2},
+        {"-2.99", -2},
+        {"'12.7'", 12}, // a string the library reads as a number
+        {"2147483647.9", INT32_MAX},
+        {"2^31", INT32_MAX},
+        {"1e300", INT32_MAX},
+        {"math.huge", INT32_MAX},
+        {"-2147483648.9", INT32_MIN},
+        {"-2^31 - 1", INT32_MIN},
+        {"-math.huge", INT32_MIN},
+        {"0/0", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run(std::string("result = ") + c.number), "");
+        lua_getglobal(state, "result");
+        EXPECT_EQ(LuaBinding::CheckInt(state, -1), c.integer) << c.number;
+        EXPECT_EQ(LuaBinding::ToInt(state, -1), c.integer) << c.number;
+        EXPECT_EQ(Math::TruncateToInt32(lua_tonumber(state, -1)), c.integer) << c.number;
+        lua_pop(state, 1);
+    }
+
+    // What is no number: a script error from the checked read, 0 from the other.
+    Counter counter;
+    SetGlobal("counter", &counter, "Counter");
+    EXPECT_NE(Run("counter:Add({})"), "");
+    EXPECT_NE(Run("counter:Add('seven')"), "");
+    EXPECT_EQ(counter.value, 0);
+    lua_newtable(state);
+    EXPECT_EQ(LuaBinding::ToInt(state, -1), 0);
+    lua_pop(state, 1);
+}
+
 TEST_F(ScriptBinding, TypedReadsCheckTheMetatableAndTheClass)
 {
     Counter counter;

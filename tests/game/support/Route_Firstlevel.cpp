@@ -6,11 +6,12 @@
 // a step is done.
 
 #include "Route_Firstlevel.h"
+#include "Route_Shared.h"
 
+#include "Brevonia_ArcherClass.h"
 #include "Brevonia_Input.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
-#include "ScreenInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +20,13 @@
 namespace
 {
     namespace Keys = Brevonia::Keys;
+    namespace Shared = Routes::Shared;
     using ::testing::AssertionFailure;
     using ::testing::AssertionResult;
     using ::testing::AssertionSuccess;
 
-    // The bow as a player learns it: an arrow leaves 17 above her, flies at
-    // 15 units per second for every frame of charge (the physics scale) and
-    // falls at 900 units per second squared: a shot is a copy of the parked
-    // arrow, pull included, and adds its own (gravity 30 each, at that scale).
-    constexpr float ArrowRise = 17.0f;
-    constexpr float SpeedPerCharge = 15.0f;
-    constexpr float ArrowFall = 900.0f;
-    constexpr int FullCharge = 70;
-    constexpr float Frame = 1.0f / 60.0f;
+    constexpr int FullCharge = ArcherClass::MaximumCharge;
+    constexpr float Frame = PlayTest::FrameTime;
 
     enum class Act
     {
@@ -122,33 +117,6 @@ namespace
         {.what = "touching the exit flag", .act = Act::Exit, .x = 10300, .frames = 900},
     };
 
-    float Dist(float ax, float ay, float bx, float by)
-    {
-        return std::hypot(ax - bx, ay - by);
-    }
-
-    // The velocity (ux, uy) of this speed at which an arrow, falling as
-    // arrows do, passes (dx, dy) from where it leaves, and when: the flat
-    // path, or the steep one for a lob; out of reach, 45 degrees towards it.
-    void Launch(float dx, float dy, float speed, bool lob, float& ux, float& uy, float& t)
-    {
-        const float v2 = speed * speed;
-        const float h = std::fabs(dx);
-        if (h < 1.0f)
-        {
-            ux = 0.0f;
-            uy = dy >= 0.0f ? speed : -speed;
-            t = std::fabs(dy) / speed;
-            return;
-        }
-        const float disc = v2 * v2 - ArrowFall * (ArrowFall * h * h + 2.0f * dy * v2);
-        const float angle = disc < 0.0f ? 0.785398f
-                                        : std::atan((v2 + (lob ? 1.0f : -1.0f) * std::sqrt(disc)) / (ArrowFall * h));
-        ux = std::copysign(speed * std::cos(angle), dx);
-        uy = speed * std::sin(angle);
-        t = h / std::fabs(ux);
-    }
-
     class Runner
     {
     public:
@@ -223,15 +191,14 @@ namespace
             return still >= 5 && !Lost();
         }
 
-        bool StandsOn(float top) { return std::fabs(Y() - (top + rest)) <= 6.0f; }
+        bool StandsOn(float top) { return std::fabs(Y() - (top + Shared::Feet)) <= 6.0f; }
 
         AssertionResult Land(const Step& step)
         {
             if (!Settle(step.frames))
                 return Stuck(step, "she does not come to rest");
-            rest = Y() - step.top;
-            if (rest < 30.0f || rest > 70.0f)
-                return Stuck(step, "she rests " + std::to_string(rest) + " above the ground");
+            if (!StandsOn(step.top))
+                return Stuck(step, "she rests " + std::to_string(Y() - step.top) + " above the ground");
             return AssertionSuccess();
         }
 
@@ -287,20 +254,10 @@ namespace
         // The object named name nearest (x, y), if one stands within 600.
         Marrowgate::GameObject* Nearest(const char* name, float x, float y)
         {
-            Marrowgate::Layer::ObjectList found;
-            play.Level()->GetLayer(1)->ListGameObjectsByName(name, found);
-            Marrowgate::GameObject* nearest = nullptr;
-            float best = 600.0f;
-            for (Marrowgate::GameObject* object : found)
-            {
-                const float d = Dist(object->GetPositionX(), object->GetPositionY(), x, y);
-                if (!object->IsDestroyRequested() && d < best)
-                {
-                    best = d;
-                    nearest = object;
-                }
-            }
-            return nearest;
+            const Math::Point2D near(x, y);
+            return Shared::Nearest(play, name, near, [&near](const Marrowgate::GameObject& object) {
+                return !object.IsDestroyRequested() && Shared::Distance(object, near) < 600.0f;
+            });
         }
 
         // Whether the object is still in the level (compared, never read).
@@ -319,42 +276,20 @@ namespace
         }
 
         // Points the mouse where an arrow of this speed, falling as arrows
-        // do, meets the target, leading it by its last frame's movement; a
-        // lob comes down on it from high above.
+        // do, meets the target, leading it by its last frame's movement and
+        // two frames more; a lob comes down on it from high above.
         void Aim(const Marrowgate::GameObject& target, float speed, bool lob, float up)
         {
             const float px = target.GetPositionX();
-            const float py = target.GetPositionY() + up;
-            const float vx = (px - targetX) / Frame;
-            const float vy = (py - up - targetY) / Frame;
-            climbing = vy > 0.0f;
+            const float py = target.GetPositionY();
+            const Math::Vector2D velocity((px - targetX) / Frame, (py - targetY) / Frame);
+            climbing = velocity.y > 0.0f;
             targetX = px;
-            targetY = py - up;
-            const float lx = X();
-            const float ly = Y() + ArrowRise;
-            float t = Dist(px, py, lx, ly) / speed;
-            float ux = 0.0f;
-            float uy = 0.0f;
-            for (int i = 0; i < 8; ++i)
-            {
-                const float lead = t + 2.0f * Frame;
-                Launch(px + vx * lead - lx, py + vy * lead - ly, speed, lob, ux, uy, t);
-            }
-            const float length = std::max(std::hypot(ux, uy), 1.0f);
-            const Marrowgate::GameObject* camera = play.Find("camera0");
-            const float cx = camera->GetPositionX();
-            const float cy = camera->GetPositionY();
-            // As far out as the window allows, so that whole pixels turn the
-            // aim as little as possible.
-            float reach = 400.0f;
-            for (; reach > 20.0f; reach *= 0.8f)
-            {
-                const float sx = X() + ux / length * reach - cx + 512.0f;
-                const float sy = Y() + uy / length * reach - cy + 384.0f;
-                if (sx >= 1.0f && sx <= 1022.0f && sy >= 1.0f && sy <= 766.0f)
-                    break;
-            }
-            PlayTest::PointAt(play, X() + ux / length * reach, Y() + uy / length * reach, cx, cy);
+            targetY = py;
+            const Math::Point2D from(X(), Y());
+            Shared::PointBow(play, from,
+                             Shared::AimAt(from, Math::Point2D(px, py + up), velocity, speed, lob, 2.0f * Frame),
+                             400.0f);
         }
 
         bool ReadyToLoose(const Step& step, const Marrowgate::GameObject& target) const
@@ -367,7 +302,7 @@ namespace
             Marrowgate::GameObject* target = Nearest(step.target, step.nearX, step.nearY);
             if (target == nullptr)
                 return AssertionSuccess();
-            const float speed = static_cast<float>(FullCharge) * SpeedPerCharge;
+            const float speed = Shared::ArrowSpeed(FullCharge);
             targetX = target->GetPositionX();
             targetY = target->GetPositionY();
             for (int shot = 0; shot < step.shots; ++shot)
@@ -393,8 +328,9 @@ namespace
                 }
                 play.ReleaseButton(Brevonia::Buttons::Left);
                 Tick();
-                // Until the arrow has met something.
-                for (int i = 0; i < 180 && ArrowsInFlight() > arrows && !Lost(); ++i)
+                // Until the arrow has met something, and the button has been
+                // up long enough for the next draw.
+                for (int up = 1; up <= 180 && (ArrowsInFlight() > arrows || up < Shared::ReleaseFrames) && !Lost(); ++up)
                     Tick();
                 if (Lost())
                     break;
@@ -453,7 +389,6 @@ namespace
         const uint32_t level;
         const int32_t lives;
         int still = 0;
-        float rest = 0.0f;
         float targetX = 0.0f;
         float targetY = 0.0f;
         bool climbing = false;

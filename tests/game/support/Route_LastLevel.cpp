@@ -10,8 +10,10 @@
 // the archer stands.
 
 #include "Route_LastLevel.h"
+#include "Route_Shared.h"
 #include "Routes.h"
 
+#include "Brevonia_ArcherClass.h"
 #include "Brevonia_Input.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
@@ -22,36 +24,27 @@
 #include <deque>
 #include <functional>
 #include <limits>
-#include <numbers>
 #include <optional>
 #include <string>
 
 namespace
 {
     using Routes::LastLevel::Milestone;
+    using Routes::Shared::ArrowFall;
+    using Routes::Shared::ArrowRise;
+    using Routes::Shared::ArrowSpeed;
+    using Routes::Shared::Feet;
+    using Routes::Shared::ReleaseFrames;
     using Brevonia::Keys::A;
     using Brevonia::Keys::D;
     using Brevonia::Keys::W;
+    namespace Shared = Routes::Shared;
 
-    constexpr int HalfWidth = 512;
-    constexpr int HalfHeight = 384;
-    // Her circle ends this far below her centre.
-    constexpr float Feet = 49.0f;
     // The frames the bow is drawn are the arrow's speed: at least enough to
     // reach the target, with a margin, and no more than the bow's most.
     constexpr int LeastDraw = 20;
-    constexpr int MostDraw = 70;
+    constexpr int MostDraw = ArcherClass::MaximumCharge;
     constexpr float DrawMargin = 1.2f;
-    // Frames the button stays up after a shot, as a player's finger does: a
-    // press in the very next frame would still count as the release.
-    constexpr int ReleaseFrames = 3;
-    // The physics engine's scale, and the arrow's gravity (its own and the
-    // one its template gives it) and rise above her centre at the shot.
-    constexpr float PhysicsScale = 15.0f;
-    constexpr float ArrowGravity = 60.0f;
-    // Rapid fire holds the charge at 50.
-    constexpr float RapidFireSpeed = 50.0f * PhysicsScale;
-    constexpr float ArrowRise = 17.0f;
     // How far from her the mouse points along the shot.
     constexpr float AimReach = 250.0f;
     // Walking frames without headway after which a hopping walk jumps.
@@ -76,21 +69,9 @@ namespace
     // nearest to (x, y).
     Marrowgate::GameObject* Nearest(PlayTest::Session& play, const Target& target, float x, float y)
     {
-        Marrowgate::Layer::ObjectList objects;
-        play.Level()->GetLayer(1)->ListGameObjectsByName(target.name, objects);
-        Marrowgate::GameObject* nearest = nullptr;
-        float best = std::numeric_limits<float>::max();
-        for (Marrowgate::GameObject* object : objects)
-        {
-            const float distance = std::hypot(object->GetPositionX() - x, object->GetPositionY() - y);
-            if (std::hypot(object->GetPositionX() - target.x, object->GetPositionY() - target.y) < target.range &&
-                distance < best)
-            {
-                best = distance;
-                nearest = object;
-            }
-        }
-        return nearest;
+        return Shared::Nearest(play, target.name, Math::Point2D(x, y), [&target](const Marrowgate::GameObject& object) {
+            return Shared::Distance(object, Math::Point2D(target.x, target.y)) < target.range;
+        });
     }
 
     Marrowgate::GameObject* Nearest(PlayTest::Session& play, const Target& target)
@@ -157,44 +138,14 @@ namespace
         void Jump() { play.TapKey(W); }
         void StartRapidFire() { play.TapKey(Brevonia::Keys::Number1); }
 
-        // Points the mouse at a place of the world on the screen.
-        void AimAt(float x, float y)
-        {
-            const auto* camera = play.Find<Marrowgate::GameObject>("camera0");
-            if (camera == nullptr)
-                return;
-            play.MoveMouse(static_cast<int>(std::lround(x - camera->GetPositionX())) + HalfWidth,
-                           static_cast<int>(std::lround(y - camera->GetPositionY())) + HalfHeight);
-        }
-
-        // Points the mouse along the lower of the two arcs by which an arrow
-        // of the bow's speed passes through (x, y).
-        void AimArrowAt(float x, float y)
-        {
-            const float dx = x - X();
-            const float dy = y - (Y() + ArrowRise);
-            const float gravity = ArrowGravity * PhysicsScale;
-            const float root = speed * speed * speed * speed - gravity * (gravity * dx * dx + 2.0f * dy * speed * speed);
-            // Out of reach: as far as the bow carries.
-            float angle = dx < 0.0f ? 0.75f * std::numbers::pi_v<float> : 0.25f * std::numbers::pi_v<float>;
-            if (std::fabs(dx) <= 1.0f)
-                angle = std::atan2(dy, dx);
-            else if (root >= 0.0f)
-            {
-                const float rise = std::atan((speed * speed - std::sqrt(root)) / (gravity * std::fabs(dx)));
-                angle = dx < 0.0f ? std::numbers::pi_v<float> - rise : rise;
-            }
-            AimAt(X() + AimReach * std::cos(angle), Y() + AimReach * std::sin(angle));
-        }
-
         // The least speed that carries an arrow to (x, y) is
         // sqrt(g (dy + distance)).
         int DrawFor(float x, float y)
         {
             const float dx = x - X();
             const float dy = y - (Y() + ArrowRise);
-            const float least = std::sqrt(ArrowGravity * PhysicsScale * (dy + std::hypot(dx, dy)));
-            const int frames = static_cast<int>(std::ceil(least * DrawMargin / PhysicsScale));
+            const float least = std::sqrt(ArrowFall * (dy + std::hypot(dx, dy)));
+            const int frames = static_cast<int>(std::ceil(least * DrawMargin / ArrowSpeed(1)));
             return std::clamp(frames, LeastDraw, MostDraw);
         }
 
@@ -206,20 +157,13 @@ namespace
                 return;
             if (drawn == 0)
                 draw = aim.rapid ? 1 : DrawFor(target->GetPositionX(), target->GetPositionY());
-            speed = aim.rapid ? RapidFireSpeed : static_cast<float>(draw) * PhysicsScale;
-            // Where the target will be when the arrow gets there, as far as
-            // its present speed tells.
-            Math::Vector2D velocity;
-            target->GetVelocity(velocity);
-            float x = target->GetPositionX();
-            float y = target->GetPositionY();
-            for (int i = 0; i < 2; ++i)
-            {
-                const float flight = std::hypot(x - X(), y - Y()) / speed;
-                x = target->GetPositionX() + velocity.x * PhysicsScale * flight;
-                y = target->GetPositionY() + velocity.y * PhysicsScale * flight;
-            }
-            AimArrowAt(x, y);
+            // Along the lower arc to where the target will be when the arrow
+            // gets there, as far as its present speed tells.
+            const Math::Point2D from(X(), Y());
+            Shared::PointBow(play, from,
+                             Shared::AimAt(from, Shared::PositionOf(*target), Shared::VelocityOf(*target),
+                                           ArrowSpeed(aim.rapid ? ArcherClass::RapidFireCharge : draw)),
+                             AimReach);
             if (++drawn <= draw)
                 play.HoldButton(Brevonia::Buttons::Left);
             else
@@ -246,7 +190,6 @@ namespace
         PlayTest::Session& play;
         int drawn = 0;
         int draw = MostDraw;
-        float speed = MostDraw * PhysicsScale;
         std::deque<float> trail;
     };
 

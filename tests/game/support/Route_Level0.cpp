@@ -11,12 +11,10 @@
 
 #include "Routes.h"
 #include "Route_Level0.h"
+#include "Route_Shared.h"
 
 #include "Brevonia_ArcherClass.h"
 #include "Brevonia_Input.h"
-#include "Marrowgate_Camera.h"
-#include "Marrowgate_Layer.h"
-#include "Marrowgate_Level.h"
 #include "Marrowgate_Sprite.h"
 
 #include <cmath>
@@ -32,22 +30,13 @@
 namespace
 {
     using PlayTest::Session;
+    using Routes::Shared::Feet;
+    using Routes::Shared::ReleaseFrames;
     namespace Keys = Brevonia::Keys;
+    namespace Shared = Routes::Shared;
 
-    // Her body's lowest point lies this far below her position.
-    constexpr float Feet = 49.0f;
     // A moving platform's top lies this far above its position.
     constexpr float PlatformTop = 15.0f;
-    // An arrow leaves 17 above her at about 0.235 units a frame per unit of
-    // charge, and falls 0.125 units a frame faster each frame.
-    constexpr float ArrowRise = 17.0f;
-    constexpr float ArrowSpeedPerCharge = 0.235f;
-    constexpr float ArrowFall = 0.125f;
-    // The button stays up a few frames between two shots, as a player's
-    // finger does: a press in the very next frame still reads as released.
-    constexpr int ReleaseFrames = 4;
-    // A body's velocity in units a frame.
-    constexpr float UnitsPerFrame = 0.25f;
 
     ArcherClass* Archer(Session& play)
     {
@@ -59,22 +48,9 @@ namespace
     template <class Matches>
     Marrowgate::GameObject* Nearest(Session& play, Math::Point2D point, float reach, Matches matches)
     {
-        Marrowgate::Level* level = play.Level();
-        if (level == nullptr || level->GetLayer(1) == nullptr)
-            return nullptr;
-        Marrowgate::Layer::ObjectList objects;
-        level->GetLayer(1)->ListGameObjects(objects);
-        Marrowgate::GameObject* best = nullptr;
-        for (Marrowgate::GameObject* object : objects)
-        {
-            const float distance = std::hypot(object->GetPositionX() - point.x, object->GetPositionY() - point.y);
-            if (distance <= reach && matches(*object))
-            {
-                best = object;
-                reach = distance;
-            }
-        }
-        return best;
+        return Shared::Nearest(play, nullptr, point, [&](const Marrowgate::GameObject& object) {
+            return Shared::Distance(object, point) <= reach && matches(object);
+        });
     }
 
     // The moving platform of a class nearest its start: the level has
@@ -295,21 +271,6 @@ namespace
 
     // --------------------------------------------------------- the playing
 
-    // The screen point (client pixels, y from the bottom) that shows a point
-    // of the play field.
-    bool ScreenPoint(Session& play, const Math::Point2D& point, int& x, int& y)
-    {
-        const Marrowgate::Camera* camera = play.Find<Marrowgate::Camera>("camera0");
-        if (camera == nullptr)
-            return false;
-        const MyGame& game = play.Game();
-        x = static_cast<int>(std::lround(point.x - camera->GetPositionX())) +
-            static_cast<int>(game.GetResolutionWidth() / 2);
-        y = static_cast<int>(std::lround(point.y - camera->GetPositionY())) +
-            static_cast<int>(game.GetResolutionHeight() / 2);
-        return true;
-    }
-
     void HoldWalk(Session& play, const Step& step, int frame)
     {
         bool left = step.walk == Walk::Left;
@@ -329,24 +290,6 @@ namespace
         right ? play.HoldKey(Keys::D) : play.ReleaseKey(Keys::D);
     }
 
-    // Where to aim at an enemy: ahead of it by its flight, and above it by
-    // what the arrow falls on its way.
-    std::optional<Math::Point2D> AimPoint(const ArcherClass& archer, const Marrowgate::GameObject& foe, int charge)
-    {
-        Math::Vector2D velocity(0.0f, 0.0f);
-        foe.GetVelocity(velocity);
-        const float speed = ArrowSpeedPerCharge * static_cast<float>(charge);
-        Math::Point2D at(foe.GetPositionX(), foe.GetPositionY());
-        float frames = 0.0f;
-        for (int i = 0; i < 3; ++i)
-        {
-            frames = std::hypot(at.x - archer.GetPositionX(), at.y - archer.GetPositionY() - ArrowRise) / speed;
-            at = Math::Point2D(foe.GetPositionX() + velocity.x * UnitsPerFrame * frames,
-                               foe.GetPositionY() + velocity.y * UnitsPerFrame * frames);
-        }
-        return Math::Point2D(at.x, at.y + 0.5f * ArrowFall * frames * frames);
-    }
-
     // The bow over a step: held while it charges, then let go for a few
     // frames (the first loose counted from the step's start, or from the
     // bow being drawn).
@@ -358,11 +301,11 @@ namespace
         const Marrowgate::GameObject* foe = Find(play, *step.foe);
         if (archer != nullptr && foe != nullptr)
         {
-            int x = 0;
-            int y = 0;
-            if (const std::optional<Math::Point2D> aim = AimPoint(*archer, *foe, step.charge);
-                aim && ScreenPoint(play, *aim, x, y))
-                play.MoveMouse(x, y);
+            const Math::Point2D from = Shared::PositionOf(*archer);
+            Shared::PointBow(play, from,
+                             Shared::AimAt(from, Shared::PositionOf(*foe), Shared::VelocityOf(*foe),
+                                           Shared::ArrowSpeed(step.charge)),
+                             400.0f);
         }
         if (!step.looseWhenDrawn)
         {
