@@ -1,9 +1,9 @@
 #pragma once
 
 // The animation sheets the level rows name: an image below
-// "\Resources\Animations\", its grid, and one delay per frame (frames are
-// taken from the grid in reading order; cells after the last delay are not
-// shown). The animation is named after the image without its extension. Two
+// "\Resources\Animations\", its grid, and one delay per frame (frames run
+// left to right along each row of the grid, the rows counted from the
+// image's bottom; cells after the last delay are not shown). The animation is named after the image without its extension. Two
 // objects that show one image with other delays use two sheets.
 
 #include <array>
