@@ -108,6 +108,12 @@ function(marrow_tests name)
   if(MARROW_SANITIZE OR MARROW_TSAN)
     target_compile_options(${name}_tests PRIVATE -O0)
   endif()
+  # Leaks of libraries unloaded before exit keep their library's name
+  # (tests/support/KeepLibrariesLoaded.cpp).
+  if(MARROW_SANITIZE)
+    target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/KeepLibrariesLoaded.cpp)
+    target_link_options(${name}_tests PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+  endif()
   # Each process's ThreadSanitizer verdict its own, forked children included
   # (tests/support/ThreadSanitizerVerdict.cpp); the runtime finds the hooks
   # among the program's exported symbols.

@@ -14,9 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <link.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -67,21 +65,6 @@ namespace TestSupport
                 number += c;
             }
             return {};
-        }
-
-        // Pins every library loaded so far until the process ends. Closing
-        // the display makes the GL loader unload the driver it opened for it,
-        // and what the driver never frees would then be reported by the leak
-        // checker as the leak of an unknown module, past its suppressions.
-        void KeepLoadedLibraries()
-        {
-            dl_iterate_phdr(
-                [](dl_phdr_info* info, size_t, void*) {
-                    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                    return 0;
-                },
-                nullptr);
         }
 
         // Where the server has the pointer; answers the button mask.
@@ -157,7 +140,6 @@ namespace TestSupport
 
     PrivateDisplay::~PrivateDisplay()
     {
-        KeepLoadedLibraries();
         StopVideo();
         if (connection != nullptr)
             XCloseDisplay(AsDisplay(connection));
