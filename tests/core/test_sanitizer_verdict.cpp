@@ -7,6 +7,7 @@
 
 #if defined(MARROW_TSAN)
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,10 +24,19 @@ namespace
     int raceTargetOfTheHelper = 0;
     int raceTargetOfTheChild = 0;
 
+    // The other thread writes only once this one has: a relaxed flag orders
+    // the two writes without making one happen before the other for the
+    // sanitizer, so the second write always meets the first in its records.
     void RaceOn(int& target)
     {
-        std::thread other([&target] { target = 1; });
+        std::atomic<bool> written{false};
+        std::thread other([&target, &written] {
+            while (!written.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+            target = 1;
+        });
         target = 2;
+        written.store(true, std::memory_order_relaxed);
         other.join();
     }
 
