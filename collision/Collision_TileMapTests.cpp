@@ -3,6 +3,7 @@
 
 #include "Collision_DynamicObject.h"
 #include "Collision_TileMap.h"
+#include "Math_Truncate.h"
 
 #include <algorithm>
 
@@ -11,17 +12,6 @@ namespace Collision2D
 
 namespace
 {
-
-std::int32_t Truncate(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483520.0f)
-        return 2147483647;
-    if (value <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
-}
 
 constexpr std::int32_t kSideNone = 0;
 constexpr std::int32_t kSideRight = 1;
@@ -52,12 +42,12 @@ std::int32_t Last(std::int32_t to, std::int32_t count)
 
 std::int32_t TileMap::ColumnOf(float x) const
 {
-    return Truncate((x - origin.x) / static_cast<float>(dimension));
+    return Math::TruncateToInt32((x - origin.x) / static_cast<float>(dimension));
 }
 
 std::int32_t TileMap::RowOf(float y) const
 {
-    return Truncate((y - origin.y) / static_cast<float>(dimension));
+    return Math::TruncateToInt32((y - origin.y) / static_cast<float>(dimension));
 }
 
 void TileMap::AddStaticIfUsed(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,

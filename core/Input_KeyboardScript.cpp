@@ -27,7 +27,7 @@ int KeyboardImp::PushKeyTest(lua_State* state, bool (KeyboardImp::*test)(int) co
 {
     if (lua_gettop(state) < 1)
         return 0;
-    const int code = static_cast<int>(luaL_checkinteger(state, 1));
+    const int code = LuaBinding::CheckInt(state, 1);
     lua_pushboolean(state, (this->*test)(code));
     return 1;
 }
@@ -81,7 +81,7 @@ int KeyboardImp::ScriptGetKeyAsChar(lua_State* state)
 {
     if (lua_gettop(state) < 1)
         return 0;
-    const int code = static_cast<int>(luaL_checkinteger(state, 1));
+    const int code = LuaBinding::CheckInt(state, 1);
     lua_pushnumber(state, static_cast<unsigned char>(GetKeyAsChar(code)));
     return 1;
 }

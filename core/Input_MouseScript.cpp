@@ -55,7 +55,7 @@ int MouseImp::PushButtonTest(lua_State* state, bool (MouseImp::*test)(int) const
 {
     if (lua_gettop(state) < 1)
         return 0;
-    const int button = static_cast<int>(luaL_checkinteger(state, 1));
+    const int button = LuaBinding::CheckInt(state, 1);
     lua_pushboolean(state, (this->*test)(button));
     return 1;
 }

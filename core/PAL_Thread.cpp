@@ -38,12 +38,30 @@ namespace PAL
         // to the spare manager safe.
         pthread_mutex_t registryLock = PTHREAD_MUTEX_INITIALIZER;
 
-        struct RegistryGuard
+        // Holds a native mutex for one scope; none when given none.
+        class NativeMutexGuard
         {
-            RegistryGuard() { pthread_mutex_lock(&registryLock); }
-            ~RegistryGuard() { pthread_mutex_unlock(&registryLock); }
-            RegistryGuard(const RegistryGuard&) = delete;
-            RegistryGuard& operator=(const RegistryGuard&) = delete;
+        public:
+            explicit NativeMutexGuard(pthread_mutex_t* held) : native(held)
+            {
+                if (native != nullptr)
+                    pthread_mutex_lock(native);
+            }
+            ~NativeMutexGuard()
+            {
+                if (native != nullptr)
+                    pthread_mutex_unlock(native);
+            }
+            NativeMutexGuard(const NativeMutexGuard&) = delete;
+            NativeMutexGuard& operator=(const NativeMutexGuard&) = delete;
+
+        private:
+            pthread_mutex_t* native;
+        };
+
+        struct RegistryGuard : NativeMutexGuard
+        {
+            RegistryGuard() : NativeMutexGuard(&registryLock) {}
         };
 
         ThreadPriorities ComputePriorities()
@@ -77,24 +95,9 @@ namespace PAL
 
         // Holds a manager's own mutex, which guards its lock lists, for one
         // scope; none while the manager creates that mutex, its first.
-        class LockListGuard
+        struct LockListGuard : NativeMutexGuard
         {
-        public:
-            explicit LockListGuard(Mutex* own) : mutex(own)
-            {
-                if (mutex != nullptr)
-                    pthread_mutex_lock(&mutex->native);
-            }
-            ~LockListGuard()
-            {
-                if (mutex != nullptr)
-                    pthread_mutex_unlock(&mutex->native);
-            }
-            LockListGuard(const LockListGuard&) = delete;
-            LockListGuard& operator=(const LockListGuard&) = delete;
-
-        private:
-            Mutex* mutex;
+            explicit LockListGuard(Mutex* own) : NativeMutexGuard(own != nullptr ? &own->native : nullptr) {}
         };
 
         // Destroys the lock whose handle is given and removes its entry, when

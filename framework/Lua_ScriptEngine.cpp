@@ -586,7 +586,7 @@ int LuaScript::GetIntProperty(lua_State* state, const int32_t& member)
 
 int LuaScript::SetIntProperty(lua_State* state, int32_t& member)
 {
-    member = static_cast<int32_t>(luaL_checkinteger(state, 3));
+    member = LuaBinding::CheckInt(state, 3);
     return 0;
 }
 

@@ -1,11 +1,8 @@
 #include "Marrowgate_Game.h"
 
 #include "Core_File.h"
-#include "PAL_FileSystem.h"
 
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 // Replays: the keyboard and mouse changes and the time step of every frame,
 // recorded from a saved snapshot and played back by loading the snapshot and

@@ -15,8 +15,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 // Saved games: the whole running game in one file of "\Saves\", without a
 // header. Saving writes a temporary file and renames it into place, so a

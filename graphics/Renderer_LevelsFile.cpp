@@ -176,10 +176,9 @@ bool WriteLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pic
         }
         written = std::fclose(file.release()) == 0 && written;
     }
-    const std::string partPath = PAL::ToHostPath(partName.c_str());
-    if (written && std::rename(partPath.c_str(), PAL::ToHostPath(levelsFileName).c_str()) == 0)
-        return true;
-    std::remove(partPath.c_str());
+    if (written)
+        return PAL::ReplaceFile(partName.c_str(), levelsFileName);
+    PAL::RemoveFile(partName.c_str());
     return false;
 }
 

@@ -37,11 +37,7 @@ jobs=${MARROW_JOBS:-$(nproc)}
 start=$(date +%s%N)
 
 if [ ! -f "$tree/build.ninja" ]; then
-  if [ "$tree" = build-batch ]; then
-    cmake --preset batched >/dev/null
-  else
-    cmake -S . -B "$tree" -G Ninja -DMARROW_UNITY=ON -DMARROW_WERROR=ON >/dev/null
-  fi
+  cmake --preset batched -B "$tree" >/dev/null
 fi
 # A source added or removed moves files from batch to batch: the glob check
 # of this step makes the batches again when the sources changed.

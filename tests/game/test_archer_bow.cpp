@@ -54,7 +54,7 @@ namespace
         play.ReadFrame(rgb);
         const int width = static_cast<int>(play.Game().GetResolutionWidth());
         const int height = static_cast<int>(play.Game().GetResolutionHeight());
-        const std::size_t stride = static_cast<std::size_t>((width * 3 + 3) & ~3);
+        const std::size_t stride = PlayTest::FrameStride(width);
         if (x < 32 || y < 32 || x + 32 > width || y + 32 > height || rgb.size() < stride * height)
             return {};
         std::vector<uint8_t> square;

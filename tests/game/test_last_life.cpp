@@ -8,7 +8,6 @@
 #include "PlayTest.h"
 
 #include "Brevonia_ArcherClass.h"
-#include "Marrowgate_Text.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +25,6 @@ namespace
         const char* livesShownOnTheLastDeath;
         int framesToGameOver;   // after the frame of the last death
     };
-
-    std::string LivesLineOf(PlayTest::Session& play)
-    {
-        const auto* text = play.Find<Marrowgate::Text>("Lives");
-        return text != nullptr ? PlayTest::Str(text->GetText()) : "(none)";
-    }
 
     // Drops her into the pit; the frames until the level counted her death,
     // or 0 when it did not within two seconds.
@@ -67,23 +60,23 @@ TEST_F(PlayTestFixture, TheLastLifeEndsInTheGameOverScreenOnlyWhenNoneIsLeft)
         play.Game().lives = 1;
         play.GoToLevel(row.level);
         play.Step();
-        ASSERT_EQ(LivesLineOf(play), "Lives: 1");
+        ASSERT_EQ(PlayTest::TextOf(play, "Lives"), "Lives: 1");
 
         // Down to 0: back at the start, and the level goes on.
         ASSERT_GT(FallIntoThePit(play, row), 0) << "she did not die";
-        EXPECT_EQ(LivesLineOf(play), "Lives: 0");
+        EXPECT_EQ(PlayTest::TextOf(play, "Lives"), "Lives: 0");
         for (int frame = 0; frame < 180; ++frame)
         {
             play.Step();
             ASSERT_EQ(play.LevelIndex(), row.level) << "frame " << frame << " after the death";
         }
-        EXPECT_EQ(LivesLineOf(play), "Lives: 0");
+        EXPECT_EQ(PlayTest::TextOf(play, "Lives"), "Lives: 0");
 
         // Below 0: game over.
         ASSERT_GT(FallIntoThePit(play, row), 0) << "she did not die";
         const auto* archer = play.Find<ArcherClass>("archer");
         ASSERT_NE(archer, nullptr);
-        EXPECT_EQ(LivesLineOf(play), row.livesShownOnTheLastDeath);
+        EXPECT_EQ(PlayTest::TextOf(play, "Lives"), row.livesShownOnTheLastDeath);
         const Math::Point2D where = archer->GetPosition();
         if (row.respawnsOnTheLastDeath)
         {

@@ -38,7 +38,7 @@ namespace
 
         MenuPixel At(int x, int y) const
         {
-            const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+            const std::size_t stride = PlayTest::FrameStride(width);
             const uint8_t* pixel = &rgb[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
             return {pixel[0], pixel[1], pixel[2]};
         }

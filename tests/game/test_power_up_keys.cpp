@@ -7,7 +7,6 @@
 #include "PlayTest.h"
 
 #include "Brevonia_Input.h"
-#include "Marrowgate_Text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +14,6 @@
 
 namespace
 {
-    std::string HudLineOf(PlayTest::Session& play, const char* name)
-    {
-        const auto* text = play.Find<Marrowgate::Text>(name);
-        return text != nullptr ? PlayTest::Str(text->GetText()) : "(none)";
-    }
-
     struct HeldPowerUpKey
     {
         const char* what;
@@ -50,13 +43,13 @@ TEST_F(PlayTestFixture, AHeldPowerUpKeySpendsOneUsePerPress)
         MyGame& game = play.Game();
         game.*row.uses = Uses;
         play.Step();
-        ASSERT_EQ(HudLineOf(play, row.hudLine), row.label + std::to_string(Uses));
+        ASSERT_EQ(PlayTest::TextOf(play, row.hudLine), row.label + std::to_string(Uses));
 
         play.HoldKey(row.key);
         play.Step(row.heldFrames);
         play.ReleaseKey(row.key);
         play.Step();
         EXPECT_EQ(game.*row.uses, Uses - row.spent);
-        EXPECT_EQ(HudLineOf(play, row.hudLine), row.label + std::to_string(Uses - row.spent));
+        EXPECT_EQ(PlayTest::TextOf(play, row.hudLine), row.label + std::to_string(Uses - row.spent));
     }
 }

@@ -7,7 +7,6 @@
 #include "Brevonia_Gameplay.h"
 #include "Brevonia_HPfeedbackClass.h"
 #include "Brevonia_HPmaxfeedbackClass.h"
-#include "Marrowgate_Text.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +39,6 @@ namespace
         factory->AddLevel(level);
         return factory;
     }
-
-    std::string TextOf(PlayTest::Session& play, const char* name)
-    {
-        const auto* text = play.Find<Marrowgate::Text>(name);
-        return text != nullptr ? PlayTest::Str(text->GetText()) : "(missing)";
-    }
 }
 
 // Each line shows its label and the run variable of this frame, with a minus
@@ -54,8 +47,8 @@ TEST_F(ScreensHud, TheLinesShowTheRunVariables)
 {
     PlayTest::Session play(MakeFactory(), 0);
     play.Step();
-    EXPECT_EQ(TextOf(play, "Gold"), "Gold: 0");
-    EXPECT_EQ(TextOf(play, "Lives"), "Lives: 2");
+    EXPECT_EQ(PlayTest::TextOf(play, "Gold"), "Gold: 0");
+    EXPECT_EQ(PlayTest::TextOf(play, "Lives"), "Lives: 2");
 
     MyGame& game = play.Game();
     game.gold = 123;
@@ -65,11 +58,11 @@ TEST_F(ScreensHud, TheLinesShowTheRunVariables)
     game.rapidfires = 7;
     game.paused = true;
     play.Step();
-    EXPECT_EQ(TextOf(play, "Gold"), "Gold: 123");
-    EXPECT_EQ(TextOf(play, "HP"), "HP: 5");
-    EXPECT_EQ(TextOf(play, "Lives"), "Lives: -1");
-    EXPECT_EQ(TextOf(play, "prayers"), "Prayer(Key2): 2");
-    EXPECT_EQ(TextOf(play, "rapidfire"), "Rapidfire (Key1): 7");
+    EXPECT_EQ(PlayTest::TextOf(play, "Gold"), "Gold: 123");
+    EXPECT_EQ(PlayTest::TextOf(play, "HP"), "HP: 5");
+    EXPECT_EQ(PlayTest::TextOf(play, "Lives"), "Lives: -1");
+    EXPECT_EQ(PlayTest::TextOf(play, "prayers"), "Prayer(Key2): 2");
+    EXPECT_EQ(PlayTest::TextOf(play, "rapidfire"), "Rapidfire (Key1): 7");
 }
 
 // A pop-up moved to a positive x goes back to its parking spot once it has

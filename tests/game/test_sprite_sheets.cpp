@@ -69,7 +69,7 @@ namespace
             return cell;
         const int frameWidth = static_cast<int>(play.Game().GetResolutionWidth());
         const int frameHeight = static_cast<int>(play.Game().GetResolutionHeight());
-        const std::size_t stride = static_cast<std::size_t>((frameWidth * 3 + 3) & ~3);
+        const std::size_t stride = PlayTest::FrameStride(frameWidth);
         for (int k = 0; k < 3; ++k)
             cell.background[k] = frame[static_cast<std::size_t>(k)];
         const int left = frameWidth / 2 - width / 2;

@@ -99,7 +99,7 @@ void PaintCell(Canvas& cell, const ResourceEntry& entry, TextPainter& text, int 
     if (!painter)
         return;
     const ArtContext ctx{entry, caption, frame, entry.columns * entry.rows, static_cast<float>(entry.cellWidth),
-                         static_cast<float>(entry.cellHeight), text, 0, 0};
+                         static_cast<float>(entry.cellHeight), text};
     cell.SetFrame(entry.cellWidth / 2.0f, entry.cellHeight / 2.0f, true);
     painter(cell, ctx);
     cell.ResetClip();

@@ -18,8 +18,6 @@ struct ArtContext {
     int frameCount = 1;
     float width = 0, height = 0;  // of the cell
     TextPainter& text;
-    // Pixel rectangle of the cell on the canvas.
-    int cellX = 0, cellY = 0;
 };
 
 using Painter = void (*)(Canvas&, const ArtContext&);

@@ -214,8 +214,7 @@ void ScrapTile(Canvas& c, const ArtContext& ctx, int seed, Color base)
     // top (y 65 of a 200-pixel cell): the level's ground line stands there.
     const float w = ctx.width / 2, h = ctx.height / 2;
     const float top = h - ctx.height * 0.175f;
-    c.SetClip(ctx.cellX, ctx.cellY + static_cast<int>(h - top), ctx.cellX + static_cast<int>(ctx.width),
-              ctx.cellY + static_cast<int>(ctx.height));
+    c.SetClip(0, static_cast<int>(h - top), static_cast<int>(ctx.width), static_cast<int>(ctx.height));
     c.FillRect(-w, -h, w, top, Scale(base, 0.55f));
     Random rng(static_cast<std::uint32_t>(seed));
     for (int i = 0; i < 9; ++i) {
@@ -233,7 +232,7 @@ void ScrapTile(Canvas& c, const ArtContext& ctx, int seed, Color base)
     for (int i = 0; i < 5; ++i)
         c.FillEllipse(rng.Range(-w, w), rng.Range(-h, top), rng.Range(10, 26), rng.Range(6, 14), Rgb(150, 70, 30, 0.7f));
     c.FillRect(-w, top - 6, w, top, Scale(base, 1.3f));
-    c.SetClip(ctx.cellX, ctx.cellY, ctx.cellX + static_cast<int>(ctx.width), ctx.cellY + static_cast<int>(ctx.height));
+    c.SetClip(0, 0, static_cast<int>(ctx.width), static_cast<int>(ctx.height));
 }
 
 }  // namespace
@@ -292,12 +291,12 @@ void PaintTravelator(Canvas& c, const ArtContext& ctx)
     const float shift = (ctx.frame % 3) * 8.0f;
     c.FillRoundRect(-46, -6, 46, 22, 12, kInk);
     c.FillRoundRect(-44, -4, 44, 20, 10, Rgb(60, 60, 66));
-    c.SetClip(ctx.cellX + 8, ctx.cellY, ctx.cellX + 92, ctx.cellY + 100);
+    c.SetClip(8, 0, 92, 100);
     for (int i = -2; i < 8; ++i) {
         const float x = -44 + i * 24.0f + shift;
         c.FillPolygon({{x, 19}, {x + 10, 19}, {x + 16, 11}, {x + 6, 11}}, Rgb(240, 190, 30));
     }
-    c.SetClip(ctx.cellX, ctx.cellY, ctx.cellX + 100, ctx.cellY + 100);
+    c.SetClip(0, 0, 100, 100);
     c.FillCircle(-34, 4, 7, Rgb(150, 156, 168));
     c.FillCircle(34, 4, 7, Rgb(150, 156, 168));
     c.FillCircle(-34, 4, 2.5f, kInk);

@@ -7,6 +7,7 @@
 #include "Input_Mouse.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_Text.h"
 #include "PAL_Events.h"
 #include "PAL_FileSystem.h"
 #include "PAL_Input.h"
@@ -32,6 +33,12 @@ namespace PlayTest
     {
         play.GoToLevel(MyGame::Level_LastLevel);
         play.Step();
+    }
+
+    std::string TextOf(Session& play, const char* name)
+    {
+        const auto* text = play.Find<Marrowgate::Text>(name);
+        return text != nullptr ? Str(text->GetText()) : "(missing)";
     }
 
     void Place(Marrowgate::GameObject& object, float x, float y)
@@ -371,12 +378,12 @@ namespace PlayTest
         const std::string file = (folder / (name + ".png")).string();
         const int width = static_cast<int>(game->GetResolutionWidth());
         const int height = static_cast<int>(game->GetResolutionHeight());
-        const int stride = (width * 3 + 3) & ~3;
-        if (rgb.size() < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height))
+        const std::size_t stride = FrameStride(width);
+        if (rgb.size() < stride * static_cast<std::size_t>(height))
             return {};
         // The buffer is bottom row first; the picture top row first.
         stbi_flip_vertically_on_write(1);
-        if (stbi_write_png(file.c_str(), width, height, 3, rgb.data(), stride) == 0)
+        if (stbi_write_png(file.c_str(), width, height, 3, rgb.data(), static_cast<int>(stride)) == 0)
             return {};
         return file;
     }

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,13 @@ namespace PlayTest
     inline std::string Str(const Core::String& text)
     {
         return std::string(text.data(), text.size());
+    }
+
+    // The bytes of one row of a frame read by Session::ReadFrame: RGB,
+    // padded to four.
+    inline std::size_t FrameStride(int width)
+    {
+        return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
     }
 
     constexpr float FrameTime = 1.0f / 60.0f;
@@ -177,6 +185,10 @@ namespace PlayTest
     // The final level as the game reaches it: by a switch, which restarts
     // the ids; its first frame stepped.
     void EnterLastLevel(Session& play);
+
+    // What the named text object of the level shows; "(missing)" when the
+    // level has no such object.
+    std::string TextOf(Session& play, const char* name);
 
     // Skips a test without a display; the sound engine takes OpenAL's
     // silent backend.

@@ -161,7 +161,7 @@ namespace
             // gets there, as far as its present speed tells.
             const Math::Point2D from(X(), Y());
             Shared::PointBow(play, from,
-                             Shared::AimAt(from, Shared::PositionOf(*target), Shared::VelocityOf(*target),
+                             Shared::AimAt(from, target->GetPosition(), Shared::VelocityOf(*target),
                                            ArrowSpeed(aim.rapid ? ArcherClass::RapidFireCharge : draw)),
                              AimReach);
             if (++drawn <= draw)

@@ -301,9 +301,9 @@ namespace
         const Marrowgate::GameObject* foe = Find(play, *step.foe);
         if (archer != nullptr && foe != nullptr)
         {
-            const Math::Point2D from = Shared::PositionOf(*archer);
+            const Math::Point2D from = archer->GetPosition();
             Shared::PointBow(play, from,
-                             Shared::AimAt(from, Shared::PositionOf(*foe), Shared::VelocityOf(*foe),
+                             Shared::AimAt(from, foe->GetPosition(), Shared::VelocityOf(*foe),
                                            Shared::ArrowSpeed(step.charge)),
                              400.0f);
         }

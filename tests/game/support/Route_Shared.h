@@ -40,11 +40,6 @@ namespace Routes::Shared
         return static_cast<float>(charge) * PhysicsScale;
     }
 
-    inline Math::Point2D PositionOf(const Marrowgate::GameObject& object)
-    {
-        return Math::Point2D(object.GetPositionX(), object.GetPositionY());
-    }
-
     // In units a second.
     inline Math::Vector2D VelocityOf(const Marrowgate::GameObject& object)
     {
