@@ -36,11 +36,19 @@ namespace Core
         return true;
     }
 
-    void DiskFile::Close()
+    bool DiskFile::Close()
     {
-        if (stream != nullptr)
-            std::fclose(stream);
+        if (stream == nullptr)
+            return true;
+        const bool closed = std::fclose(stream) == 0;
         stream = nullptr;
+        return closed;
+    }
+
+    bool DiskFile::FinishWrite()
+    {
+        const bool flushed = !HasFailed() && PAL::FlushFileToDisk(stream);
+        return Close() && flushed;
     }
 
     bool DiskFile::HasFailed() const
@@ -87,23 +95,45 @@ namespace Core
         return fileSize > position ? fileSize - position : 0;
     }
 
+    namespace
+    {
+        // Removes the temporary file of a whole-file write on every way out
+        // (a failure, an exception from the writer) but its move into place.
+        class UnfinishedTemporary
+        {
+        public:
+            explicit UnfinishedTemporary(const String& path) : path(path) {}
+            ~UnfinishedTemporary()
+            {
+                if (!moved)
+                    PAL::RemoveFile(path.c_str());
+            }
+            UnfinishedTemporary(const UnfinishedTemporary&) = delete;
+            UnfinishedTemporary& operator=(const UnfinishedTemporary&) = delete;
+
+            void MarkMoved() { moved = true; }
+
+        private:
+            const String& path;
+            bool moved = false;
+        };
+    }
+
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write)
     {
         const String temporary = PAL::TemporaryPathBeside(path);
-        bool written = false;
+        UnfinishedTemporary unfinished(temporary);
         {
-            DiskFile file(temporary, DiskFile::WriteMode);
-            if (file.HasFailed())
+            DiskFile file;
+            if (!file.Open(temporary, DiskFile::WriteMode))
                 return false;
             write(file);
-            written = !file.HasFailed();
-            file.Close();
+            if (!file.FinishWrite())
+                return false;
         }
-        if (!written)
-        {
-            PAL::RemoveFile(temporary.c_str());
+        if (!PAL::ReplaceFile(temporary.c_str(), path.c_str()))
             return false;
-        }
-        return PAL::ReplaceFile(temporary.c_str(), path.c_str());
+        unfinished.MarkMoved();
+        return true;
     }
 }

@@ -129,7 +129,13 @@ namespace Core
         DiskFile& operator=(const DiskFile&) = delete;
 
         bool Open(const String& path, int mode);
-        void Close();
+        // False when closing failed: for a written file, the bytes still
+        // buffered could not be written. The file is closed either way.
+        bool Close();
+        // Ends a written file: the buffered bytes are written, the data is
+        // flushed to the disk and the file is closed. False when any of
+        // these or any earlier write failed; the file is closed either way.
+        bool FinishWrite();
         bool IsOpen() const noexcept { return stream != nullptr; }
 
         // True when the file is not open or the stream has an error state.
@@ -147,9 +153,12 @@ namespace Core
     };
 
     // Writes a disk file whole or not at all: `write` fills a temporary file
-    // beside `path`, which then takes the path's place. When opening, writing
-    // or the move fails, the file at `path` is as it was, no temporary is
-    // left, and the answer is false.
+    // beside `path`, which takes the path's place only once every write, the
+    // flush to the disk and the close have succeeded. When opening, any of
+    // these or the move fails (a full disk, a file too large, a device
+    // error), the file at `path` is byte for byte as it was, no temporary is
+    // left, and the answer is false. Every file the engine writes over goes
+    // through here.
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write);
 
     // The bytes of a memory stream and its read position.

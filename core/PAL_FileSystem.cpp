@@ -70,6 +70,11 @@ namespace PAL
         return std::fopen(ToHostPath(enginePath).c_str(), mode);
     }
 
+    bool FlushFileToDisk(std::FILE* file)
+    {
+        return file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    }
+
     bool IsDirectory(const char* path)
     {
         struct stat info;

@@ -27,6 +27,11 @@ namespace PAL
     // Opens a file with an fopen mode ("rb", "wb", ...); null on failure.
     std::FILE* OpenFile(const char* enginePath, const char* mode);
 
+    // Writes out what the stream still buffers and waits until the file's
+    // data is on the disk. False when either fails (a full disk, a file
+    // larger than the process may write, a device error).
+    bool FlushFileToDisk(std::FILE* file);
+
     // A name for a temporary file of this process beside the engine path, so
     // that two processes writing one path never share a temporary.
     Core::String TemporaryPathBeside(const Core::String& enginePath);

@@ -17,10 +17,11 @@
 #include <cmath>
 
 // Saved games: the whole running game in one file of "\Saves\", without a
-// header. Saving writes a temporary file and renames it into place, so a
-// failed write never destroys the previous save. Loading reads the whole
-// record into new engines and a new level first and replaces the running
-// game only when every part of the file was sound.
+// header. Saving writes a temporary file and renames it into place once it
+// is written whole and on the disk, so a failed write (a full disk) never
+// destroys the previous save; the failure itself is silent. Loading reads
+// the whole record into new engines and a new level first and replaces the
+// running game only when every part of the file was sound.
 
 namespace Marrowgate
 {
@@ -132,8 +133,10 @@ namespace Marrowgate
             // The playback was cancelled when its data could not be read.
             if (!playing)
                 break;
-            WriteSaveFile(savePath);
-            if (ReadSaveFile(loadPath))
+            // The snapshot is where the playback's end returns to: a playback
+            // whose snapshot could not be written does not start, or its end
+            // would bring back an older game.
+            if (WriteSaveFile(savePath) && ReadSaveFile(loadPath))
             {
                 recording = false;
                 lastTime = Core::GetTime();

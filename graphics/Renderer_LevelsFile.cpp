@@ -1,11 +1,11 @@
 #include "Renderer_LevelsFile.h"
 
+#include "Core_File.h"
 #include "PAL_FileSystem.h"
 #include "Renderer_ContentHash.h"
 
 #include <cstdio>
 #include <memory>
-#include <string>
 
 namespace Renderer {
 
@@ -166,20 +166,11 @@ bool WriteLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pic
     }
     Put64(head, HashBytes(head.data() + HeaderBytes, head.size() - HeaderBytes, HashBytes(head.data(), HeaderBytes)));
 
-    const std::string partName = std::string(levelsFileName) + ".part";
-    bool written = false;
-    if (FileHandle file{PAL::OpenFile(partName.c_str(), "wb")}) {
-        written = std::fwrite(head.data(), 1, head.size(), file.get()) == head.size();
-        for (const Surface& level : picture.levels) {
-            const size_t size = level.bytes.size();
-            written = written && std::fwrite(level.bytes.data(), 1, size, file.get()) == size;
-        }
-        written = std::fclose(file.release()) == 0 && written;
-    }
-    if (written)
-        return PAL::ReplaceFile(partName.c_str(), levelsFileName);
-    PAL::RemoveFile(partName.c_str());
-    return false;
+    return Core::WriteWholeDiskFile(levelsFileName, [&head, &picture](Core::File& file) {
+        file.Write(head.data(), head.size());
+        for (const Surface& level : picture.levels)
+            file.Write(level.bytes.data(), level.bytes.size());
+    });
 }
 
 bool ReadLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pictureFile,

@@ -25,8 +25,9 @@ namespace Renderer {
 // The name of the levels file of a picture file.
 Core::String LevelsFileName(const Core::String& pictureFileName);
 
-// Writes the levels made from the picture file's bytes, through a
-// temporary file so that no reader sees half an entry; false on failure.
+// Writes the levels made from the picture file's bytes whole or not at all
+// (Core::WriteWholeDiskFile), so that no reader sees half an entry; false on
+// failure, an older levels file then as it was.
 bool WriteLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pictureFile,
                      const DecodedPicture& picture);
 

@@ -1,6 +1,7 @@
 #include "Renderer_Surface.h"
 
 #include "Core_ByteOrder.h"
+#include "Core_File.h"
 #include "PAL_FileSystem.h"
 #include "Renderer_Image.h"
 
@@ -96,17 +97,15 @@ void Surface::MakeDefault()
 
 bool Surface::SaveRawFile(const Core::String& fileName) const
 {
-    std::FILE* file = PAL::OpenFile(fileName.c_str(), "wb");
-    if (!file)
-        return false;
-    uint8_t header[RawHeaderSize];
-    WriteInt32(header, format);
-    WriteInt32(header + 4, width);
-    WriteInt32(header + 8, height);
-    WriteInt32(header + 12, pitch);
-    bool ok = std::fwrite(header, 1, RawHeaderSize, file) == RawHeaderSize;
-    ok = ok && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-    return std::fclose(file) == 0 && ok;
+    return Core::WriteWholeDiskFile(fileName, [this](Core::File& file) {
+        uint8_t header[RawHeaderSize];
+        WriteInt32(header, format);
+        WriteInt32(header + 4, width);
+        WriteInt32(header + 8, height);
+        WriteInt32(header + 12, pitch);
+        file.Write(header, RawHeaderSize);
+        file.Write(bytes.data(), bytes.size());
+    });
 }
 
 } // namespace Renderer

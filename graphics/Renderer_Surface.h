@@ -36,7 +36,8 @@ public:
     // The 256 x 256 grey pattern: red = green = blue = x XOR y, alpha 255.
     void MakeDefault();
 
-    // Writes the raw surface file; false on failure.
+    // Writes the raw surface file whole or not at all (Core::WriteWholeDiskFile);
+    // false on failure, the file at fileName then as it was.
     bool SaveRawFile(const Core::String& fileName) const;
 
     const uint8_t* GetPixel(int32_t x, int32_t row) const { return &bytes[(static_cast<size_t>(row) * width + x) * 4]; }
