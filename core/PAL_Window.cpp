@@ -55,8 +55,9 @@ void GetFrameOffset(SDL_Window* native, int& left, int& top)
 
 Window::Window(int clientWidth, int clientHeight)
 {
+    // A window nobody can see is no window: the program ends, saying why.
     if (!InitVideo())
-        return;
+        ExitWithoutDisplay();
     int x = 0;
     int y = 0;
     ChooseClientOrigin(clientWidth, clientHeight, x, y);

@@ -12,7 +12,8 @@ using WindowCloseCallback = void (*)(Window& window, bool& cancel);
 
 // One top-level window. It is created hidden; the application shows it.
 // Alt and Alt+F4 never close it; a close request goes through the close
-// callback and posts the quit message once.
+// callback and posts the quit message once. Where no display can be opened,
+// making one ends the program with a line saying so (ExitWithoutDisplay).
 class Window {
 public:
     Window(int clientWidth, int clientHeight);

@@ -1,0 +1,115 @@
+// The game program started where no display can be opened (over ssh, on a
+// server): it says so in one line, naming what it needs, and ends with a
+// failure status instead of running where nobody sees it.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+    using GuardClock = std::chrono::steady_clock;
+
+    // Not a measure of speed: a game that does not end is stopped here
+    // rather than holding up the suite.
+    constexpr std::chrono::seconds HangGuard{60};
+
+    // This process's environment without any display or video driver.
+    std::vector<std::string> EnvironmentWithoutDisplay()
+    {
+        std::vector<std::string> kept;
+        for (char** entry = environ; *entry != nullptr; ++entry)
+        {
+            const std::string variable = *entry;
+            const std::string name = variable.substr(0, variable.find('='));
+            if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER")
+                kept.push_back(variable);
+        }
+        return kept;
+    }
+
+    struct Ending
+    {
+        std::string output;   // stdout and stderr together
+        bool exited = false;
+        int status = -1;
+        bool stopped = false;   // still running at the guard
+    };
+
+    Ending RunGameWithoutDisplay()
+    {
+        Ending ending;
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return ending;
+        std::vector<std::string> environment = EnvironmentWithoutDisplay();
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+        std::string game = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "brevonia").string();
+        char* argv[] = {game.data(), nullptr};
+        pid_t child = 0;
+        const bool spawned = posix_spawn(&child, game.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        if (!spawned)
+        {
+            close(ends[0]);
+            ending.output = "(the game did not start)";
+            return ending;
+        }
+
+        const GuardClock::time_point guard = GuardClock::now() + HangGuard;
+        char buffer[4096];
+        for (;;)
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(guard - GuardClock::now()).count();
+            pollfd ready{ends[0], POLLIN, 0};
+            if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) == 0)
+            {
+                ending.stopped = true;
+                kill(child, SIGKILL);
+                break;
+            }
+            const ssize_t count = read(ends[0], buffer, sizeof(buffer));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            ending.output.append(buffer, static_cast<std::size_t>(count));
+        }
+        close(ends[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ending.exited = WIFEXITED(status);
+        ending.status = ending.exited ? WEXITSTATUS(status) : -1;
+        return ending;
+    }
+}
+
+TEST(GameWithoutDisplay, SaysWhatItNeedsInOneLineAndFails)
+{
+    const Ending ending = RunGameWithoutDisplay();
+    ASSERT_FALSE(ending.stopped) << "still running without a display:\n" << ending.output;
+    EXPECT_TRUE(ending.exited) << ending.output;
+    EXPECT_NE(ending.status, 0) << ending.output;
+    EXPECT_EQ(ending.output,
+              "No display: this program needs an X11 or Wayland display, and neither DISPLAY nor WAYLAND_DISPLAY is "
+              "set.\n");
+}
