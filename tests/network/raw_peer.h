@@ -113,12 +113,12 @@ namespace NetTest
         Network::StreamReader reader;
     };
 
-    // The payload of a join request without password.
-    inline Network::PayloadWriter JoinRequest(const char* name)
+    // The payload of a join request, without password unless one is given.
+    inline Network::PayloadWriter JoinRequest(const char* name, const char* password = "")
     {
         Network::PayloadWriter writer;
         Marrowgate::MarrowPlayer player(name, 0);
-        Marrowgate::WriteJoinRequest(writer, "", player);
+        Marrowgate::WriteJoinRequest(writer, password, player);
         return writer;
     }
 
