@@ -113,6 +113,54 @@ namespace
         }
     }
 
+    TEST_F(FloodTest, AMemberThatPausesReadingWhileAnotherFloodsItsGroupStaysAndWhatWaitsForItStaysBounded)
+    {
+        const Member pausing = JoinNew("pausing");
+        const Member flooder = JoinNew("flooder");
+        ASSERT_TRUE(pausing.id > 0 && flooder.id > 0);
+        const Network::SocketAddress pausingAddress = net.FindPlayer(pausing.id)->address;
+        constexpr uint32_t GroupId = 600;
+        SendCreateGroup(*flooder.peer, flooder.id, GroupId, "the pausing one's", {pausing.id});
+        ASSERT_TRUE(flooder.peer->SendFrame(Marrowgate::WireText, Text(flooder.id, GroupId, "the group is there")));
+        std::vector<Network::Frame> frames;
+        ASSERT_TRUE(FramesUntil(*pausing.peer, frames, Marrowgate::WireText, "the group is there"));
+
+        size_t mostPending = 0;
+        afterFrame = [&] {
+            mostPending = std::max(mostPending,
+                                   Session().GetPendingBytes(MarrowNet::ServerListenerKey, pausingAddress));
+        };
+        const Core::String body(std::string(Network::MaxFrameSize - 64, 'p').c_str());
+        Flooder flood(*flooder.peer, RepeatedFrames(Marrowgate::WireText, Text(flooder.id, GroupId, body), 0));
+        // Half the time after which a reader that takes nothing is taken
+        // for stopped: long enough for its socket to fill.
+        const double resumeAt = Core::GetTime() + Network::StalledReaderMs / 2;
+        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return Core::GetTime() >= resumeAt; },
+                              Network::StalledReaderMs));
+        // Reading again, it gets the flood while it goes on.
+        const auto frameAndRead = [&] {
+            Frame();
+            frames.clear();
+            pausing.peer->Poll(frames);
+        };
+        size_t texts = 0;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                frameAndRead();
+                texts += static_cast<size_t>(
+                    std::ranges::count_if(frames, [&](const Network::Frame& frame) { return TextOf(frame) == body; }));
+            },
+            [&] { return texts >= 8; }));
+        flood.StopWhile(frameAndRead);
+        EXPECT_NE(net.FindPlayer(pausing.id), nullptr);
+        EXPECT_GT(mostPending, 0u) << "the pause made nothing wait";
+        // The flooder is read while its relays waiting anywhere stay within
+        // its allowance; past that, what it had sent already still comes:
+        // its events waiting for delivery, and one frame read while the one
+        // before was being relayed.
+        EXPECT_LE(mostPending, Network::RelayAllowance + Network::MaxQueuedBytes + 2 * Network::MaxFrameSize);
+    }
+
     TEST_F(FloodTest, AMemberThatStopsReadingWhileOthersTalkToItIsDroppedAndTheTalkGoesOn)
     {
         const Member stopped = JoinNew("stopped");
