@@ -115,7 +115,10 @@ namespace
 
     TEST_F(FloodTest, AMemberThatPausesReadingWhileAnotherFloodsItsGroupStaysAndWhatWaitsForItStaysBounded)
     {
-        const Member pausing = JoinNew("pausing");
+        // A small receive buffer: once it reads again, the host's socket
+        // soon takes bytes again, however slowly the test reads.
+        Member pausing{std::make_unique<RawPeer>(host, 64 * 1024)};
+        pausing.id = Join(*pausing.peer, "pausing");
         const Member flooder = JoinNew("flooder");
         ASSERT_TRUE(pausing.id > 0 && flooder.id > 0);
         const Network::SocketAddress pausingAddress = net.FindPlayer(pausing.id)->address;
@@ -125,19 +128,22 @@ namespace
         std::vector<Network::Frame> frames;
         ASSERT_TRUE(FramesUntil(*pausing.peer, frames, Marrowgate::WireText, "the group is there"));
 
+        const auto pending = [&] { return Session().GetPendingBytes(MarrowNet::ServerListenerKey, pausingAddress); };
         size_t mostPending = 0;
-        afterFrame = [&] {
-            mostPending = std::max(mostPending,
-                                   Session().GetPendingBytes(MarrowNet::ServerListenerKey, pausingAddress));
-        };
+        afterFrame = [&] { mostPending = std::max(mostPending, pending()); };
         const Core::String body(std::string(Network::MaxFrameSize - 64, 'p').c_str());
         Flooder flood(*flooder.peer, RepeatedFrames(Marrowgate::WireText, Text(flooder.id, GroupId, body), 0));
-        // Half the time after which a reader that takes nothing is taken
-        // for stopped: long enough for its socket to fill.
-        const double resumeAt = Core::GetTime() + Network::StalledReaderMs / 2;
+        // It pauses until its socket is full and the flooder's relays wait
+        // for it up to the flooder's allowance, and a moment more: far less
+        // than the time after which a reader that takes nothing is taken
+        // for stopped.
+        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return pending() >= Network::RelayAllowance; }, 20000));
+        const double resumeAt = Core::GetTime() + Network::StalledReaderMs / 6;
         ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return Core::GetTime() >= resumeAt; },
                               Network::StalledReaderMs));
-        // Reading again, it gets the flood while it goes on.
+        // Reading again, it gets the flood while it goes on (the texts are
+        // counted, not read: under the sanitizers reading megabytes of text
+        // takes seconds).
         const auto frameAndRead = [&] {
             Frame();
             frames.clear();
@@ -147,13 +153,13 @@ namespace
         ASSERT_TRUE(PumpUntil(
             [&] {
                 frameAndRead();
-                texts += static_cast<size_t>(
-                    std::ranges::count_if(frames, [&](const Network::Frame& frame) { return TextOf(frame) == body; }));
+                texts += static_cast<size_t>(std::ranges::count_if(
+                    frames, [](const Network::Frame& frame) { return KindOf(frame) == Marrowgate::WireText; }));
             },
-            [&] { return texts >= 8; }));
+            [&] { return texts >= 8 || net.FindPlayer(pausing.id) == nullptr; }, 20000))
+            << texts << " texts";
         flood.StopWhile(frameAndRead);
         EXPECT_NE(net.FindPlayer(pausing.id), nullptr);
-        EXPECT_GT(mostPending, 0u) << "the pause made nothing wait";
         // The flooder is read while its relays waiting anywhere stay within
         // its allowance; past that, what it had sent already still comes:
         // its events waiting for delivery, and one frame read while the one
