@@ -59,7 +59,7 @@ namespace
         HostAnew,
     };
 
-    const char* const GameId = "teardown";
+    const char* const TeardownGameId = "teardown";
 
     class HookedGame : public TestGame
     {
@@ -88,7 +88,7 @@ namespace
                 NetworkShutdown();
                 break;
             case Act::HostAnew:
-                HostNetworkGame(GameId, "again", "", 4);
+                HostNetworkGame(TeardownGameId, "again", "", 4);
                 break;
             }
             // Nothing the hook's caller still uses is gone yet.
@@ -151,14 +151,14 @@ namespace
         }
     };
 
-    struct Case
+    struct HookCase
     {
         const char* what;
         Hook hook;
         Trigger trigger;
     };
 
-    const Case hookCases[] = {
+    const HookCase hookCases[] = {
         {"hosted, inside the game's hosting", Hook::Hosted, Trigger::Hosting},
         {"the host's own player joined, inside the game's hosting", Hook::OwnJoined, Trigger::Hosting},
         {"a join request, from delivery", Hook::JoinRequest, Trigger::Joining},
@@ -200,17 +200,17 @@ namespace
             return static_cast<uint32_t>(std::max(JoinAnswerOf(frames), 0));
         }
 
-        void RunCase(const Case& test, Act act)
+        void RunCase(const HookCase& test, Act act)
         {
             TestFactory factory;
             HookedGame game(&factory);
             game.Start();
             Marrowgate::MarrowNet* net = game.GetNetworkEngine();
             net->SetHostAddress(Loopback);
-            ASSERT_TRUE(game.NetworkStart(GameId));
+            ASSERT_TRUE(game.NetworkStart(TeardownGameId));
             if (test.trigger == Trigger::Hosting)
                 game.Arm(test.hook, act);
-            game.HostNetworkGame(GameId, "session", "", 4);
+            game.HostNetworkGame(TeardownGameId, "session", "", 4);
             std::unique_ptr<RawPeer> member;
             uint32_t memberId = 0;
             if (!game.acted)
@@ -305,7 +305,7 @@ namespace
 
     TEST_F(GameNetworkTeardownTest, AHookThatShutsTheGameDownEndsItOnceTheCallsBelowItHaveReturned)
     {
-        for (const Case& test : hookCases)
+        for (const HookCase& test : hookCases)
         {
             SCOPED_TRACE(test.what);
             Trace().clear();
@@ -315,7 +315,7 @@ namespace
 
     TEST_F(GameNetworkTeardownTest, AHookThatEndsTheNetworkGameEndsItOnceTheCallsBelowItHaveReturned)
     {
-        for (const Case& test : hookCases)
+        for (const HookCase& test : hookCases)
         {
             SCOPED_TRACE(test.what);
             RunCase(test, Act::EndNetworkGame);
@@ -324,7 +324,7 @@ namespace
 
     TEST_F(GameNetworkTeardownTest, AHookThatHostsAnewHostsOnceTheCallsBelowItHaveReturned)
     {
-        for (const Case& test : hookCases)
+        for (const HookCase& test : hookCases)
         {
             SCOPED_TRACE(test.what);
             RunCase(test, Act::HostAnew);
