@@ -50,8 +50,15 @@ namespace PAL
             return error == ECONNRESET || error == ECONNABORTED || error == EPIPE || error == ENOTCONN;
         }
 
+        bool IsExhaustion(int error)
+        {
+            return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+        }
+
         SocketStatus StatusOfError(int error)
         {
+            if (IsExhaustion(error))
+                return SocketStatus::Exhausted;
             if (IsWouldBlock(error))
                 return SocketStatus::WouldBlock;
             if (IsConnectionLost(error))
@@ -140,13 +147,17 @@ namespace PAL
         return listen(socket, backlog > 0 ? backlog : 1) == 0;
     }
 
-    int AcceptSocket(int socket, SocketEndpoint& peer)
+    int AcceptSocket(int socket, SocketEndpoint& peer, SocketStatus& status)
     {
         sockaddr_in address{};
         socklen_t length = sizeof(address);
         const int handle = accept4(socket, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
         if (handle < 0)
+        {
+            status = StatusOfError(errno);
             return InvalidSocket;
+        }
+        status = SocketStatus::Done;
         peer = FromSystem(address);
         return handle;
     }

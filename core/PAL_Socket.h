@@ -42,6 +42,7 @@ namespace PAL
         WouldBlock,  // nothing could be moved now; try again later
         InProgress,  // a non-blocking connect has begun
         Closed,      // the peer has closed, aborted or reset the connection
+        Exhausted,   // no descriptor or memory is left for a new socket
         Failed,
     };
 
@@ -67,8 +68,11 @@ namespace PAL
     bool IsListeningSocket(int socket);
 
     bool ListenSocket(int socket, int backlog);
-    // The new connection's handle (blocking), or InvalidSocket.
-    int AcceptSocket(int socket, SocketEndpoint& peer);
+    // The new connection's handle (blocking), or InvalidSocket and why:
+    // WouldBlock (none waiting), Closed (it was reset before it was taken),
+    // Exhausted (the process or the system is out of descriptors or memory:
+    // the connection stays waiting) or Failed.
+    int AcceptSocket(int socket, SocketEndpoint& peer, SocketStatus& status);
     SocketStatus ConnectSocket(int socket, const SocketEndpoint& endpoint);
     // The error a non-blocking connect ended with (0: connected).
     int GetPendingError(int socket);

@@ -168,6 +168,7 @@ namespace Marrowgate
 
     void Game::Update()
     {
+        EntryScope scope(*this);
         if (!currentLevel)
             StartFirstLevel();
         const float dt = static_cast<float>(lastFrameDuration / 1000.0);
@@ -180,6 +181,7 @@ namespace Marrowgate
 
     void Game::UpdateFrame(float dt)
     {
+        EntryScope scope(*this);
         FlushReplayRecording();
         LoadReplayRecording();
         ProcessPendingSaveLoad();
@@ -335,6 +337,7 @@ namespace Marrowgate
 
     bool Game::NetworkStart(const Core::String& gameName)
     {
+        EntryScope scope(*this);
         Services::ShutdownNetwork(network);
         return Services::StartNetwork(network, false, gameName, Core::String());
     }
@@ -342,6 +345,7 @@ namespace Marrowgate
     bool Game::HostNetworkGame(const Core::String& gameName, const Core::String& sessionName,
                                const Core::String& password, int32_t maxPlayers)
     {
+        EntryScope scope(*this);
         // Hosting follows a NetworkStart: without an active layer it fails.
         if (!Services::ShutdownNetwork(network))
             return false;
@@ -352,6 +356,7 @@ namespace Marrowgate
 
     bool Game::NetworkShutdown()
     {
+        EntryScope scope(*this);
         return Services::ShutdownNetwork(network);
     }
 
@@ -381,10 +386,27 @@ namespace Marrowgate
         replayFrames.clear();
     }
 
+    Game::EntryScope::~EntryScope()
+    {
+        if (--game.entryDepth == 0 && game.shutdownRequested)
+            game.Shutdown();
+    }
+
     void Game::Shutdown()
     {
-        if (shutDown)
+        // A hook that the shutdown's own end of the network game reaches
+        // finds it under way.
+        if (shutDown || shuttingDown)
             return;
+        // Inside a network hook the layer's call, and whatever called it,
+        // still run on what a shutdown frees.
+        if (Services::IsNetworkInCall(network))
+        {
+            shutdownRequested = true;
+            return;
+        }
+        shuttingDown = true;
+        shutdownRequested = false;
         Services::DestroyHUD(hud);
         hud = nullptr;
         Services::ShutdownNetwork(network);

@@ -78,7 +78,10 @@ namespace Marrowgate
         const char* GetClassName() const override { return "Marrowgate::Game"; }
         int GetSize() const override { return static_cast<int>(sizeof(Game)); }
 
-        // Application operations.
+        // Application operations. A shutdown asked for from inside a
+        // network hook waits until the network layer's call below the hook
+        // and the game's own call into it (the frame, or a network entry
+        // below) have returned, and is carried out then.
         void Update() override;
         void Shutdown() override;
 
@@ -228,6 +231,21 @@ namespace Marrowgate
         void ClearReplayFrames();
 
     private:
+        // Counts a call into the game during which a network hook may run
+        // (the frame, the network entries); the last one out carries out a
+        // shutdown that a hook asked for.
+        class EntryScope
+        {
+        public:
+            explicit EntryScope(Game& owner) : game(owner) { ++game.entryDepth; }
+            ~EntryScope();
+            EntryScope(const EntryScope&) = delete;
+            EntryScope& operator=(const EntryScope&) = delete;
+
+        private:
+            Game& game;
+        };
+
         // Saves into path through a temporary file renamed into place.
         bool WriteSaveFile(const Core::String& path);
         // Reads a saved game; on failure the running game is left as it was.
@@ -272,6 +290,9 @@ namespace Marrowgate
         // The physics engine's contact callback is ours (set by this game).
         bool contactCallbackIsGame = false;
         bool shutDown = false;
+        bool shuttingDown = false;
+        bool shutdownRequested = false;
+        int entryDepth = 0;
         // OnGameStart has run (once, with the first level).
         bool gameStarted = false;
 

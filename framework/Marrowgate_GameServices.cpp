@@ -140,6 +140,7 @@ namespace Marrowgate
         void DestroyNetwork(MarrowNet* network) { delete network; }
         bool IsNetworkGame(const MarrowNet* network) { return network != nullptr && network->IsNetworkGame(); }
         bool IsServer(const MarrowNet* network) { return network != nullptr && network->IsServer(); }
+        bool IsNetworkInCall(const MarrowNet* network) { return network != nullptr && network->IsInCall(); }
 
         bool StartNetwork(MarrowNet* network, bool server, const Core::String& gameName, const Core::String& password)
         {

@@ -76,6 +76,9 @@ namespace Marrowgate
         void DestroyNetwork(MarrowNet* network);
         bool IsNetworkGame(const MarrowNet* network);
         bool IsServer(const MarrowNet* network);
+        // True while a call into the network layer that may reach the
+        // game's hooks is under way.
+        bool IsNetworkInCall(const MarrowNet* network);
         bool StartNetwork(MarrowNet* network, bool server, const Core::String& gameName,
                           const Core::String& password);
         bool HostNetwork(MarrowNet* network, const Core::String& sessionName, int32_t maxPlayers);

@@ -388,7 +388,7 @@ namespace Marrowgate
     {
         if (!IsActive())
             return false;
-        if (callDepth > 0)
+        if (IsInCall())
         {
             teardownPending = true;
             return true;

@@ -129,6 +129,10 @@ namespace Marrowgate
         // a Start and Host that follow it wait with it: they are carried
         // out, in order, once the outermost call into the layer returns.
         bool IsTeardownPending() const { return teardownPending; }
+        // True while a call into the layer that may tell the game is under
+        // way: the game's hooks then run with the layer's own call below
+        // them, and whatever frees the layer must wait for it to return.
+        bool IsInCall() const { return callDepth > 0; }
 
         // Socket keys of the session.
         static constexpr int32_t BroadcastSenderKey = 0;

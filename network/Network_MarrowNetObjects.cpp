@@ -140,6 +140,8 @@ namespace Marrowgate
             return false;
         if (std::find(networkObjects.begin(), networkObjects.end(), object) != networkObjects.end())
             return false;
+        // The object's record is the game's code.
+        CallScope scope(*this);
         const uint32_t ownerId = owner != nullptr ? owner->ownerId : localPlayer->id;
         world->SetNetworkOwner(object, new NetObjectID(ownerId, ++objectCounter, true));
         NetworkFile file;
@@ -167,9 +169,11 @@ namespace Marrowgate
     {
         if (player == nullptr || world == nullptr || networkObjects.empty())
             return;
+        CallScope scope(*this);
         NetworkFile file;
         file.WriteValue(static_cast<uint32_t>(networkObjects.size()));
-        for (GameObject* object : networkObjects)
+        // The records are the game's code, which may remove objects.
+        for (GameObject* object : std::vector<GameObject*>(networkObjects))
             WriteObjectEntry(file, object, static_cast<uint32_t>(std::max(world->GetLayerIndex(object), 0)));
         SendToPlayer(WireFullState, file.GetData(), static_cast<uint32_t>(file.GetSize()), player, true);
     }

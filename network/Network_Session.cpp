@@ -367,18 +367,28 @@ namespace Network
         connection.queueLimit = strangerLimits.holdBytes;
         if (strangerLimits.maxSilent == 0)
             return;
-        SocketEntry* silentLongest = nullptr;
         size_t silent = 0;
+        SocketEntry* silentLongest = FindSilentLongest(connection.key, silent);
+        if (silent > strangerLimits.maxSilent)
+            QueueClose(*silentLongest);
+    }
+
+    // With the table lock held: the stranger of the key that has said
+    // nothing for longest (the first accepted), and how many have said
+    // nothing.
+    SocketEntry* Marrow_Session::FindSilentLongest(int32_t key, size_t& silent)
+    {
+        SocketEntry* silentLongest = nullptr;
+        silent = 0;
         for (auto& entry : connections)
         {
-            if (entry->key != connection.key || entry->closing || !entry->stranger || entry->heard)
+            if (entry->key != key || entry->closing || !entry->stranger || entry->heard)
                 continue;
             if (silentLongest == nullptr)
                 silentLongest = entry.get();
             ++silent;
         }
-        if (silent > strangerLimits.maxSilent)
-            QueueClose(*silentLongest);
+        return silentLongest;
     }
 
     // --------------------------------------------------------- connections

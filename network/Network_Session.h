@@ -102,6 +102,11 @@ namespace Network
         size_t GetQueuedBytes(int32_t key, const SocketAddress& peer);
         // The ticket of the accepted connection of that key and peer, or null.
         EntryHandle GetConnectionTicket(int32_t key, const SocketAddress& peer);
+        // The worker's passes so far. Each pass waits for its sockets (or
+        // sleeps) for at most the worker interval, so an idle worker makes
+        // about one per interval; one that finds a socket ready again and
+        // again without taking anything from it makes far more.
+        uint64_t GetWorkerPasses() const { return workerPasses.load(); }
 
         // Connections accepted from now on start as strangers under these
         // limits; AdmitConnection lifts them for one connection.
@@ -151,6 +156,8 @@ namespace Network
         bool RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait);
         void CloseEntry(SocketEntry& entry);
         void StartAsStranger(SocketEntry& connection);
+        SocketEntry* FindSilentLongest(int32_t key, size_t& silent);
+        void MakeRoomToAccept(SocketEntry& listener);
         bool SendFrame(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
                        const SocketAddress& address, uint32_t* bytesSent, const EntryHandle& payer);
         bool SendOnConnection(SocketEntry& connection, int32_t kind, const void* payload, uint32_t payloadLength,
@@ -201,6 +208,7 @@ namespace Network
         EventList sendRequests;
         PAL::Thread* worker = nullptr;
         std::atomic<bool> workerEnded{true};
+        std::atomic<uint64_t> workerPasses{0};
         PAL::Thread* broadcastThread = nullptr;
         std::unique_ptr<Marrow_Broadcast_Data> broadcast;
         PAL::ReadWriteLock* tableLock = nullptr;

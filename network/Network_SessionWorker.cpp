@@ -31,6 +31,7 @@ namespace Network
     void Marrow_Session::WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched,
                                     std::vector<PAL::PollEntry>& polls)
     {
+        workerPasses.fetch_add(1);
         watched.clear();
         polls.clear();
         threads.WriteLock(tableLock);
@@ -217,7 +218,10 @@ namespace Network
     void Marrow_Session::AcceptConnection(PAL::Thread* thread, SocketEntry& listener)
     {
         PAL::SocketEndpoint peer;
-        const int handle = PAL::AcceptSocket(listener.socket, peer);
+        PAL::SocketStatus status = PAL::SocketStatus::Failed;
+        const int handle = PAL::AcceptSocket(listener.socket, peer, status);
+        if (status == PAL::SocketStatus::Exhausted)
+            MakeRoomToAccept(listener);
         auto entry = std::make_unique<SocketEntry>();
         entry->socket = handle;
         entry->type = listener.type;
@@ -248,16 +252,32 @@ namespace Network
         Queue(thread, event);
     }
 
+    // No descriptor is left for the connection waiting on the listener: the
+    // stranger silent longest gives its own up, and the listener rests a
+    // moment, so that the worker sleeps rather than finding it ready again
+    // and again until the room is made (or while none can be made, when no
+    // silent stranger holds one); the waiting connection is taken after.
+    void Marrow_Session::MakeRoomToAccept(SocketEntry& listener)
+    {
+        listener.acceptResumeAt = Core::GetTime() + AcceptRestMs;
+        threads.WriteLock(tableLock);
+        size_t silent = 0;
+        if (SocketEntry* silentLongest = FindSilentLongest(listener.key, silent))
+            QueueClose(*silentLongest);
+        threads.UnlockReadWrite(tableLock);
+    }
+
     // Whole frames that a stream's reader holds go out as its events find
     // room, and the socket is read only once they are out and room is left:
     // a peer that sends faster than its events are delivered waits in TCP.
-    // A stream whose peer has closed is closed once its frames are out.
+    // A stream whose peer has closed is closed once its frames are out. A
+    // listener is watched unless it rests.
     bool Marrow_Session::PrepareToRead(PAL::Thread* thread, SocketEntry& entry)
     {
         if (!entry.IsTcp())
             return entry.MayDeliverMore();
         if (!entry.connected)
-            return true;
+            return Core::GetTime() >= entry.acceptResumeAt;
         const bool drained = QueueWholeFrames(thread, entry);
         if (drained && entry.readEnded)
             CloseEntry(entry);

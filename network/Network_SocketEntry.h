@@ -58,6 +58,11 @@ namespace Network
     // relays it holds go on.
     constexpr double StalledReaderMs = 3000.0;
 
+    // How long a listener rests when the process or the system has no
+    // descriptor left for the connection waiting on it: the worker sleeps
+    // meanwhile instead of finding it ready again at once.
+    constexpr double AcceptRestMs = 20.0;
+
     struct SocketEntry
     {
         // Names the entry in events and requests; outlives it.
@@ -110,6 +115,9 @@ namespace Network
         // wrong. The worker delivers the whole frames that came before and
         // then closes the entry. Only the worker touches it.
         bool readEnded = false;
+        // A listener that found no descriptor left for a connection is not
+        // watched until then (engine clock, ms). Only the worker touches it.
+        double acceptResumeAt = 0.0;
 
         bool IsTcp() const { return type == TcpSocket; }
         bool IsWatched() const { return (modeFlags & ModeWatched) != 0; }

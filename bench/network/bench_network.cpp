@@ -1,7 +1,8 @@
 // Messages per second from a host to a client over loopback, by TCP and by
 // UDP, the cost of one server frame that syncs 100 objects, of one host
-// frame while a member has stopped reading, and of one host frame under
-// each kind of flood.
+// frame while a member has stopped reading, of one host frame under each
+// kind of flood, and of one host frame while the process has no descriptor
+// left for the connections that keep coming.
 
 #include "fake_world.h"
 #include "flooder.h"
@@ -14,8 +15,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -279,4 +284,105 @@ namespace
         ->ArgName("flood")
         ->Unit(benchmark::kMillisecond)
         ->Iterations(300);
+
+    // Lowers the process's descriptor limit to what it has open and takes
+    // what is left below it, so that no new descriptor can be had; undone
+    // when it goes.
+    class DescriptorsUsedUp
+    {
+    public:
+        DescriptorsUsedUp()
+        {
+            int openCount = -1;  // the listing's own descriptor
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            {
+                (void)entry;
+                ++openCount;
+            }
+            getrlimit(RLIMIT_NOFILE, &saved);
+            rlimit lowered = saved;
+            lowered.rlim_cur = static_cast<rlim_t>(openCount);
+            setrlimit(RLIMIT_NOFILE, &lowered);
+            for (int taken = 0; (taken = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+                holes.push_back(taken);
+        }
+        ~DescriptorsUsedUp()
+        {
+            for (int taken : holes)
+                close(taken);
+            setrlimit(RLIMIT_NOFILE, &saved);
+        }
+        DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+        DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+    private:
+        rlimit saved{};
+        std::vector<int> holes;
+    };
+
+    // One host frame while the process has no descriptor left: the host
+    // holds silent strangers and, before every frame, one more connects
+    // (its socket was opened before the limit came down). Each takes the
+    // place of the stranger silent longest. "worker passes/frame" is how
+    // often the worker woke in a frame (about once a millisecond when it
+    // sleeps); "dropped" how many strangers made room for a newer one.
+    void BM_HostFrameOutOfDescriptors(benchmark::State& state)
+    {
+        constexpr size_t Held = 32;
+        constexpr size_t Frames = 300;
+        Marrowgate::MarrowNet net;
+        if (!HostOnLoopback(net, 3, state))
+            return;
+        const Network::SocketAddress host = net.GetServerAddress();
+        std::vector<int> strangers;
+        const auto connectOne = [&](int socket) {
+            PAL::SetNonBlocking(socket, true);
+            PAL::ConnectSocket(socket, host.address);
+        };
+        for (size_t i = 0; i < Held; ++i)
+        {
+            strangers.push_back(PAL::OpenSocket(PAL::StreamSocket));
+            connectOne(strangers.back());
+        }
+        Network::Marrow_Session& session = *net.GetSession();
+        PumpUntil([&] { net.Update(1.0f / 60.0f); }, [&] { return session.GetConnectionCount(2) == Held; });
+        std::vector<int> comers(Frames);
+        for (int& socket : comers)
+            socket = PAL::OpenSocket(PAL::StreamSocket);
+        uint64_t passes = 0;
+        size_t frames = 0;
+        {
+            DescriptorsUsedUp usedUp;
+            const uint64_t passesBefore = session.GetWorkerPasses();
+            for (auto _ : state)
+            {
+                state.PauseTiming();
+                if (frames < comers.size())
+                    connectOne(comers[frames]);
+                state.ResumeTiming();
+                net.Update(1.0f / 60.0f);
+                ++frames;
+            }
+            passes = session.GetWorkerPasses() - passesBefore;
+        }
+        size_t dropped = 0;
+        for (const std::vector<int>* list : {&strangers, &comers})
+        {
+            for (int socket : *list)
+            {
+                uint8_t byte = 0;
+                PAL::SocketStatus status = PAL::SocketStatus::Failed;
+                PAL::ReceiveSocket(socket, &byte, 1, status);
+                dropped += status == PAL::SocketStatus::Closed ? 1 : 0;
+            }
+        }
+        state.counters["worker passes/frame"] = frames > 0 ? static_cast<double>(passes) / frames : 0.0;
+        state.counters["dropped"] = static_cast<double>(dropped);
+        net.Shutdown();
+        for (int socket : strangers)
+            PAL::CloseSocket(socket);
+        for (int socket : comers)
+            PAL::CloseSocket(socket);
+    }
+    BENCHMARK(BM_HostFrameOutOfDescriptors)->Unit(benchmark::kMillisecond)->Iterations(300);
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <sys/socket.h>
 #include <vector>
 
 namespace NetTest
@@ -18,9 +19,14 @@ namespace NetTest
     class RawPeer
     {
     public:
-        explicit RawPeer(const Network::SocketAddress& host)
+        // A receive buffer size, when given, bounds what the system holds
+        // for the peer while it does not read (and so what it must read
+        // before the host's socket takes bytes again).
+        explicit RawPeer(const Network::SocketAddress& host, int receiveBufferBytes = 0)
         {
             socket = PAL::OpenSocket(PAL::StreamSocket);
+            if (socket != PAL::InvalidSocket && receiveBufferBytes > 0)
+                setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof(receiveBufferBytes));
             if (socket == PAL::InvalidSocket || PAL::ConnectSocket(socket, host.address) != PAL::SocketStatus::Done)
             {
                 Close();
@@ -113,12 +119,12 @@ namespace NetTest
         Network::StreamReader reader;
     };
 
-    // The payload of a join request without password.
-    inline Network::PayloadWriter JoinRequest(const char* name)
+    // The payload of a join request, without password unless one is given.
+    inline Network::PayloadWriter JoinRequest(const char* name, const char* password = "")
     {
         Network::PayloadWriter writer;
         Marrowgate::MarrowPlayer player(name, 0);
-        Marrowgate::WriteJoinRequest(writer, "", player);
+        Marrowgate::WriteJoinRequest(writer, password, player);
         return writer;
     }
 

@@ -113,6 +113,60 @@ namespace
         }
     }
 
+    TEST_F(FloodTest, AMemberThatPausesReadingWhileAnotherFloodsItsGroupStaysAndWhatWaitsForItStaysBounded)
+    {
+        // A small receive buffer: once it reads again, the host's socket
+        // soon takes bytes again, however slowly the test reads.
+        Member pausing{std::make_unique<RawPeer>(host, 64 * 1024)};
+        pausing.id = Join(*pausing.peer, "pausing");
+        const Member flooder = JoinNew("flooder");
+        ASSERT_TRUE(pausing.id > 0 && flooder.id > 0);
+        const Network::SocketAddress pausingAddress = net.FindPlayer(pausing.id)->address;
+        constexpr uint32_t GroupId = 600;
+        SendCreateGroup(*flooder.peer, flooder.id, GroupId, "the pausing one's", {pausing.id});
+        ASSERT_TRUE(flooder.peer->SendFrame(Marrowgate::WireText, Text(flooder.id, GroupId, "the group is there")));
+        std::vector<Network::Frame> frames;
+        ASSERT_TRUE(FramesUntil(*pausing.peer, frames, Marrowgate::WireText, "the group is there"));
+
+        const auto pending = [&] { return Session().GetPendingBytes(MarrowNet::ServerListenerKey, pausingAddress); };
+        size_t mostPending = 0;
+        afterFrame = [&] { mostPending = std::max(mostPending, pending()); };
+        const Core::String body(std::string(Network::MaxFrameSize - 64, 'p').c_str());
+        Flooder flood(*flooder.peer, RepeatedFrames(Marrowgate::WireText, Text(flooder.id, GroupId, body), 0));
+        // It pauses until its socket is full and the flooder's relays wait
+        // for it up to the flooder's allowance, and a moment more: far less
+        // than the time after which a reader that takes nothing is taken
+        // for stopped.
+        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return pending() >= Network::RelayAllowance; }, 20000));
+        const double resumeAt = Core::GetTime() + Network::StalledReaderMs / 6;
+        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return Core::GetTime() >= resumeAt; },
+                              Network::StalledReaderMs));
+        // Reading again, it gets the flood while it goes on (the texts are
+        // counted, not read: under the sanitizers reading megabytes of text
+        // takes seconds).
+        const auto frameAndRead = [&] {
+            Frame();
+            frames.clear();
+            pausing.peer->Poll(frames);
+        };
+        size_t texts = 0;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                frameAndRead();
+                texts += static_cast<size_t>(std::ranges::count_if(
+                    frames, [](const Network::Frame& frame) { return KindOf(frame) == Marrowgate::WireText; }));
+            },
+            [&] { return texts >= 8 || net.FindPlayer(pausing.id) == nullptr; }, 20000))
+            << texts << " texts";
+        flood.StopWhile(frameAndRead);
+        EXPECT_NE(net.FindPlayer(pausing.id), nullptr);
+        // The flooder is read while its relays waiting anywhere stay within
+        // its allowance; past that, what it had sent already still comes:
+        // its events waiting for delivery, and one frame read while the one
+        // before was being relayed.
+        EXPECT_LE(mostPending, Network::RelayAllowance + Network::MaxQueuedBytes + 2 * Network::MaxFrameSize);
+    }
+
     TEST_F(FloodTest, AMemberThatStopsReadingWhileOthersTalkToItIsDroppedAndTheTalkGoesOn)
     {
         const Member stopped = JoinNew("stopped");

@@ -27,6 +27,14 @@ namespace NetTest
         std::atomic<bool> stop{false};
         std::atomic<bool> ready{false};
         std::atomic<uint16_t> port{0};
+        // The test's word for a child that waits for it before a step.
+        std::atomic<bool> proceed{false};
+        // What a child may report besides: how many descriptors it may
+        // still open, how many connections its host holds and how many
+        // passes its session's worker has made.
+        std::atomic<uint32_t> freeDescriptors{0};
+        std::atomic<uint32_t> connections{0};
+        std::atomic<uint64_t> workerPasses{0};
     };
 
     enum class RunEnd
