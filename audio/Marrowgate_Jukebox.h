@@ -59,7 +59,6 @@ namespace Marrowgate
         int32_t GetTrackCount() const { return static_cast<int32_t>(tracks.size()); }
         bool HasTrack(int32_t index) const { return index >= 0 && index < GetTrackCount(); }
         const Core::String& GetName() const { return name; }
-        JukeBox* GetJukeBox() const { return jukeBox; }
 
     private:
         std::vector<Track> tracks;

@@ -75,8 +75,6 @@ namespace Marrowgate
         bool GetLooping() const { return looping; }
         const Core::String& GetFileName() const { return fileName; }
         int32_t GetSpatialMode() const { return spatialMode; }
-        float GetLoopPoint() const { return loopPoint; }
-        bool GetPreload() const { return preload; }
         Audio::SoundData* GetSoundData() const { return soundData; }
         Audio::SoundSource* GetSource() const { return source; }
 

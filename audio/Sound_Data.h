@@ -63,14 +63,11 @@ namespace Audio
 
         bool IsOpen() const { return file != nullptr || oggInfo != nullptr; }
         int32_t GetKind() const { return kind; }
-        int32_t GetFormatKind() const { return formatKind; }
         uint16_t GetChannels() const { return channels; }
         uint32_t GetSampleRate() const { return sampleRate; }
         uint32_t GetBytesPerSecond() const { return bytesPerSecond; }
         uint16_t GetBlockAlign() const { return blockAlign; }
         uint16_t GetBitsPerSample() const { return bitsPerSample; }
-        uint16_t GetValidBitsPerSample() const { return validBitsPerSample; }
-        uint32_t GetChannelMask() const { return channelMask; }
         uint32_t GetDataSize() const { return dataSize; }
         double GetDuration() const { return duration; }
         const Core::String& GetFileName() const { return fileName; }

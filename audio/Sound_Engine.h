@@ -74,11 +74,7 @@ namespace Audio
         bool SetDistanceModel(int32_t model);
         int32_t GetDistanceModel() const { return distanceModel; }
 
-        const std::vector<Core::String>& GetDeviceNames() const { return deviceNames; }
-        int32_t GetDefaultDeviceIndex() const { return defaultDeviceIndex; }
         const Core::String& GetVendor() const { return vendor; }
-        const Core::String& GetVersion() const { return version; }
-        const Core::String& GetRenderer() const { return renderer; }
         const float* GetListenerPosition() const { return listenerPosition; }
         std::size_t GetSoundDataCount() const { return soundData.size(); }
         std::size_t GetCacheSize() const { return cache.size(); }

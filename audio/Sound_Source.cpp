@@ -17,7 +17,6 @@ namespace Audio
     }
 
     bool SoundSource::IsPlayingState() const { return GetState() == AL_PLAYING; }
-    bool SoundSource::IsPausedState() const { return GetState() == AL_PAUSED; }
 
     // The setters leave a source alone when it has the value already: each
     // change of a playing source queues an update for the mixer, which OpenAL

@@ -48,9 +48,8 @@ namespace Audio
         uint32_t GetOpenALSource() const { return source; }
         const float* GetPosition() const { return position; }
 
-        // The OpenAL state is AL_PLAYING / AL_PAUSED (false when unreadable).
+        // The OpenAL state is AL_PLAYING (false when unreadable).
         bool IsPlayingState() const;
-        bool IsPausedState() const;
 
     private:
         friend class SoundEngine;

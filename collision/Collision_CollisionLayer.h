@@ -90,8 +90,6 @@ public:
     std::int32_t GetStaticCirclesNumber() const { return nextStaticCircle; }
     bool HasStaticLineSegmentTable() const { return !staticLineSegments.empty(); }
     bool HasStaticCircleTable() const { return !staticCircles.empty(); }
-    std::uint8_t GetLayerIndex() const { return layerIndex; }
-    const std::uint8_t* GetLayerIndexPointer() const { return &layerIndex; }
     CollisionGrid& GetGrid() { return grid; }
 
     static void ResetLayerCounter();

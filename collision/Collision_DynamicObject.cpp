@@ -232,14 +232,6 @@ Math::Point2D DynamicObject::GetCurrentHotSpot(std::int32_t hotSpot) const
     return Math::Point2D(0.0f, 0.0f);
 }
 
-// ------------------------------------------------------------ poses
-
-Math::Point2D DynamicObject::PlacePoint(const Math::Point2D& local, const Math::Point2D& at, float angle) const
-{
-    const Math::Point2D rotated = Poses::Apply(angle, Math::Vector2D(0.0f, 0.0f), local - offset);
-    return rotated + at + offset;
-}
-
 // ------------------------------------------------------------ the step
 
 void DynamicObject::UpdateMotion()

@@ -86,9 +86,6 @@ public:
     Math::Point2D GetPosition() const { return position; }
     Math::Point2D GetOldPosition() const { return oldPosition; }
     float GetOrientation() const { return orientation; }
-    float GetOldOrientation() const { return oldOrientation; }
-    std::int32_t GetIndex() const { return index; }
-    bool IsMoving() const { return moving != 0; }
     // Whether the object takes part in the current step: it has a frame.
     bool IsActive() const { return currentFrame != nullptr; }
 
@@ -96,8 +93,6 @@ public:
     Math::Point2D TransformPointAtTime(const Math::Point2D& local, float t) const;
     Math::Point2D MovePointByTime(const Math::Point2D& local, float t) const;
     Math::Point2D MovePointBackByTime(const Math::Point2D& local, float t) const;
-    // Places a local point at a pose by the placing rule (with the offset).
-    Math::Point2D PlacePoint(const Math::Point2D& local, const Math::Point2D& at, float angle) const;
 
     // Step operations, called by the layer.
     void UpdateMotion();

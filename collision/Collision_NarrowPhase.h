@@ -147,7 +147,6 @@ public:
 
     SHAPE_C& Entry();
     float* Fraction() const { return fraction; }
-    bool IsWritten() const { return written; }
 
     // The crossing and resting rules: true when the caller is to write the
     // entry (an earlier fraction empties the record, an equal one commits

@@ -63,7 +63,6 @@ int PushCircle(lua_State* state, Math::Circle2D* circle);
 // Copies that live as long as the script value holds them.
 int PushRectangleCopy(lua_State* state, const MarrowRect& rectangle);
 int PushLineSegmentCopy(lua_State* state, const Math::LineSegment2D& segment);
-int PushCircleCopy(lua_State* state, const Math::Circle2D& circle);
 
 // Property accessors shared by the shape classes: push the member object, or
 // copy the segment or circle held by the userdata at index 3 into it.

@@ -606,12 +606,6 @@ int PushLineSegmentCopy(lua_State* state, const Math::LineSegment2D& segment)
     return 1;
 }
 
-int PushCircleCopy(lua_State* state, const Math::Circle2D& circle)
-{
-    Math::PushCopyToScript(state, circle, "Circle2D");
-    return 1;
-}
-
 int GetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member)
 {
     PushLineSegment(state, member);

@@ -157,9 +157,4 @@ void StaticCollisionLineSegment::ResetIdCounter()
     lineSegmentIdCounter = 1;
 }
 
-std::int32_t StaticCollisionLineSegment::GetIdCounter()
-{
-    return lineSegmentIdCounter;
-}
-
 } // namespace Collision2D

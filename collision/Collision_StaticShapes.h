@@ -107,7 +107,6 @@ public:
     bool Load(Core::File& file);
 
     static void ResetIdCounter();
-    static std::int32_t GetIdCounter();
 
     std::unique_ptr<Math::LineSegment2D> lineSegment;
 };

@@ -105,11 +105,6 @@ void TileMap::ResetIdCounter()
     tileMapIdCounter = 1;
 }
 
-std::int32_t TileMap::GetIdCounter()
-{
-    return tileMapIdCounter;
-}
-
 // Points every cell at the tile of its index in this map's own tile array.
 void TileMap::RelinkCells()
 {

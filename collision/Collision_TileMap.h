@@ -82,14 +82,12 @@ public:
     void SetPosition(const Math::Point2D& point) { origin = point - offset; }
     void SetOffset(const Math::Vector2D& newOffset);
     void SetZCollision(std::uint8_t value) { z = value; }
-    std::uint8_t GetZCollision() const { return z; }
     bool IsCellInside(std::int32_t column, std::int32_t row) const;
     bool GetCellUsed(std::int32_t column, std::int32_t row) const;
     void GetBoundingRectangle(MarrowRect& rectangle) const { rectangle = localBoundingRectangle; }
     void SetBoundingRectangle(const MarrowRect& rectangle) { localBoundingRectangle = rectangle; }
     MarrowRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
     Cell* GetCell(std::int32_t column, std::int32_t row);
-    std::int32_t GetId() const { return id; }
 
     // Animates the tiles and moves the current rectangle with the origin.
     void Update(float dt);
@@ -120,7 +118,6 @@ public:
     bool Load(Core::File& file);
 
     static void ResetIdCounter();
-    static std::int32_t GetIdCounter();
 
     std::vector<Tile> tiles;
     MarrowRect currentBoundingRectangle{0.0f, 0.0f, 0.0f, 0.0f};

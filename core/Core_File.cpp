@@ -103,7 +103,6 @@ namespace Core
 
     Object* File::ReadObject()
     {
-        lastReadWasNew = false;
         if (readError)
             return nullptr;
         uint8_t present = 0;
@@ -141,7 +140,6 @@ namespace Core
         ++readDepth;
         object->Load(*this);
         --readDepth;
-        lastReadWasNew = true;
         return object;
     }
 

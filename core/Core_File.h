@@ -71,10 +71,6 @@ namespace Core
             return Read(&value, sizeof(T));
         }
 
-        // True when the last ReadObject created its object (false for null and
-        // back-references).
-        bool WasLastReadNew() const noexcept { return lastReadWasNew; }
-
         // Sticky: set by a failed read or a bad length, count or class name.
         bool HasReadError() const noexcept { return readError; }
         void SetReadError() noexcept { readError = true; }
@@ -110,7 +106,6 @@ namespace Core
         uint32_t lastId = 0;
         int readDepth = 0;
         bool readError = false;
-        bool lastReadWasNew = false;
     };
 
     // A file on disk, binary. Mode 0 reads, mode 1 writes (created or

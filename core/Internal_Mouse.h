@@ -57,7 +57,6 @@ public:
     // Registers the table under ScriptName in the script's registry.
     static void RegisterScriptTable(lua_State* state);
 
-    int GetMode() const { return mode; }
     bool IsWaitingForRelease() const { return waitForRelease; }
 
 private:

@@ -25,11 +25,6 @@ namespace Math
         return this->*kElements[3 * row + column];
     }
 
-    void Matrix3x3::Set(int row, int column, float value)
-    {
-        this->*kElements[3 * row + column] = value;
-    }
-
     Matrix3x3 Matrix3x3::operator*(const Matrix3x3& o) const
     {
         Matrix3x3 r;

@@ -26,9 +26,7 @@ namespace Math
 
         // Element by row and column (0 to 2).
         float Get(int row, int column) const;
-        void Set(int row, int column, float value);
 
-        static Matrix3x3 MakeIdentity() { return {}; }
         static Matrix3x3 MakeTranslation(float tx, float ty);
         static Matrix3x3 MakeTranslationFromVector(const Vector2D& v);
         // Counter-clockwise with y up.

@@ -311,5 +311,4 @@ namespace PAL
 
     uint16_t HostToNetwork16(uint16_t value) { return htons(value); }
     uint16_t NetworkToHost16(uint16_t value) { return ntohs(value); }
-    uint32_t HostToNetwork32(uint32_t value) { return htonl(value); }
 }

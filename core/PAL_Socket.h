@@ -101,5 +101,4 @@ namespace PAL
     void FormatIPv4(uint32_t address, char* text, size_t size);
     uint16_t HostToNetwork16(uint16_t value);
     uint16_t NetworkToHost16(uint16_t value);
-    uint32_t HostToNetwork32(uint32_t value);
 }

@@ -108,7 +108,6 @@ namespace PAL
 
         // Number of 1 ms waits for running threads when the manager ends.
         void SetStopWait(int waits) { stopWait = waits; }
-        int GetStopWait() const { return stopWait; }
 
     private:
         static void* ThreadMain(void* record);

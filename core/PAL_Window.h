@@ -38,10 +38,6 @@ public:
     void SetResizable(bool on);
     void SetMaximizeBox(bool on);
     bool HasBorder() const { return border; }
-    bool IsResizable() const { return resizable; }
-    bool HasMaximizeBox() const { return maximizeBox; }
-    bool HasMinimizeBox() const { return minimizeBox; }
-    bool HasCaption() const { return caption; }
     // What the window shows now: caption (decorations) and sizing frame.
     bool ShowsCaption() const;
     bool ShowsSizingFrame() const;

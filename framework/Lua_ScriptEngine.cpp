@@ -193,11 +193,6 @@ void LuaScript::SetMasterState(lua_State* state)
     masterState = state;
 }
 
-lua_State* LuaScript::GetMasterState()
-{
-    return masterState;
-}
-
 // The value-table constructors the host calls; each table names its class.
 static const char* const valueConstructors = R"(
 function CreatePoint() return { className = "Point2D", X = 0, Y = 0 } end

@@ -34,7 +34,6 @@ class LuaScript : public Core::Object
 public:
     // The master state is the application's; the host only reads it.
     static void SetMasterState(lua_State* state);
-    static lua_State* GetMasterState();
     // A new master state with the base, table, string and math libraries,
     // "CreatePoint", "CreateVector" and "CreateColor", and the game-object,
     // text, camera, ray, line, keyboard and mouse tables registered. The caller closes it (lua_close)
@@ -69,7 +68,6 @@ public:
 
     lua_State* GetThread() const { return thread; }
     const Core::String& GetFileName() const { return fileName; }
-    const uint8_t* GetChunkBytes() const { return chunkBytes.data(); }
     uint32_t GetChunkSize() const { return static_cast<uint32_t>(chunkBytes.size()); }
 
     // Pushes the object with its own PushToScript and stores it as a global

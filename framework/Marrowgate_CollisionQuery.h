@@ -32,7 +32,6 @@ namespace Marrowgate
         explicit CollisionQuery(Collision2D::CollisionResults* results) : results(results) {}
 
         bool HasResults() const { return results != nullptr; }
-        Collision2D::CollisionResults* GetResults() const { return results; }
 
         // Geometry hits when geometry is set, else bounding-rectangle hits.
         int32_t GetNumberOfCollidedSprites(bool geometry) const;

@@ -116,7 +116,6 @@ namespace Marrowgate
         Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
         Audio::SoundEngine* GetSoundEngine() const { return soundEngine; }
         MarrowNet* GetNetworkEngine() const { return network; }
-        GUI::HUD* GetHUD() const { return hud; }
         const Core::SmartPtr<Engine::SceneGraph>& GetSceneGraph() const { return sceneGraph; }
         const Core::SmartPtr<LevelFactory>& GetLevelFactory() const { return levelFactory; }
         Level* GetCurrentLevel() const { return currentLevel.Get(); }
@@ -205,10 +204,6 @@ namespace Marrowgate
 
         // Objects handed over by a script; deleted at shut-down.
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
-
-        // The time step of the next frame in milliseconds (the last frame's
-        // measured duration).
-        double GetLastFrameDuration() const { return lastFrameDuration; }
 
     protected:
         // The steps of the frame, in the order Update runs them.

@@ -159,7 +159,6 @@ namespace Marrowgate
         NetObjectID* GetNetworkOwner() const { return networkOwner; }
         // Takes ownership; null clears it.
         void SetNetworkOwner(NetObjectID* owner);
-        MarrowComponentManager* GetNetworkComponent() const { return networkComponent; }
         void SetNetworkStream(Core::File* stream) { networkStream = stream; }
         Core::File* GetNetworkStream() const { return networkStream; }
         const Core::String& GetNetworkName() const { return networkName; }
@@ -169,15 +168,10 @@ namespace Marrowgate
 
         // Script.
         bool HasScript() const { return hasScript != 0; }
-        bool IsScriptStarted() const { return scriptStarted != 0; }
-        bool IsScriptCloned() const { return scriptCloned != 0; }
-        const Core::String& GetScriptName() const { return scriptName; }
         void SetScriptName(const Core::String& value) { scriptName = value; }
         void StartScript(bool skipConstructor);
         // Hands an object to this one (deleted, saved and cloned with it).
         void AddManagedObject(GameObject* object, const Core::String& objectName);
-        const std::vector<GameObject*>& GetManagedObjects() const { return managedObjects; }
-        const std::vector<Core::String>& GetManagedObjectNames() const { return managedObjectNames; }
 
         // Collision attachment. The collision engine owns the object once it
         // has been registered.

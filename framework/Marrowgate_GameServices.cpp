@@ -201,18 +201,6 @@ namespace Marrowgate
             return network != nullptr ? network->FindNetworkPrototype(networkName) : nullptr;
         }
 
-        void RemoveAllNetworkObjects(MarrowNet* network)
-        {
-            if (network != nullptr)
-                network->RemoveAllNetworkObjects();
-        }
-
-        void ListenForSessions(MarrowNet* network)
-        {
-            if (network != nullptr)
-                network->ListenForSessions();
-        }
-
         void CollectOwnSessions(MarrowNet* network, std::vector<std::shared_ptr<MarrowBroadcast>>& sessions)
         {
             sessions.clear();
@@ -275,8 +263,6 @@ namespace Marrowgate
         {
             return LuaBinding::ToObject<MarrowBroadcast>(state, index, {"MarrowBroadcast"});
         }
-
-        int32_t GetMessageKind(const NetMessage* message) { return message != nullptr ? message->kind : -1; }
 
         void DispatchMessage(NetMessage* message, bool& result)
         {

@@ -89,8 +89,6 @@ namespace Marrowgate
         bool SendCreateObject(MarrowNet* network, GameObject* object, uint32_t layerIndex, NetObjectID* owner);
         bool SendRemoveObject(MarrowNet* network, GameObject* object);
         GameObject* FindNetworkPrototype(MarrowNet* network, const Core::String& networkName);
-        void RemoveAllNetworkObjects(MarrowNet* network);
-        void ListenForSessions(MarrowNet* network);
         // Empties sessions, then adds a copy of each found session whose
         // game name is the network's own.
         void CollectOwnSessions(MarrowNet* network, std::vector<std::shared_ptr<MarrowBroadcast>>& sessions);
@@ -112,8 +110,7 @@ namespace Marrowgate
         // is a player's value at all (one that holds null included).
         MarrowPlayer* ToNetworkPlayer(lua_State* state, int index, bool& isPlayer);
         MarrowBroadcast* ToNetworkSession(lua_State* state, int index);
-        // The message's parts, for the game's message callback.
-        int32_t GetMessageKind(const NetMessage* message);
+        // The game's message callback.
         void DispatchMessage(NetMessage* message, bool& result);
     }
 }

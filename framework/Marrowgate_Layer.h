@@ -88,7 +88,6 @@ namespace Marrowgate
         // The committed object of that id, or null.
         GameObject* FindGameObjectById(uint32_t id) const;
         std::size_t GetPendingAdditionsCount() const { return pendingAdditions.size(); }
-        std::size_t GetPendingRemovalsCount() const { return pendingRemovals.size(); }
         // Whether the name index knows the name (also with an empty list).
         bool HasNameEntry(const Core::String& objectName) const { return objectsByName.count(objectName) != 0; }
 
@@ -113,10 +112,7 @@ namespace Marrowgate
         bool GetVisibleCollisionData() const { return collisionDataVisible; }
         void SetCollisionDataColor(const Math::Color& colour);
         const Math::Color& GetCollisionDataColor() const { return collisionDataColor; }
-        void SetVisibleLayerPartition(bool on) { layerPartitionVisible = on; }
-        bool GetVisibleLayerPartition() const { return layerPartitionVisible; }
         void SetLayerPartitionColor(const Math::Color& colour);
-        const Math::Color& GetLayerPartitionColor() const { return layerPartitionColor; }
         std::size_t GetStaticLineObjectsCount() const { return staticLineObjects.size(); }
         std::size_t GetStaticCircleObjectsCount() const { return staticCircleObjects.size(); }
 

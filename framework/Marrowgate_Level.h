@@ -64,7 +64,6 @@ namespace Marrowgate
         void SetJukeBox(Core::Object* value) { jukeBox = value; }
         Core::Object* GetJukeBox() const { return jukeBox.Get(); }
         void SetScriptFileName(const Core::String& value) { scriptFileName = value; }
-        const Core::String& GetScriptFileName() const { return scriptFileName; }
         void RunScript();
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
 

@@ -15,11 +15,6 @@ namespace Marrowgate
             return new NetObjectID(ownerPlayerId, objectId);
         }
 
-        NetObjectID* CopyOwner(const NetObjectID* owner)
-        {
-            return owner != nullptr ? new NetObjectID(*owner) : nullptr;
-        }
-
         void DeleteOwner(NetObjectID* owner)
         {
             delete owner;

@@ -16,7 +16,6 @@ namespace Marrowgate
     {
         // A new identity {owner player id, object id}, or null.
         NetObjectID* MakeOwner(uint32_t ownerPlayerId, uint32_t objectId);
-        NetObjectID* CopyOwner(const NetObjectID* owner);
         void DeleteOwner(NetObjectID* owner);
         uint32_t GetOwnerPlayerId(const NetObjectID* owner);
         uint32_t GetOwnerObjectId(const NetObjectID* owner);

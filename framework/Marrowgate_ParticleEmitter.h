@@ -40,8 +40,6 @@ namespace Marrowgate
         virtual void Update(float dt);
 
         void SetScriptName(const Core::String& value) { scriptName = value; }
-        const Core::String& GetScriptName() const { return scriptName; }
-        bool HasScript() const { return hasScript != 0; }
         void RunScript();
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
 

@@ -36,8 +36,6 @@ namespace Marrowgate
         bool IsHUDObject() const;
         void SetUseLocalCoordinates(bool on);
         bool GetUseLocalCoordinates() const { return useLocalCoordinates != 0; }
-        float GetBoundingSize() const { return boundingSize; }
-        uint32_t GetParticleCount() const { return particleCount; }
         bool IsInViewport(Viewport* viewport) const;
 
         const Core::SmartPtr<Engine::ParticleSystem>& GetEngineSystem() const { return engineSystem; }

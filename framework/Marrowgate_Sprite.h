@@ -92,9 +92,7 @@ namespace Marrowgate
         void SetBoundingRectangleColor(const Math::Color& colour) { boundingRectangleColor = colour; }
         const Math::Color& GetBoundingRectangleColor() const { return boundingRectangleColor; }
         const std::vector<Line*>& GetCollisionLines() const { return collisionLines; }
-        const std::vector<Circle*>& GetCollisionCircles() const { return collisionCircles; }
         uint32_t GetCollisionLineCount() const { return collisionLineCount; }
-        uint32_t GetCollisionCircleCount() const { return collisionCircleCount; }
         Line* GetBoundingRectangleLine(int edge) const { return boundingRectangleLines[static_cast<std::size_t>(edge)]; }
 
         // The ids of the objects hit in the last collision step, and back

@@ -27,7 +27,6 @@ namespace Marrowgate
 
         const Core::SmartPtr<Engine::SpriteAnimation>& GetEngineAnimation() const { return engineAnimation; }
         const std::vector<Engine::SpriteFrame>& GetFrames() const { return frames; }
-        const Core::String& GetTextureFileName() const { return textureFileName; }
         int GetCellWidth() const { return cellWidth; }
         int GetCellHeight() const { return cellHeight; }
 

@@ -56,7 +56,6 @@ namespace Marrowgate
         void SetPosition(int32_t x, int32_t y);
         void SetWidth(int32_t width);
         void SetHeight(int32_t height);
-        const Core::SmartPtr<Engine::Viewport>& GetEngineViewport() const { return engineViewport; }
 
         // Draws the scene graph through the camera; nothing without a camera.
         void Render(float dt);

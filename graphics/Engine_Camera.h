@@ -32,8 +32,6 @@ namespace Engine
 
         void SetFieldOfView(float degrees) { fieldOfView = degrees; }
         float GetFieldOfView() const { return fieldOfView; }
-        float GetNearPlane() const { return nearPlane; }
-        float GetFarPlane() const { return farPlane; }
         void ShowFrustum(bool show) { showFrustum = show; }
 
         // Sets the renderer's projection and view for a viewport of this size,

@@ -14,7 +14,6 @@ namespace Engine
     public:
         virtual void Update(float dt) { (void)dt; }
         void SetOwner(Node* node) { owner = node; }
-        Node* GetOwner() const { return owner; }
 
     protected:
         Node* owner = nullptr;  // not counted

@@ -57,7 +57,6 @@ namespace Engine
         int GetSize() const override { return static_cast<int>(sizeof(Lines)); }
 
         void AddLine(const Math::Vector3D& a, const Math::Vector3D& b);
-        std::size_t GetLinesCount() const { return points.size() / 2; }
         // Writes are ignored and reads give null for a segment that does not exist.
         void SetLineStart(std::size_t i, const Math::Vector3D& v);
         void SetLineEnd(std::size_t i, const Math::Vector3D& v);

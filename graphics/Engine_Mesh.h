@@ -65,7 +65,6 @@ namespace Engine
         void Clear();
 
         void SetPrimitive(Renderer::PrimitiveType type) { primitive = type; }
-        Renderer::PrimitiveType GetPrimitive() const { return primitive; }
 
         // Hands the non-empty arrays and the primitive to the renderer.
         void BindArrays(Renderer::IRenderer& renderer) const;

@@ -58,17 +58,10 @@ namespace Engine
         void SetVisible(bool on, bool recursive);
         bool IsVisible() const { return visible; }
         void ShowBoundingVolume(bool show, bool recursive);
-        bool IsBoundingVolumeShown() const { return showBoundingVolume; }
         void SetHudObject(bool on) { hudObject = on; }
         bool IsHudObject() const { return hudObject; }
-        void SetMergeBoundsIntoParent(bool on) { mergeBoundsIntoParent = on; }
         Node* GetParent() const { return parent; }
-        void SetParent(Node* node) { parent = node; }
-        NodeBounds& GetBounds() { return bounds; }
-        const NodeBounds& GetBounds() const { return bounds; }
         void AddController(const Core::SmartPtr<Controller>& controller);
-        const Math::Matrix4x4& GetWorldMatrixReference() const { return worldMatrix; }
-        void SetWorldMatrix(const Math::Matrix4x4& matrix) { worldMatrix = matrix; }
 
         Math::Matrix4x4 worldMatrix;
         Node* parent = nullptr;  // the owning group; not counted

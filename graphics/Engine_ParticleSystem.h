@@ -42,7 +42,6 @@ namespace Engine
         // A box of side size centred on the origin, one unit deep.
         void SetBoundingSize(float size);
         void SetUseLocalCoordinates(bool on) { useLocalCoordinates = on; }
-        bool GetUseLocalCoordinates() const { return useLocalCoordinates; }
         void SetBlendFactors(int source, int destination)
         {
             sourceBlend = source;

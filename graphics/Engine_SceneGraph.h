@@ -41,10 +41,8 @@ namespace Engine
         void ClearScreen(const Math::Color& colour);
 
         RenderQueue& GetRenderQueue() { return renderQueue; }
-        Renderer::IRenderer* GetRenderer() const { return renderer; }
         void SetViewportCount(int count) { viewportCount = count; }
         void SetViewportIndex(int index) { viewportIndex = index; }
-        const Math::Frustum& GetFrustum() const { return frustum; }
 
         // The graph being updated or rendered (null when none exists).
         static SceneGraph* GetCurrentSceneGraph();

@@ -44,7 +44,6 @@ namespace Engine
         void SetOpacity(float value) { opacity = value; }
         float GetOpacity() const { return opacity; }
         const Core::SmartPtr<Mesh>& GetMesh() const { return mesh; }
-        const Core::SmartPtr<Renderer::Effect>& GetEffect() const { return effect; }
 
         // Rebuilds the mesh from the text and the font; returns the extent of
         // the printing characters' quads (min x, min y, max x, max y).

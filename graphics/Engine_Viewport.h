@@ -27,7 +27,6 @@ namespace Engine
         // The picture of that file, without mipmaps.
         void SetBackground(const Core::String& imageFile);
         void SetBackgroundTexture(const Core::SmartPtr<Renderer::ITexture>& texture) { background = texture; }
-        const Core::SmartPtr<Renderer::ITexture>& GetBackground() const { return background; }
 
         // Viewport and scissor to this rectangle; the old ones are kept for End.
         void Begin(Renderer::IRenderer& renderer);
@@ -36,11 +35,6 @@ namespace Engine
         void Clear(Renderer::IRenderer& renderer);
         // Queues the background over the whole rectangle.
         void DrawBackground();
-
-        int GetX() const { return x; }
-        int GetY() const { return y; }
-        int GetWidth() const { return width; }
-        int GetHeight() const { return height; }
 
         int x;
         int y;

@@ -153,11 +153,9 @@ public:
 
     // What the probe found (GetCapabilities answers the defaults).
     const Capabilities& GetProbedCapabilities() const { return capabilities; }
-    int GetActiveTextureUnit() const { return activeTextureUnit; }
     bool HasGLExtension(const char* name) const;
     // Runs and empties the raster-command queue (SwapBuffers does it first).
     void FlushRasterCommands();
-    const std::vector<Core::String>& GetGLExtensions() const { return glExtensions; }
 
 private:
     static constexpr int TextureSlotCount = 32;

@@ -67,9 +67,6 @@ namespace Engine
 
         const Core::SmartPtr<Renderer::Effect>& GetSpriteEffect() const { return spriteEffect; }
         const Core::SmartPtr<Renderer::Effect>& GetParticleEffect() const { return particleEffect; }
-        const Core::SmartPtr<Renderer::Effect>& GetLineEffect() const { return lineEffect; }
-        const Core::SmartPtr<Renderer::Effect>& GetPointEffect() const { return pointEffect; }
-        const Core::SmartPtr<Renderer::Effect>& GetTextContextEffect() const { return textContextEffect; }
         const Core::SmartPtr<Mesh>& GetUnitQuad() const { return unitQuad; }
 
         // Whether the current scene graph's pass is that of its last viewport.

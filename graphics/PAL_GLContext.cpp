@@ -74,19 +74,9 @@ bool SetGLSwapInterval(int interval)
     return SDL_GL_SetSwapInterval(interval) == 0;
 }
 
-int GetGLSwapInterval()
-{
-    return SDL_GL_GetSwapInterval();
-}
-
 void* GetGLProcAddress(const char* name)
 {
     return SDL_GL_GetProcAddress(name);
-}
-
-const char* GetGLError()
-{
-    return SDL_GetError();
 }
 
 void* CreateProbeWindow()

@@ -33,7 +33,7 @@ struct GLFormat {
 // profile, double buffer, the given colour, depth, stencil and multisampling.
 void SetGLAttributes(const GLAttributes& attributes);
 
-// A context on the window, made current; null on failure (see GetGLError).
+// A context on the window, made current; null on failure.
 void* CreateGLContext(void* window);
 bool MakeGLContextCurrent(void* window, void* context);
 void DeleteGLContext(void* context);
@@ -41,16 +41,12 @@ GLFormat GetCurrentGLFormat();
 
 void SwapGLWindow(void* window);
 
-// Swap control: whether the platform lets us set the swap interval, and the
-// interval itself. Both need a current context.
+// Swap control: whether the platform lets us set the swap interval. It
+// needs a current context.
 bool SetGLSwapInterval(int interval);
-int GetGLSwapInterval();
 
 // The address of a GL entry point in the current context, or null.
 void* GetGLProcAddress(const char* name);
-
-// The platform's text for the last failure.
-const char* GetGLError();
 
 // A hidden 100 x 100 window able to carry a GL context, for probing the
 // driver before the real window exists. Null on failure.

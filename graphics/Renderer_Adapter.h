@@ -55,14 +55,10 @@ public:
     void SetFullScreenMode(bool on);
     bool IsDisplayModeChanged() const { return displayModeChanged; }
 
-    const DisplayModes& GetDisplayModes() const { return displayModes; }
     const DisplayMode& GetDesktopMode() const { return desktopMode; }
     bool HasSwapControl() const { return swapControl; }
-    bool HasMultisample() const { return multisample; }
     const std::vector<PixelFormat>& GetPixelFormats() const { return pixelFormats; }
     const std::vector<int32_t>& GetSampleCounts() const { return sampleCounts; }
-    // The GL extensions of the probe context.
-    const std::vector<Core::String>& GetExtensions() const { return extensions; }
 
 private:
     void Probe();

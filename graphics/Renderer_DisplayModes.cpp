@@ -2,8 +2,6 @@
 
 #include "PAL_DisplayModes.h"
 
-#include <algorithm>
-
 namespace Renderer {
 
 static DisplayMode FromVideoMode(const PAL::VideoMode& mode)
@@ -101,11 +99,6 @@ bool DisplayModes::FindBestMode(const DisplayMode& requested, DisplayMode& found
         }
     }
     return false;
-}
-
-bool DisplayModes::Contains(const DisplayMode& mode) const
-{
-    return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
 
 } // namespace Renderer

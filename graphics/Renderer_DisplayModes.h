@@ -31,7 +31,6 @@ public:
     // The mode the display runs in now; all 0 when it cannot be read.
     static DisplayMode GetCurrentDisplayMode();
 
-    const std::vector<DisplayMode>& GetModes() const { return modes; }
     std::vector<int32_t> GetColorDepths() const;
     std::vector<Resolution> GetResolutions(int32_t colorBits) const;
     std::vector<int32_t> GetRefreshRates(int32_t colorBits, Resolution resolution) const;
@@ -43,8 +42,6 @@ public:
     // smaller than the request in either dimension is never chosen: false
     // when none is large enough.
     bool FindBestMode(const DisplayMode& requested, DisplayMode& found) const;
-
-    bool Contains(const DisplayMode& mode) const;
 
 private:
     void BuildIndex();

@@ -21,11 +21,7 @@ public:
     // keeps the current one) and loads the extension entry points.
     bool MakeCurrent(PAL::Window* newWindow);
 
-    PAL::Window* GetWindow() const { return window; }
     void* GetNativeWindow() const;
-    int32_t GetPixelFormatIndex() const { return pixelFormatIndex; }
-    const std::vector<Core::String>& GetGLExtensions() const { return glExtensions; }
-    const std::vector<Core::String>& GetPlatformExtensions() const { return platformExtensions; }
 
 private:
     PAL::Window* window = nullptr;

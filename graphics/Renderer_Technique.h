@@ -32,7 +32,6 @@ namespace Renderer
 
         void AddPass(const Core::SmartPtr<Pass>& pass);
         const Core::SmartPtr<Pass>& GetPass(int index) const { return passes[static_cast<std::size_t>(index)]; }
-        std::size_t GetPassesCount() const { return passes.size(); }
 
         // One reset clone per kind used by any pass; call after the last AddPass.
         void BuildRestoreStates();

@@ -137,12 +137,8 @@ namespace GUI
         Control* GetParent() const { return parent; }
         const ControlList& GetChildren() const { return children; }
         const ControlList& GetTabStops() const { return tabStops; }
-        const ControlList& GetPendingRemovals() const { return pendingRemovals; }
-        Control* GetLastAddedChild() const { return lastAddedChild; }
-        Control* GetActiveChild() const { return activeChild; }
         // Moved to the end of the children at the next update.
         void SetFrontChild(Control* child) { frontChild = child; }
-        Control* GetFrontChild() const { return frontChild.Get(); }
         bool IsAncestorOf(const Control* control) const;
         Control* GetTopLevelControl();
 
@@ -164,7 +160,6 @@ namespace GUI
         const NRectangle& GetVisibleRectangle() const { return visibleRectangle; }
         const NRectangle& GetVisibleClientRectangle() const { return visibleClientRectangle; }
         void SetClipMode(int32_t mode) { clipMode = mode; }
-        int32_t GetClipMode() const { return clipMode; }
 
         // ---- properties
         bool IsEnabledInHierarchy() const;
@@ -178,8 +173,6 @@ namespace GUI
         void SetTextModulationColor(const Math::Color& colour) { textModulationColor = colour; }
         const Math::Color& GetTextModulationColor() const { return textModulationColor; }
         float GetOpacity() const { return opacity; }
-        bool IsVisible() const { return visible; }
-        bool IsEnabled() const { return enabled; }
         bool IsTabStop() const { return tabStop; }
         bool IsFocused() const { return focused; }
         int32_t GetTabIndex() const { return tabIndex; }
@@ -188,27 +181,15 @@ namespace GUI
         void SetEnterClicks(bool on) { enterClicks = on; }
         const Core::String& GetFontName() const { return fontName; }
         const Core::SmartPtr<Engine::BitmapFont>& GetFont() const { return font; }
-        const Core::SmartPtr<Cursor>& GetCursor() const { return cursor; }
         void SetCursor(const Core::SmartPtr<Cursor>& value) { cursor = value; }
         const Core::SmartPtr<Engine::StringRenderContext>& GetTextContext() const { return textContext; }
         // Held: the object lives as long as the control refers to it.
         void SetUserData(Core::Object* object) { userData = object; }
         Core::Object* GetUserData() const { return userData.Get(); }
         void SetFocusThroughParent(bool on) { focusThroughParent = on; }
-        bool IsFocusThroughParent() const { return focusThroughParent; }
-        void SetDoubleClickTimes(float minimum, float maximum)
-        {
-            doubleClickMinTime = minimum;
-            doubleClickMaxTime = maximum;
-        }
 
         // ---- input state
-        bool IsEntered() const { return entered; }
-        bool IsPressed() const { return pressed; }
-        bool IsClickPending() const { return clickPending; }
-        const Math::Vector2D& GetMousePosition() const { return mousePosition; }
         int32_t GetCurrentTabStop() const { return currentTabStop; }
-        int32_t GetPreviousTabStop() const { return previousTabStop; }
         // A modal form is set and is neither this control nor its parent.
         bool IsBlocked() const;
 

@@ -78,19 +78,14 @@ namespace GUI
         bool IsLoaded() const { return loadResult == SkinLoadResult::Ok; }
         const Core::String& GetName() const { return name; }
         const TRectangle& GetSlice(int index) const { return slices[index]; }
-        float GetBorder(Border border) const { return borders[border]; }
         uint32_t GetStateIndex() const { return stateIndex; }
         std::size_t GetStatesCount() const { return states.size(); }
-        const GuiImageState& GetStateRecord(std::size_t index) const { return states[index]; }
-        const Core::SmartPtr<Renderer::ITexture>& GetTexture() const { return texture; }
         const Core::SmartPtr<ImageRenderContext>& GetContext(int index) const { return contexts[index]; }
         bool IsVisible() const { return visible; }
         bool IsDirty() const { return dirty; }
         float GetWidth() const { return width; }
         float GetHeight() const { return height; }
-        float GetDepth() const { return depth; }
         const Math::Point2D& GetPosition() const { return position; }
-        const Math::Color& GetModulationColor() const { return colour; }
 
     private:
         // Reads the skin's states and picture; the image keeps no state

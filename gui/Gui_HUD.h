@@ -89,7 +89,6 @@ namespace GUI
         void SetSelectedControl(Control* control) { selectedControl = control; }
         Control* GetCapturedControl() const { return capturedControl; }
         Control* GetHoveredControl() const { return hoveredControl; }
-        Control* GetFrontControl() const { return frontControl; }
         void SetFrontControl(Control* control) { frontControl = control; }
         Control* GetModalForm() const { return modalForm; }
         // Front, active and modal control at once; the focus stays.
@@ -112,7 +111,6 @@ namespace GUI
         const ControlList& GetControls() const { return controls; }
         const ControlList& GetDestroyedControls() const { return destroyedControls; }
         const std::vector<Control*>& GetAttachedControls() const { return attachedControls; }
-        const ControlList& GetDestroyQueue() const { return destroyQueue; }
         Graphics& GetGraphics() { return *graphics; }
         CursorManager* GetCursorManager() const { return cursorManager.Get(); }
         Cursor* GetDefaultCursor() const { return defaultCursor.Get(); }

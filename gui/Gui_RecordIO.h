@@ -52,8 +52,6 @@ namespace GUI
 
             // Every object this reader created, held.
             const std::vector<Core::SmartPtr<Core::Object>>& GetCreated() const { return created; }
-            // Lets go of them: those nothing else holds are destroyed.
-            void ReleaseCreated() { created.clear(); }
 
         private:
             Core::File& source;

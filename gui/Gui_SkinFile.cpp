@@ -54,22 +54,4 @@ namespace GUI
         if (!states.empty())
             file.Write(states.data(), states.size() * sizeof(GuiImageState));
     }
-
-    const char* ToString(SkinLoadResult result)
-    {
-        switch (result)
-        {
-        case SkinLoadResult::Ok:
-            return "ok";
-        case SkinLoadResult::Missing:
-            return "missing";
-        case SkinLoadResult::Empty:
-            return "empty";
-        case SkinLoadResult::Malformed:
-            return "malformed";
-        case SkinLoadResult::PictureUnreadable:
-            return "picture unreadable";
-        }
-        return "unknown";
-    }
 }

@@ -49,6 +49,4 @@ namespace GUI
 
     // The writer, for tests and tools: count, then the records.
     void WriteSkinStates(Core::File& file, const std::vector<GuiImageState>& states);
-
-    const char* ToString(SkinLoadResult result);
 }

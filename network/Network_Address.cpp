@@ -2,11 +2,6 @@
 
 namespace Network
 {
-    SocketAddress::SocketAddress(const char* name, int port)
-    {
-        MakeSocketAddress(name, port, *this);
-    }
-
     uint16_t SocketAddress::GetPort() const
     {
         return PAL::NetworkToHost16(address.port);

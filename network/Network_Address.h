@@ -16,8 +16,6 @@ namespace Network
         Core::String text;            // the dotted quad, or the name it was made from
 
         SocketAddress() = default;
-        // Through MakeSocketAddress; an invalid port leaves port 0.
-        SocketAddress(const char* name, int port);
 
         uint16_t GetPort() const;  // host order
         uint32_t GetIPv4() const { return address.address; }

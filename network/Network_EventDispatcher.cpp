@@ -94,15 +94,6 @@ namespace Network
             event.entry->queuedBytes.fetch_sub(cost);
     }
 
-    size_t EventDispatcher::GetQueueLength()
-    {
-        if (queueMutex == nullptr || !threads->Lock(queueMutex))
-            return 0;
-        const size_t length = queue.size();
-        threads->Unlock(queueMutex);
-        return length;
-    }
-
     // The oldest event leaves the queue under the queue mutex and is
     // dispatched after it is released: a callback may send or close, which
     // takes the session's table lock, and the worker appends while it holds

@@ -53,8 +53,6 @@ namespace Network
         void Stop();
         void Release();
 
-        int GetMode() const { return mode; }
-        size_t GetQueueLength();
         // What the queued events hold, each counted as EventCost.
         size_t GetQueuedBytes() const { return queuedBytes.load(); }
         // What one event holds while it waits: its record and its frame.

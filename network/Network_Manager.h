@@ -17,7 +17,6 @@ namespace Network
 
         // False when already started.
         bool Startup();
-        bool IsStarted() const { return started; }
 
         // A started session, or null when it cannot start.
         Marrow_Session* CreateSession(const Core::String& name, const Core::String& password, bool hasPassword,

@@ -55,7 +55,6 @@ namespace Marrowgate
         bool IsServer() const { return IsActive() && server; }
         bool IsNetworkGame() const;
         bool IsHosting() const { return hosting; }
-        bool IsJoined() const { return joined; }
 
         // Settings: the game's identifier carried in adverts, the objects'
         // world, and the address that stands in for the machine's own.
@@ -107,7 +106,6 @@ namespace Marrowgate
         void RemoveAllNetworkObjects();
         void RemoveNetObjectsControlledBy(MarrowPlayer* player);
         size_t GetNetworkObjectCount() const { return networkObjects.size(); }
-        size_t GetPrototypeCount() const { return prototypes.size(); }
 
         // Sessions found by their adverts.
         const std::vector<MarrowBroadcast>& GetFoundSessions() const { return foundSessions; }

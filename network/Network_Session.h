@@ -65,7 +65,6 @@ namespace Network
                    SessionCallback callback, int priority, bool threaded, uint32_t maxThreads, uint32_t idleMs,
                    uint32_t workerIntervalMs, const char* hostAddress = nullptr);
         bool Stop();
-        bool IsStarted() const { return started; }
 
         SocketEntry* CreateSocket(int32_t key, int type, const SocketAddress& bindAddress, uint32_t modeFlags,
                                   uint32_t optionBits);
@@ -128,12 +127,10 @@ namespace Network
         // 2 a.b.255.255, 3 a.255.255.255, any other 255.255.255.255.
         static uint32_t BroadcastAddressOf(uint32_t hostAddress, int mode);
 
-        const Core::String& GetHostName() const { return hostName; }
         const SocketAddress& GetHostAddress() const { return hostAddress; }
         const Core::String& GetName() const { return sessionName; }
         const Core::String& GetPassword() const { return password; }
         bool HasPassword() const { return hasPassword; }
-        bool IsListening() const { return listening; }
 
         void SetUserData(void* data) { userData = data; }
         void* GetUserData() const { return userData; }

@@ -145,8 +145,6 @@ namespace Network
         EntryUse(const EntryUse&) = delete;
         EntryUse& operator=(const EntryUse&) = delete;
 
-        SocketEntry* Get() const { return entry; }
-
     private:
         SocketEntry* entry;
     };

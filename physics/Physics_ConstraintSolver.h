@@ -69,7 +69,6 @@ public:
     // that pass's results instead of being solved again (on by default; the
     // results are the same either way).
     void SetReuseIslands(bool enabled) { reuseIslands = enabled; }
-    bool GetReuseIslands() const { return reuseIslands; }
     // The islands of the last pass in a mode, and how many of them were
     // reused (0 and 0 while reuse is off).
     uint32_t GetIslandCount(uint8_t passMode) const { return islandReuse.GetIslandCount(passMode); }
@@ -77,7 +76,6 @@ public:
 
     // Sets the mode and the process-wide correction flag.
     void SetMode(uint8_t value);
-    uint8_t GetMode() const { return mode; }
     static uint8_t GetCorrectionFlag();
     static void SetCorrectionFlag(uint8_t value);
 
@@ -91,7 +89,6 @@ public:
 
     uint32_t GetRowCount() const { return rowCount; }
     uint32_t GetRowCapacity() const { return rowCapacity; }
-    uint32_t GetBodyCount() const { return bodyCount; }
     // The rows from row on, count of them.
     ConstraintRows GetRows(uint32_t row, uint32_t count);
     ConstraintRowLink& GetLink(uint32_t row) { return links[row]; }
@@ -100,7 +97,6 @@ public:
     float GetLowerBound(uint32_t row) const { return lowerBounds[row]; }
     float GetTarget(uint32_t row) const { return targets[row]; }
     float GetSoftness(uint32_t row) const { return softness[row]; }
-    const float* GetJacobian(uint32_t row) const { return &jacobians[6 * static_cast<std::size_t>(row)]; }
     float GetUpperBound(uint32_t row) const { return upperBounds[row]; }
     // The three accelerations (x, y, angular) of the body in slot; slots
     // lie four floats apart, the fourth unused.

@@ -43,16 +43,13 @@ public:
     // last FillRows; 0 when they have separated or crossed over.
     float UpdatePenetration();
 
-    const Math::Point2D& GetContactPoint() const { return contactPoint; }
     const Math::Vector2D& GetNormal() const { return normal; }
     const Math::Vector2D& GetTangent() const { return tangent; }
-    const Math::Point2D& GetPositionA() const { return positionA; }
     const Math::Point2D& GetPositionB() const { return positionB; }
     void SetPositionA(const Math::Point2D& point) { positionA = point; }
     void SetPositionB(const Math::Point2D& point) { positionB = point; }
     const Math::Point2D& GetWorldPoint1() const { return worldPoint1; }
     const Math::Point2D& GetWorldPoint2() const { return worldPoint2; }
-    float GetPenetration() const { return penetration; }
     void SetPenetration(float value) { penetration = value; }
     float GetRestitution() const { return restitution; }
     float GetFriction() const { return friction; }

@@ -50,11 +50,9 @@ public:
     uint32_t GetRowCount() const { return rowCount; }
     uint32_t GetRowsThisPass() const { return rowsThisPass; }
     float GetErrorReduction() const { return errorReduction; }
-    uint8_t GetFlag() const { return flag; }
 
     // The engine hands the joint its rows before each FillRows.
     void SetRows(const ConstraintRows& value) { rows = value; }
-    const ConstraintRows& GetRows() const { return rows; }
 
     // Scratch of the engine's passes (not saved).
     uint32_t passMark = 0;

@@ -24,9 +24,6 @@ public:
     void FillRows() override;
     uint32_t GetMaximumRowCount() const override { return 1; }
 
-    float GetTargetAngularVelocity() const { return targetAngularVelocity; }
-    float GetMaximumTorque() const { return maximumTorque; }
-
     static Core::Object* Create();
 
 private:

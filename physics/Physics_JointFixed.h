@@ -24,9 +24,6 @@ public:
     void FillRows() override;
     uint32_t GetMaximumRowCount() const override { return 3; }
 
-    const Math::Vector2D& GetLocalOffset() const { return localOffset; }
-    float GetReferenceAngle() const { return referenceAngle; }
-
     // Error reduction 0.7.
     static Core::Object* Create();
 

@@ -36,13 +36,7 @@ public:
     // Relative angle (body 2 minus body 1, degrees) from the anchored one,
     // wrapped into (-360, 360).
     float GetRelativeAngle() const;
-    const Math::Vector2D& GetAxis() const { return axis; }
-    const Math::Vector2D& GetLocalAxis() const { return localAxis; }
     const Math::Point2D& GetLocalAnchor1() const { return localAnchor1; }
-    const Math::Point2D& GetLocalAnchor2() const { return localAnchor2; }
-    const Math::Point2D& GetWorldAnchor1() const { return worldAnchor1; }
-    const Math::Point2D& GetWorldAnchor2() const { return worldAnchor2; }
-    float GetReferenceAngle() const { return referenceAngle; }
 
     static Core::Object* Create();
 

@@ -27,10 +27,6 @@ public:
     uint32_t GetMaximumRowCount() const override { return 2; }
 
     const Math::Vector2D& GetLocalAxis() const { return localAxis; }
-    // The sliding axis in world coordinates as of the last pass (or as given).
-    const Math::Vector2D& GetWorldAxis() const { return worldAxis; }
-    const Math::Vector2D& GetLocalOffset() const { return localOffset; }
-    float GetReferenceAngle() const { return referenceAngle; }
 
     static Core::Object* Create();
 

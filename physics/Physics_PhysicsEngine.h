@@ -69,7 +69,6 @@ public:
     uint32_t GetAccuracy() const { return solver.GetIterations(); }
     ConstraintSolver& GetSolver() { return solver; }
     uint32_t GetContactLimit() const { return contactLimit; }
-    uint32_t GetContactsPerNewContact() const { return contactsPerNewContact; }
 
     // Process-wide values.
     static float GetScale();

@@ -59,7 +59,6 @@ public:
 
     MassProperties& GetMassProperties() { return massProperties; }
     const MassProperties& GetMassProperties() const { return massProperties; }
-    uint32_t GetIntegratorKind() const { return integratorKind; }
     bool HasIntegrators() const { return velocitySolver != nullptr && positionSolver != nullptr; }
 
     // The pose setters also reset the pose integrator and rebuild the
@@ -111,7 +110,6 @@ public:
     void ShiftPose(float dx, float dy, float dRadians);
 
     ODESolver* GetVelocityIntegrator() const { return velocitySolver.Get(); }
-    ODESolver* GetPositionIntegrator() const { return positionSolver.Get(); }
 
     // The derivatives the integrators call.
     static void VelocityDerivative(float time, const float* input, float* output, RigidBody* body);

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 namespace NarrowTest
@@ -93,7 +92,5 @@ inline void ExpectPoint(const Vector2D& actual, float x, float y, const char* wh
     EXPECT_NEAR(actual.x, x, kTolerance) << what;
     EXPECT_NEAR(actual.y, y, kTolerance) << what;
 }
-
-inline bool IsFinite(const Vector2D& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 } // namespace NarrowTest

@@ -22,7 +22,6 @@ namespace TestRecords
         }
         Bytes& F(float value) { return Value(value); }
         Bytes& U32(uint32_t value) { return Value(value); }
-        Bytes& I32(int32_t value) { return Value(value); }
         Bytes& U8(uint8_t value) { return Value(value); }
         Bytes& Str(const std::string& text)
         {
