@@ -109,10 +109,10 @@ while IFS= read -r entry; do
 done < <(grep -H '^#include "' "${units[@]}")
 
 declare -A chosen=()
-declare -A named=()
+declare -A name_checked=()
 if $all; then
   for u in "${units[@]}"; do chosen[$u]=1; done
-  for source in "${!batches_of[@]}"; do named[$source]=1; done
+  for source in "${!batches_of[@]}"; do name_checked[$source]=1; done
 else
   map_includes
   alone=()
@@ -122,7 +122,7 @@ else
       for u in ${batches_of[$source]:-}; do chosen[$u]=1; done
       if [[ $f == *.cpp && -z ${batches_of[$source]:-} ]]; then alone+=("$f"); fi
     done < <(sources_of "$f")
-    if [[ $f == *.cpp && -n ${batches_of[$(realpath "$f")]:-} ]]; then named[$(realpath "$f")]=1; fi
+    if [[ $f == *.cpp && -n ${batches_of[$(realpath "$f")]:-} ]]; then name_checked[$(realpath "$f")]=1; fi
   done
   if ((${#alone[@]})); then
     echo "compiled alone, in no batch: ${alone[*]}"
@@ -139,19 +139,19 @@ for u in "${ordered[@]}"; do
   target_sources[${u%/Unity/*}]+=$(sed -n 's|^#include "\(.*\)"$|\1|p' "$u")$'\n'
 done
 pairs=()
-if ((${#named[@]})); then
+if ((${#name_checked[@]})); then
   pair_folder=$tree/batch-pairs
   rm -rf "$pair_folder"
   mkdir -p "$pair_folder"
   for target in "${!target_sources[@]}"; do
     mapfile -t sources < <(printf '%s' "${target_sources[$target]}")
     wanted=()
-    for source in "${sources[@]}"; do [ -n "${named[$source]:-}" ] && wanted+=("$source"); done
+    for source in "${sources[@]}"; do [ -n "${name_checked[$source]:-}" ] && wanted+=("$source"); done
     ((${#wanted[@]})) || continue
     names=$(scripts/file_local_names.sh "${sources[@]}") || exit 2
     template=$(printf '%s\n' "${ordered[@]}" | grep -m1 -F "$target/Unity/")
     while IFS=$'\t' read -r a b shared; do
-      shared=$(tr ' ' '\n' <<<"$shared" | sort | paste -sd ' ')
+      shared=$(sed 's/, /\n/g' <<<"$shared" | sort | sed ':a;N;$!ba;s/\n/, /g')
       n=${#pairs[@]}
       printf '#include "%s"\n#include "%s"\n' "$a" "$b" >"$pair_folder/pair_$n.cxx"
       pairs+=("$pair_folder/pair_$n.cxx"$'\t'"$template"$'\t'"$shared")
@@ -169,10 +169,10 @@ if ((${#named[@]})); then
             if (i == j || !(list[i] in check) || ((list[j] in check) && rank[list[j]] < rank[list[i]])) continue
             a = rank[list[i]] < rank[list[j]] ? list[i] : list[j]
             b = rank[list[i]] < rank[list[j]] ? list[j] : list[i]
-            shared[a "\t" b] = shared[a "\t" b] " " name
+            shared[a "\t" b] = shared[a "\t" b] ", " name
           }
         }
-        for (pair in shared) print pair "\t" substr(shared[pair], 2)
+        for (pair in shared) print pair "\t" substr(shared[pair], 3)
       }' <<<"$names")
   done
 fi
@@ -207,7 +207,10 @@ check_unit() {
     echo "$output"
     return 1
   fi
-  if [ -n "$template" ]; then
+  # Operators and GoogleTest's printers are overloaded for their types on
+  # purpose; any other name shared is worth one of its own.
+  shared=$(sed -E 's/(^|, )([A-Za-z_0-9:]*::)?(operator[^,]*|PrintTo)(, |$)/\1/g; s/(^|, )([A-Za-z_0-9:]*::)?(operator[^,]*|PrintTo)(, |$)/\1/g; s/, $//' <<<"$shared")
+  if [ -n "$template" ] && [ -n "$shared" ]; then
     echo "warning: $(echo $held | sed 's/ / and /') both define $shared (they compile in one batch, as overloads or a repeated declaration; names of their own keep a call from reaching the other file's)"
   fi
 }
