@@ -9,14 +9,14 @@
 
 namespace
 {
-    using Bytes = std::vector<uint8_t>;
+    using StreamBytes = std::vector<uint8_t>;
 
-    Bytes BytesWritten(const Core::MemoryFile& file)
+    StreamBytes BytesWritten(const Core::MemoryFile& file)
     {
-        return Bytes(file.GetData(), file.GetData() + file.GetSize());
+        return StreamBytes(file.GetData(), file.GetData() + file.GetSize());
     }
 
-    Core::MemoryFile FileHolding(const Bytes& bytes)
+    Core::MemoryFile FileHolding(const StreamBytes& bytes)
     {
         return Core::MemoryFile(bytes.data(), bytes.size());
     }
@@ -27,7 +27,7 @@ TEST(String, BinaryFormByteByByte)
     struct Case
     {
         const char* text;
-        Bytes bytes;
+        StreamBytes bytes;
     };
     const Case cases[] = {
         {"", {0x00, 0x00, 0x00, 0x00}},
@@ -73,12 +73,12 @@ TEST(String, AnEmbeddedZeroEndsTheText)
 
 TEST(String, LengthsLongerThanTheDataFailCleanly)
 {
-    const Bytes streams[] = {
+    const StreamBytes streams[] = {
         {0xFF, 0xFF, 0xFF, 0xFF, 0x61},        // about 4 GB announced
         {0x06, 0x00, 0x00, 0x00, 0x61, 0x62},  // one short by four
         {0x02, 0x00},                          // the length itself cut
     };
-    for (const Bytes& bytes : streams)
+    for (const StreamBytes& bytes : streams)
     {
         Core::MemoryFile file = FileHolding(bytes);
         Core::String target = "kept";
