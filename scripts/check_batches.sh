@@ -149,7 +149,7 @@ if ((${#name_checked[@]})); then
     for source in "${sources[@]}"; do [ -n "${name_checked[$source]:-}" ] && wanted+=("$source"); done
     ((${#wanted[@]})) || continue
     names=$(scripts/file_local_names.sh "${sources[@]}") || exit 2
-    template=$(printf '%s\n' "${ordered[@]}" | grep -m1 -F "$target/Unity/")
+    for template in "${ordered[@]}"; do [[ $template == "$target"/Unity/* ]] && break; done
     while IFS=$'\t' read -r a b shared; do
       shared=$(sed 's/, /\n/g' <<<"$shared" | sort | sed ':a;N;$!ba;s/\n/, /g')
       n=${#pairs[@]}
