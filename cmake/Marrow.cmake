@@ -101,7 +101,19 @@ function(marrow_tests name)
   marrow_link(${name}_tests ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-  marrow_precompile(${name}_tests <gtest/gtest.h>)
+  # A program of the engine's modules reads the math types' printers before
+  # each of its sources, so that every failed comparison of vectors, points,
+  # colours or matrices shows their values.
+  marrow_module_closure(modules ${ARG_UNPARSED_ARGUMENTS})
+  if(modules OR "core" IN_LIST ARG_UNPARSED_ARGUMENTS)
+    set(printers ${CMAKE_SOURCE_DIR}/tests/support/MathPrinters.h)
+    marrow_precompile(${name}_tests <gtest/gtest.h> ${printers})
+    if(NOT MARROW_PCH)
+      target_compile_options(${name}_tests PRIVATE "SHELL:-include ${printers}")
+    endif()
+  else()
+    marrow_precompile(${name}_tests <gtest/gtest.h>)
+  endif()
   marrow_batch(${name}_tests 8)
   # The test programs' own code does little of the work they run: under the
   # sanitizers it is not optimised, which saves a third of its compile time.

@@ -1,5 +1,9 @@
 #pragma once
 
+// The collision shapes of a sprite kind: an actor holds its animations, an
+// animation its frames, and a frame its segments, circles and hot spots in
+// the four flip variants, with its bounding rectangle.
+
 #include "Collision_DynamicShapes.h"
 #include "Collision_MarrowRect.h"
 #include "Core_Base.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The collision engine: the collision layers of the current level, stepped
+// once a frame, and every operation on one object by its collision id.
+
 #include "Collision_CollisionId.h"
 #include "Collision_MarrowRect.h"
 #include "Math_Vector2D.h"

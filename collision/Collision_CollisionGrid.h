@@ -1,5 +1,8 @@
 #pragma once
 
+// The uniform grid over a collision layer: each cell lists the dynamic
+// objects of the step and the statics that touch it, in pooled index lists.
+
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
 

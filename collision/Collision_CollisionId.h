@@ -1,5 +1,8 @@
 #pragma once
 
+// Collision ids: a table slot, a collision level and a layer packed into 32
+// bits; the bases and type codes of the kinds, and the serial-id counter.
+
 #include <cstdint>
 
 namespace Collision2D

@@ -1,5 +1,9 @@
 #pragma once
 
+// One collision layer of a level: its dynamic objects, static circles,
+// static segments and tile maps, each kind in a table, with the grid over them
+// and the layer's collision step.
+
 #include "Collision_CollisionGrid.h"
 #include "Collision_CollisionId.h"
 #include "Collision_MarrowRect.h"

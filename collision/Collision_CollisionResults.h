@@ -1,5 +1,9 @@
 #pragma once
 
+// The hit records of the collision step (on statics, on another dynamic
+// object's shapes, on tile maps, bounding rectangles overlapping) and
+// CollisionResults, the hits of one dynamic object in one step.
+
 #include "Collision_MarrowRect.h"
 #include "Core_PooledVector.h"
 #include "Math_Vector2D.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The collision object of a game object that moves: its poses at the start
+// and end of the step, its actor's current frame placed at both, and its hits.
+
 #include "Collision_CollisionActor.h"
 #include "Collision_CollisionResults.h"
 #include "Collision_MainCollisionObject.h"

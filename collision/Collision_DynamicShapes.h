@@ -1,5 +1,8 @@
 #pragma once
 
+// The shapes of a collision frame, each in its four flip variants: segments,
+// circles and hot spots, and the variant a pair of mirroring flags selects.
+
 #include "Core_Base.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"

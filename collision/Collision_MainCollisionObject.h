@@ -1,5 +1,8 @@
 #pragma once
 
+// The base of every collision object: its type code and its owning game
+// object.
+
 #include "Collision_CollisionId.h"
 #include "Core_Base.h"
 

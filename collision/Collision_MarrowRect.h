@@ -1,5 +1,8 @@
 #pragma once
 
+// The collision system's axis-aligned rectangle (y up) and the overlap,
+// intersection, union and rotation of rectangles.
+
 struct lua_State;
 
 namespace Core

@@ -1,5 +1,8 @@
 #pragma once
 
+// The per-slot record of one kind of static that the collision step reads
+// instead of the statics themselves, packed in one array.
+
 #include <cstdint>
 #include <vector>
 

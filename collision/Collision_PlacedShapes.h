@@ -1,5 +1,8 @@
 #pragma once
 
+// A moving object's segment or circle placed at the start and end of a
+// sub-step and at the end of the step, as the narrow phase sweeps it.
+
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Rotation-and-translation poses of the narrow phase, with the last rotation
+// matrix of each sign kept for the angles it asks for again and again.
+
 #include "Math_Matrix3x3.h"
 #include "Math_Vector2D.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The fixed geometry of a level: static circles and segments in world
+// coordinates, with their collision level, user id and serial id.
+
 #include "Collision_MainCollisionObject.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"

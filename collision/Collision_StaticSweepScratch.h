@@ -1,5 +1,8 @@
 #pragma once
 
+// The scratch a collision layer keeps for the moving object whose sweeps
+// against the statics are in progress: its origins and circles per sub-step.
+
 #include "Collision_PlacedShapes.h"
 #include "Core_PooledVector.h"
 #include "Math_Vector2D.h"

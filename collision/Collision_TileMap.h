@@ -1,5 +1,8 @@
 #pragma once
 
+// Tile maps: a grid of cells whose animated tiles give each used cell a
+// collision id, read from the tile-map text file.
+
 #include "Collision_CollisionResults.h"
 #include "Collision_MainCollisionObject.h"
 #include "Collision_MarrowRect.h"

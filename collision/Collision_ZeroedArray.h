@@ -1,5 +1,8 @@
 #pragma once
 
+// A fixed-size array of plain records that starts zeroed and costs nothing
+// until its pages are touched (the collision grid's cells).
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>

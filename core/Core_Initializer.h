@@ -1,5 +1,8 @@
 #pragma once
 
+// Core::Initializer: starts the core services (the allocator's lock, the
+// engine clock) for as long as the outermost initializer lives.
+
 namespace Core {
 
 // Starts the core services (the allocator's lock and the engine clock) for as

@@ -1,5 +1,8 @@
 #pragma once
 
+// The application shell: Engine::Application, the frame Engine::Main runs,
+// and CreateApplication, which the game supplies.
+
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The rendering application's window: a platform-layer window.
+
 #include "PAL_Window.h"
 
 namespace Engine {

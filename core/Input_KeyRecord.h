@@ -1,5 +1,8 @@
 #pragma once
 
+// The state record of one key or mouse button, its polling step, and the
+// forms in which keys travel to remote players and into replays.
+
 #include <cstdint>
 #include <vector>
 

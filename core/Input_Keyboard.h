@@ -1,5 +1,8 @@
 #pragma once
 
+// The keyboard interface: engine key codes, Input::Keyboard (polled once a
+// frame or fed from records) and the functions that make and find keyboards.
+
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
 #include "Input_KeyRecord.h"

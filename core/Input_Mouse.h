@@ -1,5 +1,9 @@
 #pragma once
 
+// The mouse interface: Input::Mouse (polled once a frame or fed from
+// records), its forms for remote players and replays, and the functions that
+// make and find mice.
+
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
 #include "Input_KeyRecord.h"

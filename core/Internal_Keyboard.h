@@ -1,5 +1,8 @@
 #pragma once
 
+// Input::KeyboardImp, the keyboard behind Input::Keyboard: 256 key records
+// polled from the platform layer or fed from records, and its script table.
+
 #include "Core_ScriptBinding.h"
 #include "Input_Keyboard.h"
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Input::MouseImp, the mouse behind Input::Mouse: three button records and
+// the cursor, polled from the platform layer or fed from records, and its
+// script table.
+
 #include "Input_Mouse.h"
 #include "Internal_Keyboard.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Colours: red, green, blue and alpha as floats (opaque black by default),
+// and their stream form.
+
 namespace Core { class File; }
 
 namespace Math

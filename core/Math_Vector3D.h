@@ -1,5 +1,8 @@
 #pragma once
 
+// 3D vectors: three floats, zero by default, with the dot and cross
+// products.
+
 #include <cmath>
 
 namespace Math

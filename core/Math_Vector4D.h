@@ -1,5 +1,8 @@
 #pragma once
 
+// 4D vectors in homogeneous form (w 1 by default), transformed by 4x4
+// matrices.
+
 namespace Math
 {
     struct Matrix4x4;

@@ -1,5 +1,8 @@
 #pragma once
 
+// The platform layer's message loop: pumping the window messages and the
+// quit message that ends the frame loop.
+
 namespace PAL {
 
 // Dispatches every pending window message of the main thread. Returns false as

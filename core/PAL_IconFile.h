@@ -1,5 +1,7 @@
 #pragma once
 
+// The platform layer's reader of ".ico" files, for the window's icon.
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>

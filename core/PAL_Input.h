@@ -1,5 +1,8 @@
 #pragma once
 
+// The platform layer's keyboard and mouse: the virtual keys' states, the
+// cursor's position, the buttons a window receives and the system cursor.
+
 #include <cstdint>
 
 namespace PAL {

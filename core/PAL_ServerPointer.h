@@ -1,5 +1,8 @@
 #pragma once
 
+// The platform layer's question to the display server for the pointer's
+// position at this moment.
+
 namespace PAL {
 
 // Asks the display server where the pointer is at this moment, in screen

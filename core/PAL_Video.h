@@ -1,5 +1,7 @@
 #pragma once
 
+// The platform layer's video subsystem, started on first use.
+
 namespace PAL {
 
 // Starts the video subsystem on first use (later calls only answer whether it

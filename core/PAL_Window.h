@@ -1,5 +1,8 @@
 #pragma once
 
+// The platform layer's top-level window: size, place, style, title, icon and
+// close requests.
+
 #include <string>
 
 namespace PAL {

@@ -12,8 +12,8 @@ namespace Marrowgate
     namespace
     {
         const Core::ClassRegistrar pointRegistrar("Marrowgate::PointEmitter", &PointEmitter::Create);
-        const Core::ClassRegistrar lineRegistrar("Marrowgate::LineEmitter", &LineEmitter::Create);
-        const Core::ClassRegistrar circleRegistrar("Marrowgate::CircleEmitter", &CircleEmitter::Create);
+        const Core::ClassRegistrar lineEmitterRegistrar("Marrowgate::LineEmitter", &LineEmitter::Create);
+        const Core::ClassRegistrar circleEmitterRegistrar("Marrowgate::CircleEmitter", &CircleEmitter::Create);
         const Core::ClassRegistrar diskRegistrar("Marrowgate::DiskEmitter", &DiskEmitter::Create);
         const Core::ClassRegistrar rectangleRegistrar("Marrowgate::RectangleEmitter", &RectangleEmitter::Create);
         const Core::ClassRegistrar filledRectangleRegistrar("Marrowgate::FilledRectangleEmitter",

@@ -16,7 +16,7 @@ namespace Marrowgate
     {
         const Core::ClassRegistrar particleSystemRegistrar("Marrowgate::ParticleSystem", &ParticleSystem::Create);
 
-        constexpr float kDegreesPerRadian = 57.29578f;
+        constexpr float kParticleDegreesPerRadian = 57.29578f;
         // Bytes of one pool entry in the record.
         constexpr uint32_t kEntryBytes = 89;
 
@@ -252,7 +252,7 @@ namespace Marrowgate
         if (particleDirection == 0)
         {
             Math::Vector2D v = particle.velocity + gravity * age;
-            particle.rotation = std::atan2(v.y, v.x) * kDegreesPerRadian;
+            particle.rotation = std::atan2(v.y, v.x) * kParticleDegreesPerRadian;
         }
         else
         {

@@ -1,5 +1,9 @@
 #pragma once
 
+// Bitmap fonts: 96 character cells in a picture with a metrics file, their
+// glyph metrics and texture coordinates, and the cache that shares them by
+// name.
+
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"

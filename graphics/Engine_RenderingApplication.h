@@ -1,5 +1,8 @@
 #pragma once
 
+// Engine::RenderingApplication, the application with a window, the polled
+// keyboard and mouse and the renderer, which times and paces each frame.
+
 #include "Core_SmartPtr.h"
 #include "Core_Stopwatch.h"
 #include "Core_String.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// Renderer::OGLRenderer, the OpenGL 1.x renderer behind IRenderer, with the
+// shadow of every render state it keeps.
+
 #include "Renderer_Adapter.h"
 #include "Renderer_BufferObject.h"
 #include "Renderer_IRenderer.h"

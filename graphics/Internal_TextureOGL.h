@@ -1,5 +1,8 @@
 #pragma once
 
+// Renderer::TextureOGL, the OpenGL texture of a picture file, decoded at
+// once or on a worker and uploaded on first use.
+
 #include "Internal_TextureCache.h"
 #include "Renderer_Image.h"
 #include "Renderer_PictureLevels.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 // The display-mode side of the platform layer: the modes of the main
 // display, the mode in force, and full-screen mode changes of a window.
+
+#include <vector>
 
 namespace PAL {
 

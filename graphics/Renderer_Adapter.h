@@ -1,5 +1,9 @@
 #pragma once
 
+// The adapter: what the driver and the display offer (display modes, swap
+// control, multisampling, pixel formats), gathered once at start-up, and the
+// full-screen mode switch.
+
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state of the alpha test: its comparison, reference and whether
+// it is on.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

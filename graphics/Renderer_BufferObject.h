@@ -1,5 +1,7 @@
 #pragma once
 
+// The interface of a vertex or index buffer held by the driver.
+
 #include "Core_Object.h"
 
 namespace Renderer {

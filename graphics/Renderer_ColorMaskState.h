@@ -1,5 +1,7 @@
 #pragma once
 
+// The render state of which colour channels are written.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state of face culling: which face is dropped and whether
+// culling is on.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

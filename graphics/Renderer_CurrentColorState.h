@@ -1,5 +1,7 @@
 #pragma once
 
+// The render state of the current vertex colour.
+
 #include "Math_Color.h"
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"

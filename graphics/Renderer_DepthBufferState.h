@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state of the depth buffer: its comparison, the test and
+// depth writes.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

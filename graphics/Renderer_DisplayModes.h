@@ -1,5 +1,8 @@
 #pragma once
 
+// The display modes of the main display, indexed by colour depth,
+// resolution and refresh rate, and the choice of the best mode for a request.
+
 #include <cstdint>
 #include <map>
 #include <set>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The renderer's plain records: the display settings it is created with,
+// viewport rectangles, capabilities and primitive types.
+
 #include <cstdint>
 
 namespace PAL { class Window; }

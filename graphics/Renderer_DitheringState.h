@@ -1,5 +1,7 @@
 #pragma once
 
+// The render state of colour dithering.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

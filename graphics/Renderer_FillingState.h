@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state of how triangles are rasterised: points, lines or
+// filled.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state of fixed-function fog: its mode, colour, range and
+// density.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 #include "Math_Color.h"

@@ -1,5 +1,9 @@
 #pragma once
 
+// Renderer::IRenderer, the interface of the program's one renderer (render
+// states, matrices, lights, textures, drawing), and the functions that make
+// and find it.
+
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
 #include "Math_Color.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// Light descriptions for the fixed-function lighting: directional, point and
+// spot lights.
+
 #include "Core_Object.h"
 #include "Math_Color.h"
 #include "Math_Vector3D.h"

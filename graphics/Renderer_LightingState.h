@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state of fixed-function lighting and its global ambient
+// light.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 #include "Math_Color.h"

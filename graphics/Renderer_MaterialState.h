@@ -1,5 +1,7 @@
 #pragma once
 
+// The render state of the material: the surface colours lighting uses.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 #include "Math_Color.h"

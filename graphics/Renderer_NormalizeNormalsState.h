@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state that renormalises normals after the model-view
+// transform.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

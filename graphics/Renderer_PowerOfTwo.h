@@ -1,5 +1,8 @@
 #pragma once
 
+// Powers of two for texture sizes: the test and the next, previous and
+// nearest power.
+
 #include <cstdint>
 
 namespace Renderer {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Deferred 2D drawing commands the renderer runs just before the buffer
+// swap, such as drawing a block of a surface to the window.
+
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
 #include "Renderer_Surface.h"

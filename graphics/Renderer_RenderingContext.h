@@ -1,5 +1,8 @@
 #pragma once
 
+// The OpenGL context of the renderer's window and the extensions it
+// offers.
+
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Renderer_Adapter.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state of the scissor test: its rectangle and whether it is
+// on.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

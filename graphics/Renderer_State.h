@@ -1,5 +1,8 @@
 #pragma once
 
+// Renderer::State, the base of every render-state kind: apply it, read the
+// renderer's current values back, reset it.
+
 #include "Core_Object.h"
 
 namespace Renderer {

@@ -1,5 +1,8 @@
 #pragma once
 
+// The render state of the stencil test: its comparison, masks and
+// operations.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

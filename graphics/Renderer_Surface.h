@@ -1,5 +1,8 @@
 #pragma once
 
+// Surfaces: blocks of RGBA pixels in memory, read from picture files or raw
+// surface files.
+
 #include "Core_Object.h"
 #include "Core_String.h"
 

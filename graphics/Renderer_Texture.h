@@ -1,5 +1,8 @@
 #pragma once
 
+// The texture interface, Renderer::ITexture, and the cache that shares
+// textures by file name and decodes their pictures on worker threads.
+
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"

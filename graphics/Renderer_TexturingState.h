@@ -1,5 +1,8 @@
 #pragma once
 
+// The render states of texturing, one kind for each of the eight texture
+// units: mode, filter, wrapping and texture-coordinate generation.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The render state of the depth offset of filled triangles.
+
 #include "Renderer_IRenderer.h"
 #include "Renderer_State.h"
 

@@ -15,15 +15,15 @@ namespace GUI
     {
         const Core::ClassRegistrar buttonRegistrar("GUI::Button", &Button::Create);
 
-        constexpr const char* DefaultSkin = "DefaultButtonSkin";
+        constexpr const char* ButtonSkinName = "DefaultButtonSkin";
     }
 
-    Button::Button() : SkinnedControl(DefaultSkin)
+    Button::Button() : SkinnedControl(ButtonSkinName)
     {
         if (HUD::IsLoadingRecord())
             return;
         SetFont("DefaultFont");
-        skinName = DefaultSkin;
+        skinName = ButtonSkinName;
         skin = MARROW_NEW GuiImage(GetSkinPath(skinName), Math::Vector2D(75.0f, 25.0f));
         skin->SetPosition(Math::Point2D(0.0f, 0.0f));
         look = focused ? FocusedLook : NormalLook;

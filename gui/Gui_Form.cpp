@@ -17,7 +17,7 @@ namespace GUI
     {
         const Core::ClassRegistrar formRegistrar("GUI::Form", &Form::Create);
 
-        constexpr const char* DefaultSkin = "DefaultFormSkin";
+        constexpr const char* FormSkinName = "DefaultFormSkin";
 
         enum FormSkinState : uint32_t
         {
@@ -50,7 +50,7 @@ namespace GUI
         width = 256.0f;
         height = 256.0f;
 
-        const Core::String skinPath = GetSkinPath(DefaultSkin);
+        const Core::String skinPath = GetSkinPath(FormSkinName);
         const float sideHeight = height - captionHeight - bottomBorderHeight;
         captionImage = MakeBorder(skinPath, width, captionHeight, CaptionState);
         bottomBorderImage = MakeBorder(skinPath, width, bottomBorderHeight, BottomBorderState);
@@ -61,7 +61,7 @@ namespace GUI
         closeButton = MARROW_NEW Button();
         SizeCloseButton();
         PositionCloseButton();
-        closeButton->SetSkin(DefaultSkin);
+        closeButton->SetSkin(FormSkinName);
         closeButton->SetNormalSkinState(CloseNormalState);
         closeButton->SetPressedSkinState(ClosePressedState);
         closeButton->SetHoverSkinState(CloseHoverState);
@@ -245,7 +245,7 @@ namespace GUI
     {
         // A skin that does not load gives the default skin's look instead.
         const Core::String path = GetSkinPath(skinName);
-        const Core::String fallback = GetSkinPath(DefaultSkin);
+        const Core::String fallback = GetSkinPath(FormSkinName);
         bool loaded = true;
         for (Core::SmartPtr<GuiImage>* image : {&captionImage, &bottomBorderImage, &leftBorderImage, &rightBorderImage})
         {

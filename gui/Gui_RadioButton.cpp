@@ -12,17 +12,17 @@ namespace GUI
         const Core::ClassRegistrar radioButtonRegistrar("GUI::RadioButton", &RadioButton::Create);
 
         constexpr float Side = 13.0f;
-        constexpr const char* DefaultSkin = "DefaultRadioButtonSkin";
+        constexpr const char* RadioButtonSkinName = "DefaultRadioButtonSkin";
     }
 
-    RadioButton::RadioButton() : SkinnedControl(DefaultSkin)
+    RadioButton::RadioButton() : SkinnedControl(RadioButtonSkinName)
     {
         if (HUD::IsLoadingRecord())
             return;
         checked = false;
         width = Side;
         height = Side;
-        skin = MARROW_NEW GuiImage(GetSkinPath(DefaultSkin), Math::Vector2D(Side, Side));
+        skin = MARROW_NEW GuiImage(GetSkinPath(RadioButtonSkinName), Math::Vector2D(Side, Side));
         skin->SetPosition(Math::Point2D(0.0f, 0.0f));
         ShowState(NormalUnchecked);
     }

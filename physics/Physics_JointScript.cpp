@@ -25,7 +25,7 @@ int IsActive(Joint& joint, lua_State* state)
     return 1;
 }
 
-int PushBody(lua_State* state, RigidBody* body)
+int PushJointBody(lua_State* state, RigidBody* body)
 {
     if (body != nullptr)
         body->PushToScript(state);
@@ -36,12 +36,12 @@ int PushBody(lua_State* state, RigidBody* body)
 
 int GetBody1(Joint& joint, lua_State* state)
 {
-    return PushBody(state, joint.GetBody1());
+    return PushJointBody(state, joint.GetBody1());
 }
 
 int GetBody2(Joint& joint, lua_State* state)
 {
-    return PushBody(state, joint.GetBody2());
+    return PushJointBody(state, joint.GetBody2());
 }
 } // namespace
 

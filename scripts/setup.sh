@@ -18,6 +18,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth libxtst-dev
+  universal-ctags  # scripts/check_batches.sh reads file-local names with it
 )
 
 missing=()

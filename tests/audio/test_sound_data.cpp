@@ -120,6 +120,12 @@ TEST_F(SoundDataTest, MalformedFilesAreRefusedAndLeaveNothingOpen)
     shortFormat.resize(12);
     Bytes shortExtensible = ExtensibleFormat(2, 8000, 16, 3);
     shortExtensible.resize(24);
+    // One byte short of the smallest bodies that are read (16 plain, 40
+    // extensible: FormatsAreChosenFromTheHeader).
+    Bytes plainOneShort = PlainFormat(1, 8000, 16);
+    plainOneShort.resize(15);
+    Bytes extensibleOneShort = ExtensibleFormat(2, 8000, 16, 3);
+    extensibleOneShort.resize(39);
     Bytes noBlockAlign = PlainFormat(1, 8000, 16);
     noBlockAlign[12] = 0;
     Bytes noRate = PlainFormat(1, 0, 16);
@@ -143,6 +149,8 @@ TEST_F(SoundDataTest, MalformedFilesAreRefusedAndLeaveNothingOpen)
     cases.push_back({"fmt of 50 bytes is skipped", wav({{"fmt ", bigFormat}, {"data", Counting(100)}})});
     cases.push_back({"fmt shorter than plain PCM", wav({{"fmt ", shortFormat}, {"data", Counting(100)}})});
     cases.push_back({"fmt shorter than extensible", wav({{"fmt ", shortExtensible}, {"data", Counting(100)}})});
+    cases.push_back({"plain fmt of 15 bytes", wav({{"fmt ", plainOneShort}, {"data", Counting(100)}})});
+    cases.push_back({"extensible fmt of 39 bytes", wav({{"fmt ", extensibleOneShort}, {"data", Counting(100)}})});
     cases.push_back({"block align 0", wav({{"fmt ", noBlockAlign}, {"data", Counting(100)}})});
     cases.push_back({"sample rate 0", wav({{"fmt ", noRate}, {"data", Counting(100)}})});
     Bytes notRiff = wav({{"fmt ", PlainFormat(1, 8000, 16)}, {"data", Counting(100)}});

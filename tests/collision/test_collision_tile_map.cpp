@@ -81,12 +81,12 @@ void FillMap(TileMap& map, std::initializer_list<std::pair<int, int>> used)
     map.Update(0.0f);
 }
 
-struct Mover
+struct TileMapMover
 {
     CollisionActor actor;
     DynamicObject object;
 
-    Mover()
+    TileMapMover()
     {
         auto* animation = new CollisionAnimation();
         auto* frame = new CollisionFrame();
@@ -96,7 +96,7 @@ struct Mover
         actor.AddCollisionAnimation(animation);
         object.AddCollisionData(&actor, 0, 0);
     }
-    ~Mover() { actor.DestroyContents(); }
+    ~TileMapMover() { actor.DestroyContents(); }
 
     void Move(Math::Point2D from, Math::Point2D to)
     {
@@ -264,7 +264,7 @@ TEST(TileMapTests, BoundingRectangleEntries)
 {
     TileMap map;
     FillMap(map, {{1, 1}});
-    Mover mover;
+    TileMapMover mover;
     mover.Move({15, 15}, {15, 15});
     ASSERT_TRUE(map.TestBoundingRectangle(&mover.object));
     const TMAP_C& still = mover.object.results.NextTileMap();
@@ -276,7 +276,7 @@ TEST(TileMapTests, BoundingRectangleEntries)
 
     TileMap right;
     FillMap(right, {{2, 1}});
-    Mover moving;
+    TileMapMover moving;
     moving.Move({15, 15}, {17, 15});
     ASSERT_TRUE(right.TestBoundingRectangle(&moving.object));
     const TMAP_C& record = moving.object.results.NextTileMap();
@@ -288,7 +288,7 @@ TEST(TileMapTests, BoundingRectangleEntries)
     EXPECT_EQ(record.currentStaticIdsNumber, 2u); // top and bottom rows reach (2, 1)
 
     // Moving right without the right edge reaching a new column: no new entry.
-    Mover small;
+    TileMapMover small;
     small.Move({13, 15}, {14, 15});
     right.TestBoundingRectangle(&small.object);
     EXPECT_EQ(small.object.results.NextTileMap().currentNewIdsNumber, 0u);
@@ -297,7 +297,7 @@ TEST(TileMapTests, BoundingRectangleEntries)
     // old span, so the corner cell gives no new entry.
     TileMap corner;
     FillMap(corner, {{2, 2}});
-    Mover diagonal;
+    TileMapMover diagonal;
     diagonal.Move({15, 15}, {17, 17});
     corner.TestBoundingRectangle(&diagonal.object);
     EXPECT_EQ(diagonal.object.results.NextTileMap().currentNewIdsNumber, 0u);
@@ -305,7 +305,7 @@ TEST(TileMapTests, BoundingRectangleEntries)
     // No used cell touched: TestCollision records nothing.
     TileMap empty;
     FillMap(empty, {{8, 8}});
-    Mover far;
+    TileMapMover far;
     far.Move({15, 15}, {15, 15});
     empty.TestCollision(&far.object, 0);
     EXPECT_EQ(far.object.results.currentTileMapsNumber, 0);
@@ -332,7 +332,7 @@ TEST(TileMapTests, HotSpotEntries)
     };
     for (const Case& c : cases)
     {
-        Mover mover;
+        TileMapMover mover;
         mover.object.SetBoundingRectangleCheckingTileMap(0);
         mover.Move(c.from, c.to);
         map.TestCollision(&mover.object, 2);
@@ -350,7 +350,7 @@ TEST(TileMapTests, HotSpotEntries)
         EXPECT_EQ(record.newEntries[0].normal.y, c.normal.y) << c.name;
     }
     // The second entry of the diagonal: through the horizontal line into (2, 2).
-    Mover mover;
+    TileMapMover mover;
     mover.object.SetBoundingRectangleCheckingTileMap(0);
     mover.Move({15, 15}, {25, 23});
     map.TestCollision(&mover.object, 0);
@@ -363,7 +363,7 @@ TEST(TileMapTests, HotSpotEntries)
     // A hot spot beyond the grid is clamped onto the border cell.
     TileMap border;
     FillMap(border, {{9, 0}});
-    Mover outside;
+    TileMapMover outside;
     outside.object.SetBoundingRectangleCheckingTileMap(0);
     outside.Move({150, -20}, {160, -20});
     border.TestCollision(&outside.object, 0);
@@ -381,7 +381,7 @@ TEST(TileMapTests, CellQueries)
     EXPECT_EQ(map.GetCollidedCellId(Math::Point2D(5, 5), 2), 255); // below the grid
     EXPECT_EQ(map.GetCollidedCellId(Math::Point2D(-5, 5), 0), 255);
 
-    Mover mover;
+    TileMapMover mover;
     mover.Move({15, 15}, {15, 15});
     std::vector<std::uint8_t> ids;
     map.GetCollidedCellsIDWithBoundingRectangle(&mover.object, 5, ids);
@@ -392,7 +392,7 @@ TEST(TileMapTests, CellQueries)
     EXPECT_EQ(ids, (std::vector<std::uint8_t>{5}));
 
     // A rectangle spanning billions of cells only visits the grid's own.
-    Mover far;
+    TileMapMover far;
     far.Move({-1e9f, -1e9f}, {1e9f, 1e9f});
     far.object.currentBoundingRectangle = MarrowRect(1e9f, -1e9f, 1e9f, -1e9f);
     map.GetCollidedCellsIDWithBoundingRectangle(&far.object, 1, ids);

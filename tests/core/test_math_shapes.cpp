@@ -13,7 +13,7 @@ namespace
 {
     constexpr float kShapeTolerance = 1e-4f;
 
-    void ExpectNear(const Point2D& actual, const Point2D& expected)
+    void ExpectPointNear(const Point2D& actual, const Point2D& expected)
     {
         EXPECT_NEAR(actual.x, expected.x, kShapeTolerance);
         EXPECT_NEAR(actual.y, expected.y, kShapeTolerance);
@@ -108,14 +108,14 @@ TEST(LineSegment2D, AgainstCircle)
         EXPECT_EQ(c.s.ClassifyToCircle(circle, points), c.code) << c.s.pointA.x << "," << c.s.pointB.x;
         if (c.code != 1)
         {
-            ExpectNear(points[0], c.first);
+            ExpectPointNear(points[0], c.first);
         }
         Point2D again[2];
         EXPECT_EQ(circle.ClassifyToLineSegment(c.s, again), c.code);
     }
     Point2D touching;
     EXPECT_TRUE(Seg(0, 1, 10, 1).Tangent(circle, touching));
-    ExpectNear(touching, Point2D(5, 1));
+    ExpectPointNear(touching, Point2D(5, 1));
     EXPECT_FALSE(Seg(0, 1, 3, 1).Tangent(circle, touching));
 }
 
@@ -146,7 +146,7 @@ TEST(LineSegment2D, AgainstRayAndLine)
         EXPECT_EQ(code, c.code) << c.ray.origin.x << "," << c.ray.origin.y;
         if (code == 0)
         {
-            ExpectNear(point, c.a);
+            ExpectPointNear(point, c.a);
         }
         if (code == 19)
         {
@@ -157,7 +157,7 @@ TEST(LineSegment2D, AgainstRayAndLine)
 
     Point2D point(-1, -1);
     EXPECT_EQ(s.ClassifyToLine(Line2D(Point2D(3, 8), Vector2D(0, -2)), point), 0);
-    ExpectNear(point, Point2D(3, 0));
+    ExpectPointNear(point, Point2D(3, 0));
     EXPECT_EQ(s.ClassifyToLine(Line2D(Point2D(30, 8), Vector2D(0, -2)), point), 1);
     EXPECT_EQ(s.ClassifyToLine(Line2D(Point2D(30, 0), Vector2D(1, 0)), point), 19);
     EXPECT_EQ(s.ClassifyToLine(Line2D(Point2D(30, 1), Vector2D(1, 0)), point), 20);
@@ -200,9 +200,9 @@ TEST(Circle2D, AgainstCircle)
 
     Point2D points[2];
     ASSERT_EQ(c.ClassifyToCircle(Circle2D(Point2D(8, 0), 3), points), 28);
-    ExpectNear(points[0], Point2D(5, 0));
+    ExpectPointNear(points[0], Point2D(5, 0));
     ASSERT_EQ(Circle2D(Point2D(0, 0), 5).ClassifyToCircle(Circle2D(Point2D(6, 0), 5), points), 15);
-    ExpectNear(points[0], Point2D(3, 4));
-    ExpectNear(points[1], Point2D(3, -4));
+    ExpectPointNear(points[0], Point2D(3, 4));
+    ExpectPointNear(points[1], Point2D(3, -4));
     EXPECT_EQ(Circle2D().radius, 1.0f);
 }

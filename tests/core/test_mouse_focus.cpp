@@ -40,6 +40,41 @@ TEST_F(MouseFocus, APressOverAnotherWindowIsNotTakenEvenWhenThePointerComesIn)
     EXPECT_EQ(state[LeftButtonKey] & PAL::KeyHeldBit, 0);
 }
 
+// SDL keeps one button state for all the program's windows: a press over a
+// second window of the same program is in it, and only the check that the
+// game's window has the mouse keeps it from the game.
+TEST_F(MouseFocus, APressOverAnotherWindowOfTheProgramIsNotTheGames)
+{
+    PAL::Window other(200, 150);
+    other.SetPosition(800, 600);
+    other.SetVisible(true);
+    PAL::PumpMessages();
+    int otherLeft = 0;
+    int otherTop = 0;
+    int otherWidth = 0;
+    int otherHeight = 0;
+    ASSERT_TRUE(PAL::GetClientRect(other.GetHandle(), otherLeft, otherTop, otherWidth, otherHeight));
+    ASSERT_GE(otherLeft, left + width) << "the windows must not overlap";
+
+    display->MovePointer(other.GetHandle(), otherLeft + otherWidth / 2, otherTop + otherHeight / 2);
+    Frame();
+    Frame();
+    ASSERT_FALSE(mouse->IsWaitingForRelease());
+
+    display->SetButton(other.GetHandle(), LeftButton, true);
+    Frame();
+    bool held[3] = {};
+    PAL::ReadMouseButtons(other.GetHandle(), held);
+    ASSERT_TRUE(held[0]) << "the press reached the program, over its other window";
+    EXPECT_FALSE(mouse->IsInWindow());
+    EXPECT_FALSE(mouse->IsPressed(0));
+    EXPECT_FALSE(mouse->IsTriggered(0));
+
+    display->SetButton(other.GetHandle(), LeftButton, false);
+    Frame();
+    EXPECT_FALSE(mouse->IsUp(0));
+}
+
 TEST_F(MouseFocus, APressInsideIsTakenAndADragThatLeavesTheWindowStillEnds)
 {
     MoveInside();

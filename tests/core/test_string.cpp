@@ -9,14 +9,14 @@
 
 namespace
 {
-    using Bytes = std::vector<uint8_t>;
+    using StreamBytes = std::vector<uint8_t>;
 
-    Bytes BytesOf(const Core::MemoryFile& file)
+    StreamBytes BytesWritten(const Core::MemoryFile& file)
     {
-        return Bytes(file.GetData(), file.GetData() + file.GetSize());
+        return StreamBytes(file.GetData(), file.GetData() + file.GetSize());
     }
 
-    Core::MemoryFile FileOf(const Bytes& bytes)
+    Core::MemoryFile FileHolding(const StreamBytes& bytes)
     {
         return Core::MemoryFile(bytes.data(), bytes.size());
     }
@@ -27,7 +27,7 @@ TEST(String, BinaryFormByteByByte)
     struct Case
     {
         const char* text;
-        Bytes bytes;
+        StreamBytes bytes;
     };
     const Case cases[] = {
         {"", {0x00, 0x00, 0x00, 0x00}},
@@ -37,7 +37,7 @@ TEST(String, BinaryFormByteByByte)
     {
         Core::MemoryFile file;
         Core::WriteString(file, c.text);
-        EXPECT_EQ(BytesOf(file), c.bytes) << c.text;
+        EXPECT_EQ(BytesWritten(file), c.bytes) << c.text;
         Core::String back = "unchanged";
         Core::ReadString(file, back);
         EXPECT_EQ(back, *c.text ? c.text : "unchanged");
@@ -47,13 +47,13 @@ TEST(String, BinaryFormByteByByte)
     Core::MemoryFile file;
     Core::WriteString(file, Core::String(300, 'z'));
     ASSERT_EQ(file.GetSize(), 304u);
-    EXPECT_EQ(BytesOf(file)[0], 0x2C);
-    EXPECT_EQ(BytesOf(file)[1], 0x01);
+    EXPECT_EQ(BytesWritten(file)[0], 0x2C);
+    EXPECT_EQ(BytesWritten(file)[1], 0x01);
 }
 
 TEST(String, ReadingTheEmptyStringLeavesTheTarget)
 {
-    Core::MemoryFile file = FileOf({0, 0, 0, 0});
+    Core::MemoryFile file = FileHolding({0, 0, 0, 0});
     Core::String target = "xyz";
     Core::ReadString(file, target);
     EXPECT_EQ(target, "xyz");
@@ -62,7 +62,7 @@ TEST(String, ReadingTheEmptyStringLeavesTheTarget)
 
 TEST(String, AnEmbeddedZeroEndsTheText)
 {
-    Core::MemoryFile file = FileOf({5, 0, 0, 0, 0x61, 0x62, 0x00, 0x63, 0x64, 0x7A});
+    Core::MemoryFile file = FileHolding({5, 0, 0, 0, 0x61, 0x62, 0x00, 0x63, 0x64, 0x7A});
     Core::String target;
     Core::ReadString(file, target);
     EXPECT_EQ(target, "ab");
@@ -73,14 +73,14 @@ TEST(String, AnEmbeddedZeroEndsTheText)
 
 TEST(String, LengthsLongerThanTheDataFailCleanly)
 {
-    const Bytes streams[] = {
+    const StreamBytes streams[] = {
         {0xFF, 0xFF, 0xFF, 0xFF, 0x61},        // about 4 GB announced
         {0x06, 0x00, 0x00, 0x00, 0x61, 0x62},  // one short by four
         {0x02, 0x00},                          // the length itself cut
     };
-    for (const Bytes& bytes : streams)
+    for (const StreamBytes& bytes : streams)
     {
-        Core::MemoryFile file = FileOf(bytes);
+        Core::MemoryFile file = FileHolding(bytes);
         Core::String target = "kept";
         Core::ReadString(file, target);
         EXPECT_EQ(target, "kept");

@@ -20,15 +20,15 @@ namespace {
 
 // ---- ICO fixtures, written byte by byte ----------------------------------
 
-using Bytes = std::vector<uint8_t>;
+using IconBytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, uint32_t v)
+void Put16(IconBytes& b, uint32_t v)
 {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void Put32(Bytes& b, uint32_t v)
+void Put32(IconBytes& b, uint32_t v)
 {
     Put16(b, v & 0xFFFF);
     Put16(b, v >> 16);
@@ -38,12 +38,12 @@ struct IcoEntry {
     int width;
     int height;
     int bitCount;
-    Bytes data;
+    IconBytes data;
 };
 
-Bytes BuildIco(const std::vector<IcoEntry>& entries)
+IconBytes BuildIco(const std::vector<IcoEntry>& entries)
 {
-    Bytes file;
+    IconBytes file;
     Put16(file, 0);
     Put16(file, 1);
     Put16(file, static_cast<uint32_t>(entries.size()));
@@ -64,9 +64,9 @@ Bytes BuildIco(const std::vector<IcoEntry>& entries)
     return file;
 }
 
-Bytes BitmapHeader(int width, int height, int bitCount, uint32_t compression = 0)
+IconBytes BitmapHeader(int width, int height, int bitCount, uint32_t compression = 0)
 {
-    Bytes b;
+    IconBytes b;
     Put32(b, 40);
     Put32(b, static_cast<uint32_t>(width));
     Put32(b, static_cast<uint32_t>(height * 2));  // colour rows and mask rows
@@ -79,9 +79,9 @@ Bytes BitmapHeader(int width, int height, int bitCount, uint32_t compression = 0
 }
 
 // 2 x 2, 32 bits with alpha. Stored bottom row first: red, green / blue, white.
-Bytes Bitmap32()
+IconBytes Bitmap32()
 {
-    Bytes b = BitmapHeader(2, 2, 32);
+    IconBytes b = BitmapHeader(2, 2, 32);
     const uint8_t rows[] = {
         0, 0, 255, 255, 0, 255, 0, 128,    // bottom: red (opaque), green (half)
         255, 0, 0, 0, 255, 255, 255, 255,  // top: blue (clear), white
@@ -93,9 +93,9 @@ Bytes Bitmap32()
 }
 
 // 3 x 2, 24 bits; rows padded to 12 bytes; the mask makes the top-left clear.
-Bytes Bitmap24()
+IconBytes Bitmap24()
 {
-    Bytes b = BitmapHeader(3, 2, 24);
+    IconBytes b = BitmapHeader(3, 2, 24);
     const uint8_t bottom[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0};
     const uint8_t top[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
     b.insert(b.end(), std::begin(bottom), std::end(bottom));
@@ -106,9 +106,9 @@ Bytes Bitmap24()
 }
 
 // 8 x 1, 1 bit with a black and white palette: alternate pixels.
-Bytes Bitmap1()
+IconBytes Bitmap1()
 {
-    Bytes b = BitmapHeader(8, 1, 1);
+    IconBytes b = BitmapHeader(8, 1, 1);
     const uint8_t palette[] = {0, 0, 0, 0, 255, 255, 255, 0};
     b.insert(b.end(), std::begin(palette), std::end(palette));
     const uint8_t row[] = {0x55, 0, 0, 0};
@@ -119,9 +119,9 @@ Bytes Bitmap1()
 }
 
 // 2 x 1, 4 bits with a palette of three colours.
-Bytes Bitmap4()
+IconBytes Bitmap4()
 {
-    Bytes b = BitmapHeader(2, 1, 4);
+    IconBytes b = BitmapHeader(2, 1, 4);
     b[32] = 3;  // colours used
     const uint8_t palette[] = {0, 0, 0, 0, 0, 0, 200, 0, 0, 100, 0, 0};
     b.insert(b.end(), std::begin(palette), std::end(palette));
@@ -132,15 +132,15 @@ Bytes Bitmap4()
     return b;
 }
 
-Bytes Png(int width, int height, uint8_t r, uint8_t g, uint8_t b)
+IconBytes Png(int width, int height, uint8_t r, uint8_t g, uint8_t b)
 {
     std::vector<uint8_t> pixels;
     for (int i = 0; i < width * height; ++i)
         pixels.insert(pixels.end(), {r, g, b, 255});
-    Bytes out;
+    IconBytes out;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
-            Bytes* target = static_cast<Bytes*>(context);
+            IconBytes* target = static_cast<IconBytes*>(context);
             const uint8_t* p = static_cast<const uint8_t*>(data);
             target->insert(target->end(), p, p + size);
         },
@@ -154,7 +154,7 @@ std::vector<uint8_t> Pixel(const PAL::IconImage& image, int x, int y)
     return std::vector<uint8_t>(image.pixels.begin() + at, image.pixels.begin() + at + 4);
 }
 
-bool Decode(const Bytes& file, PAL::IconImage& image)
+bool Decode(const IconBytes& file, PAL::IconImage& image)
 {
     return PAL::DecodeIconFile(file.data(), file.size(), image);
 }
@@ -198,7 +198,7 @@ TEST(IconFile, TakesTheLargestPictureAndPngEntries)
 
 TEST(IconFile, FallsBackToAnotherPictureWhenTheBestIsBroken)
 {
-    Bytes broken = Png(4, 4, 1, 1, 1);
+    IconBytes broken = Png(4, 4, 1, 1, 1);
     broken.resize(20);
     PAL::IconImage image;
     ASSERT_TRUE(Decode(BuildIco({{4, 4, 32, broken}, {2, 2, 32, Bitmap32()}}), image));
@@ -208,23 +208,23 @@ TEST(IconFile, FallsBackToAnotherPictureWhenTheBestIsBroken)
 TEST(IconFile, MalformedFilesFailAndLeaveTheImage)
 {
     auto withHeader = [](int width, int height, int bitCount, uint32_t compression) {
-        Bytes data = BitmapHeader(width, height, bitCount, compression);
+        IconBytes data = BitmapHeader(width, height, bitCount, compression);
         data.resize(data.size() + 64, 0);
         return BuildIco({{2, 2, bitCount, data}});
     };
-    Bytes truncatedPixels = BuildIco({{2, 2, 32, Bitmap32()}});
+    IconBytes truncatedPixels = BuildIco({{2, 2, 32, Bitmap32()}});
     truncatedPixels.resize(truncatedPixels.size() - 20);
-    Bytes offsetPastEnd = BuildIco({{2, 2, 32, Bitmap32()}});
+    IconBytes offsetPastEnd = BuildIco({{2, 2, 32, Bitmap32()}});
     offsetPastEnd[18] = 0xF0;
     offsetPastEnd[19] = 0xFF;
     offsetPastEnd[20] = 0xFF;
     offsetPastEnd[21] = 0xFF;  // offset + size wraps around 32 bits
-    Bytes tooManyEntries = BuildIco({{2, 2, 32, Bitmap32()}});
+    IconBytes tooManyEntries = BuildIco({{2, 2, 32, Bitmap32()}});
     tooManyEntries[4] = 0xFF;
-    Bytes cursorFile = BuildIco({{2, 2, 32, Bitmap32()}});
+    IconBytes cursorFile = BuildIco({{2, 2, 32, Bitmap32()}});
     cursorFile[2] = 2;
 
-    const std::vector<std::pair<const char*, Bytes>> cases = {
+    const std::vector<std::pair<const char*, IconBytes>> cases = {
         {"empty", {}},
         {"short directory", {0, 0, 1}},
         {"no entries", {0, 0, 1, 0, 0, 0}},
@@ -401,7 +401,7 @@ TEST_F(WindowTest, IconFromAnIcoFileAndFromAMissingOne)
 {
     // Named per process: test runs of other trees share the folder.
     const std::string path = ::testing::TempDir() + "platform_icon_" + std::to_string(::getpid()) + ".ico";
-    const Bytes file = BuildIco({{2, 2, 32, Bitmap32()}});
+    const IconBytes file = BuildIco({{2, 2, 32, Bitmap32()}});
     std::FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     std::fwrite(file.data(), 1, file.size(), out);

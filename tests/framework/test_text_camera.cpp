@@ -18,9 +18,9 @@ namespace
     using Marrowgate::Text;
 
     // Leaves no listener behind for the next test.
-    struct ListenerGuard
+    struct CameraListenerGuard
     {
-        ~ListenerGuard()
+        ~CameraListenerGuard()
         {
             if (Camera* listener = Camera::GetActiveListener())
                 listener->Release();
@@ -29,7 +29,7 @@ namespace
 
     TEST(CameraObject, TheFirstCameraListensUntilReleased)
     {
-        ListenerGuard guard;
+        CameraListenerGuard guard;
         ASSERT_EQ(Camera::GetActiveListener(), nullptr);
         Core::SmartPtr<Camera> first = MARROW_NEW Camera(45.0f);
         Core::SmartPtr<Camera> second = MARROW_NEW Camera(60.0f);
@@ -49,7 +49,7 @@ namespace
 
     TEST(CameraObject, RecordAppendsTheReleaseFlagAndTheFieldOfView)
     {
-        ListenerGuard guard;
+        CameraListenerGuard guard;
         Core::SmartPtr<Camera> camera = MARROW_NEW Camera(30.0f);
         camera->SetFOV(70.0f);
         Core::MemoryFile whole;

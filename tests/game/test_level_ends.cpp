@@ -34,7 +34,7 @@ namespace
 
     // A playable level's field: its end walls and its deadly ground. The
     // level index is also the number in its static collision file's name.
-    struct Field
+    struct EndField
     {
         const char* name;
         uint32_t level;
@@ -43,15 +43,15 @@ namespace
         float deadlyGround;
     };
 
-    const Field fields[] = {
+    const EndField fields[] = {
         {"firstlevel", MyGame::Level_firstlevel, 1.0f, 10348.0f, -150.0f},
         {"level0", MyGame::Level_level0, 0.0f, 7097.0f, -120.0f},
         {"LastLevel", MyGame::Level_LastLevel, -1.0f, 6875.0f, -40.0f},
     };
 
-    const Field& FieldOf(uint32_t level)
+    const EndField& FieldOf(uint32_t level)
     {
-        for (const Field& field : fields)
+        for (const EndField& field : fields)
         {
             if (field.level == level)
                 return field;
@@ -72,7 +72,7 @@ namespace
     }
 
     // Floors: solid on top, not deadly, inside the field.
-    bool IsFloor(const StaticSegment& s, const Field& field)
+    bool IsFloor(const StaticSegment& s, const EndField& field)
     {
         const Math::Vector2D face = Face(s);
         return s.id != DeadlyGround && face.y > std::fabs(face.x) && s.x1 > field.leftWall &&
@@ -108,7 +108,7 @@ namespace
 // is solid towards her: a wall drawn the wrong way round lets her through.
 TEST(LevelEnds, FromWhereSheStandsEveryWallShowsItsSolidSide)
 {
-    for (const Field& field : fields)
+    for (const EndField& field : fields)
     {
         SCOPED_TRACE(field.name);
         const std::vector<StaticSegment> segments = PlayTest::ReadStaticSegments(field.level, 1);
@@ -138,7 +138,7 @@ TEST(LevelEnds, FromWhereSheStandsEveryWallShowsItsSolidSide)
 // Both end walls face into the field, and deadly ground is solid on top.
 TEST(LevelEnds, EndWallsFaceInwardAndDeadlyGroundUpward)
 {
-    for (const Field& field : fields)
+    for (const EndField& field : fields)
     {
         SCOPED_TRACE(field.name);
         int walls = 0;
@@ -245,7 +245,7 @@ namespace
 TEST_P(LevelEndWalk, EndsHeldOrWithALifeLost)
 {
     const Walk& walk = GetParam();
-    const Field& field = FieldOf(walk.level);
+    const EndField& field = FieldOf(walk.level);
     PlayTest::Session play(walk.level);
     Begin(play, walk.start);
     auto* archer = play.Find<ArcherClass>("archer");

@@ -23,7 +23,7 @@ namespace
 
     // Every camera but the menu's shows one world unit per pixel; the menu's
     // stands nearer and shows its backdrop larger.
-    const LevelCase levels[] = {
+    const LevelCase levelCases[] = {
         {0, "level0", 927.0579834f},    {1, "menu", 800.0f},          {2, "Howto", 927.0579834f},
         {3, "Gameover", 927.0579834f},  {4, "LevelClear", 927.0579834f}, {5, "LastLevel", 927.0579834f},
         {6, "intermediate", 927.0579834f}, {7, "firstlevel", 927.0579834f}, {8, "opening", 927.0579834f},
@@ -36,7 +36,7 @@ TEST(LevelFactory, FindsLevelsByTheirExactName)
     MyLevelFactory factory;
     factory.AddReference();
     EXPECT_EQ(factory.GetLevelsCount(), 11u);
-    for (const LevelCase& level : levels)
+    for (const LevelCase& level : levelCases)
     {
         uint32_t index = 99;
         EXPECT_TRUE(factory.GetLevelIndex(level.name, index)) << level.name;
@@ -95,7 +95,7 @@ TEST(LevelFactory, AnIndexPastTheTableGivesNoLevel)
 TEST_F(PlayTestFixture, EveryLevelBuildsItsLayersCameraAndViewport)
 {
     PlayTest::Session play;
-    for (const LevelCase& expected : levels)
+    for (const LevelCase& expected : levelCases)
     {
         play.GoToLevel(expected.index);
         SCOPED_TRACE(expected.name);

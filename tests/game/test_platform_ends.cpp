@@ -26,11 +26,11 @@ namespace
     namespace Keys = Brevonia::Keys;
 
     // Her circle (radius 22) ends 49 below her position.
-    constexpr float Feet = 49.0f;
+    constexpr float ArcherFeet = 49.0f;
     constexpr float Radius = 22.0f;
 
     // Something she stands on: a stretch of x at a height.
-    struct Floor
+    struct LedgeFloor
     {
         float left, right;
         float yLeft, yRight;
@@ -45,9 +45,9 @@ namespace
     };
 
     // The floors of a level's static collision file: segments solid on top.
-    std::vector<Floor> FloorsOf(uint32_t level)
+    std::vector<LedgeFloor> FloorsOf(uint32_t level)
     {
-        std::vector<Floor> floors;
+        std::vector<LedgeFloor> floors;
         for (const PlayTest::StaticSegment& s : PlayTest::ReadStaticSegments(level, 1))
         {
             if (s.x2 - s.x1 > std::fabs(s.y2 - s.y1))
@@ -62,14 +62,14 @@ namespace
     class HangWatch
     {
     public:
-        explicit HangWatch(std::vector<Floor> floors) : floors(std::move(floors)) {}
+        explicit HangWatch(std::vector<LedgeFloor> floors) : floors(std::move(floors)) {}
 
         void See(const Marrowgate::GameObject& archer)
         {
             const float x = archer.GetPositionX();
             const float y = archer.GetPositionY();
             const bool standing = std::any_of(floors.begin(), floors.end(),
-                                              [&](const Floor& floor) { return floor.Carries(x, y - Feet); });
+                                              [&](const LedgeFloor& floor) { return floor.Carries(x, y - ArcherFeet); });
             if (standing || std::fabs(y - heldY) > 1.0f)
             {
                 heldY = y;
@@ -77,7 +77,7 @@ namespace
                 return;
             }
             longest = std::max(longest, ++frames);
-            where = Math::Point2D(x, y - Feet);
+            where = Math::Point2D(x, y - ArcherFeet);
         }
 
         int Longest() const { return longest; }
@@ -85,7 +85,7 @@ namespace
         Math::Point2D Where() const { return where; }
 
     private:
-        std::vector<Floor> floors;
+        std::vector<LedgeFloor> floors;
         float heldY = 0.0f;
         int frames = 0;
         int longest = 0;
@@ -116,7 +116,7 @@ namespace
 
     void StandAt(Marrowgate::GameObject& archer, float x, float feet)
     {
-        PlayTest::Place(archer, x, feet + Feet + 0.5f);
+        PlayTest::Place(archer, x, feet + ArcherFeet + 0.5f);
     }
 
     void JumpAndWatch(PlayTest::Session& play, Marrowgate::GameObject& archer, const Jump& jump, HangWatch& watch)
@@ -151,7 +151,7 @@ namespace
         int pushFrom;
     };
 
-    void ExpectNoHang(PlayTest::Session& play, Marrowgate::GameObject& archer, const std::vector<Floor>& floors,
+    void ExpectNoHang(PlayTest::Session& play, Marrowgate::GameObject& archer, const std::vector<LedgeFloor>& floors,
                       const Sweep& sweep)
     {
         for (float x = sweep.from; x <= sweep.to; x += sweep.step)
@@ -175,7 +175,7 @@ namespace
     constexpr float PlatformTop = 110.0f;
     constexpr float WallX = -300.0f;
 
-    const std::vector<Floor> fixtureFloors = {{-2000, ArcherTest::GroundEnd, 0, 0},
+    const std::vector<LedgeFloor> fixtureFloors = {{-2000, ArcherTest::GroundEnd, 0, 0},
                                               {PlatformEnd, 250, PlatformTop, PlatformTop}};
 
     std::string LevelName(uint32_t index)
@@ -266,7 +266,7 @@ namespace
 
         PlayTest::Session play{MyGame::Level_firstlevel};
         ArcherClass* archer = nullptr;
-        const std::vector<Floor> floors = FloorsOf(MyGame::Level_firstlevel);
+        const std::vector<LedgeFloor> floors = FloorsOf(MyGame::Level_firstlevel);
     };
 }
 

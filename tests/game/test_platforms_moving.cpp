@@ -19,7 +19,7 @@ namespace
 {
     // A change of a platform's velocity: the frame, where the platform
     // stood when it turned, and the new velocity.
-    struct Turn
+    struct PlatformTurn
     {
         int frame;
         float at;
@@ -28,10 +28,10 @@ namespace
 
     // Steps the game and records every change of the platform's velocity,
     // with the coordinate it runs along as it stood at that frame's update.
-    std::vector<Turn> RecordTurns(PlayTest::Session& play, const Marrowgate::GameObject& platform, bool vertical,
+    std::vector<PlatformTurn> RecordTurns(PlayTest::Session& play, const Marrowgate::GameObject& platform, bool vertical,
                                   int frames)
     {
-        std::vector<Turn> turns;
+        std::vector<PlatformTurn> turns;
         Math::Vector2D last = Velocity(platform);
         for (int frame = 0; frame < frames; ++frame)
         {
@@ -64,7 +64,7 @@ TEST_F(PlayTestFixture, PlatformsRunTheirCyclesFromWhereTheyStart)
         const char* className;
         bool vertical;
         int frames;
-        std::vector<Turn> turns;
+        std::vector<PlatformTurn> turns;
         float startX = 1000;
     };
     const Row rows[] = {
@@ -88,14 +88,14 @@ TEST_F(PlayTestFixture, PlatformsRunTheirCyclesFromWhereTheyStart)
         PlayTest::Session play(Level({Platform(row.className, row.startX, 1000)}), 0);
         auto* platform = play.Find<Marrowgate::Sprite>("moveplat");
         ASSERT_NE(platform, nullptr);
-        const std::vector<Turn> turns = RecordTurns(play, *platform, row.vertical, row.frames);
+        const std::vector<PlatformTurn> turns = RecordTurns(play, *platform, row.vertical, row.frames);
         // Its first step set it moving (or resting) as its first state says.
         const std::size_t first = row.vertical ? 0 : 1;
         ASSERT_EQ(turns.size(), row.turns.size() + first);
         for (std::size_t i = 0; i < row.turns.size(); ++i)
         {
-            const Turn& expected = row.turns[i];
-            const Turn& seen = turns[i + first];
+            const PlatformTurn& expected = row.turns[i];
+            const PlatformTurn& seen = turns[i + first];
             SCOPED_TRACE("turn " + std::to_string(i));
             // A timed state may take one frame more than its time (the frame
             // times add up to a hair below it).
@@ -127,7 +127,7 @@ TEST_F(PlayTestFixture, PlatformsACloneRunsFromItsOwnStart)
     EXPECT_EQ(copy->offsetX, 0);
     // Its machine is a copy in the template's state: still going right,
     // and it turns 200 units right of its own start.
-    const std::vector<Turn> turns = RecordTurns(play, *copy, false, 200);
+    const std::vector<PlatformTurn> turns = RecordTurns(play, *copy, false, 200);
     ASSERT_FALSE(turns.empty());
     EXPECT_NEAR(turns.front().at, 2200.0f, Step5);
     EXPECT_EQ(turns.front().velocity, Math::Vector2D(-5, 0));
@@ -178,7 +178,7 @@ TEST_F(PlayTestFixture, PlatformsLiftsWaitForTheArcherThenRunForEver)
         // Near the top (she stays behind): it turns at the top of its run.
         Hold(*archer, 500, 1000);
         Brevonia::MoveWithoutSweep(*lift, 1000, 1000 + row.run - 10);
-        std::vector<Turn> turns = RecordTurns(play, *lift, true, 400);
+        std::vector<PlatformTurn> turns = RecordTurns(play, *lift, true, 400);
         ASSERT_GE(turns.size(), 2u);
         EXPECT_NEAR(turns[0].at, 1000 + row.run, Step5);
         EXPECT_EQ(turns[0].velocity, Math::Vector2D(0, 0));
@@ -472,7 +472,7 @@ TEST_F(PlayTestFixture, PlatformsStopWhilePausedAndGoOnAfter)
     // 20 frames of rest it had left, not at once and not 2 s later.
     play.Step();
     EXPECT_EQ(Velocity(*shuttle), Math::Vector2D(5, 0));
-    const std::vector<Turn> turns = RecordTurns(play, *lift, true, 60);
+    const std::vector<PlatformTurn> turns = RecordTurns(play, *lift, true, 60);
     ASSERT_EQ(turns.size(), 1u);
     EXPECT_NEAR(turns[0].frame, 19, 1);
     EXPECT_EQ(turns[0].velocity, Math::Vector2D(0, 5));

@@ -38,14 +38,14 @@ namespace
         const char* className;
     };
 
-    struct Screen
+    struct ScreenContent
     {
         uint32_t level;
         std::vector<Object> hud;
         std::vector<Object> layer1;
     };
 
-    const Screen screens[] = {
+    const ScreenContent screenContents[] = {
         {MyGame::Level_menu,
          {},
          {{"bgm", "ambience"},
@@ -123,7 +123,7 @@ namespace
 TEST_F(ScreensContent, EachScreenHoldsItsObjectsInBuildOrder)
 {
     PlayTest::Session play;
-    for (const Screen& screen : screens)
+    for (const ScreenContent& screen : screenContents)
     {
         SCOPED_TRACE(MyLevelFactory::GetLevelName(screen.level));
         play.GoToLevel(screen.level);

@@ -49,17 +49,17 @@ namespace
         return static_cast<int>(colours.size());
     }
 
-    struct Picture
+    struct ShotPicture
     {
         int width = 0;
         int height = 0;
         unsigned char* pixels = nullptr;
-        explicit Picture(const std::string& file)
+        explicit ShotPicture(const std::string& file)
         {
             int channels = 0;
             pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
         }
-        ~Picture() { stbi_image_free(pixels); }
+        ~ShotPicture() { stbi_image_free(pixels); }
         // Rows counted from the top.
         const unsigned char* At(int x, int y) const
         {
@@ -163,7 +163,7 @@ TEST_F(ScreensScreenshots, TheCreditsHintShowsThroughThePicture)
     play.Step(3);
     const std::string file = play.Screenshot("credits_hint");
     ASSERT_FALSE(file.empty());
-    Picture picture(file);
+    ShotPicture picture(file);
     ASSERT_NE(picture.pixels, nullptr);
     // The hint starts at x 308 (screen 820) with its baseline at y -345
     // (screen row 729): its letters lie in rows 712 to 730.

@@ -145,7 +145,7 @@ namespace
         int shots = 0;
     };
 
-    struct PlayableLevel
+    struct PlayableRun
     {
         const char* name;
         uint32_t index;
@@ -188,7 +188,7 @@ TEST_F(WholeGame, FromTheOpeningThroughEveryLevelToTheCreditsAndBack)
 
     // Each level is cleared by its progress: the flying enemy, the boss, the
     // final boss's two halves. The game-clear screen forgets the defeats.
-    const PlayableLevel levels[] = {
+    const PlayableRun levels[] = {
         {"firstlevel", MyGame::Level_firstlevel, Routes::PlayFirstlevel, MyGame::Level_LevelClear, "levelclear",
          {{"flyingEnemyBDefeated", 1}, {"bossDefeated", 0}, {"levelClear1", 1}, {"levelClear2", 0}}},
         {"level0", MyGame::Level_level0, Routes::PlayLevel0, MyGame::Level_LevelClear, "levelclear",
@@ -197,7 +197,7 @@ TEST_F(WholeGame, FromTheOpeningThroughEveryLevelToTheCreditsAndBack)
          {{"flyingEnemyBDefeated", 0}, {"bossDefeated", 0}, {"flyingEnemy1Defeated", 0}, {"finalBossKills", 0},
           {"levelClear1", 0}, {"levelClear2", 0}, {"hp", 5}, {"gameCleared", 1}}},
     };
-    for (const PlayableLevel& level : levels)
+    for (const PlayableRun& level : levels)
     {
         SCOPED_TRACE(level.name);
         ASSERT_EQ(play.LevelIndex(), level.index);
