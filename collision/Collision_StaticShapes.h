@@ -81,6 +81,7 @@ public:
 
     static void ResetIdCounter();
     static std::int32_t GetIdCounter();
+    static void SetIdCounter(std::int32_t value);
 
     std::unique_ptr<Math::Circle2D> circle;
 };
@@ -108,6 +109,7 @@ public:
 
     static void ResetIdCounter();
     static std::int32_t GetIdCounter();
+    static void SetIdCounter(std::int32_t value);
 
     std::unique_ptr<Math::LineSegment2D> lineSegment;
 };

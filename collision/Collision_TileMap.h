@@ -121,6 +121,7 @@ public:
 
     static void ResetIdCounter();
     static std::int32_t GetIdCounter();
+    static void SetIdCounter(std::int32_t value);
 
     std::vector<Tile> tiles;
     MarrowRect currentBoundingRectangle{0.0f, 0.0f, 0.0f, 0.0f};

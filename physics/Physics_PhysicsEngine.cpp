@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace Physics2D
 {
@@ -38,6 +39,23 @@ void PhysicsEngine::SetMaximumSimulationStep(float value)
     // Zero or a negative step would freeze every body.
     if (value > 0.0f)
         maximumSimulationStep = value;
+}
+
+PhysicsEngine::ProcessValues PhysicsEngine::GetProcessValues()
+{
+    return ProcessValues{plusInfinity, simulationStep, inverseSimulationStep, maximumSimulationStep,
+                         scale,        epsilon,        processStaticBody};
+}
+
+void PhysicsEngine::SetProcessValues(const ProcessValues& values)
+{
+    plusInfinity = values.plusInfinity;
+    simulationStep = values.simulationStep;
+    inverseSimulationStep = values.inverseSimulationStep;
+    maximumSimulationStep = values.maximumSimulationStep;
+    scale = values.scale;
+    epsilon = values.epsilon;
+    processStaticBody = values.staticBody;
 }
 
 PhysicsEngine::PhysicsEngine()
@@ -737,6 +755,23 @@ void PhysicsEngine::Load(Core::File& file)
     scale = values[4];
     epsilon = values[5];
     passRoomDue = true;
+}
+
+bool PhysicsEngine::Validate() const
+{
+    // Each body in one slot; the static body in none.
+    std::unordered_set<const RigidBody*> known{staticBody.Get()};
+    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    {
+        if (body != nullptr && !known.insert(body.Get()).second)
+            return false;
+    }
+    for (const Core::SmartPtr<Joint>& joint : joints)
+    {
+        if (known.count(joint->GetBody1()) == 0 || known.count(joint->GetBody2()) == 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace Physics2D

@@ -53,6 +53,11 @@ public:
     // its tag is right; otherwise the file's read error is set and the
     // engine is left as it was.
     void Load(Core::File& file) override;
+    // Whether an engine read from a file holds together: each body of the
+    // table in one slot, the static body in none, and every joint tying
+    // bodies of the table or the static body (a removed body's joints are
+    // tied to the static body).
+    bool Validate() const;
     const char* GetClassName() const override { return "Physics2D::PhysicsEngine"; }
     int GetSize() const override { return static_cast<int>(sizeof(PhysicsEngine)); }
 
@@ -85,6 +90,21 @@ public:
     // Step and inverse step as a pass of dt sets them (dt clamped to the
     // maximum step; inverse 0 for dt 0).
     static void SetStep(float dt);
+    // The process-wide values and static body, which making or loading an
+    // engine sets: a reader that may refuse what it read keeps them and
+    // puts them back.
+    struct ProcessValues
+    {
+        float plusInfinity = 0.0f;
+        float simulationStep = 0.0f;
+        float inverseSimulationStep = 0.0f;
+        float maximumSimulationStep = 0.0f;
+        float scale = 0.0f;
+        float epsilon = 0.0f;
+        RigidBody* staticBody = nullptr;
+    };
+    static ProcessValues GetProcessValues();
+    static void SetProcessValues(const ProcessValues& values);
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
 
     // Bodies.

@@ -90,6 +90,9 @@ namespace FuzzSupport
         return settings;
     }
 
+    // Frames run after a saved game is accepted.
+    constexpr int FramesAfterLoad = 4;
+
     class FuzzGame : public Marrowgate::Game
     {
     public:
@@ -99,21 +102,27 @@ namespace FuzzSupport
         void Start() { Update(); }
         void Step(float dt = 1.0f / 60.0f) { UpdateFrame(dt); }
 
-        // Reads a replay and feeds every frame to the keyboard and mouse, as
-        // a playback does. No frame runs, so the snapshot save and load that
-        // a playback asks for stay pending and are never done.
+        // Reads a replay and, when it was sound, plays its first frames
+        // through the game's own frames, as a playback does once its files
+        // are read. A playback's start reads its data and its start snapshot
+        // from "\Saves"; here the data comes from the input and the running
+        // game stands for the snapshot, so the start's file request (and the
+        // stop's, which loads the snapshot taken at the start) gives way to
+        // the load of a file that does not exist, which does nothing.
         bool PlayReplay(Core::File& file)
         {
             ReplayStart("fuzz");
             const bool read = ReadReplayData(file);
-            for (std::size_t i = 0; IsPlaying() && i < GetReplayFrames().size(); ++i)
-            {
-                float dt = 0.0f;
-                PlayReplayFrame(dt);
-            }
+            LoadGame(NoSuchSave);
+            for (int i = 0; read && IsPlaying() && i < ReplayFramesPlayed; ++i)
+                Step();
             ReplayStop();
+            LoadGame(NoSuchSave);
             return read;
         }
+
+        static constexpr const char* NoSuchSave = "fuzz: no such saved game";
+        static constexpr int ReplayFramesPlayed = 8;
     };
 
     // One running game for the whole process (it needs a display; null

@@ -1,4 +1,5 @@
-// A replay data file, read and played to the keyboard and mouse.
+// A replay data file, read and, when it was sound, played: its first frames
+// drive the running game's frames as a playback does.
 
 #include "FuzzSupport.h"
 
