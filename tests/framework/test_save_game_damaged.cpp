@@ -36,7 +36,8 @@ namespace
     }
 
     // Level 0 as a small real game holds it: two colliding sprites with
-    // bodies tied by a joint and pulled by gravity, static geometry, a body
+    // bodies tied by a joint (one drawing its collision shapes), static
+    // geometry, a body
     // with an object mounted on it, a circle, a second camera that is the
     // sound listener with a viewport of its own, and an object still waiting
     // to join its layer.
@@ -66,6 +67,8 @@ namespace
             sprites.push_back(sprite);
         }
         sprites[1]->SetPosition(15.0f, 0.0f);
+        // The hero draws its collision shapes through objects of the layer.
+        dynamic_cast<Marrowgate::Sprite*>(sprites[0])->SetVisibleCollisionData(true);
         auto* mover = new GameObject();
         mover->SetName("mover");
         mover->SetPosition(10.0f, 20.0f);
@@ -179,6 +182,7 @@ namespace
         ASSERT_TRUE(LoadSavedBytes(game, sound));
         game.Step();
         ASSERT_NE(Find(game, "waiting"), nullptr);
+        ASSERT_FALSE(dynamic_cast<Marrowgate::Sprite*>(Find(game, "hero"))->GetCollisionCircles().empty());
 
         constexpr int cases = 750;
         constexpr int framesAfterLoad = 4;
