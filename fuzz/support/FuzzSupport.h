@@ -101,6 +101,14 @@ namespace FuzzSupport
         // The first frame builds the level; a frame with a fixed step.
         void Start() { Update(); }
         void Step(float dt = 1.0f / 60.0f) { UpdateFrame(dt); }
+        // Frames after an accepted load. A loaded game may be recording a
+        // replay: what it recorded is let go, or it would pile up over a run.
+        void RunFrames(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                Step();
+            ClearReplayFrames();
+        }
 
         // Reads a replay and, when it was sound, plays its first frames
         // through the game's own frames, as a playback does once its files

@@ -36,10 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     if (loaded)
-    {
-        for (int i = 0; i < FuzzSupport::FramesAfterLoad; ++i)
-            game->Step();
-    }
+        game->RunFrames(FuzzSupport::FramesAfterLoad);
     FuzzSupport::ForgetUnusedFonts();
     return 0;
 }

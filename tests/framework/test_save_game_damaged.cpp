@@ -11,6 +11,7 @@
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
 #include "Marrowgate_Circle.h"
+#include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_Sprite.h"
 #include "Physics_GravityForce.h"
 #include "Physics_JointNail.h"
@@ -37,10 +38,9 @@ namespace
 
     // Level 0 as a small real game holds it: two colliding sprites with
     // bodies tied by a joint (one drawing its collision shapes), static
-    // geometry, a body
-    // with an object mounted on it, a circle, a second camera that is the
-    // sound listener with a viewport of its own, and an object still waiting
-    // to join its layer.
+    // geometry, a body with an object mounted on it, a circle, a particle
+    // system, a second camera that is the sound listener with a viewport of
+    // its own, a GUI form, and an object still waiting to join its layer.
     void BuildDamageScene(TestGame& game)
     {
         game.Start();
@@ -80,6 +80,12 @@ namespace
         auto* ring = new Marrowgate::Circle(7.0f);
         ring->SetName("ring");
         field->AddGameObject(ring);
+        auto* sparks = new Marrowgate::ParticleSystem("\\Resources\\ParticleSystems\\none.png", 20, 32.0f,
+                                                      Math::Vector2D(0.0f, -1.0f));
+        sparks->SetName("sparks");
+        sparks->emissionRateMin = 30.0f;
+        sparks->emissionRateMax = 30.0f;
+        level->GetLayer(2)->AddGameObject(sparks);
         auto* side = new Marrowgate::Camera(60.0f);
         side->SetName("side");
         level->GetLayer(0)->AddGameObject(side);
