@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace FuzzSupport
 {
@@ -110,18 +111,23 @@ namespace FuzzSupport
             ClearReplayFrames();
         }
 
-        // Reads a replay and, when it was sound, plays its first frames
-        // through the game's own frames, as a playback does once its files
-        // are read. A playback's start reads its data and its start snapshot
-        // from "\Saves"; here the data comes from the input and the running
-        // game stands for the snapshot, so the start's file request (and the
-        // stop's, which loads the snapshot taken at the start) gives way to
-        // the load of a file that does not exist, which does nothing.
-        bool PlayReplay(Core::File& file)
+        // Reads a replay and, when it was sound, loads the start snapshot
+        // and plays the replay's first frames through the game's own
+        // frames, as a playback does once its files are read. A playback
+        // reads its data and its snapshot from "\Saves"; here both come
+        // from memory, so the start's file request (and the stop's, which
+        // loads the snapshot taken at the start) gives way to the load of a
+        // file that does not exist, which does nothing.
+        bool PlayReplay(Core::File& file, const std::vector<uint8_t>& snapshot)
         {
             ReplayStart("fuzz");
             const bool read = ReadReplayData(file);
             LoadGame(NoSuchSave);
+            if (read)
+            {
+                Core::MemoryFile start(snapshot.data(), snapshot.size());
+                Load(start);
+            }
             for (int i = 0; read && IsPlaying() && i < ReplayFramesPlayed; ++i)
                 Step();
             ReplayStop();
