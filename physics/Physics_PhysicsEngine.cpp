@@ -90,8 +90,8 @@ void PhysicsEngine::SetScale(float value)
 
 void PhysicsEngine::SetAccuracy(int32_t iterations)
 {
-    const bool belowFloor = iterations < static_cast<int32_t>(MinimumAccuracy);
-    solver.SetIterations(belowFloor ? MinimumAccuracy : static_cast<uint32_t>(iterations));
+    solver.SetIterations(static_cast<uint32_t>(
+        std::clamp(iterations, static_cast<int32_t>(MinimumAccuracy), static_cast<int32_t>(MaximumAccuracy))));
 }
 
 void PhysicsEngine::SetStep(float dt)
@@ -759,6 +759,8 @@ void PhysicsEngine::Load(Core::File& file)
 
 bool PhysicsEngine::Validate() const
 {
+    if (solver.GetIterations() > MaximumAccuracy)
+        return false;
     // Each body in one slot; the static body in none.
     std::unordered_set<const RigidBody*> known{staticBody.Get()};
     for (const Core::SmartPtr<RigidBody>& body : bodies)

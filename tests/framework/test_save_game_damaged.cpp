@@ -18,6 +18,7 @@
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
 
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -225,4 +226,45 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P(Seeds, DamagedSaveTest, ::testing::Values(45u, 46u, 47u, 48u));
+
+    // One changed byte of the solver's iteration count asked for hundreds of
+    // millions of sweeps a frame: the game stood still for a minute a frame.
+    // A saved engine may ask for as many as SetAccuracy gives, no more.
+    TEST_F(DamagedSaveTest, ASavedSolverIterationCountBeyondTheMostIsRefused)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        BuildDamageScene(game);
+        std::vector<uint8_t> sound;
+        {
+            Core::MemoryFile file;
+            game.Save(file);
+            sound.assign(file.GetData(), file.GetData() + file.GetSize());
+        }
+        // The physics engine's record ends the file: the count (4 bytes),
+        // the warm-start flag (1), the relaxation (4), two limits (8) and six
+        // values (24).
+        const std::size_t at = sound.size() - 41;
+        uint32_t saved = 0;
+        std::memcpy(&saved, sound.data() + at, sizeof(saved));
+        ASSERT_EQ(saved, game.GetPhysicsEngine()->GetAccuracy());
+        struct Case
+        {
+            uint32_t iterations;
+            bool loads;
+        };
+        for (const Case& c : {Case{Physics2D::PhysicsEngine::MaximumAccuracy, true},
+                              Case{Physics2D::PhysicsEngine::MaximumAccuracy + 1, false}, Case{0x1000004Bu, false}})
+        {
+            std::vector<uint8_t> bytes = sound;
+            std::memcpy(bytes.data() + at, &c.iterations, sizeof(c.iterations));
+            const std::string before = GameFingerprint(game);
+            EXPECT_EQ(LoadSavedBytes(game, bytes), c.loads) << c.iterations;
+            if (c.loads)
+                EXPECT_EQ(game.GetPhysicsEngine()->GetAccuracy(), c.iterations);
+            else
+                EXPECT_EQ(GameFingerprint(game), before) << c.iterations;
+            game.Step();
+        }
+    }
 }
