@@ -7,6 +7,7 @@
 #include "Marrowgate_SoundAccess.h"
 #include "Sound_Engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -558,6 +559,13 @@ namespace Marrowgate
         }
         Core::SmartPtr<Playlist> current;
         Core::ReadSmartPointer(file, current);
+        // The current list is held through the list of lists only: one
+        // outside it would be freed when the read ends.
+        if (current != nullptr && std::find(loaded.begin(), loaded.end(), current) == loaded.end())
+        {
+            file.SetReadError();
+            return;
+        }
         if (!loaded.empty())
         {
             playlists = loaded;

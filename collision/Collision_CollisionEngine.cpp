@@ -44,6 +44,24 @@ void CollisionEngine::Clear()
     TileMap::ResetIdCounter();
 }
 
+CollisionEngine::ProcessCounters CollisionEngine::GetProcessCounters()
+{
+    ProcessCounters counters;
+    counters.layer = CollisionLayer::GetLayerCounter();
+    counters.staticCircle = StaticCollisionCircle::GetIdCounter();
+    counters.staticLineSegment = StaticCollisionLineSegment::GetIdCounter();
+    counters.tileMap = TileMap::GetIdCounter();
+    return counters;
+}
+
+void CollisionEngine::SetProcessCounters(const ProcessCounters& counters)
+{
+    CollisionLayer::SetLayerCounter(counters.layer);
+    StaticCollisionCircle::SetIdCounter(counters.staticCircle);
+    StaticCollisionLineSegment::SetIdCounter(counters.staticLineSegment);
+    TileMap::SetIdCounter(counters.tileMap);
+}
+
 CollisionLayer* CollisionEngine::GetLayer(std::size_t number) const
 {
     return number < layers.size() ? layers[number].get() : nullptr;

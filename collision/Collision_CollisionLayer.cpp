@@ -51,6 +51,11 @@ std::uint8_t CollisionLayer::GetLayerCounter()
     return layerCounter;
 }
 
+void CollisionLayer::SetLayerCounter(std::uint8_t value)
+{
+    layerCounter = value;
+}
+
 CollisionLayer::CollisionLayer()
     : dynamicObjects(25, nullptr), staticCircles(10, nullptr), staticLineSegments(10, nullptr), tileMaps(10, nullptr),
       layerIndex(layerCounter++)

@@ -98,6 +98,7 @@ public:
 
     static void ResetLayerCounter();
     static std::uint8_t GetLayerCounter();
+    static void SetLayerCounter(std::uint8_t value);
 
     std::vector<DynamicObject*> dynamicObjects;
     std::vector<StaticCollisionCircle*> staticCircles;

@@ -236,11 +236,14 @@ Math::Point2D DynamicObject::GetCurrentHotSpot(std::int32_t hotSpot) const
 
 void DynamicObject::UpdateMotion()
 {
+    // Without a frame the object hits nothing this step: hits kept from an
+    // earlier step (or read from a file) would name partners that may be
+    // gone since.
+    results.Reset();
     currentFrame = actor != nullptr ? actor->GetFrame(animationIndex, frameIndex) : nullptr;
     if (currentFrame == nullptr)
         return;
 
-    results.Reset();
     moving = (oldPosition != position || !(oldOrientation == orientation)) ? 1 : 0;
     velocity = position - oldPosition;
     angularDelta = orientation - oldOrientation;

@@ -101,6 +101,11 @@ std::int32_t StaticCollisionCircle::GetIdCounter()
     return circleIdCounter;
 }
 
+void StaticCollisionCircle::SetIdCounter(std::int32_t value)
+{
+    circleIdCounter = value;
+}
+
 // ------------------------------------------------------------- segment
 
 StaticCollisionLineSegment::StaticCollisionLineSegment() : StaticCollisionShape(TakeSerialId(lineSegmentIdCounter))
@@ -155,6 +160,16 @@ bool StaticCollisionLineSegment::Load(Core::File& file)
 void StaticCollisionLineSegment::ResetIdCounter()
 {
     lineSegmentIdCounter = 1;
+}
+
+std::int32_t StaticCollisionLineSegment::GetIdCounter()
+{
+    return lineSegmentIdCounter;
+}
+
+void StaticCollisionLineSegment::SetIdCounter(std::int32_t value)
+{
+    lineSegmentIdCounter = value;
 }
 
 } // namespace Collision2D

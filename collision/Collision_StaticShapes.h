@@ -84,6 +84,7 @@ public:
 
     static void ResetIdCounter();
     static std::int32_t GetIdCounter();
+    static void SetIdCounter(std::int32_t value);
 
     std::unique_ptr<Math::Circle2D> circle;
 };
@@ -110,6 +111,8 @@ public:
     bool Load(Core::File& file);
 
     static void ResetIdCounter();
+    static std::int32_t GetIdCounter();
+    static void SetIdCounter(std::int32_t value);
 
     std::unique_ptr<Math::LineSegment2D> lineSegment;
 };

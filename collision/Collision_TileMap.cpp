@@ -105,6 +105,16 @@ void TileMap::ResetIdCounter()
     tileMapIdCounter = 1;
 }
 
+std::int32_t TileMap::GetIdCounter()
+{
+    return tileMapIdCounter;
+}
+
+void TileMap::SetIdCounter(std::int32_t value)
+{
+    tileMapIdCounter = value;
+}
+
 // Points every cell at the tile of its index in this map's own tile array.
 void TileMap::RelinkCells()
 {

@@ -121,6 +121,8 @@ public:
     bool Load(Core::File& file);
 
     static void ResetIdCounter();
+    static std::int32_t GetIdCounter();
+    static void SetIdCounter(std::int32_t value);
 
     std::vector<Tile> tiles;
     MarrowRect currentBoundingRectangle{0.0f, 0.0f, 0.0f, 0.0f};

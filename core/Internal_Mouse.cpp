@@ -3,6 +3,7 @@
 #include "PAL_Input.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Input {
@@ -29,9 +30,11 @@ bool ReadClientRect(void* window, ClientRect& rect)
     return PAL::GetClientRect(window, rect.x, rect.y, rect.width, rect.height);
 }
 
-int Clamp(int value, int size)
+// Wide: a position played from a replay file can be any 32-bit value, and
+// its distance from the window's corner need not fit in an int.
+int Clamp(int64_t value, int size)
 {
-    return std::clamp(value, 0, std::max(size - 1, 0));
+    return static_cast<int>(std::clamp<int64_t>(value, 0, std::max(size - 1, 0)));
 }
 
 } // namespace
@@ -127,8 +130,8 @@ void MouseImp::GetClientPosition(int& x, int& y) const
     ClientRect rect;
     if (window == nullptr || !ReadClientRect(window, rect))
         return;
-    x = Clamp(cursorX - rect.x, rect.width);
-    y = Clamp(rect.height - 1 - (cursorY - rect.y), rect.height);
+    x = Clamp(int64_t{cursorX} - rect.x, rect.width);
+    y = Clamp(int64_t{rect.height} - 1 - (int64_t{cursorY} - rect.y), rect.height);
 }
 
 Math::Point2D MouseImp::GetPosition() const

@@ -3,6 +3,7 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Engine_RenderingApplication.h"
+#include "Marrowgate_GameAccess.h"
 #include "Input_Keyboard.h"
 #include "Math_Quaternion.h"
 
@@ -101,6 +102,9 @@ namespace Marrowgate
     void Camera::Release()
     {
         ReleaseCamera();
+        // Viewports hold their camera without a reference: none may draw
+        // through it once it has left its layer.
+        GameAccess::ForgetViewportCamera(this);
         GameObject::Release();
     }
 
@@ -113,6 +117,11 @@ namespace Marrowgate
     Camera* Camera::GetActiveListener()
     {
         return activeListener;
+    }
+
+    void Camera::SetActiveListener(Camera* camera)
+    {
+        activeListener = camera;
     }
 
     void Camera::MakeActiveListener()

@@ -31,6 +31,9 @@ namespace Marrowgate
         const Core::SmartPtr<Engine::Camera>& GetCameraNode() const { return cameraNode; }
 
         static Camera* GetActiveListener();
+        // Null leaves no listener (a saved game's reader puts the one it
+        // found back).
+        static void SetActiveListener(Camera* camera);
         void MakeActiveListener();
         bool IsActiveListener() const;
         // The active listener as an object reference of a saved game.

@@ -9,19 +9,25 @@
 #include "Marrowgate_GameServices.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_SavedGameCheck.h"
 #include "PAL_FileSystem.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 // Saved games: the whole running game in one file of "\Saves\", without a
 // header. Saving writes a temporary file and renames it into place once it
 // is written whole and on the disk, so a failed write (a full disk) never
 // destroys the previous save; the failure itself is silent. Loading reads
-// the whole record into new engines and a new level first and replaces the
-// running game only when every part of the file was sound.
+// the whole record into new engines, a new level and a GUI record aside
+// first, and replaces the running game only when every part of the file was
+// sound and every reference the loaded game holds points at something it
+// owns (Marrowgate_SavedGameCheck.h); a refused file leaves the running game,
+// and the class-wide counters and values records take from files, as they
+// were.
 
 namespace Marrowgate
 {
@@ -220,6 +226,7 @@ namespace Marrowgate
             uint32_t contactCallbackIsGame = 0;
             uint32_t dataIsGame = 0;
             Core::SmartPtr<Physics2D::PhysicsEngine> physics;
+            Services::PendingHUD hud;
         };
 
         bool ReadActors(Core::File& file, std::vector<Collision2D::CollisionActor*>& actors)
@@ -246,12 +253,66 @@ namespace Marrowgate
                       ReadBool(file, state.recording);
             if (!ok)
                 return false;
-            // The time step of the next frame comes from the duration.
-            if (!std::isfinite(state.lastFrameDuration) || state.lastFrameDuration < 0.0)
+            // The time step of the next frame comes from the duration, in
+            // seconds as a float.
+            if (!std::isfinite(state.lastFrameDuration) || state.lastFrameDuration < 0.0 ||
+                state.lastFrameDuration / 1000.0 > std::numeric_limits<float>::max())
                 return false;
             // A level index must name a level of this game.
             return state.currentLevelIndex < levelsCount && state.startingLevelIndex < levelsCount &&
                    state.pendingLevelIndex < levelsCount;
+        }
+
+        // What a load changes beside the game itself: class-wide counters
+        // and values the records take from the file, and the sound listener.
+        struct ProcessState
+        {
+            uint32_t idCounter = GameObject::GetIdCounter();
+            Camera* listener = Camera::GetActiveListener();
+            Collision2D::CollisionEngine::ProcessCounters collision =
+                Collision2D::CollisionEngine::GetProcessCounters();
+            Physics2D::PhysicsEngine::ProcessValues physics = Physics2D::PhysicsEngine::GetProcessValues();
+
+            void PutBack() const
+            {
+                GameObject::SetIdCounter(idCounter);
+                Camera::SetActiveListener(listener);
+                Collision2D::CollisionEngine::SetProcessCounters(collision);
+                Physics2D::PhysicsEngine::SetProcessValues(physics);
+            }
+        };
+
+        // Reads the whole record into state, the actors and the collision
+        // engine given; false as soon as a part is damaged.
+        bool ReadSavedState(Core::File& file, SavedState& state, std::vector<Collision2D::CollisionActor*>& actors,
+                            Collision2D::CollisionEngine& collision, GUI::HUD* hud, uint32_t levelsCount)
+        {
+            if (!ReadActors(file, actors) || !collision.Load(file) || file.HasReadError())
+                return false;
+            Core::ReadSmartPointer(file, state.level);
+            if (!state.level || file.HasReadError() || !ReadFields(file, state, levelsCount))
+                return false;
+            state.hud = Services::ReadHUD(hud, file);
+            if (!state.hud || file.HasReadError())
+                return false;
+            Core::ReadString(file, state.title);
+            Core::ReadSmartPointer(file, state.listener);
+            if (file.HasReadError() || !file.ReadValue(state.idCounter) ||
+                !file.ReadValue(state.contactCallbackIsGame) || !file.ReadValue(state.dataIsGame))
+                return false;
+            Core::ReadSmartPointer(file, state.physics);
+            // The game owns its engine alone: no other object of the file
+            // may hold it (the file's reference and this one, nothing else).
+            return state.physics && !file.HasReadError() && state.physics->GetReferenceCount() == 2;
+        }
+
+        // Lets go of what was read; the level's objects leave the engines
+        // they were read into.
+        void DropSavedState(SavedState& state)
+        {
+            if (state.level)
+                state.level->ReleaseLayers();
+            state = SavedState();
         }
     }
 
@@ -259,61 +320,42 @@ namespace Marrowgate
     {
         // The file is read into engines of its own while the running game
         // is set aside (object loads and releases reach the game's engines).
+        const ProcessState running;
         Collision2D::CollisionEngine* liveCollision = collisionEngine;
         Physics2D::PhysicsEngine* livePhysics = physicsEngine;
         std::vector<Collision2D::CollisionActor*> liveAssets;
         liveAssets.swap(collisionAssets);
-        const uint32_t liveIdCounter = GameObject::GetIdCounter();
-        Camera* liveListener = Camera::GetActiveListener();
         const auto shown = sceneGraph->children;
         collisionEngine = new Collision2D::CollisionEngine();
         physicsEngine = new Physics2D::PhysicsEngine();
-        // This game's GUI holds no state a load must keep.
-        Services::ClearHUD(hud);
 
         SavedState state;
-        bool ok = ReadActors(file, collisionAssets) && collisionEngine->Load(file) && !file.HasReadError();
+        bool ok = ReadSavedState(file, state, collisionAssets, *collisionEngine, hud, GetLevelsCount());
         if (ok)
         {
-            Core::ReadSmartPointer(file, state.level);
-            ok = state.level && !file.HasReadError() && ReadFields(file, state, GetLevelsCount()) &&
-                 Services::LoadHUD(hud, file) && !file.HasReadError();
+            // The engine read replaces the one the level was read into.
+            delete physicsEngine;
+            physicsEngine = state.physics.Get();
         }
-        if (ok)
-        {
-            Core::ReadString(file, state.title);
-            Core::ReadSmartPointer(file, state.listener);
-            ok = !file.HasReadError() && file.ReadValue(state.idCounter) &&
-                 file.ReadValue(state.contactCallbackIsGame) && file.ReadValue(state.dataIsGame);
-        }
-        if (ok)
-        {
-            Core::ReadSmartPointer(file, state.physics);
-            // The game owns its engine alone: no other object of the file
-            // may hold it (the file's reference and this one, nothing else).
-            ok = state.physics && !file.HasReadError() && state.physics->GetReferenceCount() == 2;
-            if (ok)
-            {
-                // The engine read replaces the one the level was read into.
-                delete physicsEngine;
-                physicsEngine = state.physics.Get();
-            }
-        }
-
-        // The read ends here, while the engines it was read into are still
-        // in place: what nobody holds (or the whole record, when it failed)
-        // dies against them. A level's release empties the scene graph,
-        // which still shows the running level: its nodes are put back. The
-        // engine read, if any, stays alive until the objects read are gone.
+        // The engine read, if any, stays alive until the objects read are
+        // gone.
         Core::SmartPtr<Physics2D::PhysicsEngine> readPhysics = state.physics;
+        // A record that failed is let go before the read ends, so that no
+        // link is made into it. The read ends while the engines it was read
+        // into are still in place: what nobody holds dies against them.
         if (!ok)
-        {
-            if (state.level)
-                state.level->ReleaseLayers();
-            state = SavedState();
-            Services::ClearHUD(hud);
-        }
+            DropSavedState(state);
         file.FinishRead();
+        // Only a game whose every reference points at something it owns is
+        // taken (the links exist once the read has ended).
+        if (ok && !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine, state.listener.Get(),
+                                       state.idCounter}))
+        {
+            ok = false;
+            DropSavedState(state);
+        }
+        // A level's release empties the scene graph, which still shows the
+        // running level: its nodes are put back.
         sceneGraph->RemoveAllChildren();
         for (const Core::SmartPtr<Engine::Node>& node : shown)
             sceneGraph->AddChild(node);
@@ -327,9 +369,7 @@ namespace Marrowgate
             collisionEngine = liveCollision;
             physicsEngine = livePhysics;
             collisionAssets.swap(liveAssets);
-            GameObject::SetIdCounter(liveIdCounter);
-            if (liveListener != nullptr)
-                liveListener->MakeActiveListener();
+            running.PutBack();
             return false;
         }
 
@@ -337,6 +377,12 @@ namespace Marrowgate
         state.physics->AddReference();
         state.physics = nullptr;
         readPhysics = nullptr;
+        // The counters and values the read took from the file, the saved
+        // id counter and the saved listener (a camera of the level, or
+        // none).
+        ProcessState loaded;
+        loaded.idCounter = state.idCounter;
+        loaded.listener = state.listener.Get();
 
         // End the running level with its own engines, then take the new ones.
         Collision2D::CollisionEngine* loadedCollision = collisionEngine;
@@ -347,6 +393,7 @@ namespace Marrowgate
         physicsEngine = livePhysics;
         collisionAssets.swap(liveAssets);
         UnloadLevel(false);
+        Services::TakeHUD(hud, state.hud);
         if (levelFactory)
             levelFactory->ResetLevelData();
         delete collisionEngine;
@@ -354,6 +401,7 @@ namespace Marrowgate
         collisionEngine = loadedCollision;
         physicsEngine = loadedPhysics;
         collisionAssets.swap(loadedAssets);
+        loaded.PutBack();
 
         currentLevel = state.level;
         currentLevel->AttachLayersToSceneGraph();
@@ -370,9 +418,6 @@ namespace Marrowgate
         oneWayCollision = state.oneWayCollision;
         recording = state.recording;
         GetWindow().SetTitle(state.title.c_str());
-        if (state.listener)
-            state.listener->MakeActiveListener();
-        GameObject::SetIdCounter(state.idCounter);
         contactCallbackIsGame = state.contactCallbackIsGame == 1;
         if (contactCallbackIsGame)
             physicsEngine->SetContactListUpdate(&Game::ContactCallback);

@@ -122,12 +122,38 @@ namespace Marrowgate
                 file.WriteValue(int32_t{0});
         }
 
-        bool LoadHUD(GUI::HUD* hud, Core::File& file)
+        struct HUDRecord
         {
+            GUI::HUD::PendingRecord record;
+        };
+
+        void HUDRecordDeleter::operator()(HUDRecord* record) const
+        {
+            delete record;
+        }
+
+        PendingHUD ReadHUD(GUI::HUD* hud, Core::File& file)
+        {
+            PendingHUD pending(new HUDRecord());
             if (hud != nullptr)
-                return hud->Load(file);
+            {
+                if (!hud->ReadRecord(file, pending->record))
+                    return nullptr;
+                return pending;
+            }
+            // Without a root the record is an empty list.
             int32_t count = 0;
-            return file.ReadValue(count) && count == 0;
+            if (file.ReadValue(count) && count == 0)
+                return pending;
+            file.SetReadError();
+            return nullptr;
+        }
+
+        void TakeHUD(GUI::HUD* hud, PendingHUD& record)
+        {
+            if (hud != nullptr && record)
+                hud->TakeRecord(record->record);
+            record = nullptr;
         }
 
         // ----------------------------------------------------------- network

@@ -69,7 +69,19 @@ namespace Marrowgate
         void DrawHUD(GUI::HUD* hud);
         void ClearHUD(GUI::HUD* hud);
         void SaveHUD(GUI::HUD* hud, Core::File& file);
-        bool LoadHUD(GUI::HUD* hud, Core::File& file);
+        // The GUI record of a saved game, read aside (its type is the GUI's
+        // own): the root takes it only once the whole game has been read
+        // and checked, and is untouched until then.
+        struct HUDRecord;
+        struct HUDRecordDeleter
+        {
+            void operator()(HUDRecord* record) const;
+        };
+        using PendingHUD = std::unique_ptr<HUDRecord, HUDRecordDeleter>;
+        // Null on a damaged record (the file's read error is then set).
+        PendingHUD ReadHUD(GUI::HUD* hud, Core::File& file);
+        // Forgets the root's controls and takes the record.
+        void TakeHUD(GUI::HUD* hud, PendingHUD& record);
 
         // Network layer.
         MarrowNet* CreateNetwork();

@@ -228,6 +228,13 @@ namespace Marrowgate
             list.push_back(object.Get());
     }
 
+    void Layer::ListPendingRemovals(ObjectList& list) const
+    {
+        list.clear();
+        for (const ObjectPointer& object : pendingRemovals)
+            list.push_back(object.Get());
+    }
+
     GameObject* Layer::FindGameObjectById(uint32_t id) const
     {
         auto entry = objectsById.find(id);

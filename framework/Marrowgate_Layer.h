@@ -51,6 +51,12 @@ namespace Marrowgate
         virtual void OnUpdate(float dt) { (void)dt; }
         // Releases every object and the static geometry, once.
         virtual void ReleaseFromEngines();
+        // Whether a layer read from a file holds together: not released;
+        // every committed object filed under its own id; every object it
+        // holds alive, linked to this layer and held once as committed or
+        // queued for addition; queued removals and the name index naming
+        // only those objects.
+        bool Validate() const;
 
         void SetName(const Core::String& value) { name = value; }
         const Core::String& GetName() const { return name; }
@@ -85,6 +91,8 @@ namespace Marrowgate
         GameObject* FindGameObjectByName(const Core::String& objectName, bool (*accept)(GameObject*)) const;
         // Objects queued for addition, in queue order.
         void ListPendingAdditions(ObjectList& list) const;
+        // Objects queued for removal, in queue order.
+        void ListPendingRemovals(ObjectList& list) const;
         // The committed object of that id, or null.
         GameObject* FindGameObjectById(uint32_t id) const;
         std::size_t GetPendingAdditionsCount() const { return pendingAdditions.size(); }

@@ -4,6 +4,8 @@
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_RecordIO.h"
 
+#include <unordered_set>
+
 // The layer's saved record: name, transform, index, flags, the name index,
 // the objects by id, both queues, the display settings and the collision
 // properties. Objects are references of the object stream, so each object's
@@ -152,5 +154,55 @@ namespace Marrowgate
         }
         collisionDataVisible = flags[0] != 0;
         layerPartitionVisible = flags[1] != 0;
+    }
+}
+
+namespace Marrowgate
+{
+    bool Layer::Validate() const
+    {
+        if (released)
+            return false;
+        // Committed objects: filed under their own id, held by this layer,
+        // alive.
+        auto isHere = [this](const GameObject* object) {
+            return object != nullptr && object->GetLayer() == this && !object->IsReleased() && !object->IsDestroyed();
+        };
+        std::unordered_set<const GameObject*> joined;
+        for (const auto& [id, object] : objectsById)
+        {
+            if (!isHere(object.Get()) || object->GetID() != id)
+                return false;
+            joined.insert(object.Get());
+        }
+        // Queued additions: new to the layer, once each, under an id of
+        // their own.
+        std::unordered_set<uint32_t> queuedIds;
+        for (const ObjectPointer& object : pendingAdditions)
+        {
+            if (!isHere(object.Get()) || joined.count(object.Get()) != 0 || objectsById.count(object->GetID()) != 0 ||
+                !queuedIds.insert(object->GetID()).second)
+                return false;
+        }
+        std::unordered_set<const GameObject*> held = joined;
+        for (const ObjectPointer& object : pendingAdditions)
+            held.insert(object.Get());
+        // Queued removals name objects of the layer, once each.
+        std::unordered_set<const GameObject*> leaving;
+        for (const ObjectPointer& object : pendingRemovals)
+        {
+            if (held.count(object.Get()) == 0 || !leaving.insert(object.Get()).second)
+                return false;
+        }
+        // The name index names only objects of the layer.
+        for (const auto& [objectName, list] : objectsByName)
+        {
+            for (const ObjectPointer& object : list)
+            {
+                if (held.count(object.Get()) == 0)
+                    return false;
+            }
+        }
+        return true;
     }
 }

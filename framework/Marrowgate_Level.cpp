@@ -13,6 +13,7 @@
 #include "Marrowgate_Viewport.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Marrowgate
 {
@@ -387,5 +388,43 @@ namespace Marrowgate
                 object->Load(file);
             ScriptSeam::CallHook(script, "Load");
         }
+    }
+
+    bool Level::HoldsCamera(const GameObject* object) const
+    {
+        if (dynamic_cast<const Camera*>(object) == nullptr)
+            return false;
+        for (const Core::SmartPtr<Layer>& layer : layers)
+        {
+            if (layer->FindGameObjectById(object->GetID()) != object)
+                continue;
+            ObjectList leaving;
+            layer->ListPendingRemovals(leaving);
+            return std::find(leaving.begin(), leaving.end(), object) == leaving.end();
+        }
+        return false;
+    }
+
+    bool Level::Validate() const
+    {
+        if (released)
+            return false;
+        std::unordered_set<const Layer*> seenLayers;
+        for (std::size_t i = 0; i < layers.size(); ++i)
+        {
+            const Layer* layer = layers[i].Get();
+            if (layer == nullptr || layer->GetIndex() != i || !seenLayers.insert(layer).second || !layer->Validate())
+                return false;
+        }
+        std::unordered_set<const Viewport*> seenViewports;
+        for (const Core::SmartPtr<Viewport>& viewport : viewports)
+        {
+            if (viewport == nullptr || !seenViewports.insert(viewport.Get()).second)
+                return false;
+            const Camera* camera = viewport->GetCamera();
+            if (camera != nullptr && !HoldsCamera(camera))
+                return false;
+        }
+        return true;
     }
 }

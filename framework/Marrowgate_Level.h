@@ -89,6 +89,15 @@ namespace Marrowgate
         void EndObjects();
         void ReleaseLayers();
 
+        // Whether a level read from a file holds together: not released,
+        // each layer once and valid (Layer::Validate), each viewport once,
+        // every viewport's camera null or a camera that one of its layers
+        // holds committed and does not remove.
+        bool Validate() const;
+        // Whether the object is a committed camera of one of the layers,
+        // not queued for removal.
+        bool HoldsCamera(const GameObject* object) const;
+
     private:
         void UpdateSoundListener();
 

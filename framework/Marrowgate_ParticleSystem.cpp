@@ -163,7 +163,13 @@ namespace Marrowgate
         float whole = std::floor(births);
         emissionCarry = births - whole;
         std::size_t poolSize = particles.size();
-        std::size_t toBirth = whole > 0.0f ? std::min(static_cast<std::size_t>(whole), poolSize) : 0;
+        // Compared as floats first: a rate or a time step read from a file
+        // can ask for more births than any integer holds.
+        std::size_t toBirth = 0;
+        if (whole >= static_cast<float>(poolSize))
+            toBirth = poolSize;
+        else if (whole > 0.0f)
+            toBirth = static_cast<std::size_t>(whole);
 
         if (recycleParticles != 0)
         {

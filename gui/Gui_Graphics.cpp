@@ -225,23 +225,48 @@ namespace GUI
 
     void Graphics::Load(Core::File& file)
     {
-        Math::ReadColor(file, colour);
-        ReadNRectangle(file, clip);
-        file.ReadValue(depth);
-        file.ReadValue(opacity);
-        file.ReadValue(lineStippleFactor);
-        file.ReadValue(lineStipplePattern);
+        Settings settings;
+        if (ReadSettings(file, settings))
+            TakeSettings(settings);
+    }
+
+    bool Graphics::ReadSettings(Core::File& file, Settings& settings)
+    {
+        bool ok = Math::ReadColor(file, settings.colour);
+        ReadNRectangle(file, settings.clip);
+        ok = file.ReadValue(settings.depth) && ok;
+        ok = file.ReadValue(settings.opacity) && ok;
+        ok = file.ReadValue(settings.lineStippleFactor) && ok;
+        ok = file.ReadValue(settings.lineStipplePattern) && ok;
         uint8_t flags[4] = {};
-        if (file.Read(flags, sizeof(flags)))
-        {
-            lineStippleEnabled = flags[0] != 0;
-            mirrorHorizontally = flags[1] != 0;
-            mirrorVertically = flags[2] != 0;
-            linearFiltering = flags[3] != 0;
-        }
+        ok = file.Read(flags, sizeof(flags)) && ok;
+        settings.lineStippleEnabled = flags[0] != 0;
+        settings.mirrorHorizontally = flags[1] != 0;
+        settings.mirrorVertically = flags[2] != 0;
+        settings.linearFiltering = flags[3] != 0;
         Core::String fontName;
         Core::ReadString(file, fontName);
-        if (!file.HasReadError())
-            font = Engine::GetBitmapFont(GetFontPath(fontName));
+        if (!ok || file.HasReadError())
+        {
+            file.SetReadError();
+            return false;
+        }
+        settings.font = Engine::GetBitmapFont(GetFontPath(fontName));
+        return true;
+    }
+
+    void Graphics::TakeSettings(const Settings& settings)
+    {
+        colour = settings.colour;
+        clip = settings.clip;
+        depth = settings.depth;
+        opacity = settings.opacity;
+        lineStippleFactor = settings.lineStippleFactor;
+        lineStipplePattern = settings.lineStipplePattern;
+        lineStippleEnabled = settings.lineStippleEnabled;
+        mirrorHorizontally = settings.mirrorHorizontally;
+        mirrorVertically = settings.mirrorVertically;
+        linearFiltering = settings.linearFiltering;
+        font = settings.font;
     }
 }

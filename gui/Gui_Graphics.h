@@ -66,6 +66,26 @@ namespace GUI
         // The font is always replaced by the font of the stored name.
         void Load(Core::File& file);
 
+        // The settings Save writes, read aside so that a reader may take
+        // them later, or never.
+        struct Settings
+        {
+            Math::Color colour;
+            NRectangle clip;
+            float depth = 0.0f;
+            float opacity = 1.0f;
+            int32_t lineStippleFactor = 1;
+            uint16_t lineStipplePattern = 0xAAAA;
+            bool lineStippleEnabled = false;
+            bool mirrorHorizontally = false;
+            bool mirrorVertically = false;
+            bool linearFiltering = false;
+            Core::SmartPtr<Engine::BitmapFont> font;
+        };
+        // False on a short record (the file's read error is then set).
+        static bool ReadSettings(Core::File& file, Settings& settings);
+        void TakeSettings(const Settings& settings);
+
         const Math::Color& GetColor() const { return colour; }
         float GetOpacity() const { return opacity; }
         float GetDepth() const { return depth; }

@@ -15,6 +15,7 @@
 #include "Gui_Control.h"
 #include "Gui_Cursor.h"
 #include "Gui_Graphics.h"
+#include "Gui_RecordCheck.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,25 @@ namespace GUI
         // Reads the record into the (just cleared) root. False on a damaged
         // record: the root is then left empty and the file's read error set.
         bool Load(Core::File& file);
+
+        // A GUI record read aside, for a reader that takes it only once
+        // everything around it has been read: the root takes it whole, or
+        // never, and is untouched until then.
+        struct PendingRecord
+        {
+            LoadedRecord controls;
+            Core::SmartPtr<Cursor> defaultCursor;
+            Core::SmartPtr<Cursor> currentCursor;
+            Graphics::Settings graphics;
+            Math::Vector2D mousePosition;
+            float zOrderCounter = 0.0f;
+            bool showCursor = true;
+            bool systemCursorShown = false;
+        };
+        // False on a damaged record (the file's read error is then set).
+        bool ReadRecord(Core::File& file, PendingRecord& record);
+        // Forgets every control, then takes the record.
+        void TakeRecord(PendingRecord& record);
 
         // Appends a form as a top-level control and activates it; false (and
         // nothing done) for null or a control that is not a form.
@@ -130,7 +150,8 @@ namespace GUI
         void UpdateCapture();
         void RunDestroyQueue();
         void ResetPointers();
-        bool ReadRecord(Core::File& file);
+        bool ReadControls(Core::File& file, PendingRecord& record);
+        void AppendRecord(PendingRecord& record);
 
         ControlList controls;
         ControlList destroyedControls;

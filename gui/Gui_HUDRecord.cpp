@@ -58,64 +58,79 @@ namespace GUI
 
     bool HUD::Load(Core::File& file)
     {
+        PendingRecord record;
+        if (!ReadRecord(file, record))
+        {
+            graphics->Reset();
+            return false;
+        }
+        AppendRecord(record);
+        return true;
+    }
+
+    bool HUD::ReadRecord(Core::File& file, PendingRecord& record)
+    {
         loading = true;
-        const bool ok = ReadRecord(file);
+        const bool ok = ReadControls(file, record);
         loading = false;
         if (!ok)
-        {
             file.SetReadError();
-            graphics->Reset();
-        }
         return ok;
     }
 
-    bool HUD::ReadRecord(Core::File& file)
+    void HUD::TakeRecord(PendingRecord& record)
+    {
+        Clear();
+        AppendRecord(record);
+    }
+
+    bool HUD::ReadControls(Core::File& file, PendingRecord& pending)
     {
         // Read through a reader that creates only the GUI's classes and
         // holds what it creates until the record has been checked.
         RecordIO::Reader reader(file);
-        LoadedRecord record;
+        LoadedRecord& record = pending.controls;
         RecordIO::ReadControls(reader, record.controls);
         RecordIO::ReadControls(reader, record.destroyedControls);
         ReadPointers(reader, record.attachedControls);
         RecordIO::ReadControls(reader, record.destroyQueue);
-        Core::SmartPtr<Cursor> cursor;
-        Core::ReadSmartPointer(reader, cursor);
+        Core::ReadSmartPointer(reader, pending.defaultCursor);
         for (Control*& pointer : record.pointers)
             Core::ReadObjectPointer(reader, pointer);
-        bool cursorOn = showCursor;
-        bool systemCursor = systemCursorShown;
-        RecordIO::ReadFlags(reader, {&cursorOn, &systemCursor});
-        float counter = 0.0f;
-        reader.ReadValue(counter);
-        graphics->Load(reader);
+        pending.showCursor = showCursor;
+        pending.systemCursorShown = systemCursorShown;
+        RecordIO::ReadFlags(reader, {&pending.showCursor, &pending.systemCursorShown});
+        reader.ReadValue(pending.zOrderCounter);
+        Graphics::ReadSettings(reader, pending.graphics);
         // The cursor manager's record: its current cursor.
-        Core::SmartPtr<Cursor> current;
-        Core::ReadSmartPointer(reader, current);
-        Math::Vector2D mouse;
-        Math::ReadVector2D(reader, mouse);
+        Core::ReadSmartPointer(reader, pending.currentCursor);
+        Math::ReadVector2D(reader, pending.mousePosition);
 
         const bool ok = !reader.HasReadError() && HUDRecordCheck::Check(record, reader.GetCreated());
         HUDRecordCheck::BreakLoops(reader.GetCreated(), ok ? HUDRecordCheck::Reachable(record)
                                                            : std::unordered_set<const Control*>());
-        if (!ok)
-            return false;
+        return ok;
+    }
 
+    void HUD::AppendRecord(PendingRecord& pending)
+    {
+        LoadedRecord& record = pending.controls;
         controls.insert(controls.end(), record.controls.begin(), record.controls.end());
         destroyedControls.insert(destroyedControls.end(), record.destroyedControls.begin(),
                                  record.destroyedControls.end());
         attachedControls.insert(attachedControls.end(), record.attachedControls.begin(), record.attachedControls.end());
         destroyQueue.insert(destroyQueue.end(), record.destroyQueue.begin(), record.destroyQueue.end());
-        defaultCursor = cursor;
+        defaultCursor = pending.defaultCursor;
         Control** pointers[7] = {&activeControl,   &selectedControl, &focusedControl, &capturedControl,
                                  &hoveredControl, &frontControl,    &modalForm};
         for (int i = 0; i < 7; ++i)
             *pointers[i] = record.pointers[i];
-        showCursor = cursorOn;
-        systemCursorShown = systemCursor;
-        zOrderCounter = counter;
-        cursorManager->SetCursor(current);
-        SetMousePosition(Math::Point2D(mouse));
-        return true;
+        showCursor = pending.showCursor;
+        systemCursorShown = pending.systemCursorShown;
+        zOrderCounter = pending.zOrderCounter;
+        graphics->TakeSettings(pending.graphics);
+        cursorManager->SetCursor(pending.currentCursor);
+        SetMousePosition(Math::Point2D(pending.mousePosition));
+        record = LoadedRecord();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace Physics2D
 {
@@ -40,6 +41,23 @@ void PhysicsEngine::SetMaximumSimulationStep(float value)
         maximumSimulationStep = value;
 }
 
+PhysicsEngine::ProcessValues PhysicsEngine::GetProcessValues()
+{
+    return ProcessValues{plusInfinity, simulationStep, inverseSimulationStep, maximumSimulationStep,
+                         scale,        epsilon,        processStaticBody};
+}
+
+void PhysicsEngine::SetProcessValues(const ProcessValues& values)
+{
+    plusInfinity = values.plusInfinity;
+    simulationStep = values.simulationStep;
+    inverseSimulationStep = values.inverseSimulationStep;
+    maximumSimulationStep = values.maximumSimulationStep;
+    scale = values.scale;
+    epsilon = values.epsilon;
+    processStaticBody = values.staticBody;
+}
+
 PhysicsEngine::PhysicsEngine()
 {
     plusInfinity = std::numeric_limits<float>::max();
@@ -72,8 +90,8 @@ void PhysicsEngine::SetScale(float value)
 
 void PhysicsEngine::SetAccuracy(int32_t iterations)
 {
-    const bool belowFloor = iterations < static_cast<int32_t>(MinimumAccuracy);
-    solver.SetIterations(belowFloor ? MinimumAccuracy : static_cast<uint32_t>(iterations));
+    solver.SetIterations(static_cast<uint32_t>(
+        std::clamp(iterations, static_cast<int32_t>(MinimumAccuracy), static_cast<int32_t>(MaximumAccuracy))));
 }
 
 void PhysicsEngine::SetStep(float dt)
@@ -737,6 +755,25 @@ void PhysicsEngine::Load(Core::File& file)
     scale = values[4];
     epsilon = values[5];
     passRoomDue = true;
+}
+
+bool PhysicsEngine::Validate() const
+{
+    if (solver.GetIterations() > MaximumAccuracy)
+        return false;
+    // Each body in one slot; the static body in none.
+    std::unordered_set<const RigidBody*> known{staticBody.Get()};
+    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    {
+        if (body != nullptr && !known.insert(body.Get()).second)
+            return false;
+    }
+    for (const Core::SmartPtr<Joint>& joint : joints)
+    {
+        if (known.count(joint->GetBody1()) == 0 || known.count(joint->GetBody2()) == 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace Physics2D

@@ -42,6 +42,10 @@ public:
     static constexpr uint32_t DefaultContactLimit = 500;
     static constexpr uint32_t DefaultContactsPerNewContact = 25;
     static constexpr uint32_t MinimumAccuracy = 10;
+    // Every contact and joint row is solved this often a pass: a count far
+    // above what a game uses (a level of Brevonia: 200) would stop the game
+    // for minutes a frame.
+    static constexpr uint32_t MaximumAccuracy = 10000;
     static constexpr uint32_t SavedTag = 245;
 
     PhysicsEngine();
@@ -53,6 +57,12 @@ public:
     // its tag is right; otherwise the file's read error is set and the
     // engine is left as it was.
     void Load(Core::File& file) override;
+    // Whether an engine read from a file holds together: each body of the
+    // table in one slot, the static body in none, every joint tying bodies
+    // of the table or the static body (a removed body's joints are tied to
+    // the static body), and no more solver iterations than SetAccuracy
+    // gives.
+    bool Validate() const;
     const char* GetClassName() const override { return "Physics2D::PhysicsEngine"; }
     int GetSize() const override { return static_cast<int>(sizeof(PhysicsEngine)); }
 
@@ -64,7 +74,7 @@ public:
     void* GetContactListUpdateData() const { return contactListUpdateData; }
     // 0 is ignored.
     void SetScale(float value);
-    // Solver iterations; at least 10 (a negative count gives 10 too).
+    // Solver iterations, from 10 to 10,000 (a negative count gives 10 too).
     void SetAccuracy(int32_t iterations);
     uint32_t GetAccuracy() const { return solver.GetIterations(); }
     ConstraintSolver& GetSolver() { return solver; }
@@ -84,6 +94,21 @@ public:
     // Step and inverse step as a pass of dt sets them (dt clamped to the
     // maximum step; inverse 0 for dt 0).
     static void SetStep(float dt);
+    // The process-wide values and static body, which making or loading an
+    // engine sets: a reader that may refuse what it read keeps them and
+    // puts them back.
+    struct ProcessValues
+    {
+        float plusInfinity = 0.0f;
+        float simulationStep = 0.0f;
+        float inverseSimulationStep = 0.0f;
+        float maximumSimulationStep = 0.0f;
+        float scale = 0.0f;
+        float epsilon = 0.0f;
+        RigidBody* staticBody = nullptr;
+    };
+    static ProcessValues GetProcessValues();
+    static void SetProcessValues(const ProcessValues& values);
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
 
     // Bodies.

@@ -3,6 +3,7 @@
 // Each target's seeds go to FOLDER/<Name>/. The file seeds (fonts, pictures,
 // sounds, the icon) are copied from the generated resources instead.
 
+#include "FuzzScene.h"
 #include "FuzzSupport.h"
 #include "LevelsFileFixture.h"
 
@@ -150,6 +151,16 @@ namespace
         }
     }
 
+    // A saved game of a livelier level (FuzzSupport::BuildScene), written
+    // last.
+    void WriteScene(FuzzSupport::FuzzGame& game)
+    {
+        FuzzSupport::BuildScene(game);
+        Core::MemoryFile file;
+        game.Save(file);
+        Put("SavedGame", "scene", file);
+    }
+
     void WriteReplay(FuzzSupport::FuzzGame& game)
     {
         Core::MemoryFile file;
@@ -263,5 +274,6 @@ int main(int argc, char** argv)
         game->Step();
     WriteRecords(*game);
     WriteReplay(*game);
+    WriteScene(*game);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace FuzzSupport
 {
@@ -90,6 +91,9 @@ namespace FuzzSupport
         return settings;
     }
 
+    // Frames run after a saved game is accepted.
+    constexpr int FramesAfterLoad = 4;
+
     class FuzzGame : public Marrowgate::Game
     {
     public:
@@ -98,22 +102,41 @@ namespace FuzzSupport
         // The first frame builds the level; a frame with a fixed step.
         void Start() { Update(); }
         void Step(float dt = 1.0f / 60.0f) { UpdateFrame(dt); }
+        // Frames after an accepted load. A loaded game may be recording a
+        // replay: what it recorded is let go, or it would pile up over a run.
+        void RunFrames(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                Step();
+            ClearReplayFrames();
+        }
 
-        // Reads a replay and feeds every frame to the keyboard and mouse, as
-        // a playback does. No frame runs, so the snapshot save and load that
-        // a playback asks for stay pending and are never done.
-        bool PlayReplay(Core::File& file)
+        // Reads a replay and, when it was sound, loads the start snapshot
+        // and plays the replay's first frames through the game's own
+        // frames, as a playback does once its files are read. A playback
+        // reads its data and its snapshot from "\Saves"; here both come
+        // from memory, so the start's file request (and the stop's, which
+        // loads the snapshot taken at the start) gives way to the load of a
+        // file that does not exist, which does nothing.
+        bool PlayReplay(Core::File& file, const std::vector<uint8_t>& snapshot)
         {
             ReplayStart("fuzz");
             const bool read = ReadReplayData(file);
-            for (std::size_t i = 0; IsPlaying() && i < GetReplayFrames().size(); ++i)
+            LoadGame(NoSuchSave);
+            if (read)
             {
-                float dt = 0.0f;
-                PlayReplayFrame(dt);
+                Core::MemoryFile start(snapshot.data(), snapshot.size());
+                Load(start);
             }
+            for (int i = 0; read && IsPlaying() && i < ReplayFramesPlayed; ++i)
+                Step();
             ReplayStop();
+            LoadGame(NoSuchSave);
             return read;
         }
+
+        static constexpr const char* NoSuchSave = "fuzz: no such saved game";
+        static constexpr int ReplayFramesPlayed = 8;
     };
 
     // One running game for the whole process (it needs a display; null

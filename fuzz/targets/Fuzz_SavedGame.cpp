@@ -1,6 +1,7 @@
 // A saved game loaded into a running game. A load that fails must leave the
 // running game as it was: the same level, engines, collision assets, scene,
-// object ids and sound listener.
+// object ids and sound listener. A load that succeeds must give a game that
+// runs: a few frames follow it.
 
 #include "FuzzSupport.h"
 
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "a failed load changed the running game\n");
         std::abort();
     }
+    if (loaded)
+        game->RunFrames(FuzzSupport::FramesAfterLoad);
     FuzzSupport::ForgetUnusedFonts();
     return 0;
 }

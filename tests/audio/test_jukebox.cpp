@@ -219,6 +219,44 @@ TEST_F(JukeBoxTest, SavedJukeBoxReloadsItsTracksAndResumes)
     EXPECT_FALSE(silent->IsMeantToPlay());
 }
 
+// A damaged record whose current list is a list of its own, outside the
+// jukebox's lists (here: the list count cut by one, so that the second list
+// is read where the current one is named), is refused: that list would be
+// freed when the read ends, the jukebox still playing from it.
+TEST_F(JukeBoxTest, ACurrentListOutsideTheListsIsRefused)
+{
+    Core::SmartPtr<Marrowgate::JukeBox> box = MARROW_NEW Marrowgate::JukeBox();
+    box->SetTracks({WriteResourceTone("a.wav", 0.1, 0.3)});
+    box->AddPlaylist("other");
+    Core::MemoryFile saved;
+    saved.WriteObject(box.Get());
+    std::vector<uint8_t> bytes(saved.GetData(), saved.GetData() + saved.GetSize());
+    const std::string listClass = box->GetPlaylists()[0]->GetClassName();
+    std::vector<uint8_t> countThenList = {2, 0, 0, 0, 1, static_cast<uint8_t>(listClass.size()), 0, 0, 0};
+    countThenList.insert(countThenList.end(), listClass.begin(), listClass.end());
+    auto at = std::search(bytes.begin(), bytes.end(), countThenList.begin(), countThenList.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 1;
+    // The fields after the current list take the back-reference's place and
+    // a little more.
+    bytes.insert(bytes.end(), 8, 0);
+
+    Core::MemoryFile damaged(bytes.data(), bytes.size());
+    Core::SmartPtr<Marrowgate::JukeBox> loaded;
+    Core::ReadSmartPointer(damaged, loaded);
+    damaged.FinishRead();
+    EXPECT_TRUE(damaged.HasReadError());
+    // Whatever the reader kept plays from one of its own lists.
+    if (loaded != nullptr)
+    {
+        const auto& lists = loaded->GetPlaylists();
+        const Marrowgate::Playlist* current = loaded->GetCurrentPlaylist();
+        EXPECT_TRUE(current == nullptr || std::any_of(lists.begin(), lists.end(), [current](const auto& list) {
+                        return list.Get() == current;
+                    }));
+    }
+}
+
 TEST_F(JukeBoxTest, StoredNamesKeepOnlyTheResourcesPart)
 {
     struct Case

@@ -88,4 +88,45 @@ namespace
         }
         EXPECT_FALSE(Marrowgate::Game::GetOneWayCollision());
     }
+
+    // A shape whose frame has no collision data this step (its actor taken
+    // away, or an animation the actor lacks) has no hits this step either:
+    // the hits of an older step name partners that may be gone since, and
+    // the contact callback reads its partners from them.
+    TEST_F(GameContactTest, AShapeWithoutACollisionFrameKeepsNoHitsOfAnEarlierStep)
+    {
+        TestFactory factory;
+        ContactGame game(&factory);
+        game.Start();
+        Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
+        layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
+        actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
+        std::vector<Marrowgate::GameObject*> balls;
+        for (float x : {0.0f, 30.0f})
+        {
+            auto* ball = new Marrowgate::GameObject();
+            ball->SetPosition(x, 0.0f);
+            auto* shape = new Collision2D::DynamicObject();
+            shape->AddCollisionData(actor, 0, 0);
+            shape->SetCanCollid(0, 1);
+            shape->SetCanCollid(1, 1);
+            shape->SetCollisionType(1);
+            ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
+            ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
+            layer->AddGameObject(ball);
+            balls.push_back(ball);
+        }
+        game.Step();
+        balls[0]->SetPosition(15.0f, 0.0f);   // into the other ball
+        game.Step();
+        ASSERT_GE(balls[0]->GetCollisionResults().GetNumberOfCollidedSprites(true), 1);
+
+        balls[0]->GetCollisionObject()->SetCollisionActor(nullptr, 0, 0);
+        balls[1]->Destroy();
+        game.Step();   // the partner is freed before the collision step
+        EXPECT_EQ(balls[0]->GetCollisionResults().GetNumberOfCollidedSprites(true), 0);
+        game.Step();
+    }
 }
+

@@ -156,4 +156,26 @@ namespace
         EXPECT_EQ(Pixel(20, 60), (std::array<int, 3>{255, 0, 0}));
         EXPECT_EQ(Pixel(140, 60), (std::array<int, 3>{0, 255, 0}));
     }
+
+    // A viewport holds its camera without a reference: a camera that leaves
+    // its layer (destroyed, or at the end of its life time) is dropped by
+    // every viewport, which then draws nothing instead of through freed
+    // memory.
+    TEST_F(LevelTest, ACameraThatLeavesItsLayerLeavesItsViewports)
+    {
+        Viewport* viewport = game->GetCurrentLevel()->GetViewport(0);
+        Marrowgate::GameObject* camera = Find(*game, "camera");
+        ASSERT_EQ(viewport->GetCamera(), camera);
+        game->Step();   // commits the camera
+        camera->SetLifeTime(0.01f);
+        viewport->SetClearColor(Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
+        game->Step();   // past its life: removal queued
+        game->Step();   // removed and freed
+        EXPECT_EQ(Find(*game, "camera"), nullptr);
+        EXPECT_EQ(viewport->GetCamera(), nullptr);
+        Fill(0.0f, 0.0f, 1.0f);
+        game->Step();
+        EXPECT_EQ(Pixel(80, 60), (std::array<int, 3>{0, 0, 255}));
+    }
 }
+

@@ -91,14 +91,15 @@ TEST_F(ScriptFixture, AddJointWithoutBodiesPushesAnEmptyJoint)
     EXPECT_TRUE(engine->GetJoints().empty());
 }
 
-TEST_F(ScriptFixture, AccuracyIsTruncatedAndKeptAtTenOrMore)
+TEST_F(ScriptFixture, AccuracyIsTruncatedAndKeptFromTenToTenThousand)
 {
     struct Case
     {
         const char* value;
         uint32_t iterations;
     };
-    for (const Case& c : {Case{"3.9", 10}, Case{"12.7", 12}, Case{"-5", 10}})
+    for (const Case& c : {Case{"3.9", 10}, Case{"12.7", 12}, Case{"-5", 10}, Case{"10000", 10000},
+                          Case{"10001", 10000}, Case{"2000000000", 10000}, Case{"9", 10}})
     {
         EXPECT_EQ(Run(std::string("engine:SetAccuracy(") + c.value + ")"), "");
         EXPECT_EQ(engine->GetAccuracy(), c.iterations);

@@ -1,0 +1,270 @@
+// Saved games with a few bytes changed. Each damaged save is either refused,
+// the running game left exactly as it was, or loaded into a game whose every
+// reference points at something it owns: the game then runs frame after
+// frame (under the sanitizers, a dangling reference ends the test).
+
+#include "game_test_fixture.h"
+
+#include "Collision_CollisionEngine.h"
+#include "Collision_DynamicObject.h"
+#include "Core_File.h"
+#include "Gui_Form.h"
+#include "Gui_HUD.h"
+#include "Marrowgate_Circle.h"
+#include "Marrowgate_ParticleSystem.h"
+#include "Marrowgate_Sprite.h"
+#include "Physics_GravityForce.h"
+#include "Physics_JointNail.h"
+#include "Physics_MassProperties.h"
+#include "Physics_PhysicsEngine.h"
+
+#include <cstring>
+#include <random>
+#include <sstream>
+
+namespace
+{
+    using namespace GameTest;
+    using Marrowgate::GameObject;
+
+    class DamagedSaveTest : public GameFixture, public ::testing::WithParamInterface<uint32_t>
+    {
+    };
+
+    GameObject* WithBody(GameObject* object, float mass)
+    {
+        object->AddPhysicalProperties(Physics2D::MassProperties(mass, 1.0f, Math::Point2D(0.0f, 0.0f)), 0);
+        return object;
+    }
+
+    // Level 0 as a small real game holds it: two colliding sprites with
+    // bodies tied by a joint (one drawing its collision shapes), static
+    // geometry, a body with an object mounted on it, a circle, a particle
+    // system, a second camera that is the sound listener with a viewport of
+    // its own, a GUI form, and an object still waiting to join its layer.
+    void BuildDamageScene(TestGame& game)
+    {
+        game.Start();
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        Marrowgate::Layer* field = level->GetLayer(1);
+        field->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+        field->AddStaticLineSegment(Math::Point2D(-100.0f, -30.0f), Math::Point2D(100.0f, -30.0f), 1, 5);
+        field->AddStaticCircle(Math::Point2D(60.0f, 0.0f), 8.0f, 1, 6);
+        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
+        actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
+        std::vector<GameObject*> sprites;
+        for (const char* name : {"hero", "wall"})
+        {
+            auto* sprite = new Marrowgate::Sprite(Marrowgate::Sprite::AnimationList{});
+            sprite->SetName(name);
+            auto* shape = new Collision2D::DynamicObject();
+            shape->AddCollisionData(actor, 0, 0);
+            shape->SetCanCollid(0, 1);
+            shape->SetCanCollid(1, 1);
+            shape->SetCollisionType(1);
+            sprite->AddCollision(shape, field->GetCollisionId());
+            sprite->SetCollisionActorIndex(0);
+            field->AddGameObject(WithBody(sprite, 1.0f));
+            sprites.push_back(sprite);
+        }
+        sprites[1]->SetPosition(15.0f, 0.0f);
+        // The hero draws its collision shapes through objects of the layer.
+        dynamic_cast<Marrowgate::Sprite*>(sprites[0])->SetVisibleCollisionData(true);
+        auto* mover = new GameObject();
+        mover->SetName("mover");
+        mover->SetPosition(10.0f, 20.0f);
+        level->GetLayer(0)->AddGameObject(WithBody(mover, 2.0f));
+        mover->AddForce(new Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f));
+        auto* rider = new GameObject();
+        rider->SetName("rider");
+        level->GetLayer(0)->AddGameObject(rider);
+        auto* ring = new Marrowgate::Circle(7.0f);
+        ring->SetName("ring");
+        field->AddGameObject(ring);
+        auto* sparks = new Marrowgate::ParticleSystem("\\Resources\\ParticleSystems\\none.png", 20, 32.0f,
+                                                      Math::Vector2D(0.0f, -1.0f));
+        sparks->SetName("sparks");
+        sparks->emissionRateMin = 30.0f;
+        sparks->emissionRateMax = 30.0f;
+        level->GetLayer(2)->AddGameObject(sparks);
+        auto* side = new Marrowgate::Camera(60.0f);
+        side->SetName("side");
+        level->GetLayer(0)->AddGameObject(side);
+        auto* viewport = new Marrowgate::Viewport(80, 0, 80, 60);
+        viewport->SetName("inset");
+        viewport->SetCamera(side);
+        level->AddViewport(viewport);
+        game.Step();
+        mover->Mount(rider);
+        side->MakeActiveListener();
+        game.GetPhysicsEngine()->AddJoint(sprites[0]->GetPhysicsId() - 1, sprites[1]->GetPhysicsId() - 1,
+                                          new Physics2D::JointNail(Math::Point2D(1.0f, 1.0f),
+                                                                   Math::Vector2D(1.0f, 0.0f), 0.5f, 0.1f, 2.0f, 0.2f));
+        for (int i = 0; i < 3; ++i)
+        {
+            sprites[0]->SetPosition(5.0f + static_cast<float>(i), 0.0f);
+            game.Step();
+        }
+        auto* waiting = new GameObject();
+        waiting->SetName("waiting");
+        field->AddGameObject(WithBody(waiting, 3.0f));
+        auto* form = new GUI::Form();
+        form->SetName("panel");
+        game.GetHUD()->AddForm(form);
+    }
+
+    // What a refused load must leave as it was: the level, its layers and
+    // viewports, every object with its id, place and engine records, the
+    // engines, the listener, the id counter, the title, the scene graph and
+    // the GUI's forms.
+    std::string GameFingerprint(TestGame& game)
+    {
+        std::ostringstream out;
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        out << level << ' ' << Str(level->GetName()) << ' ' << game.GetCurrentLevelIndex() << ' '
+            << game.IsLevelSwitchPending() << ' ' << GameObject::GetIdCounter() << ' '
+            << Marrowgate::Camera::GetActiveListener() << ' ' << game.GetCollisionEngine() << ' '
+            << game.GetPhysicsEngine() << ' ' << game.GetPhysicsEngine()->GetRigidBodies().size() << ' '
+            << game.GetCollisionAssetList().size() << ' ' << game.GetSceneGraph()->GetChildrenCount() << ' '
+            << game.GetWindow().GetTitle() << '\n';
+        // What records take from the file beside the game: class-wide
+        // counters and the physics values.
+        const auto counters = Collision2D::CollisionEngine::GetProcessCounters();
+        const auto physics = Physics2D::PhysicsEngine::GetProcessValues();
+        out << int{counters.layer} << ' ' << counters.staticCircle << ' ' << counters.staticLineSegment << ' '
+            << counters.tileMap << ' ' << physics.plusInfinity << ' ' << physics.simulationStep << ' '
+            << physics.inverseSimulationStep << ' ' << physics.maximumSimulationStep << ' ' << physics.scale << ' '
+            << physics.epsilon << ' ' << physics.staticBody << '\n';
+        for (const auto& control : game.GetHUD()->GetControls())
+            out << "control " << control.Get() << ' ' << Str(control->GetName()) << '\n';
+        for (uint32_t v = 0; v < level->GetViewportsCount(); ++v)
+            out << "viewport " << level->GetViewport(v) << ' ' << level->GetViewport(v)->GetCamera() << '\n';
+        for (uint32_t l = 0; l < level->GetLayersCount(); ++l)
+        {
+            Marrowgate::Layer* layer = level->GetLayer(l);
+            out << "layer " << layer << ' ' << Str(layer->GetName()) << ' ' << layer->GetPendingAdditionsCount()
+                << ' ' << layer->GetPendingRemovalsCount() << '\n';
+            Marrowgate::Layer::ObjectList objects;
+            layer->ListGameObjects(objects);
+            for (GameObject* object : objects)
+            {
+                out << object << ' ' << object->GetID() << ' ' << Str(object->GetName()) << ' '
+                    << object->GetPositionX() << ' ' << object->GetPositionY() << ' ' << object->GetPhysicsId()
+                    << ' ' << object->GetCollisionId() << ' ' << object->GetMountSupport() << '\n';
+            }
+        }
+        return out.str();
+    }
+
+    // Changes `count` bytes of `bytes`, each to a value other than its own.
+    std::vector<uint8_t> DamageBytes(std::vector<uint8_t> bytes, int count, std::mt19937& random)
+    {
+        std::uniform_int_distribution<std::size_t> place(0, bytes.size() - 1);
+        std::uniform_int_distribution<int> flip(1, 255);
+        for (int i = 0; i < count; ++i)
+            bytes[place(random)] ^= static_cast<uint8_t>(flip(random));
+        return bytes;
+    }
+
+    bool LoadSavedBytes(TestGame& game, const std::vector<uint8_t>& bytes)
+    {
+        Core::MemoryFile file(bytes.data(), bytes.size());
+        game.Load(file);
+        return !file.HasReadError();
+    }
+
+    // Each seed damages a series of copies of the same sound save, the
+    // series side by side.
+    TEST_P(DamagedSaveTest, IsRefusedWholeOrLoadedAndRun)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        BuildDamageScene(game);
+        std::vector<uint8_t> sound;
+        {
+            Core::MemoryFile file;
+            game.Save(file);
+            sound.assign(file.GetData(), file.GetData() + file.GetSize());
+        }
+        ASSERT_TRUE(LoadSavedBytes(game, sound));
+        game.Step();
+        ASSERT_NE(Find(game, "waiting"), nullptr);
+        ASSERT_FALSE(dynamic_cast<Marrowgate::Sprite*>(Find(game, "hero"))->GetCollisionCircles().empty());
+
+        constexpr int cases = 750;
+        constexpr int framesAfterLoad = 4;
+        std::mt19937 random(GetParam());
+        std::uniform_int_distribution<int> changes(1, 8);
+        int loaded = 0;
+        int changedByRefusal = 0;
+        for (int c = 0; c < cases; ++c)
+        {
+            const std::vector<uint8_t> damaged = DamageBytes(sound, changes(random), random);
+            const std::string before = GameFingerprint(game);
+            // A damaged game that loads is the running game of the next
+            // case.
+            if (LoadSavedBytes(game, damaged))
+            {
+                ++loaded;
+                for (int f = 0; f < framesAfterLoad; ++f)
+                    game.Step();
+                continue;
+            }
+            const std::string after = GameFingerprint(game);
+            if (after != before && ++changedByRefusal <= 3)
+                ADD_FAILURE() << "case " << c << ": a refused load changed the game\nbefore:\n" << before
+                              << "after:\n" << after;
+            // The running game goes on.
+            game.Step();
+        }
+        EXPECT_EQ(changedByRefusal, 0);
+        // Both ends are exercised: damage the loader cannot tell from a sound
+        // value (a position, a colour) loads, damage to a count, an id or a
+        // reference is refused.
+        EXPECT_GT(loaded, cases / 10);
+        EXPECT_GT(cases - loaded, cases / 10);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Seeds, DamagedSaveTest, ::testing::Values(45u, 46u, 47u, 48u));
+
+    // One changed byte of the solver's iteration count asked for hundreds of
+    // millions of sweeps a frame: the game stood still for a minute a frame.
+    // A saved engine may ask for as many as SetAccuracy gives, no more.
+    TEST_F(DamagedSaveTest, ASavedSolverIterationCountBeyondTheMostIsRefused)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        BuildDamageScene(game);
+        std::vector<uint8_t> sound;
+        {
+            Core::MemoryFile file;
+            game.Save(file);
+            sound.assign(file.GetData(), file.GetData() + file.GetSize());
+        }
+        // The physics engine's record ends the file: the count (4 bytes),
+        // the warm-start flag (1), the relaxation (4), two limits (8) and six
+        // values (24).
+        const std::size_t at = sound.size() - 41;
+        uint32_t saved = 0;
+        std::memcpy(&saved, sound.data() + at, sizeof(saved));
+        ASSERT_EQ(saved, game.GetPhysicsEngine()->GetAccuracy());
+        struct Case
+        {
+            uint32_t iterations;
+            bool loads;
+        };
+        for (const Case& c : {Case{Physics2D::PhysicsEngine::MaximumAccuracy, true},
+                              Case{Physics2D::PhysicsEngine::MaximumAccuracy + 1, false}, Case{0x1000004Bu, false}})
+        {
+            std::vector<uint8_t> bytes = sound;
+            std::memcpy(bytes.data() + at, &c.iterations, sizeof(c.iterations));
+            const std::string before = GameFingerprint(game);
+            EXPECT_EQ(LoadSavedBytes(game, bytes), c.loads) << c.iterations;
+            if (c.loads)
+                EXPECT_EQ(game.GetPhysicsEngine()->GetAccuracy(), c.iterations);
+            else
+                EXPECT_EQ(GameFingerprint(game), before) << c.iterations;
+            game.Step();
+        }
+    }
+}
