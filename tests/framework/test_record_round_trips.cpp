@@ -53,10 +53,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -217,10 +219,29 @@ namespace RecordRoundTrips
     };
 }
 
+namespace RecordRoundTrips
+{
+    // Visits each field under its name as the call writes it, the owner left
+    // out: RECORD_FIELDS(v, c.normal, s->userId) visits "normal" and "userId".
+    template <class V, class... T>
+    void VisitNamed(V& v, std::string_view names, T&... fields)
+    {
+        auto next = [&names] {
+            const std::size_t comma = std::min(names.find(','), names.size());
+            std::string_view name = names.substr(0, comma);
+            names.remove_prefix(std::min(comma + 1, names.size()));
+            const std::size_t owner = name.find_last_of(".>");
+            name.remove_prefix(owner == std::string_view::npos ? name.find_first_not_of(' ') : owner + 1);
+            return std::string(name);
+        };
+        (v(next(), fields), ...);
+    }
+}
+
+#define RECORD_FIELDS(v, ...) ::RecordRoundTrips::VisitNamed(v, #__VA_ARGS__, __VA_ARGS__)
+
 namespace Core
 {
-    using RecordRoundTrips::Index;
-
     // The fields each record saves, in any order; those the engine checks on
     // load (counts, indices into what the record holds) keep the values they
     // were built with.
@@ -251,182 +272,111 @@ namespace Core
         template <class V>
         static void Visit(V& v, Physics2D::Joint& j)
         {
-            v("type", j.type);
             v.Fixed("rowCount", j.rowCount);
             v.Fixed("rowsThisPass", j.rowsThisPass);
-            v("active", j.active);
-            v("errorReduction", j.errorReduction);
-            v("flag", j.flag);
+            RECORD_FIELDS(v, j.type, j.active, j.errorReduction, j.flag);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::Contact& c)
         {
             Visit(v, static_cast<Physics2D::Joint&>(c));
-            v("contactPoint", c.contactPoint);
-            v("normal", c.normal);
-            v("tangent", c.tangent);
-            v("positionA", c.positionA);
-            v("positionB", c.positionB);
-            v("displacement1", c.displacement1);
-            v("displacement2", c.displacement2);
-            v("separationThen", c.separationThen);
-            v("separationNow", c.separationNow);
-            v("spareVector", c.spareVector);
-            v("spareValues", c.spareValues);
-            v("localPoint1", c.localPoint1);
-            v("localPoint2", c.localPoint2);
-            v("worldPoint1", c.worldPoint1);
-            v("worldPoint2", c.worldPoint2);
-            v("currentPoint1", c.currentPoint1);
-            v("currentPoint2", c.currentPoint2);
-            v("leverArm1", c.leverArm1);
-            v("leverArm2", c.leverArm2);
-            v("penetration", c.penetration);
-            v("restitution", c.restitution);
-            v("friction", c.friction);
-            v("contactFlag", c.contactFlag);
+            RECORD_FIELDS(v, c.contactPoint, c.normal, c.tangent, c.positionA, c.positionB, c.displacement1,
+                          c.displacement2, c.separationThen, c.separationNow, c.spareVector, c.spareValues,
+                          c.localPoint1, c.localPoint2, c.worldPoint1, c.worldPoint2, c.currentPoint1, c.currentPoint2,
+                          c.leverArm1, c.leverArm2, c.penetration, c.restitution, c.friction, c.contactFlag);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::JointNail& j)
         {
             Visit(v, static_cast<Physics2D::Joint&>(j));
-            v("axis", j.axis);
-            v("normal", j.normal);
-            v("localAxis", j.localAxis);
-            v("worldAxis", j.worldAxis);
-            v("stiffness", j.stiffness);
-            v("damping", j.damping);
-            v("angleLimit", j.angleLimit);
-            v("localAnchor1", j.localAnchor1);
-            v("localAnchor2", j.localAnchor2);
-            v("worldAnchor1", j.worldAnchor1);
-            v("worldAnchor2", j.worldAnchor2);
-            v("leverArm1", j.leverArm1);
-            v("leverArm2", j.leverArm2);
-            v("referenceAngle", j.referenceAngle);
+            RECORD_FIELDS(v, j.axis, j.normal, j.localAxis, j.worldAxis, j.stiffness, j.damping, j.angleLimit,
+                          j.localAnchor1, j.localAnchor2, j.worldAnchor1, j.worldAnchor2, j.leverArm1, j.leverArm2,
+                          j.referenceAngle);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::JointFixed& j)
         {
             Visit(v, static_cast<Physics2D::Joint&>(j));
-            v("localOffset", j.localOffset);
-            v("centerOffset", j.centerOffset);
-            v("rotatedOffset", j.rotatedOffset);
-            v("referenceAngle", j.referenceAngle);
+            RECORD_FIELDS(v, j.localOffset, j.centerOffset, j.rotatedOffset, j.referenceAngle);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::JointSlider& j)
         {
             Visit(v, static_cast<Physics2D::Joint&>(j));
-            v("localAxis", j.localAxis);
-            v("worldAxis", j.worldAxis);
-            v("localOffset", j.localOffset);
-            v("centerOffset", j.centerOffset);
-            v("error", j.error);
-            v("referenceAngle", j.referenceAngle);
+            RECORD_FIELDS(v, j.localAxis, j.worldAxis, j.localOffset, j.centerOffset, j.error, j.referenceAngle);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::JointAngularMotor& j)
         {
             Visit(v, static_cast<Physics2D::Joint&>(j));
-            v("targetAngularVelocity", j.targetAngularVelocity);
-            v("maximumTorque", j.maximumTorque);
+            RECORD_FIELDS(v, j.targetAngularVelocity, j.maximumTorque);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::Force& f)
         {
-            v("position", f.position);
-            v("vector", f.vector);
-            v("localPoint", f.localPoint);
-            v("leverArm", f.leverArm);
-            v("time", f.time);
-            v("timeToLive", f.timeToLive);
-            v("evaluatedForce", f.evaluatedForce);
-            v("evaluatedTorque", f.evaluatedTorque);
+            RECORD_FIELDS(v, f.position, f.vector, f.localPoint, f.leverArm, f.time, f.timeToLive, f.evaluatedForce,
+                          f.evaluatedTorque);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::DragForce& f)
         {
             Visit(v, static_cast<Physics2D::Force&>(f));
-            v("linearCoefficient", f.linearCoefficient);
-            v("angularCoefficient", f.angularCoefficient);
+            RECORD_FIELDS(v, f.linearCoefficient, f.angularCoefficient);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::GravityForce& f)
         {
             Visit(v, static_cast<Physics2D::Force&>(f));
-            v("direction", f.direction);
-            v("magnitude", f.magnitude);
+            RECORD_FIELDS(v, f.direction, f.magnitude);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::Forces& list)
         {
-            v.Fixed("slots", list.slots.size());
-            for (std::size_t i = 0; i < list.slots.size(); ++i)
+            for (const Core::SmartPtr<Physics2D::Force>& force : list.slots)
             {
-                Physics2D::Force* force = list.slots[i].Get();
-                v.Fixed(Index("slot", i) + ".kind", std::string(force != nullptr ? force->GetClassName() : "none"));
-                if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(force))
+                v.Fixed("slot", std::string(force ? force->GetClassName() : "empty"));
+                if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(force.Get()))
                     Visit(v, *gravity);
-                else if (auto* drag = dynamic_cast<Physics2D::DragForce*>(force))
+                else if (auto* drag = dynamic_cast<Physics2D::DragForce*>(force.Get()))
                     Visit(v, *drag);
             }
-            v.Fixed("free", list.freeSlots.size());
-            for (std::size_t i = 0; i < list.freeSlots.size(); ++i)
-                v.Fixed(Index("free", i), list.freeSlots[i]);
+            for (uint32_t index : list.freeSlots)
+                v.Fixed("free", index);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::MassProperties& m)
         {
-            v("mass", m.mass);
-            v("inverseMass", m.inverseMass);
-            v("inertia", m.inertia);
-            v("inverseInertia", m.inverseInertia);
-            v("centerOfMass", m.centerOfMass);
+            RECORD_FIELDS(v, m.mass, m.inverseMass, m.inertia, m.inverseInertia, m.centerOfMass);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::ODESolverHeun& s)
         {
-            v("state", s.state);
-            v("work", s.work);
-            v("time", s.time);
-            v("predictor", s.predictor);
-        }
-
-        template <class V>
-        static void Visit(V& v, Physics2D::ConstraintSolver& s)
-        {
-            v("iterations", s.iterations);
-            v.Via("warmStart", [&] { return s.GetWarmStart(); }, [&](bool on) { s.SetWarmStart(on); });
-            v("relaxation", s.relaxation);
+            RECORD_FIELDS(v, s.state, s.work, s.time, s.predictor);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::PhysicsEngine& e)
         {
-            Visit(v, e.solver);
-            v("contactLimit", e.contactLimit);
-            v("contactsPerNewContact", e.contactsPerNewContact);
+            Physics2D::ConstraintSolver& solver = e.solver;
+            v.Via("warmStart", [&] { return solver.GetWarmStart(); }, [&](bool on) { solver.SetWarmStart(on); });
+            RECORD_FIELDS(v, solver.iterations, solver.relaxation, e.contactLimit, e.contactsPerNewContact);
             v.Fixed("bodies", e.bodies.size());
-            v.Fixed("joints", e.joints.size());
             // Values the engines share: saved from and loaded into the same place.
-            v.Fixed("plusInfinity", Physics2D::PhysicsEngine::GetPlusInfinity());
-            v.Fixed("simulationStep", Physics2D::PhysicsEngine::GetSimulationStep());
-            v.Fixed("inverseSimulationStep", Physics2D::PhysicsEngine::GetSimulationInverseStep());
-            v.Fixed("maximumSimulationStep", Physics2D::PhysicsEngine::GetMaximumSimulationStep());
-            v.Fixed("scale", Physics2D::PhysicsEngine::GetScale());
-            v.Fixed("epsilon", Physics2D::PhysicsEngine::GetEpsilon());
+            using Engine = Physics2D::PhysicsEngine;
+            for (float shared : {Engine::GetPlusInfinity(), Engine::GetSimulationStep(), Engine::GetSimulationInverseStep(),
+                                 Engine::GetMaximumSimulationStep(), Engine::GetScale(), Engine::GetEpsilon()})
+                v.Fixed("shared", shared);
         }
 
         // -------------------------------------------------------- collision
@@ -434,28 +384,21 @@ namespace Core
         template <class V>
         static void Visit(V& v, Collision2D::MarrowRect& r)
         {
-            v("rectangle", r);
+            RECORD_FIELDS(v, r.top, r.left, r.right, r.bottom);
         }
 
         template <class V>
         static void Visit(V& v, Collision2D::COLLISION_C& c)
         {
-            v("id", c.id);
-            v("contactPosition", c.contactPosition);
-            v("contactOrientation", c.contactOrientation);
-            v("penetrationDistance", c.penetrationDistance);
+            RECORD_FIELDS(v, c.id, c.contactPosition, c.contactOrientation, c.penetrationDistance);
         }
 
         template <class V>
         static void Visit(V& v, Collision2D::SHAPE_C& s)
         {
             Visit(v, static_cast<Collision2D::COLLISION_C&>(s));
-            v("contactPoint", s.contactPoint);
-            v("normal", s.normal);
             v.Fixed("numberOfIntersectedPoints", s.numberOfIntersectedPoints);
-            v("userId", s.userId);
-            v("myCircleUserId", s.myCircleUserId);
-            v("myLineSegmentUserId", s.myLineSegmentUserId);
+            RECORD_FIELDS(v, s.contactPoint, s.normal, s.userId, s.myCircleUserId, s.myLineSegmentUserId);
         }
 
         template <class V>
@@ -476,29 +419,21 @@ namespace Core
         template <class V>
         static void Visit(V& v, Collision2D::TMAP_DATA_BASE& e)
         {
-            v("id", e.id);
-            v("cellX", e.cellX);
-            v("cellY", e.cellY);
-            v("collisionSide", e.collisionSide);
-            v("hotSpotIndex", e.hotSpotIndex);
+            RECORD_FIELDS(v, e.id, e.cellX, e.cellY, e.collisionSide, e.hotSpotIndex);
         }
 
         template <class V>
         static void Visit(V& v, Collision2D::TMAP_C& t)
         {
             Visit(v, static_cast<Collision2D::COLLISION_C&>(t));
-            v.Fixed("deltaBuffer", t.deltaBuffer);
-            v.Fixed("newIds", t.currentNewIdsNumber);
-            v.Fixed("staticIds", t.currentStaticIdsNumber);
-            v.Fixed("newIdsBuffer", t.buffer_NewIds);
-            v.Fixed("staticIdsBuffer", t.buffer_StaticIds);
+            for (uint32_t count : {t.deltaBuffer, t.currentNewIdsNumber, t.currentStaticIdsNumber, t.buffer_NewIds,
+                                   t.buffer_StaticIds})
+                v.Fixed("count", count);
             for (uint32_t i = 0; i < t.currentNewIdsNumber; ++i)
             {
                 Collision2D::TMAP_DATA& entry = t.newEntries[i];
                 Visit(v, static_cast<Collision2D::TMAP_DATA_BASE&>(entry));
-                v("position", entry.position);
-                v("normal", entry.normal);
-                v("zAngle", entry.zAngle);
+                RECORD_FIELDS(v, entry.position, entry.normal, entry.zAngle);
             }
             for (uint32_t i = 0; i < t.currentStaticIdsNumber; ++i)
                 Visit(v, t.staticEntries[i]);
@@ -507,16 +442,12 @@ namespace Core
         template <class V>
         static void Visit(V& v, Collision2D::BRECT_C& b)
         {
-            v("id", b.id);
-            v("rectangleIntersection", b.rectangleIntersection);
-            v("contactPosition", b.contactPosition);
-            v("contactOrientation", b.contactOrientation);
+            RECORD_FIELDS(v, b.id, b.rectangleIntersection, b.contactPosition, b.contactOrientation);
         }
 
         template <class V>
         static void Visit(V& v, Collision2D::CollisionActor& actor)
         {
-            v.Fixed("animations", actor.animations.size());
             for (Collision2D::CollisionAnimation* animation : actor.animations)
             {
                 v.Fixed("frames", animation->frames.size());
@@ -528,80 +459,50 @@ namespace Core
         template <class V>
         static void Visit(V& v, Collision2D::CollisionFrame& frame)
         {
-            v("boundingRectangles", frame.boundingRectangles);
-            v.Fixed("lineSegments", frame.lineSegments.size());
+            RECORD_FIELDS(v, frame.boundingRectangles);
             for (Collision2D::DynamicCollisionLineSegment* s : frame.lineSegments)
             {
-                for (Math::LineSegment2D* variant : {s->lineSegmentNoFlip.get(), s->lineSegmentHVFlip.get(),
-                                                     s->lineSegmentHFlip.get(), s->lineSegmentVFlip.get()})
-                {
-                    v("pointA", variant->pointA);
-                    v("pointB", variant->pointB);
-                }
-                v("userId", s->userId);
+                for (Math::LineSegment2D* flip : {s->lineSegmentNoFlip.get(), s->lineSegmentHVFlip.get(),
+                                                  s->lineSegmentHFlip.get(), s->lineSegmentVFlip.get()})
+                    RECORD_FIELDS(v, flip->pointA, flip->pointB);
+                RECORD_FIELDS(v, s->userId);
             }
-            v.Fixed("circles", frame.circles.size());
             for (Collision2D::DynamicCollisionCircle* c : frame.circles)
             {
-                for (Math::Circle2D* variant :
+                for (Math::Circle2D* flip :
                      {c->circleNoFlip.get(), c->circleHVFlip.get(), c->circleHFlip.get(), c->circleVFlip.get()})
-                {
-                    v("center", variant->center);
-                    v("radius", variant->radius);
-                }
-                v("userId", c->userId);
+                    RECORD_FIELDS(v, flip->center, flip->radius);
+                RECORD_FIELDS(v, c->userId);
             }
-            v.Fixed("hotSpots", frame.hotSpots.size());
             for (Collision2D::DynamicCollisionHotSpot* h : frame.hotSpots)
-            {
-                for (Math::Point2D* variant :
-                     {h->hotSpotNoFlip.get(), h->hotSpotHVFlip.get(), h->hotSpotHFlip.get(), h->hotSpotVFlip.get()})
-                    v("point", *variant);
-            }
+                RECORD_FIELDS(v, *h->hotSpotNoFlip, *h->hotSpotHVFlip, *h->hotSpotHFlip, *h->hotSpotVFlip);
         }
 
         template <class V>
         static void Visit(V& v, Collision2D::StaticCollisionLineSegment& s)
         {
-            v("type", s.type);
-            v("pointA", s.lineSegment->pointA);
-            v("pointB", s.lineSegment->pointB);
             v.Fixed("idCounter", Collision2D::StaticCollisionLineSegment::GetIdCounter());
-            v("id", s.id);
-            v("userId", s.userId);
-            v("z", s.z);
-            v("tested", s.tested);
+            RECORD_FIELDS(v, s.type, s.lineSegment->pointA, s.lineSegment->pointB, s.id, s.userId, s.z, s.tested);
         }
 
         template <class V>
         static void Visit(V& v, Collision2D::TileMap& map)
         {
-            v("type", map.type);
             v.Fixed("idCounter", Collision2D::TileMap::GetIdCounter());
-            v("id", map.id);
-            v("localBoundingRectangle", map.localBoundingRectangle);
-            v("origin", map.origin);
-            v("z", map.z);
-            v("dimension", map.dimension);
-            v("width", map.width);
-            v("height", map.height);
-            v.Fixed("rows", map.rows);
-            v.Fixed("columns", map.columns);
-            v.Fixed("tileCount", map.tileCount);
+            for (int32_t count : {map.rows, map.columns, map.tileCount})
+                v.Fixed("count", count);
+            RECORD_FIELDS(v, map.type, map.id, map.localBoundingRectangle, map.origin, map.z, map.dimension, map.width,
+                          map.height);
             for (Collision2D::Tile& tile : map.tiles)
             {
                 v.Fixed("frameCount", tile.frameCount);
-                v("images", tile.images);
-                v("durations", tile.durations);
-                v("ids", tile.ids);
                 v.Fixed("currentFrame", tile.currentFrame);
-                v("elapsed", tile.elapsed);
-                v("isActivated", tile.isActivated);
+                RECORD_FIELDS(v, tile.images, tile.durations, tile.ids, tile.elapsed, tile.isActivated);
             }
             for (Collision2D::Cell& cell : map.cells)
             {
                 v.Fixed("myTileIndex", cell.myTileIndex);
-                v("isUsed", cell.isUsed);
+                RECORD_FIELDS(v, cell.isUsed);
             }
         }
 
@@ -612,23 +513,16 @@ namespace Core
                                &layer.freeTileMaps})
             {
                 v.Fixed("free", list->size());
-                for (std::size_t i = 0; i < list->size(); ++i)
-                    v.Fixed(Index("free", i), (*list)[i]);
+                for (int32_t slot : *list)
+                    v.Fixed("slot", slot);
             }
-            v.Fixed("dynamicCapacity", layer.dynamicCapacity);
-            v.Fixed("nextDynamicObject", layer.nextDynamicObject);
-            v.Fixed("staticLineSegmentCapacity", layer.staticLineSegmentCapacity);
-            v.Fixed("nextStaticLineSegment", layer.nextStaticLineSegment);
+            for (int32_t shape : {layer.dynamicCapacity, layer.nextDynamicObject, layer.staticLineSegmentCapacity,
+                                  layer.nextStaticLineSegment, layer.grid.rows, layer.grid.columns})
+                v.Fixed("shape", shape);
             v.Fixed("layerCounter", Collision2D::CollisionLayer::GetLayerCounter());
-            v("layerIndex", layer.layerIndex);
-            v("spareRectangle", layer.spareRectangle);
-            v("sparePoint", layer.sparePoint);
-            v("grid.origin", layer.grid.origin);
-            v("grid.width", layer.grid.width);
-            v("grid.height", layer.grid.height);
-            v.Fixed("grid.rows", layer.grid.rows);
-            v.Fixed("grid.columns", layer.grid.columns);
-            v("grid.cellSize", layer.grid.cellSize);
+            Collision2D::CollisionGrid& grid = layer.grid;
+            RECORD_FIELDS(v, layer.layerIndex, layer.spareRectangle, layer.sparePoint, grid.origin, grid.width,
+                          grid.height, grid.cellSize);
         }
 
         // --------------------------------------------------------- graphics
@@ -636,13 +530,8 @@ namespace Core
         template <class V>
         static void Visit(V& v, Engine::Node& n)
         {
-            v("worldMatrix", n.worldMatrix);
-            v("spareFlag", n.spareFlag);
-            v("mergeBoundsIntoParent", n.mergeBoundsIntoParent);
-            v("showBoundingVolume", n.showBoundingVolume);
-            v("visible", n.visible);
-            v("hudObject", n.hudObject);
-            v("name", n.name);
+            RECORD_FIELDS(v, n.worldMatrix, n.spareFlag, n.mergeBoundsIntoParent, n.showBoundingVolume, n.visible,
+                          n.hudObject, n.name);
         }
 
         template <class V>
@@ -659,16 +548,8 @@ namespace Core
         {
             v.Fixed("frames", a.frames.size());
             for (Engine::SpriteFrame& frame : a.frames)
-            {
-                v("column", frame.column);
-                v("row", frame.row);
-                v("delay", frame.delay);
-            }
-            v("name", a.name);
-            v("loopStart", a.loopStart);
-            v("loopEnd", a.loopEnd);
-            v("cellWidth", a.cellWidth);
-            v("cellHeight", a.cellHeight);
+                RECORD_FIELDS(v, frame.column, frame.row, frame.delay);
+            RECORD_FIELDS(v, a.name, a.loopStart, a.loopEnd, a.cellWidth, a.cellHeight);
         }
 
         template <class V>
@@ -678,33 +559,18 @@ namespace Core
             v.Fixed("animations", s.animations.size());
             for (const Core::SmartPtr<Engine::SpriteAnimation>& animation : s.animations)
                 Visit(v, *animation);
-            v("colour", s.colour);
-            v("opacity", s.opacity);
-            v("frameTime", s.frameTime);
-            v("speed", s.speed);
             v.Fixed("currentFrame", s.currentFrame);
             v.Fixed("currentAnimation", s.currentAnimation);
-            v("endOfAnimation", s.endOfAnimation);
-            v("loop", s.loop);
-            v("playing", s.playing);
-            v("paused", s.paused);
-            v("flipHorizontal", s.flipHorizontal);
-            v("flipVertical", s.flipVertical);
+            RECORD_FIELDS(v, s.colour, s.opacity, s.frameTime, s.speed, s.endOfAnimation, s.loop, s.playing, s.paused,
+                          s.flipHorizontal, s.flipVertical);
         }
 
         template <class V>
         static void Visit(V& v, Engine::Text& t)
         {
             Visit(v, static_cast<Engine::Node&>(t));
-            v("text", t.text);
-            v("colour", t.colour);
-            v("opacity", t.opacity);
-            v("spareVector", t.spareVector);
-            v("noCulling", t.noCulling);
-            v("spareValue1", t.spareValue1);
-            v("spareValue2", t.spareValue2);
-            v("spareScale", t.spareScale);
-            v("spareValue3", t.spareValue3);
+            RECORD_FIELDS(v, t.text, t.colour, t.opacity, t.spareVector, t.noCulling, t.spareValue1, t.spareValue2,
+                          t.spareScale, t.spareValue3);
         }
 
         // -------------------------------------------------------- framework
@@ -713,53 +579,34 @@ namespace Core
         template <class V, class T>
         static void VisitScript(V& v, T& o)
         {
-            v("hasScript", o.hasScript);
-            v("scriptName", o.scriptName);
-            v("scriptCloned", o.scriptCloned);
             v.Fixed("scriptStarted", o.scriptStarted);
+            RECORD_FIELDS(v, o.hasScript, o.scriptName, o.scriptCloned);
+        }
+
+        template <class V>
+        static void VisitVisible(V& v, Marrowgate::GameObject& o)
+        {
+            v.Via("visible", [&] { return o.GetVisible(); }, [&](bool on) { o.SetVisible(on); });
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::GameObject& o)
         {
-            v("position", o.position);
-            v("center", o.center);
-            v("rotationAngle", o.rotationAngle);
-            v("name", o.name);
-            v("scaleX", o.scaleX);
-            v("scaleY", o.scaleY);
-            v("opacity", o.opacity);
-            v("modulationColor", o.modulationColor);
-            v.Via("visible", [&] { return o.GetVisible(); }, [&](bool on) { o.SetVisible(on); });
-            v("lifeTime", o.lifeTime);
-            v("age", o.age);
-            v("zOrder", o.zOrder);
-            v("id", o.id);
-            v("collisionId", o.collisionId);
-            v("physicsId", o.physicsId);
-            v("destroyed", o.destroyed);
-            v("destroyRequested", o.destroyRequested);
-            v("transformEnabled", o.transformEnabled);
-            v("released", o.released);
+            VisitVisible(v, o);
             VisitScript(v, o);
+            RECORD_FIELDS(v, o.position, o.center, o.rotationAngle, o.name, o.scaleX, o.scaleY, o.opacity,
+                          o.modulationColor, o.lifeTime, o.age, o.zOrder, o.id, o.collisionId, o.physicsId, o.destroyed,
+                          o.destroyRequested, o.transformEnabled, o.released);
         }
 
         // What a network copy of an object receives.
         template <class V>
         static void VisitNetwork(V& v, Marrowgate::GameObject& o)
         {
-            v("name", o.name);
-            v("position", o.position);
-            v("center", o.center);
-            v("rotationAngle", o.rotationAngle);
-            v("scaleX", o.scaleX);
-            v("scaleY", o.scaleY);
-            v.Via("visible", [&] { return o.GetVisible(); }, [&](bool on) { o.SetVisible(on); });
-            v("lifeTime", o.lifeTime);
-            v("age", o.age);
-            v("zOrder", o.zOrder);
-            v("modulationColor", o.modulationColor);
+            VisitVisible(v, o);
             VisitScript(v, o);
+            RECORD_FIELDS(v, o.name, o.position, o.center, o.rotationAngle, o.scaleX, o.scaleY, o.lifeTime, o.age,
+                          o.zOrder, o.modulationColor);
         }
 
         template <class V>
@@ -773,112 +620,69 @@ namespace Core
         static void Visit(V& v, Marrowgate::Camera& c)
         {
             Visit(v, static_cast<Marrowgate::GameObject&>(c));
-            v("cameraReleased", c.cameraReleased);
-            v("fieldOfView", c.fieldOfView);
+            RECORD_FIELDS(v, c.cameraReleased, c.fieldOfView);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::PointEmitter& e)
         {
             VisitScript(v, e);
-            v("position", e.position);
-            v("minAngle", e.minAngle);
-            v("maxAngle", e.maxAngle);
+            RECORD_FIELDS(v, e.position, e.minAngle, e.maxAngle);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::LineEmitter& e)
         {
             VisitScript(v, e);
-            v("pointA", e.pointA);
-            v("pointB", e.pointB);
+            RECORD_FIELDS(v, e.pointA, e.pointB);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::CircleEmitter& e)
         {
             VisitScript(v, e);
-            v("center", e.center);
-            v("radius", e.radius);
+            RECORD_FIELDS(v, e.center, e.radius);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::RectangleEmitter& e)
         {
             VisitScript(v, e);
-            for (std::size_t i = 0; i < e.corners.size(); ++i)
-                v(Index("corner", i), e.corners[i]);
+            RECORD_FIELDS(v, e.corners[0], e.corners[1], e.corners[2], e.corners[3]);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::FilledRectangleEmitter& e)
         {
             VisitScript(v, e);
-            for (std::size_t i = 0; i < e.corners.size(); ++i)
-                v(Index("corner", i), e.corners[i]);
+            RECORD_FIELDS(v, e.corners[0], e.corners[1], e.corners[2], e.corners[3]);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::ParticleSystem& s)
         {
             Visit(v, static_cast<Marrowgate::GameObject&>(s));
-            v.Fixed("engineParticles", s.particleCount);
             for (uint32_t i = 0; i < s.particleCount; ++i)
             {
                 Engine::Particle& p = s.engineParticles[i];
-                v("position", p.position);
-                v("sizeX", p.sizeX);
-                v("sizeY", p.sizeY);
-                v("rotation", p.rotation);
-                v("colour", p.colour);
+                RECORD_FIELDS(v, p.position, p.sizeX, p.sizeY, p.rotation, p.colour);
             }
-            v("boundingSize", s.boundingSize);
-            v.Fixed("sourceBlend", s.engineSystem->sourceBlend);
-            v.Fixed("destinationBlend", s.engineSystem->destinationBlend);
-            v.Via("hud", [&] { return s.engineSystem->IsHudObject(); }, [&](bool on) { s.engineSystem->SetHudObject(on); });
-            v("useLocalCoordinates", s.useLocalCoordinates);
+            Engine::ParticleSystem& engine = *s.engineSystem;
+            v.Fixed("sourceBlend", engine.sourceBlend);
+            v.Fixed("destinationBlend", engine.destinationBlend);
+            v.Via("hud", [&] { return engine.IsHudObject(); }, [&](bool on) { engine.SetHudObject(on); });
+            RECORD_FIELDS(v, s.boundingSize, s.useLocalCoordinates);
             v.Fixed("particles", s.particles.size());
             for (Marrowgate::ParticleState& p : s.particles)
-            {
-                v("startingColor", p.startingColor);
-                v("endingColor", p.endingColor);
-                v("position", p.position);
-                v("origin", p.origin);
-                v("velocity", p.velocity);
-                v("startingScale", p.startingScale);
-                v("endingScale", p.endingScale);
-                v("rotation", p.rotation);
-                v("rotationSpeed", p.rotationSpeed);
-                v("lifeTime", p.lifeTime);
-                v("age", p.age);
-                v("alive", p.alive);
-            }
-            v("gravity", s.gravity);
-            v("previousPosition", s.previousPosition);
-            v("startingColorMin", s.startingColorMin);
-            v("startingColorMax", s.startingColorMax);
-            v("endingColorMin", s.endingColorMin);
-            v("endingColorMax", s.endingColorMax);
-            v("startingScaleMin", s.startingScaleMin);
-            v("startingScaleMax", s.startingScaleMax);
-            v("endingScaleMin", s.endingScaleMin);
-            v("endingScaleMax", s.endingScaleMax);
+                RECORD_FIELDS(v, p.startingColor, p.endingColor, p.position, p.origin, p.velocity, p.startingScale,
+                              p.endingScale, p.rotation, p.rotationSpeed, p.lifeTime, p.age, p.alive);
             Visit(v, dynamic_cast<Marrowgate::PointEmitter&>(*s.emitter));
-            v("particleDirection", s.particleDirection);
-            v("deadCount", s.deadCount);
-            v("emittedCount", s.emittedCount);
-            v("lifeTimeMin", s.lifeTimeMin);
-            v("lifeTimeMax", s.lifeTimeMax);
-            v("rotationSpeedMin", s.rotationSpeedMin);
-            v("rotationSpeedMax", s.rotationSpeedMax);
-            v("speedMin", s.speedMin);
-            v("speedMax", s.speedMax);
-            v("emissionRateMin", s.emissionRateMin);
-            v("emissionRateMax", s.emissionRateMax);
-            v("emissionCarry", s.emissionCarry);
-            v("recycleParticles", s.recycleParticles);
-            v("destroyIfNotRecycling", s.destroyIfNotRecycling);
-            v("firstUpdate", s.firstUpdate);
+            RECORD_FIELDS(v, s.gravity, s.previousPosition, s.startingColorMin, s.startingColorMax, s.endingColorMin,
+                          s.endingColorMax, s.startingScaleMin, s.startingScaleMax, s.endingScaleMin, s.endingScaleMax,
+                          s.particleDirection, s.deadCount, s.emittedCount, s.lifeTimeMin, s.lifeTimeMax,
+                          s.rotationSpeedMin, s.rotationSpeedMax, s.speedMin, s.speedMax, s.emissionRateMin,
+                          s.emissionRateMax, s.emissionCarry, s.recycleParticles, s.destroyIfNotRecycling,
+                          s.firstUpdate);
         }
 
         template <class V>
@@ -889,83 +693,50 @@ namespace Core
             v.Fixed("animations", engine.animations.size());
             for (const Core::SmartPtr<Engine::SpriteAnimation>& animation : engine.animations)
                 Visit(v, *animation);
-            v("flipHorizontal", engine.flipHorizontal);
-            v("flipVertical", engine.flipVertical);
-            v("loop", engine.loop);
-            v("speed", engine.speed);
-            v.Fixed("paused", engine.paused);
-            v.Fixed("playing", engine.playing);
-            v.Fixed("currentAnimation", engine.currentAnimation);
-            v.Fixed("currentFrame", engine.currentFrame);
-            v("hud", engine.hudObject);
-            v("collisionActorIndex", s.collisionActorIndex);
-            v("visibleCollisionData", s.visibleCollisionData);
-            v("visibleBoundingRectangle", s.visibleBoundingRectangle);
-            v("collisionLineCount", s.collisionLineCount);
-            v("collisionCircleCount", s.collisionCircleCount);
-            v("collisionDataColor", s.collisionDataColor);
+            // Playing wins over pausing on load: the two are set apart.
+            for (uint32_t state : {uint32_t{engine.paused}, uint32_t{engine.playing}, engine.currentAnimation,
+                                   engine.currentFrame})
+                v.Fixed("playback", state);
+            RECORD_FIELDS(v, engine.flipHorizontal, engine.flipVertical, engine.loop, engine.speed, engine.hudObject,
+                          s.collisionActorIndex, s.visibleCollisionData, s.visibleBoundingRectangle,
+                          s.collisionLineCount, s.collisionCircleCount, s.collisionDataColor);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::Layer& layer)
         {
-            v("name", layer.name);
-            v("zOrder", layer.zOrder);
-            v("scaleX", layer.scaleX);
-            v("scaleY", layer.scaleY);
-            v("rotation", layer.rotation);
-            v("index", layer.index);
             v.Fixed("released", layer.released);
-            v("collisionId", layer.collisionId);
-            v.Fixed("names", layer.objectsByName.size());
             for (auto& [objectName, list] : layer.objectsByName)
-            {
-                v.Fixed("name", std::string(objectName.data(), objectName.size()));
-                v.Fixed("objects", list.size());
-            }
-            v.Fixed("pendingAdditions", layer.pendingAdditions.size());
+                v.Fixed(std::string(objectName.data(), objectName.size()), list.size());
             for (const Core::SmartPtr<Marrowgate::GameObject>& object : layer.pendingAdditions)
                 v.Fixed("pending", std::string(object->GetName().data(), object->GetName().size()));
-            v("collisionDataVisible", layer.collisionDataVisible);
-            v("layerPartitionVisible", layer.layerPartitionVisible);
-            v("collisionDataColor", layer.collisionDataColor);
-            v("layerPartitionColor", layer.layerPartitionColor);
-            v("gridOrigin", layer.gridOrigin);
-            v("gridWidth", layer.gridWidth);
-            v("gridHeight", layer.gridHeight);
-            v("gridCellSize", layer.gridCellSize);
+            RECORD_FIELDS(v, layer.name, layer.zOrder, layer.scaleX, layer.scaleY, layer.rotation, layer.index,
+                          layer.collisionId, layer.collisionDataVisible, layer.layerPartitionVisible,
+                          layer.collisionDataColor, layer.layerPartitionColor, layer.gridOrigin, layer.gridWidth,
+                          layer.gridHeight, layer.gridCellSize);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::Level& level)
         {
-            v.Fixed("layers", level.layers.size());
             for (const Core::SmartPtr<Marrowgate::Layer>& layer : level.layers)
                 v.Fixed("layer", std::string(layer->GetName().data(), layer->GetName().size()));
             v.Fixed("viewports", level.viewports.size());
-            v("clearColor", level.clearColor);
-            v("name", level.name);
-            v("released", level.released);
-            v("clearBackBuffer", level.clearBackBuffer);
+            RECORD_FIELDS(v, level.clearColor, level.name, level.released, level.clearBackBuffer);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::Game& game)
         {
-            v("lastFrameDuration", game.lastFrameDuration);
-            v("resolutionWidth", game.resolutionWidth);
-            v("resolutionHeight", game.resolutionHeight);
-            v.Fixed("currentLevelIndex", game.currentLevelIndex);
-            v.Fixed("startingLevelIndex", game.startingLevelIndex);
-            v.Fixed("pendingLevelIndex", game.pendingLevelIndex);
-            v.Fixed("levelSwitchPending", game.levelSwitchPending);
-            v("oneWayCollision", game.oneWayCollision);
-            v.Fixed("recording", game.recording);
+            for (uint32_t index : {game.currentLevelIndex, game.startingLevelIndex, game.pendingLevelIndex})
+                v.Fixed("levelIndex", index);
+            for (bool flag : {game.levelSwitchPending, game.recording, game.contactCallbackIsGame})
+                v.Fixed("flag", flag);
             v.Via("title", [&] { return Core::String(game.GetWindow().GetTitle()); },
                   [&](const Core::String& title) { game.GetWindow().SetTitle(title.c_str()); });
             v.Via("idCounter", [] { return Marrowgate::GameObject::GetIdCounter(); },
                   [](uint32_t value) { Marrowgate::GameObject::SetIdCounter(value); });
-            v.Fixed("contactCallbackIsGame", game.contactCallbackIsGame);
+            RECORD_FIELDS(v, game.lastFrameDuration, game.resolutionWidth, game.resolutionHeight, game.oneWayCollision);
         }
 
         // ------------------------------------------------------------ audio
@@ -973,82 +744,34 @@ namespace Core
         template <class V>
         static void Visit(V& v, Marrowgate::JukeBox& box)
         {
-            v.Fixed("playlists", box.playlists.size());
             for (const Core::SmartPtr<Marrowgate::Playlist>& playlist : box.playlists)
             {
-                v("playlist", playlist->name);
                 v.Fixed("current", playlist.Get() == box.currentPlaylist);
+                RECORD_FIELDS(v, playlist->name);
             }
-            v("currentTrack", box.currentTrack);
-            v("repeatCounter", box.repeatCounter);
-            v("playing", box.playing);
-            v("repeat", box.repeat);
-            v("shuffle", box.shuffle);
-            v("volume", box.volume);
-            v("fadeTime", box.fadeTime);
-            v("volumeRamp", box.volumeRamp);
-            v("fadeRate", box.fadeRate);
-            v("elapsed", box.elapsed);
+            RECORD_FIELDS(v, box.currentTrack, box.repeatCounter, box.playing, box.repeat, box.shuffle, box.volume,
+                          box.fadeTime, box.volumeRamp, box.fadeRate, box.elapsed);
         }
 
         // -------------------------------------------------------------- GUI
 
         template <class V>
-        static void Visit(V& v, GUI::Control& c)
-        {
-            v("position", c.position);
-            v("rectangle", c.rectangle);
-            v("clientRectangle", c.clientRectangle);
-            v("visibleRectangle", c.visibleRectangle);
-            v("visibleClientRectangle", c.visibleClientRectangle);
-            v("name", c.name);
-            v("modulationColor", c.modulationColor);
-            v("textModulationColor", c.textModulationColor);
-            v("opacity", c.opacity);
-            v("visible", c.visible);
-            v("enabled", c.enabled);
-            v("tabStop", c.tabStop);
-            v("focused", c.focused);
-            v("firstUpdate", c.firstUpdate);
-            v("tabIndex", c.tabIndex);
-            v("text", c.text);
-            v.Fixed("fontName", std::string(c.fontName.data(), c.fontName.size()));
-            v("skinName", c.skinName);
-            v("z", c.z);
-            v("clipMode", c.clipMode);
-            v("currentTabStop", c.currentTabStop);
-            v("previousTabStop", c.previousTabStop);
-            v("width", c.width);
-            v("height", c.height);
-            v("previousMousePosition", c.previousMousePosition);
-            v("entered", c.entered);
-            v("pressed", c.pressed);
-            v("focusThroughParent", c.focusThroughParent);
-            v("clickPending", c.clickPending);
-            v("doubleClickMinTime", c.doubleClickMinTime);
-            v("doubleClickMaxTime", c.doubleClickMaxTime);
-            v("doubleClickTimer", c.doubleClickTimer);
-            v("enterClicks", c.enterClicks);
-            v("mouseOver", c.mouseOver);
-            v("mousePosition", c.mousePosition);
-        }
-
-        template <class V>
         static void Visit(V& v, GUI::Button& b)
         {
-            Visit(v, static_cast<GUI::Control&>(b));
-            v("normalState", b.normalState);
-            v("pressedState", b.pressedState);
-            v("hoverState", b.hoverState);
-            v("disabledState", b.disabledState);
-            v("focusedState", b.focusedState);
-            v("look", b.look);
+            GUI::Control& c = b;
+            v.Fixed("fontName", std::string(c.fontName.data(), c.fontName.size()));
+            RECORD_FIELDS(v, c.position, c.rectangle, c.clientRectangle, c.visibleRectangle, c.visibleClientRectangle,
+                          c.name, c.modulationColor, c.textModulationColor, c.opacity, c.visible, c.enabled,
+                          c.tabStop, c.focused, c.firstUpdate, c.tabIndex, c.text, c.skinName, c.z, c.clipMode,
+                          c.currentTabStop, c.previousTabStop, c.width, c.height, c.previousMousePosition, c.entered,
+                          c.pressed, c.focusThroughParent, c.clickPending, c.doubleClickMinTime,
+                          c.doubleClickMaxTime, c.doubleClickTimer, c.enterClicks, c.mouseOver, c.mousePosition);
+            RECORD_FIELDS(v, b.normalState, b.pressedState, b.hoverState, b.disabledState, b.focusedState, b.look);
         }
 
         template <class V>
         static void Visit(V& v, GUI::HUD& hud)
         {
-            v.Fixed("forms", hud.controls.size());
             for (const Core::SmartPtr<GUI::Control>& form : hud.controls)
             {
                 v.Fixed("children", form->children.size());
@@ -1058,44 +781,23 @@ namespace Core
                         Visit(v, *button);
                 }
             }
-            v("showCursor", hud.showCursor);
-            v("systemCursorShown", hud.systemCursorShown);
             v.Via("zOrderCounter", [] { return GUI::zOrderCounter; }, [](float value) { GUI::zOrderCounter = value; });
+            RECORD_FIELDS(v, hud.showCursor, hud.systemCursorShown);
         }
 
         template <class V>
         static void Visit(V& v, GUI::GuiImage& image)
         {
             v.Fixed("name", std::string(image.name.data(), image.name.size()));
-            for (std::size_t i = 0; i < GUI::GuiImage::SliceCount; ++i)
-            {
-                v(Index("slice", i), static_cast<GUI::NRectangle&>(image.slices[i]));
-                v(Index("slice", i) + ".texCoords", image.slices[i].texCoords);
-            }
-            v("borders", image.borders);
-            v("textureWidth", image.textureWidth);
-            v("textureHeight", image.textureHeight);
-            v("visible", image.visible);
-            v("colour", image.colour);
-            v("opacity", image.opacity);
-            v("width", image.width);
-            v("height", image.height);
-            v("depth", image.depth);
-            v("position", image.position);
+            for (GUI::TRectangle& slice : image.slices)
+                RECORD_FIELDS(v, static_cast<GUI::NRectangle&>(slice), slice.texCoords);
             v.Fixed("stateIndex", image.stateIndex);
             v.Fixed("states", image.states.size());
             for (GUI::GuiImageState& state : image.states)
-            {
-                v("x", state.x);
-                v("y", state.y);
-                v("width", state.width);
-                v("height", state.height);
-                v("innerLeft", state.innerLeft);
-                v("innerRight", state.innerRight);
-                v("innerBottom", state.innerBottom);
-                v("innerTop", state.innerTop);
-            }
-            v("clipRectangle", image.clipRectangle);
+                RECORD_FIELDS(v, state.x, state.y, state.width, state.height, state.innerLeft, state.innerRight,
+                              state.innerBottom, state.innerTop);
+            RECORD_FIELDS(v, image.borders, image.textureWidth, image.textureHeight, image.visible, image.colour,
+                          image.opacity, image.width, image.height, image.depth, image.position, image.clipRectangle);
         }
 
         template <class V>
@@ -1105,11 +807,14 @@ namespace Core
             v.Fixed("cursor", cursor != nullptr);
             if (cursor == nullptr)
                 return;
-            v.Via("hotSpot", [&] { return cursor->GetHotSpot(); }, [&](const Math::Vector2D& spot) { cursor->SetHotSpot(spot); });
             v.Fixed("imagePath", std::string(cursor->GetImagePath().data(), cursor->GetImagePath().size()));
+            v.Via("hotSpot", [&] { return cursor->GetHotSpot(); },
+                  [&](const Math::Vector2D& spot) { cursor->SetHotSpot(spot); });
         }
     };
 }
+
+#undef RECORD_FIELDS
 
 namespace RecordRoundTrips
 {
@@ -1182,6 +887,19 @@ namespace RecordRoundTrips
     }
 
     template <class T>
+    Outcome FreshInPlace()
+    {
+        T source;
+        return InPlace(source);
+    }
+
+    template <class T, class... Arguments>
+    Outcome FreshThroughTheStream(Arguments... arguments)
+    {
+        return ThroughTheStream(Core::SmartPtr<T>(new T(arguments...)));
+    }
+
+    template <class T>
     Outcome ThroughTheNetwork(T& source, T& target)
     {
         Filler filler;
@@ -1221,12 +939,8 @@ namespace RecordRoundTrips
             {"fixed joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointFixed(0.5f), 3)); }},
             {"slider joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointSlider(), 2)); }},
             {"angular motor", [] { return ThroughTheStream(WithRows(new Physics2D::JointAngularMotor(), 1)); }},
-            {"drag force", [] { return ThroughTheStream(Core::SmartPtr<Physics2D::DragForce>(new Physics2D::DragForce())); }},
-            {"gravity force",
-             [] {
-                 return ThroughTheStream(Core::SmartPtr<Physics2D::GravityForce>(
-                     new Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f)));
-             }},
+            {"drag force", FreshThroughTheStream<Physics2D::DragForce>},
+            {"gravity force", [] { return FreshThroughTheStream<Physics2D::GravityForce>(Math::Vector2D(0, -1), 9.8f); }},
             {"force list",
              [] {
                  Physics2D::Forces forces;
@@ -1234,20 +948,16 @@ namespace RecordRoundTrips
                  forces.AddForce(new Physics2D::DragForce(0.5f, 0.25f));
                  forces.AddForce(new Physics2D::DragForce(0.75f, 0.5f));
                  forces.AddForce(new Physics2D::GravityForce(Math::Vector2D(1.0f, 0.0f), 2.0f));
+                 forces.AddForce(new Physics2D::DragForce(0.25f, 0.75f));
+                 forces.RemoveForce(4);
                  forces.RemoveForce(2);
-                 forces.RemoveForce(0);
                  return InPlace(forces);
              }},
-            {"mass properties",
-             [] {
-                 Physics2D::MassProperties mass;
-                 return InPlace(mass);
-             }},
+            {"mass properties", FreshInPlace<Physics2D::MassProperties>},
             {"Heun solver",
              [] {
                  const float state[3] = {1.0f, 2.0f, 3.0f};
-                 return ThroughTheStream(Core::SmartPtr<Physics2D::ODESolverHeun>(
-                     new Physics2D::ODESolverHeun(nullptr, std::span<const float>(state), nullptr)));
+                 return FreshThroughTheStream<Physics2D::ODESolverHeun>(nullptr, std::span<const float>(state), nullptr);
              }},
             {"physics engine",
              [] {
@@ -1294,16 +1004,8 @@ namespace RecordRoundTrips
     std::vector<RecordKind> CollisionKinds()
     {
         return {
-            {"bounding rectangle",
-             [] {
-                 Collision2D::MarrowRect rectangle;
-                 return InPlace(rectangle);
-             }},
-            {"collision result",
-             [] {
-                 Collision2D::COLLISION_C result;
-                 return InPlace(result);
-             }},
+            {"bounding rectangle", FreshInPlace<Collision2D::MarrowRect>},
+            {"collision result", FreshInPlace<Collision2D::COLLISION_C>},
             {"shape result",
              [] {
                  Collision2D::SHAPE_C result;
@@ -1330,11 +1032,7 @@ namespace RecordRoundTrips
                  }
                  return InPlace(result);
              }},
-            {"bounding rectangle hit",
-             [] {
-                 Collision2D::BRECT_C hit;
-                 return InPlace(hit);
-             }},
+            {"bounding rectangle hit", FreshInPlace<Collision2D::BRECT_C>},
             {"collision actor",
              [] {
                  Collision2D::CollisionActor* source = MakeCollisionActor();
@@ -1391,8 +1089,7 @@ namespace RecordRoundTrips
                  group->AddChild(Core::SmartPtr<Engine::Node>(new Engine::Node()));
                  return ThroughTheStream(group);
              }},
-            {"scene text",
-             [] { return ThroughTheStream(Core::SmartPtr<Engine::Text>(new Engine::Text("hello", false))); }},
+            {"scene text", [] { return FreshThroughTheStream<Engine::Text>("hello", false); }},
             {"scene sprite",
              [] {
                  Engine::Sprite::Animations animations;
@@ -1415,8 +1112,7 @@ namespace RecordRoundTrips
     std::vector<RecordKind> FrameworkKinds()
     {
         return {
-            {"camera",
-             [] { return ThroughTheStream(Core::SmartPtr<Marrowgate::Camera>(new Marrowgate::Camera(45.0f))); }},
+            {"camera", [] { return FreshThroughTheStream<Marrowgate::Camera>(45.0f); }},
             {"object sent over the network",
              [] {
                  Marrowgate::GameObject source;
@@ -1429,21 +1125,11 @@ namespace RecordRoundTrips
                  Marrowgate::Text target("", "");
                  return ThroughTheNetwork(source, target);
              }},
-            {"point emitter",
-             [] { return ThroughTheStream(Core::SmartPtr<Marrowgate::PointEmitter>(new Marrowgate::PointEmitter())); }},
-            {"line emitter",
-             [] { return ThroughTheStream(Core::SmartPtr<Marrowgate::LineEmitter>(new Marrowgate::LineEmitter())); }},
-            {"circle emitter",
-             [] { return ThroughTheStream(Core::SmartPtr<Marrowgate::CircleEmitter>(new Marrowgate::CircleEmitter())); }},
-            {"rectangle emitter",
-             [] {
-                 return ThroughTheStream(Core::SmartPtr<Marrowgate::RectangleEmitter>(new Marrowgate::RectangleEmitter()));
-             }},
-            {"filled rectangle emitter",
-             [] {
-                 return ThroughTheStream(
-                     Core::SmartPtr<Marrowgate::FilledRectangleEmitter>(new Marrowgate::FilledRectangleEmitter()));
-             }},
+            {"point emitter", FreshThroughTheStream<Marrowgate::PointEmitter>},
+            {"line emitter", FreshThroughTheStream<Marrowgate::LineEmitter>},
+            {"circle emitter", FreshThroughTheStream<Marrowgate::CircleEmitter>},
+            {"rectangle emitter", FreshThroughTheStream<Marrowgate::RectangleEmitter>},
+            {"filled rectangle emitter", FreshThroughTheStream<Marrowgate::FilledRectangleEmitter>},
             {"particle system",
              [] {
                  Core::SmartPtr<Marrowgate::ParticleSystem> system(new Marrowgate::ParticleSystem(
@@ -1511,9 +1197,7 @@ namespace RecordRoundTrips
              }},
             {"skin image",
              [] {
-                 Core::SmartPtr<GUI::GuiImage> image(
-                     new GUI::GuiImage(GUI::GetSkinPath("DefaultButtonSkin"), Math::Vector2D(90, 30)));
-                 return ThroughTheStream(image);
+                 return FreshThroughTheStream<GUI::GuiImage>(GUI::GetSkinPath("DefaultButtonSkin"), Math::Vector2D(90, 30));
              }},
             {"cursor manager",
              [] {
