@@ -705,13 +705,12 @@ namespace Core
         template <class V>
         static void Visit(V& v, Marrowgate::Layer& layer)
         {
-            v.Fixed("released", layer.released);
             for (auto& [objectName, list] : layer.objectsByName)
                 v.Fixed(std::string(objectName.data(), objectName.size()), list.size());
             for (const Core::SmartPtr<Marrowgate::GameObject>& object : layer.pendingAdditions)
                 v.Fixed("pending", std::string(object->GetName().data(), object->GetName().size()));
             RECORD_FIELDS(v, layer.name, layer.zOrder, layer.scaleX, layer.scaleY, layer.rotation, layer.index,
-                          layer.collisionId, layer.collisionDataVisible, layer.layerPartitionVisible,
+                          layer.released, layer.collisionId, layer.collisionDataVisible, layer.layerPartitionVisible,
                           layer.collisionDataColor, layer.layerPartitionColor, layer.gridOrigin, layer.gridWidth,
                           layer.gridHeight, layer.gridCellSize);
         }
@@ -730,13 +729,13 @@ namespace Core
         {
             for (uint32_t index : {game.currentLevelIndex, game.startingLevelIndex, game.pendingLevelIndex})
                 v.Fixed("levelIndex", index);
-            for (bool flag : {game.levelSwitchPending, game.recording, game.contactCallbackIsGame})
-                v.Fixed("flag", flag);
+            v.Fixed("contactCallbackIsGame", game.contactCallbackIsGame);
             v.Via("title", [&] { return Core::String(game.GetWindow().GetTitle()); },
                   [&](const Core::String& title) { game.GetWindow().SetTitle(title.c_str()); });
             v.Via("idCounter", [] { return Marrowgate::GameObject::GetIdCounter(); },
                   [](uint32_t value) { Marrowgate::GameObject::SetIdCounter(value); });
-            RECORD_FIELDS(v, game.lastFrameDuration, game.resolutionWidth, game.resolutionHeight, game.oneWayCollision);
+            RECORD_FIELDS(v, game.lastFrameDuration, game.resolutionWidth, game.resolutionHeight,
+                          game.levelSwitchPending, game.oneWayCollision, game.recording);
         }
 
         // ------------------------------------------------------------ audio
@@ -759,10 +758,9 @@ namespace Core
         static void Visit(V& v, GUI::Button& b)
         {
             GUI::Control& c = b;
-            v.Fixed("fontName", std::string(c.fontName.data(), c.fontName.size()));
             RECORD_FIELDS(v, c.position, c.rectangle, c.clientRectangle, c.visibleRectangle, c.visibleClientRectangle,
                           c.name, c.modulationColor, c.textModulationColor, c.opacity, c.visible, c.enabled,
-                          c.tabStop, c.focused, c.firstUpdate, c.tabIndex, c.text, c.skinName, c.z, c.clipMode,
+                          c.tabStop, c.focused, c.firstUpdate, c.tabIndex, c.text, c.fontName, c.skinName, c.z, c.clipMode,
                           c.currentTabStop, c.previousTabStop, c.width, c.height, c.previousMousePosition, c.entered,
                           c.pressed, c.focusThroughParent, c.clickPending, c.doubleClickMinTime,
                           c.doubleClickMaxTime, c.doubleClickTimer, c.enterClicks, c.mouseOver, c.mousePosition);
@@ -788,7 +786,6 @@ namespace Core
         template <class V>
         static void Visit(V& v, GUI::GuiImage& image)
         {
-            v.Fixed("name", std::string(image.name.data(), image.name.size()));
             for (GUI::TRectangle& slice : image.slices)
                 RECORD_FIELDS(v, static_cast<GUI::NRectangle&>(slice), slice.texCoords);
             v.Fixed("stateIndex", image.stateIndex);
@@ -796,7 +793,7 @@ namespace Core
             for (GUI::GuiImageState& state : image.states)
                 RECORD_FIELDS(v, state.x, state.y, state.width, state.height, state.innerLeft, state.innerRight,
                               state.innerBottom, state.innerTop);
-            RECORD_FIELDS(v, image.borders, image.textureWidth, image.textureHeight, image.visible, image.colour,
+            RECORD_FIELDS(v, image.name, image.borders, image.textureWidth, image.textureHeight, image.visible, image.colour,
                           image.opacity, image.width, image.height, image.depth, image.position, image.clipRectangle);
         }
 
