@@ -2,8 +2,10 @@
 // is filled with a value of its own in every field it saves (flags alternate),
 // saved, loaded into a fresh object and compared with the original field by
 // field: two fields read in each other's place, or one not read at all, show
-// as a difference of that field. A second record kind sharing a base lists
-// the base's fields too, so every record is checked whole.
+// as a difference of that field. A kind built on another lists the base's
+// fields too, so every record is checked whole. The GUI root and the game,
+// which are not made twice, read their record back into the same object,
+// filled with other values first.
 
 #include "Collision_CollisionActor.h"
 #include "Collision_CollisionLayer.h"
@@ -787,7 +789,10 @@ namespace Core
         static void Visit(V& v, GUI::GuiImage& image)
         {
             for (GUI::TRectangle& slice : image.slices)
-                RECORD_FIELDS(v, static_cast<GUI::NRectangle&>(slice), slice.texCoords);
+            {
+                GUI::NRectangle& area = slice;
+                RECORD_FIELDS(v, area, slice.texCoords);
+            }
             v.Fixed("stateIndex", image.stateIndex);
             v.Fixed("states", image.states.size());
             for (GUI::GuiImageState& state : image.states)
