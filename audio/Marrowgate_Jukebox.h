@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 
@@ -28,6 +29,8 @@ namespace Marrowgate
 
     class Playlist : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         struct Track
         {
@@ -68,6 +71,8 @@ namespace Marrowgate
 
     class JukeBox : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         JukeBox() = default;
         static Core::Object* Create();

@@ -63,6 +63,9 @@ namespace Marrowgate
     Camera::~Camera()
     {
         ReleaseCamera();
+        // Released already (or loaded so) yet listening again: it still goes.
+        if (activeListener == this)
+            activeListener = nullptr;
     }
 
     Core::Object* Camera::Create()

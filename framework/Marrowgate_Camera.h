@@ -3,6 +3,7 @@
 // A game object that carries a scene camera. One camera at a time is the
 // sound listener: the level places the listener at its position each frame.
 
+#include "Core_RecordFields.h"
 #include "Engine_Camera.h"
 #include "Marrowgate_GameObject.h"
 #include "Math_Frustum.h"
@@ -11,6 +12,8 @@ namespace Marrowgate
 {
     class Camera : public GameObject
     {
+        friend struct Core::RecordFields;
+
     public:
         explicit Camera(float fieldOfView);
         Camera(const Camera& other);

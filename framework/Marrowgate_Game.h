@@ -10,6 +10,7 @@
 // Saved games and replays are files without extension in "\Saves\" below the
 // executable's folder.
 
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Engine_RenderingApplication.h"
@@ -53,6 +54,8 @@ namespace Marrowgate
 
     class Game : public Engine::RenderingApplication
     {
+        friend struct Core::RecordFields;
+
     public:
         // Pending file operation, performed at the start of the next frame.
         enum FileRequest : int32_t

@@ -11,6 +11,7 @@
 // Release, and the last smart pointer deletes it.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Engine_TransformationGroup.h"
@@ -45,6 +46,8 @@ namespace Marrowgate
 
     class GameObject : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         GameObject();
         // The copy behind Clone: a new id and node, the source's collision

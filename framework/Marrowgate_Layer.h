@@ -8,6 +8,7 @@
 
 #include "Core_Object.h"
 #include "Core_PooledVector.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Engine_TransformationGroup.h"
@@ -28,6 +29,8 @@ namespace Marrowgate
 
     class Layer : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         using ObjectList = std::vector<GameObject*>;
 

@@ -7,6 +7,7 @@
 // derive from it and put their logic into OnStart, OnEnd and Update.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Math_Color.h"
@@ -22,6 +23,8 @@ namespace Marrowgate
 
     class Level : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         using ObjectList = std::vector<GameObject*>;
 

@@ -5,6 +5,7 @@
 // script, when it has one; the shapes are in Marrowgate_ParticleEmitterShapes.h.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_String.h"
 #include "Math_Vector2D.h"
 
@@ -16,6 +17,8 @@ namespace Marrowgate
 {
     class ParticleEmitter : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         ParticleEmitter() = default;
         // Copies the script fields; the copy's script is made by Clone.

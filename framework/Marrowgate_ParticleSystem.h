@@ -6,6 +6,7 @@
 // step.
 
 #include "Core_PooledVector.h"
+#include "Core_RecordFields.h"
 #include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_ParticleSystemBase.h"
 #include "Math_Color.h"
@@ -32,6 +33,8 @@ namespace Marrowgate
 
     class ParticleSystem : public ParticleSystemBase
     {
+        friend struct Core::RecordFields;
+
     public:
         // The registry's creator: no pool and no emitter until Load.
         ParticleSystem();

@@ -4,6 +4,7 @@
 // node with its texture, blend factors, HUD flag and coordinate choice, and the
 // stored form of the engine's particle records. It simulates nothing.
 
+#include "Core_RecordFields.h"
 #include "Engine_ParticleSystem.h"
 #include "Marrowgate_GameObject.h"
 
@@ -13,6 +14,8 @@ namespace Marrowgate
 
     class ParticleSystemBase : public GameObject
     {
+        friend struct Core::RecordFields;
+
     public:
         // The registry's creator: no engine system until Load.
         ParticleSystemBase() = default;

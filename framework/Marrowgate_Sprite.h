@@ -5,6 +5,7 @@
 // and bounding rectangle as debug lines and circles in its own layer, and
 // adds its playback state to the records.
 
+#include "Core_RecordFields.h"
 #include "Engine_Sprite.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_SpriteAnimation.h"
@@ -22,6 +23,8 @@ namespace Marrowgate
 
     class Sprite : public GameObject
     {
+        friend struct Core::RecordFields;
+
     public:
         using AnimationList = std::vector<Core::SmartPtr<SpriteAnimation>>;
 

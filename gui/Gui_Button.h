@@ -6,6 +6,7 @@
 // focused) follows the mouse, the focus and its enabled state; the skin
 // shows the state of the look from the next draw on.
 
+#include "Core_RecordFields.h"
 #include "Engine_TextRenderContext.h"
 #include "Gui_SkinnedControl.h"
 
@@ -13,6 +14,8 @@ namespace GUI
 {
     class Button : public SkinnedControl
     {
+        friend struct Core::RecordFields;
+
     public:
         enum Look : int32_t
         {

@@ -12,6 +12,7 @@
 // client area, and both cut to the parent (the visible ones).
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Engine_BitmapFont.h"
@@ -37,6 +38,8 @@ namespace GUI
 
     class Control : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         using ControlList = std::vector<Core::SmartPtr<Control>>;
 

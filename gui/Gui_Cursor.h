@@ -5,6 +5,7 @@
 // the cursor shown at the moment and draws it once per frame.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Engine_TextRenderContext.h"
@@ -52,6 +53,8 @@ namespace GUI
 
     class CursorManager : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         // Becomes the global manager.
         CursorManager();

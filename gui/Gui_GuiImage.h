@@ -6,6 +6,7 @@
 // slices and their screen quads are refilled only when something changed.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Gui_ImageRenderContext.h"
@@ -22,6 +23,8 @@ namespace GUI
 {
     class GuiImage : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         // Slice order: top-left, top, top-right, left, centre, right,
         // bottom-left, bottom, bottom-right.

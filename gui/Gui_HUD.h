@@ -10,6 +10,7 @@
 // While the mouse is inside the window the system cursor is hidden and the
 // root draws its own.
 
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Gui_Control.h"
@@ -33,6 +34,8 @@ namespace GUI
 {
     class HUD
     {
+        friend struct Core::RecordFields;
+
     public:
         using ControlList = Control::ControlList;
 

@@ -11,6 +11,7 @@
 // sweeps work on a packed copy of the rows in an order that gives the same
 // bits as visiting them one by one (Physics_SweepOrder.h).
 
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Physics_IslandReuse.h"
 #include "Physics_RigidBody.h"
@@ -50,6 +51,8 @@ struct ConstraintRows
 
 class ConstraintSolver
 {
+    friend struct Core::RecordFields;
+
 public:
     static constexpr uint8_t DynamicsMode = 0;
     static constexpr uint8_t CorrectionMode = 1;

@@ -11,6 +11,7 @@
 // The normal points from body 2 towards body 1: the normal row pushes body 1
 // along it.
 
+#include "Core_RecordFields.h"
 #include "Math_Vector2D.h"
 #include "Physics_Joint.h"
 
@@ -19,6 +20,8 @@ namespace Physics2D
 
 class Contact : public Joint
 {
+    friend struct Core::RecordFields;
+
 public:
     // The normal row and the friction row.
     static constexpr uint32_t RowCount = 2;

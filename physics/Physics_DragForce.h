@@ -3,6 +3,7 @@
 // Drag against the body's linear velocity and its angular velocity (taken in
 // degrees per second).
 
+#include "Core_RecordFields.h"
 #include "Physics_Force.h"
 
 namespace Physics2D
@@ -10,6 +11,8 @@ namespace Physics2D
 
 class DragForce : public Force
 {
+    friend struct Core::RecordFields;
+
 public:
     // No drag until coefficients are set or loaded.
     DragForce();

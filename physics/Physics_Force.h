@@ -6,6 +6,7 @@
 // or less never runs out).
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Math_Vector2D.h"
 
 namespace Physics2D
@@ -15,6 +16,8 @@ class RigidBody;
 
 class Force : public Core::Object
 {
+    friend struct Core::RecordFields;
+
 public:
     Force() = default;
     Force(const Math::Point2D& position, const Math::Vector2D& vector, float timeToLive);

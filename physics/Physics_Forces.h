@@ -6,6 +6,7 @@
 // during play.
 
 #include "Core_PooledVector.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Physics_Force.h"
 
@@ -21,6 +22,8 @@ namespace Physics2D
 
 class Forces
 {
+    friend struct Core::RecordFields;
+
 public:
     // Returned by AddForce for a null force.
     static constexpr uint32_t NoIndex = 0xFFFFFFFFu;

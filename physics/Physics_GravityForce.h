@@ -2,6 +2,7 @@
 
 // Gravity: mass times magnitude along a unit direction.
 
+#include "Core_RecordFields.h"
 #include "Physics_Force.h"
 
 namespace Physics2D
@@ -9,6 +10,8 @@ namespace Physics2D
 
 class GravityForce : public Force
 {
+    friend struct Core::RecordFields;
+
 public:
     // The direction is normalised (left as it is when nearly zero).
     GravityForce(const Math::Vector2D& direction, float magnitude);

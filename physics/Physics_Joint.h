@@ -7,6 +7,7 @@
 // joint's geometry in the bodies' own coordinates.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Math_Vector2D.h"
 #include "Physics_ConstraintSolver.h"
@@ -20,6 +21,8 @@ class RigidBody;
 
 class Joint : public Core::Object
 {
+    friend struct Core::RecordFields;
+
 public:
     static constexpr uint32_t FixedType = 5;
     static constexpr uint32_t ContactType = 7;

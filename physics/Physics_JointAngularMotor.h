@@ -3,6 +3,7 @@
 // The angular motor: drives the relative angular velocity (body 1 minus
 // body 2, radians per second) towards a target within a torque bound.
 
+#include "Core_RecordFields.h"
 #include "Physics_Joint.h"
 
 namespace Physics2D
@@ -10,6 +11,8 @@ namespace Physics2D
 
 class JointAngularMotor : public Joint
 {
+    friend struct Core::RecordFields;
+
 public:
     JointAngularMotor() = default;
     // A motor ready to attach, one row.

@@ -2,6 +2,7 @@
 
 // The fixed joint: relative position and rotation locked.
 
+#include "Core_RecordFields.h"
 #include "Math_Vector2D.h"
 #include "Physics_Joint.h"
 
@@ -10,6 +11,8 @@ namespace Physics2D
 
 class JointFixed : public Joint
 {
+    friend struct Core::RecordFields;
+
 public:
     // The error reduction is clamped to [0, 1].
     explicit JointFixed(float errorReduction);

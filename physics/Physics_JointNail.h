@@ -5,6 +5,7 @@
 // on their relative angle. The hinge and the spring are the nail under their
 // own class names.
 
+#include "Core_RecordFields.h"
 #include "Math_Vector2D.h"
 #include "Physics_Joint.h"
 
@@ -13,6 +14,8 @@ namespace Physics2D
 
 class JointNail : public Joint
 {
+    friend struct Core::RecordFields;
+
 public:
     JointNail() = default;
     // A nail ready to attach: both anchors at the world point anchor, the

@@ -3,6 +3,7 @@
 // The slider: relative rotation and sideways motion locked, sliding along an
 // axis fixed in body 1 left free.
 
+#include "Core_RecordFields.h"
 #include "Math_Vector2D.h"
 #include "Physics_Joint.h"
 
@@ -11,6 +12,8 @@ namespace Physics2D
 
 class JointSlider : public Joint
 {
+    friend struct Core::RecordFields;
+
 public:
     JointSlider() = default;
     // A slider ready to attach, sliding along the world axis, two rows.

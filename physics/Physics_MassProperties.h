@@ -4,6 +4,7 @@
 // beside them. A mass or inertia of 0 makes the body immovable along that
 // freedom: its inverse is 0 instead of a division by zero.
 
+#include "Core_RecordFields.h"
 #include "Math_Vector2D.h"
 
 struct lua_State;
@@ -16,6 +17,8 @@ namespace Physics2D
 
 class MassProperties
 {
+    friend struct Core::RecordFields;
+
 public:
     MassProperties() = default;
     MassProperties(float mass, float inertia, const Math::Point2D& centerOfMass);

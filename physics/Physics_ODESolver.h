@@ -9,6 +9,7 @@
 
 #include "Core_Object.h"
 #include "Core_PooledVector.h"
+#include "Core_RecordFields.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -26,6 +27,8 @@ using Derivative = void (*)(float time, const float* input, float* output, Rigid
 
 class ODESolver : public Core::Object
 {
+    friend struct Core::RecordFields;
+
 public:
     using Sequence = Core::PooledVector<float>;
 

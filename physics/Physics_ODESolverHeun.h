@@ -2,6 +2,7 @@
 
 // Heun's method: an Euler predictor, then the mean of both slopes.
 
+#include "Core_RecordFields.h"
 #include "Physics_ODESolver.h"
 
 namespace Physics2D
@@ -9,6 +10,8 @@ namespace Physics2D
 
 class ODESolverHeun : public ODESolver
 {
+    friend struct Core::RecordFields;
+
 public:
     ODESolverHeun() = default;
     ODESolverHeun(Derivative derivative, std::span<const float> initialState, RigidBody* body);

@@ -13,6 +13,7 @@
 // other settings below are process-wide: the program has one engine.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Physics_ConstraintSolver.h"
 #include "Physics_Contact.h"
@@ -34,6 +35,8 @@ using ContactListUpdate = void (*)(PhysicsEngine* engine, void* userData);
 
 class PhysicsEngine : public Core::Object
 {
+    friend struct Core::RecordFields;
+
 public:
     using BodyTable = std::vector<Core::SmartPtr<RigidBody>>;
     using JointList = std::vector<Core::SmartPtr<Joint>>;

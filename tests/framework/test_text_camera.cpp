@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -72,6 +73,48 @@ namespace
         EXPECT_TRUE(loaded->IsActiveListener());
         camera->Release();
         EXPECT_TRUE(loaded->IsActiveListener());
+    }
+
+    // The listener is a plain pointer: a camera that dies while it listens
+    // must take it along, whatever its release flag says.
+    TEST(CameraObject, ACameraThatDiesWhileItListensLeavesNoListenerBehind)
+    {
+        Core::MemoryFile releasedRecord;
+        {
+            Core::SmartPtr<Camera> released = MARROW_NEW Camera(30.0f);
+            released->Release();
+            released->Save(releasedRecord);
+        }
+        const struct
+        {
+            const char* name;
+            std::function<Core::SmartPtr<Camera>()> make;
+        } cases[] = {
+            {"listening again after its release",
+             [] {
+                 Core::SmartPtr<Camera> camera = MARROW_NEW Camera(45.0f);
+                 camera->Release();
+                 camera->MakeActiveListener();
+                 return camera;
+             }},
+            {"loaded from the record of a released camera",
+             [&] {
+                 Core::SmartPtr<Camera> camera = dynamic_cast<Camera*>(Camera::Create());
+                 Core::MemoryFile record(releasedRecord.GetData(), releasedRecord.GetSize());
+                 camera->Load(record);
+                 return camera;
+             }},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ListenerGuard guard;
+            ASSERT_EQ(Camera::GetActiveListener(), nullptr);
+            Core::SmartPtr<Camera> camera = c.make();
+            ASSERT_TRUE(camera->IsActiveListener());
+            camera = nullptr;
+            EXPECT_EQ(Camera::GetActiveListener(), nullptr);
+        }
     }
 
     class TextTest : public ::testing::Test

@@ -1,0 +1,1307 @@
+// The saved records that no other test reads back field by field. Each kind
+// is filled with a value of its own in every field it saves (flags alternate),
+// saved, loaded into a fresh object and compared with the original field by
+// field: two fields read in each other's place, or one not read at all, show
+// as a difference of that field. A kind built on another lists the base's
+// fields too, so every record is checked whole. The GUI root and the game,
+// which are not made twice, read their record back into the same object,
+// filled with other values first.
+
+#include "Collision_CollisionActor.h"
+#include "Collision_CollisionLayer.h"
+#include "Collision_CollisionResults.h"
+#include "Collision_DynamicShapes.h"
+#include "Collision_MarrowRect.h"
+#include "Collision_StaticShapes.h"
+#include "Collision_TileMap.h"
+#include "Core_File.h"
+#include "Core_RecordFields.h"
+#include "Engine_BitmapFont.h"
+#include "Engine_Group.h"
+#include "Engine_Sprite.h"
+#include "Engine_SpriteAnimation.h"
+#include "Engine_Text.h"
+#include "GLTestContext.h"
+#include "Gui_Button.h"
+#include "Gui_Cursor.h"
+#include "Gui_Form.h"
+#include "Gui_Folders.h"
+#include "Gui_GuiImage.h"
+#include "Gui_HUD.h"
+#include "Marrowgate_Camera.h"
+#include "Marrowgate_Jukebox.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Level.h"
+#include "Marrowgate_ParticleEmitterShapes.h"
+#include "Marrowgate_ParticleSystem.h"
+#include "Marrowgate_Sprite.h"
+#include "Marrowgate_SpriteAnimation.h"
+#include "Marrowgate_Text.h"
+#include "Marrowgate_Viewport.h"
+#include "Physics_ConstraintSolver.h"
+#include "Physics_Contact.h"
+#include "Physics_DragForce.h"
+#include "Physics_Forces.h"
+#include "Physics_GravityForce.h"
+#include "Physics_JointAngularMotor.h"
+#include "Physics_JointFixed.h"
+#include "Physics_JointNail.h"
+#include "Physics_JointSlider.h"
+#include "Physics_MassProperties.h"
+#include "Physics_ODESolverHeun.h"
+#include "Physics_PhysicsEngine.h"
+#include "TestImageFiles.h"
+#include "game_test_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace RecordRoundTrips
+{
+    std::string Index(const std::string& name, std::size_t i)
+    {
+        return name + "[" + std::to_string(i) + "]";
+    }
+
+    // Walks a record's fields; Fill and List below are its two uses. A field
+    // reached through a getter and a setter is read, visited and set back.
+    template <class Derived>
+    class Walker
+    {
+    public:
+        void operator()(const std::string& name, Math::Vector2D& v)
+        {
+            Self()(name + ".x", v.x);
+            Self()(name + ".y", v.y);
+        }
+        void operator()(const std::string& name, Math::Vector3D& v)
+        {
+            Self()(name + ".x", v.x);
+            Self()(name + ".y", v.y);
+            Self()(name + ".z", v.z);
+        }
+        void operator()(const std::string& name, Math::Color& c)
+        {
+            Self()(name + ".r", c.r);
+            Self()(name + ".g", c.g);
+            Self()(name + ".b", c.b);
+            Self()(name + ".a", c.a);
+        }
+        void operator()(const std::string& name, Math::Matrix4x4& m)
+        {
+            for (std::size_t i = 0; i < 16; ++i)
+                Self()(Index(name, i), m.m[i]);
+        }
+        void operator()(const std::string& name, GUI::NRectangle& r)
+        {
+            Self()(name + ".left", r.left);
+            Self()(name + ".bottom", r.bottom);
+            Self()(name + ".width", r.width);
+            Self()(name + ".height", r.height);
+        }
+        void operator()(const std::string& name, Collision2D::MarrowRect& r)
+        {
+            Self()(name + ".top", r.top);
+            Self()(name + ".left", r.left);
+            Self()(name + ".right", r.right);
+            Self()(name + ".bottom", r.bottom);
+        }
+        template <class T, std::size_t N>
+        void operator()(const std::string& name, T (&values)[N])
+        {
+            for (std::size_t i = 0; i < N; ++i)
+                Self()(Index(name, i), values[i]);
+        }
+        template <class T, class A>
+        void operator()(const std::string& name, std::vector<T, A>& values)
+        {
+            Self().Fixed(name + ".size", values.size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                Self()(Index(name, i), values[i]);
+        }
+
+        template <class Get, class Set>
+        void Via(const std::string& name, Get get, Set set)
+        {
+            auto value = get();
+            Self()(name, value);
+            set(value);
+        }
+
+    private:
+        Derived& Self() { return static_cast<Derived&>(*this); }
+    };
+
+    // Gives each number a value no other field of the record has (counting
+    // from start) and each flag the opposite of the flag before.
+    class Filler : public Walker<Filler>
+    {
+    public:
+        using Walker<Filler>::operator();
+        explicit Filler(int start = 1) : next(start) {}
+
+        void operator()(const std::string&, float& x) { x = static_cast<float>(next++) + 0.25f; }
+        void operator()(const std::string&, double& x) { x = next++ + 0.25; }
+        void operator()(const std::string&, int32_t& x) { x = next++; }
+        void operator()(const std::string&, uint32_t& x) { x = static_cast<uint32_t>(next++); }
+        void operator()(const std::string&, uint8_t& x) { x = static_cast<uint8_t>(next++ % 255 + 1); }
+        void operator()(const std::string&, bool& x) { x = (flags++ % 2) == 0; }
+        void operator()(const std::string&, Core::String& x) { x = ("text" + std::to_string(next++)).c_str(); }
+        template <class T>
+        void Fixed(const std::string&, const T&)
+        {
+        }
+
+    private:
+        int next;
+        int flags = 0;
+    };
+
+    struct Field
+    {
+        std::string name;
+        std::string value;
+        bool distinct = false;  // a filled number, which no other field of its size may share
+        std::size_t size = 0;
+    };
+    using Fields = std::vector<Field>;
+
+    class Lister : public Walker<Lister>
+    {
+    public:
+        using Walker<Lister>::operator();
+
+        template <class T>
+        std::enable_if_t<std::is_arithmetic_v<T>> operator()(const std::string& name, T& x)
+        {
+            Add(name, x, !std::is_same_v<T, bool>);
+        }
+        void operator()(const std::string& name, Core::String& x)
+        {
+            fields.push_back({name, Quoted(x.data(), x.size()), false});
+        }
+        template <class T>
+        void Fixed(const std::string& name, const T& x)
+        {
+            Add(name, x, false);
+        }
+        void Fixed(const std::string& name, const std::string& x) { fields.push_back({name, Quoted(x.data(), x.size()), false}); }
+
+        Fields fields;
+
+    private:
+        static std::string Quoted(const char* text, std::size_t size)
+        {
+            std::string quoted(1, '"');
+            quoted.append(text, size);
+            quoted.push_back('"');
+            return quoted;
+        }
+
+        template <class T>
+        void Add(const std::string& name, T x, bool distinct)
+        {
+            char text[64];
+            if constexpr (std::is_floating_point_v<T>)
+                std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(x));
+            else if constexpr (std::is_signed_v<T>)
+                std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(x));
+            else
+                std::snprintf(text, sizeof(text), "%llu", static_cast<unsigned long long>(x));
+            fields.push_back({name, text, distinct, sizeof(T)});
+        }
+    };
+}
+
+namespace RecordRoundTrips
+{
+    // Visits each field under its name as the call writes it, the owner left
+    // out: RECORD_FIELDS(v, c.normal, s->userId) visits "normal" and "userId".
+    template <class V, class... T>
+    void VisitNamed(V& v, std::string_view names, T&... fields)
+    {
+        auto next = [&names] {
+            const std::size_t comma = std::min(names.find(','), names.size());
+            std::string_view name = names.substr(0, comma);
+            names.remove_prefix(std::min(comma + 1, names.size()));
+            const std::size_t owner = name.find_last_of(".>");
+            name.remove_prefix(owner == std::string_view::npos ? name.find_first_not_of(' ') : owner + 1);
+            return std::string(name);
+        };
+        (v(next(), fields), ...);
+    }
+}
+
+#define RECORD_FIELDS(v, ...) ::RecordRoundTrips::VisitNamed(v, #__VA_ARGS__, __VA_ARGS__)
+
+namespace Core
+{
+    // The fields each record saves, in any order; those the engine checks on
+    // load (counts, indices into what the record holds) keep the values they
+    // were built with.
+    struct RecordFields
+    {
+        // Setting up what the visits keep.
+        static void SetRows(Physics2D::Joint& j, uint32_t rows)
+        {
+            j.rowCount = rows;
+            j.rowsThisPass = rows + 1;
+        }
+
+        static void AddParticles(Marrowgate::ParticleSystem& s, std::size_t count, int source, int destination)
+        {
+            s.particles.resize(count);
+            s.engineSystem->SetBlendFactors(source, destination);
+        }
+
+        static void SetLevelIndices(Marrowgate::Game& game, uint32_t current, uint32_t starting, uint32_t pending)
+        {
+            game.currentLevelIndex = current;
+            game.startingLevelIndex = starting;
+            game.pendingLevelIndex = pending;
+        }
+
+        // ---------------------------------------------------------- physics
+
+        template <class V>
+        static void Visit(V& v, Physics2D::Joint& j)
+        {
+            v.Fixed("rowCount", j.rowCount);
+            v.Fixed("rowsThisPass", j.rowsThisPass);
+            RECORD_FIELDS(v, j.type, j.active, j.errorReduction, j.flag);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::Contact& c)
+        {
+            Visit(v, static_cast<Physics2D::Joint&>(c));
+            RECORD_FIELDS(v, c.contactPoint, c.normal, c.tangent, c.positionA, c.positionB, c.displacement1,
+                          c.displacement2, c.separationThen, c.separationNow, c.spareVector, c.spareValues,
+                          c.localPoint1, c.localPoint2, c.worldPoint1, c.worldPoint2, c.currentPoint1, c.currentPoint2,
+                          c.leverArm1, c.leverArm2, c.penetration, c.restitution, c.friction, c.contactFlag);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::JointNail& j)
+        {
+            Visit(v, static_cast<Physics2D::Joint&>(j));
+            RECORD_FIELDS(v, j.axis, j.normal, j.localAxis, j.worldAxis, j.stiffness, j.damping, j.angleLimit,
+                          j.localAnchor1, j.localAnchor2, j.worldAnchor1, j.worldAnchor2, j.leverArm1, j.leverArm2,
+                          j.referenceAngle);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::JointFixed& j)
+        {
+            Visit(v, static_cast<Physics2D::Joint&>(j));
+            RECORD_FIELDS(v, j.localOffset, j.centerOffset, j.rotatedOffset, j.referenceAngle);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::JointSlider& j)
+        {
+            Visit(v, static_cast<Physics2D::Joint&>(j));
+            RECORD_FIELDS(v, j.localAxis, j.worldAxis, j.localOffset, j.centerOffset, j.error, j.referenceAngle);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::JointAngularMotor& j)
+        {
+            Visit(v, static_cast<Physics2D::Joint&>(j));
+            RECORD_FIELDS(v, j.targetAngularVelocity, j.maximumTorque);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::Force& f)
+        {
+            RECORD_FIELDS(v, f.position, f.vector, f.localPoint, f.leverArm, f.time, f.timeToLive, f.evaluatedForce,
+                          f.evaluatedTorque);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::DragForce& f)
+        {
+            Visit(v, static_cast<Physics2D::Force&>(f));
+            RECORD_FIELDS(v, f.linearCoefficient, f.angularCoefficient);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::GravityForce& f)
+        {
+            Visit(v, static_cast<Physics2D::Force&>(f));
+            RECORD_FIELDS(v, f.direction, f.magnitude);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::Forces& list)
+        {
+            for (const Core::SmartPtr<Physics2D::Force>& force : list.slots)
+            {
+                v.Fixed("slot", std::string(force ? force->GetClassName() : "empty"));
+                if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(force.Get()))
+                    Visit(v, *gravity);
+                else if (auto* drag = dynamic_cast<Physics2D::DragForce*>(force.Get()))
+                    Visit(v, *drag);
+            }
+            for (uint32_t index : list.freeSlots)
+                v.Fixed("free", index);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::MassProperties& m)
+        {
+            RECORD_FIELDS(v, m.mass, m.inverseMass, m.inertia, m.inverseInertia, m.centerOfMass);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::ODESolverHeun& s)
+        {
+            RECORD_FIELDS(v, s.state, s.work, s.time, s.predictor);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::PhysicsEngine& e)
+        {
+            Physics2D::ConstraintSolver& solver = e.solver;
+            v.Via("warmStart", [&] { return solver.GetWarmStart(); }, [&](bool on) { solver.SetWarmStart(on); });
+            RECORD_FIELDS(v, solver.iterations, solver.relaxation, e.contactLimit, e.contactsPerNewContact);
+            v.Fixed("bodies", e.bodies.size());
+            // Values the engines share: saved from and loaded into the same place.
+            using Engine = Physics2D::PhysicsEngine;
+            for (float shared : {Engine::GetPlusInfinity(), Engine::GetSimulationStep(), Engine::GetSimulationInverseStep(),
+                                 Engine::GetMaximumSimulationStep(), Engine::GetScale(), Engine::GetEpsilon()})
+                v.Fixed("shared", shared);
+        }
+
+        // -------------------------------------------------------- collision
+
+        template <class V>
+        static void Visit(V& v, Collision2D::MarrowRect& r)
+        {
+            RECORD_FIELDS(v, r.top, r.left, r.right, r.bottom);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::COLLISION_C& c)
+        {
+            RECORD_FIELDS(v, c.id, c.contactPosition, c.contactOrientation, c.penetrationDistance);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::SHAPE_C& s)
+        {
+            Visit(v, static_cast<Collision2D::COLLISION_C&>(s));
+            v.Fixed("numberOfIntersectedPoints", s.numberOfIntersectedPoints);
+            RECORD_FIELDS(v, s.contactPoint, s.normal, s.userId, s.myCircleUserId, s.myLineSegmentUserId);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::DGEO_C& d)
+        {
+            Visit(v, static_cast<Collision2D::COLLISION_C&>(d));
+            v.Fixed("lineSegments", d.currentLineSegmentsNumber);
+            v.Fixed("lineSegmentsBuffer", d.buffer_LineSegments);
+            for (int32_t i = 0; i < d.currentLineSegmentsNumber; ++i)
+                Visit(v, static_cast<Collision2D::SHAPE_C&>(d.lineSegments[static_cast<std::size_t>(i)]));
+            v.Fixed("circles", d.currentCirclesNumber);
+            v.Fixed("circlesBuffer", d.buffer_Circles);
+            for (int32_t i = 0; i < d.currentCirclesNumber; ++i)
+                Visit(v, static_cast<Collision2D::SHAPE_C&>(d.circles[static_cast<std::size_t>(i)]));
+            v.Fixed("deltaBuffer", d.deltaBuffer);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::TMAP_DATA_BASE& e)
+        {
+            RECORD_FIELDS(v, e.id, e.cellX, e.cellY, e.collisionSide, e.hotSpotIndex);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::TMAP_C& t)
+        {
+            Visit(v, static_cast<Collision2D::COLLISION_C&>(t));
+            for (uint32_t count : {t.deltaBuffer, t.currentNewIdsNumber, t.currentStaticIdsNumber, t.buffer_NewIds,
+                                   t.buffer_StaticIds})
+                v.Fixed("count", count);
+            for (uint32_t i = 0; i < t.currentNewIdsNumber; ++i)
+            {
+                Collision2D::TMAP_DATA& entry = t.newEntries[i];
+                Visit(v, static_cast<Collision2D::TMAP_DATA_BASE&>(entry));
+                RECORD_FIELDS(v, entry.position, entry.normal, entry.zAngle);
+            }
+            for (uint32_t i = 0; i < t.currentStaticIdsNumber; ++i)
+                Visit(v, t.staticEntries[i]);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::BRECT_C& b)
+        {
+            RECORD_FIELDS(v, b.id, b.rectangleIntersection, b.contactPosition, b.contactOrientation);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::CollisionActor& actor)
+        {
+            for (Collision2D::CollisionAnimation* animation : actor.animations)
+            {
+                v.Fixed("frames", animation->frames.size());
+                for (Collision2D::CollisionFrame* frame : animation->frames)
+                    Visit(v, *frame);
+            }
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::CollisionFrame& frame)
+        {
+            RECORD_FIELDS(v, frame.boundingRectangles);
+            for (Collision2D::DynamicCollisionLineSegment* s : frame.lineSegments)
+            {
+                for (Math::LineSegment2D* flip : {s->lineSegmentNoFlip.get(), s->lineSegmentHVFlip.get(),
+                                                  s->lineSegmentHFlip.get(), s->lineSegmentVFlip.get()})
+                    RECORD_FIELDS(v, flip->pointA, flip->pointB);
+                RECORD_FIELDS(v, s->userId);
+            }
+            for (Collision2D::DynamicCollisionCircle* c : frame.circles)
+            {
+                for (Math::Circle2D* flip :
+                     {c->circleNoFlip.get(), c->circleHVFlip.get(), c->circleHFlip.get(), c->circleVFlip.get()})
+                    RECORD_FIELDS(v, flip->center, flip->radius);
+                RECORD_FIELDS(v, c->userId);
+            }
+            for (Collision2D::DynamicCollisionHotSpot* h : frame.hotSpots)
+                RECORD_FIELDS(v, *h->hotSpotNoFlip, *h->hotSpotHVFlip, *h->hotSpotHFlip, *h->hotSpotVFlip);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::StaticCollisionLineSegment& s)
+        {
+            v.Fixed("idCounter", Collision2D::StaticCollisionLineSegment::GetIdCounter());
+            RECORD_FIELDS(v, s.type, s.lineSegment->pointA, s.lineSegment->pointB, s.id, s.userId, s.z, s.tested);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::TileMap& map)
+        {
+            v.Fixed("idCounter", Collision2D::TileMap::GetIdCounter());
+            for (int32_t count : {map.rows, map.columns, map.tileCount})
+                v.Fixed("count", count);
+            RECORD_FIELDS(v, map.type, map.id, map.localBoundingRectangle, map.origin, map.z, map.dimension, map.width,
+                          map.height);
+            for (Collision2D::Tile& tile : map.tiles)
+            {
+                v.Fixed("frameCount", tile.frameCount);
+                v.Fixed("currentFrame", tile.currentFrame);
+                RECORD_FIELDS(v, tile.images, tile.durations, tile.ids, tile.elapsed, tile.isActivated);
+            }
+            for (Collision2D::Cell& cell : map.cells)
+            {
+                v.Fixed("myTileIndex", cell.myTileIndex);
+                RECORD_FIELDS(v, cell.isUsed);
+            }
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::CollisionLayer& layer)
+        {
+            for (auto* list : {&layer.freeDynamicObjects, &layer.freeStaticCircles, &layer.freeStaticLineSegments,
+                               &layer.freeTileMaps})
+            {
+                v.Fixed("free", list->size());
+                for (int32_t slot : *list)
+                    v.Fixed("slot", slot);
+            }
+            for (int32_t shape : {layer.dynamicCapacity, layer.nextDynamicObject, layer.staticLineSegmentCapacity,
+                                  layer.nextStaticLineSegment, layer.grid.rows, layer.grid.columns})
+                v.Fixed("shape", shape);
+            v.Fixed("layerCounter", Collision2D::CollisionLayer::GetLayerCounter());
+            Collision2D::CollisionGrid& grid = layer.grid;
+            RECORD_FIELDS(v, layer.layerIndex, layer.spareRectangle, layer.sparePoint, grid.origin, grid.width,
+                          grid.height, grid.cellSize);
+        }
+
+        // --------------------------------------------------------- graphics
+
+        template <class V>
+        static void Visit(V& v, Engine::Node& n)
+        {
+            RECORD_FIELDS(v, n.worldMatrix, n.spareFlag, n.mergeBoundsIntoParent, n.showBoundingVolume, n.visible,
+                          n.hudObject, n.name);
+        }
+
+        template <class V>
+        static void Visit(V& v, Engine::Group& g)
+        {
+            Visit(v, static_cast<Engine::Node&>(g));
+            v.Fixed("children", g.children.size());
+            for (const Core::SmartPtr<Engine::Node>& child : g.children)
+                Visit(v, *child);
+        }
+
+        template <class V>
+        static void Visit(V& v, Engine::SpriteAnimation& a)
+        {
+            v.Fixed("frames", a.frames.size());
+            for (Engine::SpriteFrame& frame : a.frames)
+                RECORD_FIELDS(v, frame.column, frame.row, frame.delay);
+            RECORD_FIELDS(v, a.name, a.loopStart, a.loopEnd, a.cellWidth, a.cellHeight);
+        }
+
+        template <class V>
+        static void Visit(V& v, Engine::Sprite& s)
+        {
+            Visit(v, static_cast<Engine::Node&>(s));
+            v.Fixed("animations", s.animations.size());
+            for (const Core::SmartPtr<Engine::SpriteAnimation>& animation : s.animations)
+                Visit(v, *animation);
+            v.Fixed("currentFrame", s.currentFrame);
+            v.Fixed("currentAnimation", s.currentAnimation);
+            RECORD_FIELDS(v, s.colour, s.opacity, s.frameTime, s.speed, s.endOfAnimation, s.loop, s.playing, s.paused,
+                          s.flipHorizontal, s.flipVertical);
+        }
+
+        template <class V>
+        static void Visit(V& v, Engine::Text& t)
+        {
+            Visit(v, static_cast<Engine::Node&>(t));
+            RECORD_FIELDS(v, t.text, t.colour, t.opacity, t.spareVector, t.noCulling, t.spareValue1, t.spareValue2,
+                          t.spareScale, t.spareValue3);
+        }
+
+        // -------------------------------------------------------- framework
+
+        // A script that never started: a load starts none.
+        template <class V, class T>
+        static void VisitScript(V& v, T& o)
+        {
+            v.Fixed("scriptStarted", o.scriptStarted);
+            RECORD_FIELDS(v, o.hasScript, o.scriptName, o.scriptCloned);
+        }
+
+        template <class V>
+        static void VisitVisible(V& v, Marrowgate::GameObject& o)
+        {
+            v.Via("visible", [&] { return o.GetVisible(); }, [&](bool on) { o.SetVisible(on); });
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::GameObject& o)
+        {
+            VisitVisible(v, o);
+            VisitScript(v, o);
+            RECORD_FIELDS(v, o.position, o.center, o.rotationAngle, o.name, o.scaleX, o.scaleY, o.opacity,
+                          o.modulationColor, o.lifeTime, o.age, o.zOrder, o.id, o.collisionId, o.physicsId, o.destroyed,
+                          o.destroyRequested, o.transformEnabled, o.released);
+        }
+
+        // What a network copy of an object receives.
+        template <class V>
+        static void VisitNetwork(V& v, Marrowgate::GameObject& o)
+        {
+            VisitVisible(v, o);
+            VisitScript(v, o);
+            RECORD_FIELDS(v, o.name, o.position, o.center, o.rotationAngle, o.scaleX, o.scaleY, o.lifeTime, o.age,
+                          o.zOrder, o.modulationColor);
+        }
+
+        template <class V>
+        static void VisitNetwork(V& v, Marrowgate::Text& t)
+        {
+            VisitNetwork(v, static_cast<Marrowgate::GameObject&>(t));
+            v.Via("text", [&] { return t.GetText(); }, [&](const Core::String& text) { t.SetText(text); });
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Camera& c)
+        {
+            Visit(v, static_cast<Marrowgate::GameObject&>(c));
+            RECORD_FIELDS(v, c.cameraReleased, c.fieldOfView);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::PointEmitter& e)
+        {
+            VisitScript(v, e);
+            RECORD_FIELDS(v, e.position, e.minAngle, e.maxAngle);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::LineEmitter& e)
+        {
+            VisitScript(v, e);
+            RECORD_FIELDS(v, e.pointA, e.pointB);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::CircleEmitter& e)
+        {
+            VisitScript(v, e);
+            RECORD_FIELDS(v, e.center, e.radius);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::RectangleEmitter& e)
+        {
+            VisitScript(v, e);
+            RECORD_FIELDS(v, e.corners[0], e.corners[1], e.corners[2], e.corners[3]);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::FilledRectangleEmitter& e)
+        {
+            VisitScript(v, e);
+            RECORD_FIELDS(v, e.corners[0], e.corners[1], e.corners[2], e.corners[3]);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::ParticleSystem& s)
+        {
+            Visit(v, static_cast<Marrowgate::GameObject&>(s));
+            for (uint32_t i = 0; i < s.particleCount; ++i)
+            {
+                Engine::Particle& p = s.engineParticles[i];
+                RECORD_FIELDS(v, p.position, p.sizeX, p.sizeY, p.rotation, p.colour);
+            }
+            Engine::ParticleSystem& engine = *s.engineSystem;
+            v.Fixed("sourceBlend", engine.sourceBlend);
+            v.Fixed("destinationBlend", engine.destinationBlend);
+            v.Via("hud", [&] { return engine.IsHudObject(); }, [&](bool on) { engine.SetHudObject(on); });
+            RECORD_FIELDS(v, s.boundingSize, s.useLocalCoordinates);
+            v.Fixed("particles", s.particles.size());
+            for (Marrowgate::ParticleState& p : s.particles)
+                RECORD_FIELDS(v, p.startingColor, p.endingColor, p.position, p.origin, p.velocity, p.startingScale,
+                              p.endingScale, p.rotation, p.rotationSpeed, p.lifeTime, p.age, p.alive);
+            Visit(v, dynamic_cast<Marrowgate::PointEmitter&>(*s.emitter));
+            RECORD_FIELDS(v, s.gravity, s.previousPosition, s.startingColorMin, s.startingColorMax, s.endingColorMin,
+                          s.endingColorMax, s.startingScaleMin, s.startingScaleMax, s.endingScaleMin, s.endingScaleMax,
+                          s.particleDirection, s.deadCount, s.emittedCount, s.lifeTimeMin, s.lifeTimeMax,
+                          s.rotationSpeedMin, s.rotationSpeedMax, s.speedMin, s.speedMax, s.emissionRateMin,
+                          s.emissionRateMax, s.emissionCarry, s.recycleParticles, s.destroyIfNotRecycling,
+                          s.firstUpdate);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Sprite& s)
+        {
+            Visit(v, static_cast<Marrowgate::GameObject&>(s));
+            Engine::Sprite& engine = *s.engineSprite;
+            v.Fixed("animations", engine.animations.size());
+            for (const Core::SmartPtr<Engine::SpriteAnimation>& animation : engine.animations)
+                Visit(v, *animation);
+            // Playing wins over pausing on load: the two are set apart.
+            for (uint32_t state : {uint32_t{engine.paused}, uint32_t{engine.playing}, engine.currentAnimation,
+                                   engine.currentFrame})
+                v.Fixed("playback", state);
+            RECORD_FIELDS(v, engine.flipHorizontal, engine.flipVertical, engine.loop, engine.speed, engine.hudObject,
+                          s.collisionActorIndex, s.visibleCollisionData, s.visibleBoundingRectangle,
+                          s.collisionLineCount, s.collisionCircleCount, s.collisionDataColor);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Layer& layer)
+        {
+            for (auto& [objectName, list] : layer.objectsByName)
+                v.Fixed(std::string(objectName.data(), objectName.size()), list.size());
+            for (const Core::SmartPtr<Marrowgate::GameObject>& object : layer.pendingAdditions)
+                v.Fixed("pending", std::string(object->GetName().data(), object->GetName().size()));
+            RECORD_FIELDS(v, layer.name, layer.zOrder, layer.scaleX, layer.scaleY, layer.rotation, layer.index,
+                          layer.released, layer.collisionId, layer.collisionDataVisible, layer.layerPartitionVisible,
+                          layer.collisionDataColor, layer.layerPartitionColor, layer.gridOrigin, layer.gridWidth,
+                          layer.gridHeight, layer.gridCellSize);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Level& level)
+        {
+            for (const Core::SmartPtr<Marrowgate::Layer>& layer : level.layers)
+                v.Fixed("layer", std::string(layer->GetName().data(), layer->GetName().size()));
+            v.Fixed("viewports", level.viewports.size());
+            RECORD_FIELDS(v, level.clearColor, level.name, level.released, level.clearBackBuffer);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Game& game)
+        {
+            for (uint32_t index : {game.currentLevelIndex, game.startingLevelIndex, game.pendingLevelIndex})
+                v.Fixed("levelIndex", index);
+            v.Fixed("contactCallbackIsGame", game.contactCallbackIsGame);
+            v.Via("title", [&] { return Core::String(game.GetWindow().GetTitle()); },
+                  [&](const Core::String& title) { game.GetWindow().SetTitle(title.c_str()); });
+            v.Via("idCounter", [] { return Marrowgate::GameObject::GetIdCounter(); },
+                  [](uint32_t value) { Marrowgate::GameObject::SetIdCounter(value); });
+            RECORD_FIELDS(v, game.lastFrameDuration, game.resolutionWidth, game.resolutionHeight,
+                          game.levelSwitchPending, game.oneWayCollision, game.recording);
+        }
+
+        // ------------------------------------------------------------ audio
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::JukeBox& box)
+        {
+            for (const Core::SmartPtr<Marrowgate::Playlist>& playlist : box.playlists)
+            {
+                v.Fixed("current", playlist.Get() == box.currentPlaylist);
+                RECORD_FIELDS(v, playlist->name);
+            }
+            RECORD_FIELDS(v, box.currentTrack, box.repeatCounter, box.playing, box.repeat, box.shuffle, box.volume,
+                          box.fadeTime, box.volumeRamp, box.fadeRate, box.elapsed);
+        }
+
+        // -------------------------------------------------------------- GUI
+
+        template <class V>
+        static void Visit(V& v, GUI::Button& b)
+        {
+            GUI::Control& c = b;
+            RECORD_FIELDS(v, c.position, c.rectangle, c.clientRectangle, c.visibleRectangle, c.visibleClientRectangle,
+                          c.name, c.modulationColor, c.textModulationColor, c.opacity, c.visible, c.enabled,
+                          c.tabStop, c.focused, c.firstUpdate, c.tabIndex, c.text, c.fontName, c.skinName, c.z, c.clipMode,
+                          c.currentTabStop, c.previousTabStop, c.width, c.height, c.previousMousePosition, c.entered,
+                          c.pressed, c.focusThroughParent, c.clickPending, c.doubleClickMinTime,
+                          c.doubleClickMaxTime, c.doubleClickTimer, c.enterClicks, c.mouseOver, c.mousePosition);
+            RECORD_FIELDS(v, b.normalState, b.pressedState, b.hoverState, b.disabledState, b.focusedState, b.look);
+        }
+
+        template <class V>
+        static void Visit(V& v, GUI::HUD& hud)
+        {
+            for (const Core::SmartPtr<GUI::Control>& form : hud.controls)
+            {
+                v.Fixed("children", form->children.size());
+                for (const Core::SmartPtr<GUI::Control>& child : form->children)
+                {
+                    if (auto* button = dynamic_cast<GUI::Button*>(child.Get()))
+                        Visit(v, *button);
+                }
+            }
+            v.Via("zOrderCounter", [] { return GUI::zOrderCounter; }, [](float value) { GUI::zOrderCounter = value; });
+            RECORD_FIELDS(v, hud.showCursor, hud.systemCursorShown);
+        }
+
+        template <class V>
+        static void Visit(V& v, GUI::GuiImage& image)
+        {
+            for (GUI::TRectangle& slice : image.slices)
+            {
+                GUI::NRectangle& area = slice;
+                RECORD_FIELDS(v, area, slice.texCoords);
+            }
+            v.Fixed("stateIndex", image.stateIndex);
+            v.Fixed("states", image.states.size());
+            for (GUI::GuiImageState& state : image.states)
+                RECORD_FIELDS(v, state.x, state.y, state.width, state.height, state.innerLeft, state.innerRight,
+                              state.innerBottom, state.innerTop);
+            RECORD_FIELDS(v, image.name, image.borders, image.textureWidth, image.textureHeight, image.visible, image.colour,
+                          image.opacity, image.width, image.height, image.depth, image.position, image.clipRectangle);
+        }
+
+        template <class V>
+        static void Visit(V& v, GUI::CursorManager& manager)
+        {
+            GUI::Cursor* cursor = manager.current.Get();
+            v.Fixed("cursor", cursor != nullptr);
+            if (cursor == nullptr)
+                return;
+            v.Fixed("imagePath", std::string(cursor->GetImagePath().data(), cursor->GetImagePath().size()));
+            v.Via("hotSpot", [&] { return cursor->GetHotSpot(); },
+                  [&](const Math::Vector2D& spot) { cursor->SetHotSpot(spot); });
+        }
+    };
+}
+
+#undef RECORD_FIELDS
+
+namespace RecordRoundTrips
+{
+    using Core::RecordFields;
+
+    template <class T>
+    Fields List(T& record)
+    {
+        Lister lister;
+        RecordFields::Visit(lister, record);
+        return lister.fields;
+    }
+
+    template <class T>
+    void Fill(T& record, int start = 1)
+    {
+        Filler filler(start);
+        RecordFields::Visit(filler, record);
+    }
+
+    struct Outcome
+    {
+        Fields saved;
+        Fields loaded;
+    };
+
+    // Through the object stream, as a saved game holds it: a fresh object of
+    // the class the stream names.
+    template <class T>
+    Outcome ThroughTheStream(const Core::SmartPtr<T>& source)
+    {
+        Fill(*source);
+        Outcome outcome{List(*source), {}};
+        Core::MemoryFile file;
+        file.WriteObject(source.Get());
+        Core::SmartPtr<T> loaded;
+        Core::ReadSmartPointer(file, loaded);
+        file.FinishRead();
+        EXPECT_FALSE(file.HasReadError());
+        EXPECT_EQ(file.GetRemaining(), 0u);
+        if (loaded)
+            outcome.loaded = List(*loaded);
+        return outcome;
+    }
+
+    // A record that is part of another: saved and loaded in place, into an
+    // object the caller made.
+    template <class T>
+    Outcome InPlace(T& source, T& target)
+    {
+        Fill(source);
+        Outcome outcome{List(source), {}};
+        Core::MemoryFile file;
+        source.Save(file);
+        if constexpr (std::is_same_v<decltype(target.Load(file)), bool>)
+            EXPECT_TRUE(target.Load(file));
+        else
+            target.Load(file);
+        EXPECT_FALSE(file.HasReadError());
+        EXPECT_EQ(file.GetRemaining(), 0u);
+        outcome.loaded = List(target);
+        return outcome;
+    }
+
+    template <class T>
+    Outcome InPlace(T& source)
+    {
+        T target;
+        return InPlace(source, target);
+    }
+
+    template <class T>
+    Outcome FreshInPlace()
+    {
+        T source;
+        return InPlace(source);
+    }
+
+    template <class T, class... Arguments>
+    Outcome FreshThroughTheStream(Arguments... arguments)
+    {
+        return ThroughTheStream(Core::SmartPtr<T>(new T(arguments...)));
+    }
+
+    template <class T>
+    Outcome ThroughTheNetwork(T& source, T& target)
+    {
+        Filler filler;
+        RecordFields::VisitNetwork(filler, source);
+        Lister saved;
+        RecordFields::VisitNetwork(saved, source);
+        Core::MemoryFile file;
+        source.NetworkSave(file);
+        target.NetworkLoad(file);
+        EXPECT_FALSE(file.HasReadError());
+        EXPECT_EQ(file.GetRemaining(), 0u);
+        Lister loaded;
+        RecordFields::VisitNetwork(loaded, target);
+        return {saved.fields, loaded.fields};
+    }
+
+    struct RecordKind
+    {
+        const char* name;
+        std::function<Outcome()> roundTrip;
+    };
+
+    // ------------------------------------------------------------- physics
+
+    template <class T>
+    Core::SmartPtr<T> WithRows(T* joint, uint32_t rows)
+    {
+        RecordFields::SetRows(*joint, rows);
+        return joint;
+    }
+
+    std::vector<RecordKind> PhysicsKinds()
+    {
+        return {
+            {"contact", [] { return ThroughTheStream(WithRows(new Physics2D::Contact(), 2)); }},
+            {"nail joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointNail(), 2)); }},
+            {"fixed joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointFixed(0.5f), 3)); }},
+            {"slider joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointSlider(), 2)); }},
+            {"angular motor", [] { return ThroughTheStream(WithRows(new Physics2D::JointAngularMotor(), 1)); }},
+            {"drag force", FreshThroughTheStream<Physics2D::DragForce>},
+            {"gravity force", [] { return FreshThroughTheStream<Physics2D::GravityForce>(Math::Vector2D(0, -1), 9.8f); }},
+            {"force list",
+             [] {
+                 Physics2D::Forces forces;
+                 forces.AddForce(new Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f));
+                 forces.AddForce(new Physics2D::DragForce(0.5f, 0.25f));
+                 forces.AddForce(new Physics2D::DragForce(0.75f, 0.5f));
+                 forces.AddForce(new Physics2D::GravityForce(Math::Vector2D(1.0f, 0.0f), 2.0f));
+                 forces.AddForce(new Physics2D::DragForce(0.25f, 0.75f));
+                 forces.RemoveForce(4);
+                 forces.RemoveForce(2);
+                 return InPlace(forces);
+             }},
+            {"mass properties", FreshInPlace<Physics2D::MassProperties>},
+            {"Heun solver",
+             [] {
+                 const float state[3] = {1.0f, 2.0f, 3.0f};
+                 return FreshThroughTheStream<Physics2D::ODESolverHeun>(nullptr, std::span<const float>(state), nullptr);
+             }},
+            {"physics engine",
+             [] {
+                 Core::SmartPtr<Physics2D::PhysicsEngine> engine(new Physics2D::PhysicsEngine());
+                 engine->AddRigidBody(Core::SmartPtr<Physics2D::RigidBody>(new Physics2D::RigidBody(
+                     Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr)));
+                 return ThroughTheStream(engine);
+             }},
+        };
+    }
+
+    // ----------------------------------------------------------- collision
+
+    Collision2D::CollisionActor* MakeCollisionActor()
+    {
+        auto* actor = new Collision2D::CollisionActor();
+        for (int a = 0; a < 2; ++a)
+        {
+            auto* animation = new Collision2D::CollisionAnimation();
+            for (int f = 0; f < 2; ++f)
+            {
+                auto* frame = new Collision2D::CollisionFrame();
+                frame->SetBoundingRectangle(Collision2D::MarrowRect(10, -10, 10, -10), true);
+                for (int i = 0; i < 2; ++i)
+                {
+                    frame->AddCollisionData(Math::Point2D(0, 0), Math::Point2D(1, 1), i, true);
+                    frame->AddCollisionData(Math::Point2D(0, 0), 1.0f, i, true);
+                    frame->AddCollisionData(Math::Point2D(0, 0), true);
+                }
+                animation->AddCollisionFrame(frame);
+            }
+            actor->AddCollisionAnimation(animation);
+        }
+        return actor;
+    }
+
+    Collision2D::StaticCollisionLineSegment* MakeSegment()
+    {
+        auto* segment = new Collision2D::StaticCollisionLineSegment();
+        segment->SetLineSegment(new Math::LineSegment2D(Math::Point2D(0, 0), Math::Point2D(50, 0)));
+        return segment;
+    }
+
+    std::vector<RecordKind> CollisionKinds()
+    {
+        return {
+            {"bounding rectangle", FreshInPlace<Collision2D::MarrowRect>},
+            {"collision result", FreshInPlace<Collision2D::COLLISION_C>},
+            {"shape result",
+             [] {
+                 Collision2D::SHAPE_C result;
+                 result.numberOfIntersectedPoints = 3;
+                 return InPlace(result);
+             }},
+            {"dynamic geometry result",
+             [] {
+                 Collision2D::DGEO_C result;
+                 for (int i = 0; i < 2; ++i)
+                 {
+                     result.AddLineSegment();
+                     result.AddCircle();
+                 }
+                 return InPlace(result);
+             }},
+            {"tile map result",
+             [] {
+                 Collision2D::TMAP_C result;
+                 for (uint8_t i = 0; i < 2; ++i)
+                 {
+                     result.AddNewEntry(Collision2D::TMAP_DATA());
+                     result.AddStaticEntry(i, 0, 0, 0, 0);
+                 }
+                 return InPlace(result);
+             }},
+            {"bounding rectangle hit", FreshInPlace<Collision2D::BRECT_C>},
+            {"collision actor",
+             [] {
+                 Collision2D::CollisionActor* source = MakeCollisionActor();
+                 Collision2D::CollisionActor target;
+                 Outcome outcome = InPlace(*source, target);
+                 source->DestroyContents();
+                 delete source;
+                 target.DestroyContents();
+                 return outcome;
+             }},
+            {"static line segment",
+             [] {
+                 std::unique_ptr<Collision2D::StaticCollisionLineSegment> segment(MakeSegment());
+                 Collision2D::StaticCollisionLineSegment target;
+                 return InPlace(*segment, target);
+             }},
+            {"tile map",
+             [] {
+                 Collision2D::TileMap map;
+                 const bool read = map.ReadInformationFromText("co=2\nro=2\ndime=16\ntile count: 2\n\n"
+                                                               "tile a\nfram=2\ndurations: 0.1 0.2\nimages:      4 5\nids 7 8\n\n"
+                                                               "tile b\nfram=1\ndurations: 0.5\nimages:      9\nids 3\n\n"
+                                                               "used cells: 2\n(0,0,0)\n(1,1,1)\n");
+                 EXPECT_TRUE(read);
+                 if (!read)
+                     return Outcome{};
+                 map.tiles[0].currentFrame = 1;
+                 Collision2D::TileMap target;
+                 return InPlace(map, target);
+             }},
+            {"collision layer",
+             [] {
+                 Collision2D::CollisionLayer layer;
+                 layer.SetGrid(Math::Point2D(-100, -100), 400, 300, 4, 5, 100);
+                 for (int i = 0; i < 4; ++i)
+                     layer.AddCollision(MakeSegment(), Math::Point2D(0, 0));
+                 layer.RemoveStaticLineSegment(3);
+                 layer.RemoveStaticLineSegment(1);
+                 Collision2D::CollisionLayer target{Collision2D::CollisionLayer::ForLoading{}};
+                 return InPlace(layer, target);
+             }},
+        };
+    }
+
+    // ------------------------------------------------------------ graphics
+
+    std::vector<RecordKind> GraphicsKinds()
+    {
+        return {
+            {"scene group",
+             [] {
+                 Core::SmartPtr<Engine::Group> group(new Engine::Group());
+                 group->AddChild(Core::SmartPtr<Engine::Node>(new Engine::Node()));
+                 group->AddChild(Core::SmartPtr<Engine::Node>(new Engine::Node()));
+                 return ThroughTheStream(group);
+             }},
+            {"scene text", [] { return FreshThroughTheStream<Engine::Text>("hello", false); }},
+            {"scene sprite",
+             [] {
+                 Engine::Sprite::Animations animations;
+                 for (int i = 0; i < 2; ++i)
+                 {
+                     Core::SmartPtr<Engine::SpriteAnimation> animation(new Engine::SpriteAnimation());
+                     animation->frames.resize(2);
+                     animations.push_back(animation);
+                 }
+                 Core::SmartPtr<Engine::Sprite> sprite(new Engine::Sprite(animations));
+                 sprite->currentAnimation = 1;
+                 sprite->currentFrame = 1;
+                 return ThroughTheStream(sprite);
+             }},
+        };
+    }
+
+    // ----------------------------------------------------------- framework
+
+    std::vector<RecordKind> FrameworkKinds()
+    {
+        return {
+            {"camera", [] { return FreshThroughTheStream<Marrowgate::Camera>(45.0f); }},
+            {"object sent over the network",
+             [] {
+                 Marrowgate::GameObject source;
+                 Marrowgate::GameObject target;
+                 return ThroughTheNetwork(source, target);
+             }},
+            {"text sent over the network",
+             [] {
+                 Marrowgate::Text source("hello", "");
+                 Marrowgate::Text target("", "");
+                 return ThroughTheNetwork(source, target);
+             }},
+            {"point emitter", FreshThroughTheStream<Marrowgate::PointEmitter>},
+            {"line emitter", FreshThroughTheStream<Marrowgate::LineEmitter>},
+            {"circle emitter", FreshThroughTheStream<Marrowgate::CircleEmitter>},
+            {"rectangle emitter", FreshThroughTheStream<Marrowgate::RectangleEmitter>},
+            {"filled rectangle emitter", FreshThroughTheStream<Marrowgate::FilledRectangleEmitter>},
+            {"particle system",
+             [] {
+                 Core::SmartPtr<Marrowgate::ParticleSystem> system(new Marrowgate::ParticleSystem(
+                     "\\Resources\\ParticleSystems\\none.png", 2, 64.0f, Math::Vector2D()));
+                 system->SetEmitter(new Marrowgate::PointEmitter());
+                 RecordFields::AddParticles(*system, 2, 2, 5);
+                 return ThroughTheStream(system);
+             }},
+            {"sprite",
+             [] {
+                 const std::string sheet =
+                     TestSupport::WritePng("records256x64.png", 256, 64, std::vector<uint8_t>(256 * 64 * 4, 200));
+                 Marrowgate::Sprite::AnimationList animations;
+                 for (const char* name : {"walk", "jump"})
+                 {
+                     Core::SmartPtr<Marrowgate::SpriteAnimation> animation(
+                         new Marrowgate::SpriteAnimation(sheet.c_str(), 4, 1, {0.1f, 0.2f}));
+                     animation->SetName(name);
+                     animations.push_back(animation);
+                 }
+                 Core::SmartPtr<Marrowgate::Sprite> sprite(new Marrowgate::Sprite(animations));
+                 sprite->SetCurrentAnimationIndex(1, true);
+                 sprite->SetCurrentFrameIndex(1, true);
+                 sprite->Pause();
+                 return ThroughTheStream(sprite);
+             }},
+            {"layer",
+             [] {
+                 Core::SmartPtr<Marrowgate::Layer> layer(new Marrowgate::Layer(5.0f));
+                 for (const char* name : {"first", "second"})
+                 {
+                     auto* object = new Marrowgate::GameObject();
+                     object->SetName(name);
+                     layer->AddGameObject(object);
+                 }
+                 Outcome outcome = ThroughTheStream(layer);
+                 layer->ReleaseFromEngines();
+                 return outcome;
+             }},
+            {"level",
+             [] {
+                 Core::SmartPtr<Marrowgate::Level> level(new Marrowgate::Level());
+                 for (const char* name : {"back", "front"})
+                 {
+                     auto* layer = new Marrowgate::Layer(0.0f);
+                     layer->SetName(name);
+                     level->AddLayer(layer);
+                 }
+                 level->AddViewport(new Marrowgate::Viewport(0, 0, 160, 120));
+                 return ThroughTheStream(level);
+             }},
+        };
+    }
+
+    // ---------------------------------------------------------- audio, GUI
+
+    std::vector<RecordKind> AudioAndGuiKinds()
+    {
+        return {
+            {"juke box",
+             [] {
+                 Core::SmartPtr<Marrowgate::JukeBox> box(new Marrowgate::JukeBox());
+                 box->AddPlaylist("other");
+                 return ThroughTheStream(box);
+             }},
+            {"skin image",
+             [] {
+                 return FreshThroughTheStream<GUI::GuiImage>(GUI::GetSkinPath("DefaultButtonSkin"), Math::Vector2D(90, 30));
+             }},
+            {"cursor manager",
+             [] {
+                 Core::SmartPtr<GUI::CursorManager> manager(new GUI::CursorManager());
+                 manager->SetCursor(new GUI::Cursor(GUI::GetCursorPath("Arrow.png")));
+                 return ThroughTheStream(manager);
+             }},
+            {"GUI root with a button",
+             [] {
+                 GUI::HUD hud;
+                 auto* form = new GUI::Form();
+                 form->SetSize(200, 150);
+                 hud.AddForm(form);
+                 auto* button = new GUI::Button();
+                 button->SetSize(90, 26);
+                 form->AddControl(button);
+                 Fill(hud);
+                 Outcome outcome{List(hud), {}};
+                 Core::MemoryFile file;
+                 hud.Save(file);
+                 hud.Clear();
+                 Fill(hud, 1000);  // whatever stays unread differs
+                 EXPECT_TRUE(hud.Load(file));
+                 outcome.loaded = List(hud);
+                 return outcome;
+             }},
+        };
+    }
+
+    // A game's own fields, loaded back into the same game (there is one).
+    std::vector<RecordKind> GameKinds()
+    {
+        return {
+            {"game",
+             [] {
+                 setenv("ALSOFT_DRIVERS", "null", 0);  // OpenAL's silent backend: no sound device needed
+                 MessageBoxCapture boxes;
+                 GameTest::TestFactory factory;
+                 GameTest::TestGame game(&factory);
+                 game.Start();
+                 game.Step();
+                 RecordFields::SetLevelIndices(game, 1, 2, 0);
+                 Fill(game);
+                 Outcome outcome{List(game), {}};
+                 Core::MemoryFile file;
+                 game.Save(file);
+                 Fill(game, 1000);
+                 RecordFields::SetLevelIndices(game, 0, 0, 1);
+                 game.Load(file);
+                 EXPECT_FALSE(file.HasReadError());
+                 outcome.loaded = List(game);
+                 return outcome;
+             }},
+        };
+    }
+
+    std::vector<RecordKind> AllKinds()
+    {
+        std::vector<RecordKind> kinds;
+        for (auto group : {PhysicsKinds, CollisionKinds, GraphicsKinds, FrameworkKinds, AudioAndGuiKinds, GameKinds})
+        {
+            for (RecordKind& kind : group())
+                kinds.push_back(std::move(kind));
+        }
+        return kinds;
+    }
+
+    // The numbers the filler wrote: each its own among the fields of its size
+    // (only those could stand in each other's place) and none zero, or a swap
+    // of two of them could pass unseen.
+    void ExpectDistinct(const Fields& fields)
+    {
+        std::set<std::string> seen;
+        for (const Field& field : fields)
+        {
+            if (!field.distinct)
+                continue;
+            EXPECT_NE(field.value, "0") << field.name;
+            EXPECT_TRUE(seen.insert(std::to_string(field.size) + ":" + field.value).second)
+                << field.name << " repeats " << field.value;
+        }
+    }
+
+    TEST(RecordRoundTrips, EveryFieldOfEverySavedRecordComesBackInItsOwnPlace)
+    {
+        TestSupport::GLTestContext context;
+        ASSERT_TRUE(context.IsReady()) << "needs a display";
+        Engine::FontCache fonts;
+        Engine::SetFontCache(&fonts);
+        for (const RecordKind& kind : AllKinds())
+        {
+            SCOPED_TRACE(kind.name);
+            const Outcome outcome = kind.roundTrip();
+            ASSERT_FALSE(outcome.saved.empty());
+            ExpectDistinct(outcome.saved);
+            ASSERT_EQ(outcome.loaded.size(), outcome.saved.size());
+            for (std::size_t i = 0; i < outcome.saved.size(); ++i)
+            {
+                EXPECT_EQ(outcome.loaded[i].name, outcome.saved[i].name);
+                EXPECT_EQ(outcome.loaded[i].value, outcome.saved[i].value) << outcome.saved[i].name;
+            }
+        }
+        Engine::SetFontCache(nullptr);
+    }
+}
