@@ -3,6 +3,7 @@
 #include "Collision_DynamicShapes.h"
 #include "Collision_MarrowRect.h"
 #include "Core_Base.h"
+#include "Core_ScriptFaces.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     void SetBoundingRectangle(const MarrowRect& rectangle, bool makeFlips);
     const MarrowRect& GetBoundingRectangle(FlipVariant variant) const { return boundingRectangles[variant]; }
@@ -46,6 +49,9 @@ public:
     std::vector<DynamicCollisionLineSegment*> lineSegments;
     std::vector<DynamicCollisionCircle*> circles;
     std::vector<DynamicCollisionHotSpot*> hotSpots;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 // The frames of one animation, in frame order. Does not own them: the game
@@ -60,6 +66,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
     // Null when the index names no frame.
@@ -69,6 +77,9 @@ public:
     bool Load(Core::File& file);
 
     std::vector<CollisionFrame*> frames;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 // The animations of one sprite kind, in animation order (not owned).
@@ -82,6 +93,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
     CollisionAnimation* GetAnimation(std::int32_t index) const;
@@ -99,6 +112,9 @@ public:
     void DestroyContents();
 
     std::vector<CollisionAnimation*> animations;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Collision2D

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Collision_MainCollisionObject.h"
+#include "Core_ScriptFaces.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 
@@ -67,6 +68,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     StaticCollisionCircle* Clone() const;
 
@@ -83,6 +86,9 @@ public:
     static std::int32_t GetIdCounter();
 
     std::unique_ptr<Math::Circle2D> circle;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 // One segment of the level in world coordinates (serial id + 3535 in hit records).
@@ -96,6 +102,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     StaticCollisionLineSegment* Clone() const;
 
@@ -110,6 +118,9 @@ public:
     static std::int32_t GetIdCounter();
 
     std::unique_ptr<Math::LineSegment2D> lineSegment;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Collision2D
