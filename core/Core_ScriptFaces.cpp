@@ -58,8 +58,8 @@ namespace LuaBinding
             ReleaseThreads().push_back(thread);
         }
 
-        // Pushes the state's table from object address to faces, made (and
-        // the state enrolled) the first time.
+        // Pushes the state's table from an object's mark to its faces,
+        // made (and the state enrolled) the first time.
         void PushFacesTable(lua_State* state)
         {
             lua_pushlightuserdata(state, &facesTableKey);
