@@ -3,6 +3,7 @@
 #include "Marrowgate_AudioScriptTables.h"
 #include "Marrowgate_Jukebox.h"
 #include "Marrowgate_ScriptEntries.h"
+#include "Math_Truncate.h"
 
 #include <cstdint>
 
@@ -23,7 +24,7 @@ namespace Marrowgate::AudioScriptTables
             const lua_Number value = luaL_checknumber(state, index);
             if (!(value > INT32_MIN && value < INT32_MAX))
                 return -1;
-            return static_cast<int32_t>(value);
+            return Math::TruncateToInt32(value);
         }
 
         int PlayMusic(JukeBox& self, lua_State* state)

@@ -7,6 +7,7 @@
 #include "Collision_DynamicShapes.h"
 #include "Collision_MarrowRect.h"
 #include "Core_Base.h"
+#include "Core_ScriptFaces.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     void SetBoundingRectangle(const MarrowRect& rectangle, bool makeFlips);
     const MarrowRect& GetBoundingRectangle(FlipVariant variant) const { return boundingRectangles[variant]; }
@@ -50,6 +53,9 @@ public:
     std::vector<DynamicCollisionLineSegment*> lineSegments;
     std::vector<DynamicCollisionCircle*> circles;
     std::vector<DynamicCollisionHotSpot*> hotSpots;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 // The frames of one animation, in frame order. Does not own them: the game
@@ -64,6 +70,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
     // Null when the index names no frame.
@@ -73,6 +81,9 @@ public:
     bool Load(Core::File& file);
 
     std::vector<CollisionFrame*> frames;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 // The animations of one sprite kind, in animation order (not owned).
@@ -86,6 +97,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
     CollisionAnimation* GetAnimation(std::int32_t index) const;
@@ -103,6 +116,9 @@ public:
     void DestroyContents();
 
     std::vector<CollisionAnimation*> animations;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Collision2D

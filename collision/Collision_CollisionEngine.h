@@ -5,6 +5,7 @@
 
 #include "Collision_CollisionId.h"
 #include "Collision_MarrowRect.h"
+#include "Core_ScriptFaces.h"
 #include "Math_Vector2D.h"
 
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     std::uint8_t AddLayer();
     void Clear();
@@ -97,6 +100,9 @@ public:
     bool GetCurrentObjectBoundingRectangle(CollisionId id, MarrowRect& rectangle) const;
 
     std::vector<std::unique_ptr<CollisionLayer>> layers;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Collision2D

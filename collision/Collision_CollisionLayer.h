@@ -10,6 +10,7 @@
 #include "Collision_PackedStatics.h"
 #include "Collision_StaticSweepScratch.h"
 #include "Core_PooledDeque.h"
+#include "Core_ScriptFaces.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
@@ -55,6 +56,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     // Takes ownership of the object on success; returns 0 (and takes
     // nothing) for the reserved and unknown type codes.
@@ -157,6 +160,7 @@ private:
     StaticSweepScratch staticSweepScratch;
     // Slots of the objects that found pair candidates this step, ascending.
     std::vector<std::int32_t> objectsWithCandidates;
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Collision2D

@@ -10,6 +10,7 @@
 #include "Collision_Pose.h"
 #include "Collision_StaticSweepScratch.h"
 #include "Core_PooledVector.h"
+#include "Core_ScriptFaces.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
@@ -46,6 +47,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     // Built by loading only: everything is filled by Load.
     struct ForLoading
@@ -238,6 +241,7 @@ private:
     void ClearWorldShapes();
     void SizeWorldShapes();
     void PlaceShapes();
+    LuaBinding::FaceMark faceMark;
 };
 
 inline Math::Point2D DynamicObject::TransformPointAtTime(const Math::Point2D& local, float t) const

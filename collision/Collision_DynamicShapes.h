@@ -4,6 +4,7 @@
 // circles and hot spots, and the variant a pair of mirroring flags selects.
 
 #include "Core_Base.h"
+#include "Core_ScriptFaces.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Vector2D.h"
@@ -46,6 +47,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     const Math::LineSegment2D& Variant(FlipVariant variant) const;
 
@@ -57,6 +60,9 @@ public:
     std::unique_ptr<Math::LineSegment2D> lineSegmentHFlip;
     std::unique_ptr<Math::LineSegment2D> lineSegmentVFlip;
     std::int32_t userId = 0;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 class DynamicCollisionCircle : public Core::Base
@@ -70,6 +76,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     const Math::Circle2D& Variant(FlipVariant variant) const;
 
@@ -81,6 +89,9 @@ public:
     std::unique_ptr<Math::Circle2D> circleHFlip;
     std::unique_ptr<Math::Circle2D> circleVFlip;
     std::int32_t userId = 0;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 // A single point of a frame, used by the tile-map tests.
@@ -95,6 +106,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     const Math::Point2D& Variant(FlipVariant variant) const;
 
@@ -105,6 +118,9 @@ public:
     std::unique_ptr<Math::Point2D> hotSpotHVFlip;
     std::unique_ptr<Math::Point2D> hotSpotHFlip;
     std::unique_ptr<Math::Point2D> hotSpotVFlip;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Collision2D

@@ -4,6 +4,7 @@
 // coordinates, with their collision level, user id and serial id.
 
 #include "Collision_MainCollisionObject.h"
+#include "Core_ScriptFaces.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 
@@ -70,6 +71,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     StaticCollisionCircle* Clone() const;
 
@@ -87,6 +90,9 @@ public:
     static void SetIdCounter(std::int32_t value);
 
     std::unique_ptr<Math::Circle2D> circle;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 // One segment of the level in world coordinates (serial id + 3535 in hit records).
@@ -100,6 +106,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     StaticCollisionLineSegment* Clone() const;
 
@@ -115,6 +123,9 @@ public:
     static void SetIdCounter(std::int32_t value);
 
     std::unique_ptr<Math::LineSegment2D> lineSegment;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Collision2D

@@ -6,6 +6,7 @@
 #include "Collision_CollisionResults.h"
 #include "Collision_MainCollisionObject.h"
 #include "Collision_MarrowRect.h"
+#include "Core_ScriptFaces.h"
 #include "Math_Vector2D.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     void SetFrames(std::int32_t count, const std::int32_t* frameImages, const float* frameDurations,
                    const std::uint8_t* frameIds);
@@ -47,6 +50,9 @@ public:
     std::int32_t currentFrame = 0;
     float elapsed = 0.0f;
     std::uint8_t isActivated = 0;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 class Cell
@@ -57,6 +63,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     // The id of the current frame of the cell's tile, 255 without a tile.
     std::uint8_t GetId() const;
@@ -64,6 +72,9 @@ public:
     Tile* MyTile = nullptr;
     std::uint8_t isUsed = 0;
     std::int32_t myTileIndex = -1;
+
+private:
+    LuaBinding::FaceMark faceMark;
 };
 
 // A grid of square cells whose used cells collide through the ids of their
@@ -79,6 +90,8 @@ public:
 
     virtual void* GetScript() { return nullptr; }
     virtual int PushToScript(lua_State* state);
+    // Its userdata in scripts stop pointing at it when it is destroyed.
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     TileMap* Clone() const;
 
@@ -153,6 +166,7 @@ private:
     void AddStaticIfUsed(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,
                          std::int32_t hotSpot, bool& found);
     void AddNewIfUsed(TMAP_C& record, std::int32_t column, std::int32_t row, const TMAP_DATA& entry, bool& found);
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Collision2D

@@ -53,6 +53,6 @@ namespace Core
     void Object::PushObjectToScript(lua_State* state, Object* object, const char* scriptName)
     {
         if (state != nullptr)
-            LuaBinding::PushAddress(state, object, scriptName);
+            LuaBinding::PushObject(state, object, scriptName);
     }
 }

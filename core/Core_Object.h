@@ -10,6 +10,7 @@
 // direct Core::Base would make the allocation operators ambiguous.
 
 #include "Core_Base.h"
+#include "Core_ScriptFaces.h"
 
 #include <atomic>
 #include <cstdint>
@@ -53,13 +54,20 @@ namespace Core
         }
         int32_t GetReferenceCount() const noexcept { return refcount.load(std::memory_order_relaxed); }
 
+        // Whether the object has been handed to a script; its userdata there
+        // stop pointing at it when it is destroyed (Core_ScriptFaces.h).
+        const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
+
     protected:
-        // Pushes a full userdata holding the object's address and gives it
-        // the metatable the Lua registry holds under scriptName (none when the
-        // registry has no such table). For the subclasses' PushToScript.
+        // Pushes the object's userdata for scriptName: a full userdata
+        // holding the object's address under the metatable the Lua registry
+        // holds under scriptName (none when the registry has no such table),
+        // the same one each time in one script state, cleared when the
+        // object is destroyed. For the subclasses' PushToScript.
         static void PushObjectToScript(lua_State* state, Object* object, const char* scriptName);
 
     private:
         std::atomic<int32_t> refcount{0};
+        LuaBinding::FaceMark faceMark;
     };
 }

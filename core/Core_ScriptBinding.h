@@ -18,12 +18,16 @@
 //
 // A userdata holds one address: a Core::Object pointer for classes derived
 // from Core::Object (their metatables carry EngineObjectMark), the object's
-// own address for other classes.
+// own address for other classes. Objects that keep a FaceMark (every
+// Core::Object, and the other classes whose objects the engine destroys
+// while a script may keep them) are pushed as their one userdata per word
+// (Core_ScriptFaces.h), which holds null once the object is destroyed.
 //
 // Entries may raise script errors only through the library's argument checks
 // and only before any C++ value with a destructor is alive in them.
 
 #include "Core_Object.h"
+#include "Core_ScriptFaces.h"
 #include "Math_Truncate.h"
 
 #include <lua.hpp>
@@ -70,7 +74,7 @@ namespace LuaBinding
     inline constexpr const char* EngineObjectMark = "__engineObject";
 
     // True when the value at index is a userdata under the metatable the
-    // registry holds for word.
+    // registry holds for word, and not that of an object since destroyed.
     inline bool HasType(lua_State* state, int index, const char* word)
     {
         if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index))
@@ -78,7 +82,7 @@ namespace LuaBinding
         lua_getfield(state, LUA_REGISTRYINDEX, word);
         const bool same = lua_rawequal(state, -1, -2) != 0;
         lua_pop(state, 2);
-        return same;
+        return same && !IsReleasedFace(state, index);
     }
 
     // The address held by the userdata at index when its metatable is the
@@ -139,14 +143,20 @@ namespace LuaBinding
     }
 
     // PushAddress for a typed object: engine objects are held as their
-    // Core::Object pointer, as ToObject reads them back.
+    // Core::Object pointer, as ToObject reads them back; an object that
+    // keeps a FaceMark is pushed as its one userdata for word (PushFace).
     template <class T>
     int PushObject(lua_State* state, T* object, const char* word)
     {
+        using Plain = std::remove_const_t<T>;
+        if (object == nullptr)
+            return PushAddress(state, nullptr, word);
         if constexpr (std::is_base_of_v<Core::Object, T>)
-            return PushAddress(state, static_cast<Core::Object*>(object), word);
+            return PushFace(state, static_cast<Core::Object*>(const_cast<Plain*>(object)), word, object->GetFaceMark());
+        else if constexpr (requires { object->GetFaceMark(); })
+            return PushFace(state, const_cast<Plain*>(object), word, object->GetFaceMark());
         else
-            return PushAddress(state, const_cast<std::remove_const_t<T>*>(object), word);
+            return PushAddress(state, const_cast<Plain*>(object), word);
     }
 
     inline float CheckFloat(lua_State* state, int index)
@@ -155,7 +165,10 @@ namespace LuaBinding
     }
 
     // An integer argument: a script error when the value is no number, else
-    // the number made an int32 by Math::TruncateToInt32.
+    // the number made an int32 by Math::TruncateToInt32 (out of range: the
+    // nearest end of the range; NaN: 0). Every entry that takes an index, a
+    // count or an id reads it here or through ToInt; an unsigned one reads
+    // the int32 as uint32.
     inline int32_t CheckInt(lua_State* state, int index)
     {
         return Math::TruncateToInt32(luaL_checknumber(state, index));

@@ -6,6 +6,7 @@
 #include "Marrowgate_Random.h"
 #include "Marrowgate_RecordIO.h"
 #include "Math_Constants.h"
+#include "Math_Truncate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,10 +162,12 @@ namespace Marrowgate
         float rate = RandomFloat(emissionRateMin, emissionRateMax);
         float births = rate * dt + emissionCarry;
         float whole = std::floor(births);
-        emissionCarry = births - whole;
+        // A rate that is no finite number leaves no fraction to carry.
+        emissionCarry = std::isfinite(births) ? births - whole : 0.0f;
         std::size_t poolSize = particles.size();
-        // Compared as floats first: a rate or a time step read from a file
-        // can ask for more births than any integer holds.
+        // Compared as a float first: a rate or a time step read from a file
+        // can ask for more births than any integer holds (an infinite rate
+        // among them), and that fills the whole pool.
         std::size_t toBirth = 0;
         if (whole >= static_cast<float>(poolSize))
             toBirth = poolSize;
@@ -317,12 +320,12 @@ namespace Marrowgate
         }
     }
 
+    // The step count is truncated as every count is (Math::TruncateToInt32):
+    // a time of 0 or less, or one that is no number, runs no step.
     void ParticleSystem::WarmUp(float seconds)
     {
-        if (seconds <= 0.0f)
-            return;
-        int steps = static_cast<int>(seconds * 100.0f);
-        for (int i = 0; i < steps; ++i)
+        const int32_t steps = Math::TruncateToInt32(seconds * 100.0f);
+        for (int32_t i = 0; i < steps; ++i)
             UpdateFrame(0.01f);
     }
 

@@ -1,7 +1,9 @@
 #include "Marrowgate_ScriptEntries.h"
 
 #include "Collision_CollisionResults.h"
+#include "Collision_DynamicObject.h"
 #include "Collision_ScriptTables.h"
+#include "Collision_TileMap.h"
 #include "Core_File.h"
 #include "Engine_RenderingApplication.h"
 #include "Marrowgate_Game.h"
@@ -175,7 +177,9 @@ namespace Marrowgate::ScriptEntries
         lua_State* target = script->GetThread();
         if (wanted < 0)
             wanted = 0;
-        if (!lua_checkstack(target, given + wanted + 2))
+        // More results than any stack holds: no call (and no sum that
+        // overflows).
+        if (wanted > LUAI_MAXCSTACK || !lua_checkstack(target, given + wanted + 2))
             return 0;
 
         const int base = lua_gettop(target);
@@ -252,8 +256,7 @@ namespace Marrowgate::ScriptEntries
         const std::vector<GameObject*>& mounts = self.GetMounts();
         if (index < 0 || static_cast<std::size_t>(index) >= mounts.size())
             return 0;
-        LuaBinding::PushAddress(state, static_cast<Core::Object*>(mounts[static_cast<std::size_t>(index)]),
-                                "GameObject");
+        LuaBinding::PushObject(state, mounts[static_cast<std::size_t>(index)], "GameObject");
         return 1;
     }
 
@@ -325,7 +328,7 @@ namespace Marrowgate::ScriptEntries
         if (Missing(state, 2))
             return 0;
         const int layer = LuaBinding::CheckInt(state, 2);
-        auto* object = static_cast<Collision2D::DynamicObject*>(LuaBinding::ToAddress(state, 1, {"DynamicObject"}));
+        auto* object = LuaBinding::ToObject<Collision2D::DynamicObject>(state, 1, {"DynamicObject"});
         if (object != nullptr)
             self.AddCollision(object, static_cast<uint8_t>(layer));
         return 0;
@@ -333,7 +336,7 @@ namespace Marrowgate::ScriptEntries
 
     int GetCollisionObject(GameObject& self, lua_State* state)
     {
-        LuaBinding::PushAddress(state, self.GetCollisionObject(), "DynamicObject");
+        LuaBinding::PushObject(state, self.GetCollisionObject(), "DynamicObject");
         return 1;
     }
 
@@ -343,7 +346,7 @@ namespace Marrowgate::ScriptEntries
         if (tileMap == nullptr)
             lua_pushnil(state);
         else
-            LuaBinding::PushAddress(state, tileMap, "CollisionTileMap");
+            LuaBinding::PushObject(state, tileMap, "CollisionTileMap");
         return 1;
     }
 
@@ -481,7 +484,7 @@ namespace Marrowgate::ScriptEntries
         const int mine = LuaBinding::CheckInt(state, 1);
         if (given < 2)
             return PushBool(state, self.GetCollisionResults().IsMyLineSegmentCollided(mine));
-        const auto other = static_cast<uint32_t>(luaL_checknumber(state, 2));
+        const auto other = static_cast<uint32_t>(LuaBinding::CheckInt(state, 2));
         return PushBool(state, self.GetCollisionResults().IsMyLineSegmentCollided(mine, other));
     }
 
@@ -493,7 +496,7 @@ namespace Marrowgate::ScriptEntries
         const int mine = LuaBinding::CheckInt(state, 1);
         if (given < 2)
             return PushBool(state, self.GetCollisionResults().IsMyCircleCollided(mine));
-        const auto other = static_cast<uint32_t>(luaL_checknumber(state, 2));
+        const auto other = static_cast<uint32_t>(LuaBinding::CheckInt(state, 2));
         return PushBool(state, self.GetCollisionResults().IsMyCircleCollided(mine, other));
     }
 

@@ -333,7 +333,7 @@ namespace Marrowgate::ScriptEntries
     {                                                                                                                  \
         if (Missing(state, 1))                                                                                         \
             return 0;                                                                                                  \
-        const uint32_t userId = static_cast<uint32_t>(luaL_checknumber(state, 1));                                     \
+        const auto userId = static_cast<uint32_t>(LuaBinding::CheckInt(state, 1));                                    \
         return PushBool(state, self.GetCollisionResults().Name(userId));                                               \
     }
     MARROW_SCRIPT_ID_TEST(IsCollidedWithSpriteLineSegment)

@@ -3,6 +3,7 @@
 // Members of a network session and named groups of them.
 
 #include "Core_Object.h"
+#include "Core_ScriptFaces.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Input_Keyboard.h"
@@ -103,6 +104,8 @@ namespace Marrowgate
         virtual ~MarrowBroadcast() = default;
         virtual void* GetScript() const { return nullptr; }
         virtual void PushToScript(lua_State* state);
+        // Its userdata in scripts stop pointing at it when it is destroyed.
+        const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
         Core::String hostName;
         Core::String networkId;
@@ -111,5 +114,8 @@ namespace Marrowgate
         uint32_t players = 0;
         float age = 0.0f;
         uint8_t passwordProtected = 0;
+
+    private:
+        LuaBinding::FaceMark faceMark;
     };
 }

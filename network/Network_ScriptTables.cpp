@@ -55,7 +55,7 @@ namespace Marrowgate::NetworkScriptTables
         MarrowPlayer* QueryPlayerIn(const MarrowGroup& group, lua_State* state)
         {
             if (lua_type(state, 1) == LUA_TNUMBER)
-                return group.FindPlayer(static_cast<uint32_t>(lua_tonumber(state, 1)));
+                return group.FindPlayer(static_cast<uint32_t>(LuaBinding::ToInt(state, 1)));
             if (lua_type(state, 1) == LUA_TSTRING)
                 return group.FindPlayerByName(lua_tostring(state, 1));
             return nullptr;
@@ -125,7 +125,7 @@ namespace Marrowgate::NetworkScriptTables
         {
             MarrowPlayer* owner = ToPlayer(state, 2);
             if (lua_type(state, 1) == LUA_TNUMBER)
-                return PushGroup(state, self.FindGroup(static_cast<uint32_t>(lua_tonumber(state, 1)), owner));
+                return PushGroup(state, self.FindGroup(static_cast<uint32_t>(LuaBinding::ToInt(state, 1)), owner));
             if (lua_type(state, 1) == LUA_TSTRING)
                 return PushGroup(state, self.FindGroupByName(lua_tostring(state, 1), owner));
             return 0;

@@ -59,7 +59,25 @@ int ProbeTouch(Probe& self, lua_State*)
     return 0;
 }
 
-const LuaBinding::Row<Probe> ProbeRows[] = {{"Touch", &ProbeTouch}, {nullptr, nullptr}};
+// Takes another probe as its argument: true when it is one.
+int ProbeAdopt(Probe& self, lua_State* state)
+{
+    if (LuaBinding::ToObject<Probe>(state, 1, {"Probe", "OtherProbe"}) == nullptr)
+        return 0;
+    ++self.calls;
+    lua_pushboolean(state, 1);
+    return 1;
+}
+
+// Destroys the probe while its script runs.
+int ProbeRelease(Probe& self, lua_State*)
+{
+    delete &self;
+    return 0;
+}
+
+const LuaBinding::Row<Probe> ProbeRows[] = {
+    {"Touch", &ProbeTouch}, {"Adopt", &ProbeAdopt}, {"Release", &ProbeRelease}, {nullptr, nullptr}};
 
 class ScriptBinding : public ::testing::Test {
 protected:
@@ -214,6 +232,98 @@ TEST_F(ScriptBinding, TypedReadsCheckTheMetatableAndTheClass)
     Core::Object plain;
     LuaBinding::PushObject(state, &plain, "Probe");
     EXPECT_EQ(LuaBinding::ToObject<Probe>(state, 4, {"Probe"}), nullptr);
+}
+
+// A script keeps an engine object as the object's one userdata per word;
+// once the object is destroyed every one of them holds null, and a call
+// with it as self or as an argument does nothing and gives no result.
+TEST_F(ScriptBinding, AnEngineObjectsUserdataOutlivesItHoldingNothing)
+{
+    auto* probe = new Probe();
+    Probe witness;
+    LuaBinding::PushObject(state, probe, "Probe");
+    lua_setglobal(state, "probe");
+    LuaBinding::PushObject(state, probe, "OtherProbe");
+    lua_setglobal(state, "other");
+    LuaBinding::PushObject(state, &witness, "Probe");
+    lua_setglobal(state, "witness");
+    LuaBinding::PushObject(state, probe, "Probe");
+    lua_getglobal(state, "probe");
+    EXPECT_TRUE(lua_rawequal(state, -1, -2)) << "pushed again: the same userdata";
+    lua_pop(state, 2);
+    EXPECT_EQ(Number("(probe ~= other) and 1 or 0"), 1.0) << "one userdata per word";
+    EXPECT_EQ(Number("witness:Adopt(probe) and 1 or 0"), 1.0);
+
+    delete probe;
+    EXPECT_EQ(Number("select('#', probe:Touch()) + select('#', other:Adopt(witness))"), 0.0);
+    EXPECT_EQ(Number("select('#', witness:Adopt(probe)) + select('#', witness:Adopt(other))"), 0.0);
+    EXPECT_EQ(witness.calls, 1);
+    lua_getglobal(state, "probe");
+    EXPECT_EQ(*static_cast<void**>(lua_touserdata(state, -1)), nullptr);
+    EXPECT_FALSE(LuaBinding::HasType(state, -1, "Probe")) << "a destroyed object is no object of its class";
+    EXPECT_EQ(LuaBinding::ToEngineObject(state, -1), nullptr);
+    lua_pop(state, 1);
+
+    // A userdata made to hold null stays one of its class.
+    LuaBinding::PushAddress(state, nullptr, "Probe");
+    EXPECT_TRUE(LuaBinding::HasType(state, -1, "Probe"));
+    lua_pop(state, 1);
+}
+
+// The object dies in the middle of a call from the script, in a state among
+// several (one closed before the object dies), pushed from a coroutine of the
+// state; copies are objects of their own.
+TEST_F(ScriptBinding, AnObjectDiesWhileItsScriptRunsAndAfterAStateCloses)
+{
+    lua_State* closed = luaL_newstate();
+    LuaBinding::Register(closed, LuaBinding::Table<Probe>{"Probe", ProbeRows});
+    lua_State* second = luaL_newstate();
+    luaL_openlibs(second);
+    LuaBinding::Register(second, LuaBinding::Table<Probe>{"Probe", ProbeRows});
+
+    auto* probe = new Probe();
+    lua_State* coroutine = lua_newthread(state);
+    LuaBinding::PushObject(coroutine, probe, "Probe");
+    lua_setglobal(coroutine, "probe");
+    lua_pop(state, 1);
+    for (lua_State* each : {closed, second})
+    {
+        LuaBinding::PushObject(each, probe, "Probe");
+        lua_setglobal(each, "probe");
+    }
+    lua_close(closed);
+    {
+        Probe copy(*probe);
+        LuaBinding::PushObject(state, &copy, "Probe");
+        lua_setglobal(state, "copy");
+    }
+    EXPECT_EQ(Number("select('#', copy:Touch())"), 0.0);
+    EXPECT_EQ(Run("probe:Touch()"), "");
+    EXPECT_EQ(probe->calls, 1) << "a copy's end is not the original's";
+
+    EXPECT_EQ(Number("select('#', probe:Release()) + select('#', probe:Touch()) + select('#', probe:Release())"), 0.0);
+    ASSERT_EQ(luaL_dostring(second, "return select('#', probe:Touch())"), 0) << lua_tostring(second, -1);
+    EXPECT_EQ(lua_tonumber(second, -1), 0.0);
+    lua_close(second);
+}
+
+// The state keeps no userdata the script has let go of; the object lives
+// on and is handed out afresh.
+TEST_F(ScriptBinding, AUserdataTheScriptDropsIsCollected)
+{
+    Probe probe;
+    LuaBinding::PushObject(state, &probe, "Probe");
+    lua_setglobal(state, "probe");
+    LuaBinding::PushObject(state, &probe, "OtherProbe");
+    lua_setglobal(state, "other");
+    EXPECT_EQ(Number("#setmetatable({probe, other}, {__mode = 'v'})"), 2.0);
+    EXPECT_EQ(Number("(function() local kept = setmetatable({probe, other}, {__mode = 'v'}) "
+                     "probe, other = nil, nil collectgarbage() return #kept end)()"),
+              0.0);
+    LuaBinding::PushObject(state, &probe, "Probe");
+    lua_setglobal(state, "probe");
+    EXPECT_EQ(Run("probe:Touch()"), "");
+    EXPECT_EQ(probe.calls, 1);
 }
 
 TEST_F(ScriptBinding, KeyboardAndMouseTablesServeScripts)

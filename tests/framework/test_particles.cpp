@@ -153,6 +153,43 @@ namespace
             EXPECT_EQ(system->GetEngineParticles()[i].sizeX, 0.0f);
     }
 
+    // A time or a rate no count can hold is truncated as every count is:
+    // what is no number, or 0 or less, runs no step and births nothing; a
+    // rate beyond any count fills the pool.
+    TEST_F(ParticleTest, TimesAndRatesThatFitNoCountAreTruncated)
+    {
+        Core::SmartPtr<ParticleSystem> system = MakeSystem(20, 100.0f);
+        for (float seconds : {std::nanf(""), -INFINITY, -1.0f, -1e30f})
+        {
+            system->WarmUp(seconds);
+            EXPECT_EQ(Alive(*system), 0u) << seconds;
+        }
+        // Drawn between equal infinite bounds the rate is no number.
+        for (float rate : {std::nanf(""), INFINITY})
+        {
+            system->emissionRateMin = rate;
+            system->emissionRateMax = rate;
+            system->WarmUp(0.01f);
+            EXPECT_EQ(Alive(*system), 0u) << rate;
+        }
+        // Any draw above 1 towards infinity is infinite; afterwards an
+        // ordinary rate gives births again as its particles die.
+        system->lifeTimeMin = 0.05f;
+        system->lifeTimeMax = 0.05f;
+        for (float top : {1e30f, INFINITY})
+        {
+            system->Reset();
+            system->emissionRateMin = 1.0f;
+            system->emissionRateMax = top;
+            system->WarmUp(0.01f);
+            EXPECT_EQ(Alive(*system), 20u) << top;
+            system->emissionRateMin = 100.0f;
+            system->emissionRateMax = 100.0f;
+            system->WarmUp(1.0f);
+            EXPECT_GT(Alive(*system), 0u) << top;
+        }
+    }
+
     TEST_F(ParticleTest, SaveThenLoadGivesTheSameSystem)
     {
         Core::SmartPtr<ParticleSystem> system = MakeSystem(8, 200.0f);
