@@ -119,6 +119,7 @@ namespace Marrowgate
         Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
         Audio::SoundEngine* GetSoundEngine() const { return soundEngine; }
         MarrowNet* GetNetworkEngine() const { return network; }
+        GUI::HUD* GetHUD() const { return hud; }
         const Core::SmartPtr<Engine::SceneGraph>& GetSceneGraph() const { return sceneGraph; }
         const Core::SmartPtr<LevelFactory>& GetLevelFactory() const { return levelFactory; }
         Level* GetCurrentLevel() const { return currentLevel.Get(); }

@@ -99,6 +99,7 @@ namespace Marrowgate
         // The committed object of that id, or null.
         GameObject* FindGameObjectById(uint32_t id) const;
         std::size_t GetPendingAdditionsCount() const { return pendingAdditions.size(); }
+        std::size_t GetPendingRemovalsCount() const { return pendingRemovals.size(); }
         // Whether the name index knows the name (also with an empty list).
         bool HasNameEntry(const Core::String& objectName) const { return objectsByName.count(objectName) != 0; }
 

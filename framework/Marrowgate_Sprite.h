@@ -95,6 +95,7 @@ namespace Marrowgate
         void SetBoundingRectangleColor(const Math::Color& colour) { boundingRectangleColor = colour; }
         const Math::Color& GetBoundingRectangleColor() const { return boundingRectangleColor; }
         const std::vector<Line*>& GetCollisionLines() const { return collisionLines; }
+        const std::vector<Circle*>& GetCollisionCircles() const { return collisionCircles; }
         uint32_t GetCollisionLineCount() const { return collisionLineCount; }
         Line* GetBoundingRectangleLine(int edge) const { return boundingRectangleLines[static_cast<std::size_t>(edge)]; }
 

@@ -353,7 +353,7 @@ namespace
                  for (uint32_t i = 0; i < 2; ++i)
                  {
                      if (forces.GetForce(i) != nullptr)
-                         answer += " " + std::to_string(i);
+                         answer.append(" ").append(std::to_string(i));
                  }
                  return answer;
              },

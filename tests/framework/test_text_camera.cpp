@@ -108,7 +108,7 @@ namespace
         for (const auto& c : cases)
         {
             SCOPED_TRACE(c.name);
-            ListenerGuard guard;
+            CameraListenerGuard guard;
             ASSERT_EQ(Camera::GetActiveListener(), nullptr);
             Core::SmartPtr<Camera> camera = c.make();
             ASSERT_TRUE(camera->IsActiveListener());
