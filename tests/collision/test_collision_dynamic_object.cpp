@@ -156,7 +156,8 @@ TEST(DynamicObject, BadFrameOrMissingActorLeavesTheObjectOutOfTheStep)
     object.SetPosition(Math::Point2D(5, 5));
     object.UpdateMotion();
     EXPECT_FALSE(object.IsActive());
-    EXPECT_EQ(object.results.currentCirclesNumber, 1); // untouched
+    // Hits of an earlier step are not kept: their partners may be gone.
+    EXPECT_EQ(object.results.currentCirclesNumber, 0);
 
     object.SetCurrentCollisionFrame(0, -1, 0, 0);
     object.UpdateMotion();

@@ -734,8 +734,12 @@ namespace Core
             v.Fixed("contactCallbackIsGame", game.contactCallbackIsGame);
             v.Via("title", [&] { return Core::String(game.GetWindow().GetTitle()); },
                   [&](const Core::String& title) { game.GetWindow().SetTitle(title.c_str()); });
-            v.Via("idCounter", [] { return Marrowgate::GameObject::GetIdCounter(); },
-                  [](uint32_t value) { Marrowgate::GameObject::SetIdCounter(value); });
+            // Kept above every id of the game's objects, as a sound save's
+            // counter is (a load refuses an object whose id it has not
+            // given out yet).
+            constexpr uint32_t idBase = 1u << 20;
+            v.Via("idCounter", [] { return Marrowgate::GameObject::GetIdCounter() - idBase; },
+                  [](uint32_t value) { Marrowgate::GameObject::SetIdCounter(value + idBase); });
             RECORD_FIELDS(v, game.lastFrameDuration, game.resolutionWidth, game.resolutionHeight,
                           game.levelSwitchPending, game.oneWayCollision, game.recording);
         }
