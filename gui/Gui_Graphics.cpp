@@ -257,16 +257,6 @@ namespace GUI
 
     void Graphics::TakeSettings(const Settings& settings)
     {
-        colour = settings.colour;
-        clip = settings.clip;
-        depth = settings.depth;
-        opacity = settings.opacity;
-        lineStippleFactor = settings.lineStippleFactor;
-        lineStipplePattern = settings.lineStipplePattern;
-        lineStippleEnabled = settings.lineStippleEnabled;
-        mirrorHorizontally = settings.mirrorHorizontally;
-        mirrorVertically = settings.mirrorVertically;
-        linearFiltering = settings.linearFiltering;
-        font = settings.font;
+        static_cast<Settings&>(*this) = settings;
     }
 }

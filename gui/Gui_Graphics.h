@@ -27,9 +27,28 @@ class File;
 
 namespace GUI
 {
-    class Graphics
+    // What the painter draws with and Save writes; read aside, so that a
+    // reader may take them later, or never.
+    struct GraphicsSettings
+    {
+        Math::Color colour{0.0f, 0.0f, 0.0f, 1.0f};
+        NRectangle clip;
+        float depth = 0.0f;
+        float opacity = 1.0f;
+        int32_t lineStippleFactor = 1;
+        uint16_t lineStipplePattern = 0xAAAA;
+        bool lineStippleEnabled = false;
+        bool mirrorHorizontally = false;
+        bool mirrorVertically = false;
+        bool linearFiltering = false;
+        Core::SmartPtr<Engine::BitmapFont> font;
+    };
+
+    class Graphics : private GraphicsSettings
     {
     public:
+        using Settings = GraphicsSettings;
+
         Graphics();
         ~Graphics();
         Graphics(const Graphics&) = delete;
@@ -66,22 +85,6 @@ namespace GUI
         // The font is always replaced by the font of the stored name.
         void Load(Core::File& file);
 
-        // The settings Save writes, read aside so that a reader may take
-        // them later, or never.
-        struct Settings
-        {
-            Math::Color colour;
-            NRectangle clip;
-            float depth = 0.0f;
-            float opacity = 1.0f;
-            int32_t lineStippleFactor = 1;
-            uint16_t lineStipplePattern = 0xAAAA;
-            bool lineStippleEnabled = false;
-            bool mirrorHorizontally = false;
-            bool mirrorVertically = false;
-            bool linearFiltering = false;
-            Core::SmartPtr<Engine::BitmapFont> font;
-        };
         // False on a short record (the file's read error is then set).
         static bool ReadSettings(Core::File& file, Settings& settings);
         void TakeSettings(const Settings& settings);
@@ -118,21 +121,10 @@ namespace GUI
     private:
         void AppendGlyph(Engine::StringRenderContext& context, const TRectangle& quad, int quadIndex) const;
 
-        Math::Color colour{0.0f, 0.0f, 0.0f, 1.0f};
         Core::SmartPtr<ImageEffect> imageEffect;
         Core::SmartPtr<ImageEffect> linearImageEffect;
         Core::SmartPtr<Renderer::Effect> textEffect;
-        Core::SmartPtr<Engine::BitmapFont> font;
         Core::SmartPtr<Renderer::ITexture> whiteTexture;
-        NRectangle clip;
-        float depth = 0.0f;
-        float opacity = 1.0f;
-        int32_t lineStippleFactor = 1;
-        uint16_t lineStipplePattern = 0xAAAA;
-        bool lineStippleEnabled = false;
-        bool mirrorHorizontally = false;
-        bool mirrorVertically = false;
-        bool linearFiltering = false;
     };
 
     // The painter every control draws through (the GUI root's); null when

@@ -1,7 +1,7 @@
 // The game's and the layer's script entries that hand out the engines and the
 // collision objects, called from a master script state the test makes.
 
-#include "game_test_fixture.h"
+#include "script_game_fixture.h"
 
 #include "Collision_CollisionActor.h"
 #include "Collision_CollisionEngine.h"
@@ -14,30 +14,16 @@ namespace
 {
     using namespace GameTest;
 
-    class GameScriptWiringTest : public GameFixture
+    class GameScriptWiringTest : public ScriptGameFixture
     {
     protected:
         void SetUp() override
         {
-            GameFixture::SetUp();
-            if (IsSkipped())
+            ScriptGameFixture::SetUp();
+            if (IsSkipped() || HasFatalFailure())
                 return;
-            state = LuaScript::CreateMasterState();
-            ASSERT_NE(state, nullptr);
-            game = std::make_unique<TestGame>(&factory);
-            game->Start();
-            ASSERT_NE(game->GetCurrentLevel(), nullptr);
             game->PushToScript(state);
             lua_setglobal(state, "game");
-        }
-
-        void TearDown() override
-        {
-            if (game)
-                game->Shutdown();
-            game.reset();
-            if (state != nullptr)
-                lua_close(state);
         }
 
         // Runs the chunk; its results stay on the stack.
@@ -54,10 +40,6 @@ namespace
                 return nullptr;
             return *static_cast<void**>(lua_touserdata(state, index));
         }
-
-        TestFactory factory;
-        std::unique_ptr<TestGame> game;
-        lua_State* state = nullptr;
     };
 
     TEST_F(GameScriptWiringTest, TheEngineEntriesHandOutOnlyTheCollisionAndPhysicsEngines)

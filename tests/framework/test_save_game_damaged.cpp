@@ -5,16 +5,14 @@
 
 #include "game_test_fixture.h"
 
+#include "LivelyScene.h"
+
 #include "Collision_CollisionEngine.h"
-#include "Collision_DynamicObject.h"
 #include "Core_File.h"
-#include "Gui_Form.h"
 #include "Gui_HUD.h"
 #include "Marrowgate_Circle.h"
-#include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_Sprite.h"
 #include "Physics_GravityForce.h"
-#include "Physics_JointNail.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
 
@@ -37,39 +35,18 @@ namespace
         return object;
     }
 
-    // Level 0 as a small real game holds it: two colliding sprites with
-    // bodies tied by a joint (one drawing its collision shapes), static
-    // geometry, a body with an object mounted on it, a circle, a particle
-    // system, a second camera that is the sound listener with a viewport of
-    // its own, a GUI form, and an object still waiting to join its layer.
+    // Level 0 as a small real game holds it: the lively scene (two colliding
+    // sprites with bodies tied by a joint, one drawing its collision shapes,
+    // static geometry, a particle system, a second camera that is the sound
+    // listener with a viewport of its own, a GUI form), and beside it a body
+    // with an object mounted on it, a circle, and an object still waiting to
+    // join its layer.
     void BuildDamageScene(TestGame& game)
     {
         game.Start();
+        TestScenes::BuildLivelyScene(game, 80, 60);
         Marrowgate::Level* level = game.GetCurrentLevel();
         Marrowgate::Layer* field = level->GetLayer(1);
-        field->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
-        field->AddStaticLineSegment(Math::Point2D(-100.0f, -30.0f), Math::Point2D(100.0f, -30.0f), 1, 5);
-        field->AddStaticCircle(Math::Point2D(60.0f, 0.0f), 8.0f, 1, 6);
-        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
-        actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
-        std::vector<GameObject*> sprites;
-        for (const char* name : {"hero", "wall"})
-        {
-            auto* sprite = new Marrowgate::Sprite(Marrowgate::Sprite::AnimationList{});
-            sprite->SetName(name);
-            auto* shape = new Collision2D::DynamicObject();
-            shape->AddCollisionData(actor, 0, 0);
-            shape->SetCanCollid(0, 1);
-            shape->SetCanCollid(1, 1);
-            shape->SetCollisionType(1);
-            sprite->AddCollision(shape, field->GetCollisionId());
-            sprite->SetCollisionActorIndex(0);
-            field->AddGameObject(WithBody(sprite, 1.0f));
-            sprites.push_back(sprite);
-        }
-        sprites[1]->SetPosition(15.0f, 0.0f);
-        // The hero draws its collision shapes through objects of the layer.
-        dynamic_cast<Marrowgate::Sprite*>(sprites[0])->SetVisibleCollisionData(true);
         auto* mover = new GameObject();
         mover->SetName("mover");
         mover->SetPosition(10.0f, 20.0f);
@@ -81,36 +58,12 @@ namespace
         auto* ring = new Marrowgate::Circle(7.0f);
         ring->SetName("ring");
         field->AddGameObject(ring);
-        auto* sparks = new Marrowgate::ParticleSystem("\\Resources\\ParticleSystems\\none.png", 20, 32.0f,
-                                                      Math::Vector2D(0.0f, -1.0f));
-        sparks->SetName("sparks");
-        sparks->emissionRateMin = 30.0f;
-        sparks->emissionRateMax = 30.0f;
-        level->GetLayer(2)->AddGameObject(sparks);
-        auto* side = new Marrowgate::Camera(60.0f);
-        side->SetName("side");
-        level->GetLayer(0)->AddGameObject(side);
-        auto* viewport = new Marrowgate::Viewport(80, 0, 80, 60);
-        viewport->SetName("inset");
-        viewport->SetCamera(side);
-        level->AddViewport(viewport);
         game.Step();
         mover->Mount(rider);
-        side->MakeActiveListener();
-        game.GetPhysicsEngine()->AddJoint(sprites[0]->GetPhysicsId() - 1, sprites[1]->GetPhysicsId() - 1,
-                                          new Physics2D::JointNail(Math::Point2D(1.0f, 1.0f),
-                                                                   Math::Vector2D(1.0f, 0.0f), 0.5f, 0.1f, 2.0f, 0.2f));
-        for (int i = 0; i < 3; ++i)
-        {
-            sprites[0]->SetPosition(5.0f + static_cast<float>(i), 0.0f);
-            game.Step();
-        }
+        game.Step();
         auto* waiting = new GameObject();
         waiting->SetName("waiting");
         field->AddGameObject(WithBody(waiting, 3.0f));
-        auto* form = new GUI::Form();
-        form->SetName("panel");
-        game.GetHUD()->AddForm(form);
     }
 
     // What a refused load must leave as it was: the level, its layers and

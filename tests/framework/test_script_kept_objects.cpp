@@ -7,7 +7,7 @@
 // class. Under the sanitizers a userdata still pointing at a freed object
 // shows at the first call.
 
-#include "game_test_fixture.h"
+#include "script_game_fixture.h"
 
 #include "Collision_DynamicObject.h"
 #include "Gui_Form.h"
@@ -56,19 +56,14 @@ namespace
         return text;
     }
 
-    class KeptObjectsTest : public GameFixture
+    class KeptObjectsTest : public ScriptGameFixture
     {
     protected:
         void SetUp() override
         {
-            GameFixture::SetUp();
-            if (IsSkipped())
+            ScriptGameFixture::SetUp();
+            if (IsSkipped() || HasFatalFailure())
                 return;
-            state = LuaScript::CreateMasterState();
-            ASSERT_NE(state, nullptr);
-            game = std::make_unique<TestGame>(&factory);
-            game->Start();
-            ASSERT_NE(game->GetCurrentLevel(), nullptr);
             ASSERT_EQ(luaL_dostring(state, R"(
                 function Describe(...)
                     local parts = {}
@@ -76,15 +71,6 @@ namespace
                     return table.concat(parts, ",")
                 end)"),
                       0);
-        }
-
-        void TearDown() override
-        {
-            if (game)
-                game->Shutdown();
-            game.reset();
-            if (state != nullptr)
-                lua_close(state);
         }
 
         template <class T>
@@ -114,10 +100,6 @@ namespace
             lua_pop(state, 1);
             return address;
         }
-
-        TestFactory factory;
-        std::unique_ptr<TestGame> game;
-        lua_State* state = nullptr;
     };
 
     TEST_F(KeptObjectsTest, AnObjectTheEngineDestroyedIsNoObjectToTheScriptThatKeptIt)
