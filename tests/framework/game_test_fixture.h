@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -269,5 +270,31 @@ namespace GameTest
         }
 
         MessageBoxCapture boxes;
+    };
+
+    // A test game started on its first level before each test and shut down
+    // after it.
+    class StartedGameFixture : public GameFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            GameFixture::SetUp();
+            if (IsSkipped())
+                return;
+            game = std::make_unique<TestGame>(&factory);
+            game->Start();
+            ASSERT_NE(game->GetCurrentLevel(), nullptr);
+        }
+
+        void TearDown() override
+        {
+            if (game)
+                game->Shutdown();
+            game.reset();
+        }
+
+        TestFactory factory;
+        std::unique_ptr<TestGame> game;
     };
 }

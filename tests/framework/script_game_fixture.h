@@ -10,36 +10,27 @@
 
 #include <lua.hpp>
 
-#include <memory>
-
 namespace GameTest
 {
-    class ScriptGameFixture : public GameFixture
+    class ScriptGameFixture : public StartedGameFixture
     {
     protected:
         void SetUp() override
         {
-            GameFixture::SetUp();
-            if (IsSkipped())
+            StartedGameFixture::SetUp();
+            if (IsSkipped() || HasFatalFailure())
                 return;
             state = LuaScript::CreateMasterState();
             ASSERT_NE(state, nullptr);
-            game = std::make_unique<TestGame>(&factory);
-            game->Start();
-            ASSERT_NE(game->GetCurrentLevel(), nullptr);
         }
 
         void TearDown() override
         {
-            if (game)
-                game->Shutdown();
-            game.reset();
+            StartedGameFixture::TearDown();
             if (state != nullptr)
                 lua_close(state);
         }
 
-        TestFactory factory;
-        std::unique_ptr<TestGame> game;
         lua_State* state = nullptr;
     };
 }

@@ -20,26 +20,9 @@ namespace
 
     constexpr uint8_t VirtualUp = 0x26;
 
-    class GameDevicesTest : public GameFixture
+    class GameDevicesTest : public StartedGameFixture
     {
     protected:
-        void SetUp() override
-        {
-            GameFixture::SetUp();
-            if (IsSkipped())
-                return;
-            game = std::make_unique<TestGame>(&factory);
-            game->Start();
-            ASSERT_NE(game->GetCurrentLevel(), nullptr);
-        }
-
-        void TearDown() override
-        {
-            if (game)
-                game->Shutdown();
-            game.reset();
-        }
-
         // The keyboard shows exactly these virtual keys as held.
         void Hold(std::initializer_list<uint8_t> keys)
         {
@@ -53,8 +36,6 @@ namespace
             return m.TransformPoint(Math::Vector3D(x, y, z));
         }
 
-        TestFactory factory;
-        std::unique_ptr<TestGame> game;
     };
 
     TEST_F(GameDevicesTest, TheKeyboardCameraMovesAlongItsOldForwardAndShowsATurnOneCallLater)

@@ -119,6 +119,13 @@ namespace
         return bytes;
     }
 
+    std::vector<uint8_t> SavedBytes(TestGame& game)
+    {
+        Core::MemoryFile file;
+        game.Save(file);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    }
+
     bool LoadSavedBytes(TestGame& game, const std::vector<uint8_t>& bytes)
     {
         Core::MemoryFile file(bytes.data(), bytes.size());
@@ -133,12 +140,7 @@ namespace
         TestFactory factory;
         TestGame game(&factory);
         BuildDamageScene(game);
-        std::vector<uint8_t> sound;
-        {
-            Core::MemoryFile file;
-            game.Save(file);
-            sound.assign(file.GetData(), file.GetData() + file.GetSize());
-        }
+        const std::vector<uint8_t> sound = SavedBytes(game);
         ASSERT_TRUE(LoadSavedBytes(game, sound));
         game.Step();
         ASSERT_NE(Find(game, "waiting"), nullptr);
@@ -188,12 +190,7 @@ namespace
         TestFactory factory;
         TestGame game(&factory);
         BuildDamageScene(game);
-        std::vector<uint8_t> sound;
-        {
-            Core::MemoryFile file;
-            game.Save(file);
-            sound.assign(file.GetData(), file.GetData() + file.GetSize());
-        }
+        const std::vector<uint8_t> sound = SavedBytes(game);
         // The physics engine's record ends the file: the count (4 bytes),
         // the warm-start flag (1), the relaxation (4), two limits (8) and six
         // values (24).
