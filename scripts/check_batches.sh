@@ -15,10 +15,10 @@
 #
 # A file added or removed shifts the batches, so each source checked (one
 # you changed; with --all, every one) is also held against every other
-# source of its program or library, in whatever batch: when the two define the same file-local name (scripts/
-# file_local_names.sh), they are compiled as one batch would hold them. A
-# pair that fails is a clash; a pair that compiles (overloads, a repeated
-# declaration) is listed as a warning.
+# source of its program or library, in whatever batch: when the two define
+# the same file-local name (scripts/file_local_names.sh), they are compiled
+# as one batch would hold them. A pair that fails is a clash; a pair that
+# compiles (overloads, a repeated declaration) is listed as a warning.
 #
 # The batched tree is build-batch/ (preset "batched"), made on first use;
 # MARROW_BATCH_TREE names another. MARROW_JOBS compilers run at once (default:
