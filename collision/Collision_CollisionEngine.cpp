@@ -51,6 +51,7 @@ CollisionEngine::ProcessCounters CollisionEngine::GetProcessCounters()
     counters.staticCircle = StaticCollisionCircle::GetIdCounter();
     counters.staticLineSegment = StaticCollisionLineSegment::GetIdCounter();
     counters.tileMap = TileMap::GetIdCounter();
+    counters.maximumInterpolation = DynamicObject::GetMaximumInterpolationValue();
     return counters;
 }
 
@@ -60,6 +61,7 @@ void CollisionEngine::SetProcessCounters(const ProcessCounters& counters)
     StaticCollisionCircle::SetIdCounter(counters.staticCircle);
     StaticCollisionLineSegment::SetIdCounter(counters.staticLineSegment);
     TileMap::SetIdCounter(counters.tileMap);
+    DynamicObject::SetMaximumInterpolationValue(counters.maximumInterpolation);
 }
 
 CollisionLayer* CollisionEngine::GetLayer(std::size_t number) const

@@ -28,7 +28,7 @@ std::int32_t DynamicObject::GetMaximumInterpolationValue()
 
 void DynamicObject::SetMaximumInterpolationValue(std::int32_t value)
 {
-    maximumInterpolationValue = value;
+    maximumInterpolationValue = std::min(value, InterpolationValueLimit);
 }
 
 DynamicObject::DynamicObject() : candidates(5)
@@ -429,7 +429,7 @@ bool DynamicObject::Load(Core::File& file)
         return false;
 
     const auto localCountValid = [](std::int32_t count) { return count >= 0 && count <= kMaximumLoadedLocalShapes; };
-    if (interpolation < 1 || !localCountValid(segmentCount) || !localCountValid(circleCount) ||
+    if (interpolation < 1 || interpolation > InterpolationValueLimit || !localCountValid(segmentCount) || !localCountValid(circleCount) ||
         !localCountValid(hotSpotCount) || loaded.candidateCapacity < 1 ||
         loaded.candidateCapacity > kMaximumLoadedCandidates || loaded.candidateCount < 0 ||
         loaded.candidateCount >= loaded.candidateCapacity || !CountFits(file, loaded.candidateCount, 4))

@@ -161,7 +161,11 @@ public:
     // Fails cleanly on a short record or a count beyond its capacity.
     bool Load(Core::File& file);
 
-    // Upper bound of every object's sub-step count (process-wide).
+    // Upper bound of every object's sub-step count (process-wide). It is
+    // never set above InterpolationValueLimit, and a saved object asking for
+    // more is refused: a damaged value of millions would make each step
+    // sweep millions of sub-steps.
+    static constexpr std::int32_t InterpolationValueLimit = 10000;
     static std::int32_t GetMaximumInterpolationValue();
     static void SetMaximumInterpolationValue(std::int32_t value);
 

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace Collision2D;
 
@@ -286,4 +290,47 @@ TEST(DynamicObject, SaveLoadRoundTrip)
     DynamicObject damaged{DynamicObject::ForLoading{}};
     EXPECT_FALSE(damaged.Load(again));
     EXPECT_EQ(damaged.candidateCount, 0);
+}
+
+// The saved maximum interpolation value bounds every sub-step count: one
+// damaged into millions made each step sweep millions of sub-steps. Values
+// up to the limit load; above it the object is refused and the process-wide
+// value stays.
+TEST(DynamicObject, ASavedInterpolationValueBeyondTheLimitIsRefused)
+{
+    const std::int32_t before = DynamicObject::GetMaximumInterpolationValue();
+    TestActor actor({1});
+    DynamicObject object;
+    object.AddCollisionData(&actor.actor, 0, 0);
+    object.UpdateMotion();
+    constexpr std::int32_t marker = 9973; // a value no other field holds
+    DynamicObject::SetMaximumInterpolationValue(marker);
+    Core::MemoryFile file;
+    ASSERT_TRUE(object.Save(file));
+    std::vector<std::uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    const auto at = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(&marker),
+                                reinterpret_cast<const std::uint8_t*>(&marker) + sizeof(marker));
+    ASSERT_NE(at, bytes.end());
+
+    const std::int32_t limit = DynamicObject::InterpolationValueLimit;
+    const struct
+    {
+        std::int32_t saved;
+        bool loads;
+    } cases[] = {{1, true}, {limit, true}, {limit + 1, false}, {INT32_MAX, false}, {0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.saved);
+        std::memcpy(&*at, &c.saved, sizeof(c.saved));
+        DynamicObject::SetMaximumInterpolationValue(20);
+        Core::MemoryFile damaged(bytes.data(), bytes.size());
+        DynamicObject loaded{DynamicObject::ForLoading{}};
+        EXPECT_EQ(loaded.Load(damaged), c.loads);
+        EXPECT_EQ(DynamicObject::GetMaximumInterpolationValue(), c.loads ? c.saved : 20);
+    }
+
+    // Nothing sets more than the limit.
+    DynamicObject::SetMaximumInterpolationValue(INT32_MAX);
+    EXPECT_EQ(DynamicObject::GetMaximumInterpolationValue(), limit);
+    DynamicObject::SetMaximumInterpolationValue(before);
 }

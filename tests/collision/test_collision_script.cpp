@@ -110,6 +110,8 @@ TEST_F(ScriptTest, EngineEntries)
     EXPECT_EQ(DynamicObject::GetMaximumInterpolationValue(), before);
     EXPECT_EQ(Run("engine:SetMaximumInterpolationValue(8)"), "");
     EXPECT_EQ(Number("engine:GetMaximumInterpolationValue()"), 8);
+    EXPECT_EQ(Run("engine:SetMaximumInterpolationValue(1e9)"), "");
+    EXPECT_EQ(Number("engine:GetMaximumInterpolationValue()"), DynamicObject::InterpolationValueLimit);
     DynamicObject::SetMaximumInterpolationValue(before);
 
     EXPECT_EQ(Run("newId = engine:SetObjectZCollision(id, 7)"), "");

@@ -85,7 +85,7 @@ namespace
         const auto counters = Collision2D::CollisionEngine::GetProcessCounters();
         const auto physics = Physics2D::PhysicsEngine::GetProcessValues();
         out << int{counters.layer} << ' ' << counters.staticCircle << ' ' << counters.staticLineSegment << ' '
-            << counters.tileMap << ' ' << physics.plusInfinity << ' ' << physics.simulationStep << ' '
+            << counters.tileMap << ' ' << counters.maximumInterpolation << ' ' << physics.plusInfinity << ' ' << physics.simulationStep << ' '
             << physics.inverseSimulationStep << ' ' << physics.maximumSimulationStep << ' ' << physics.scale << ' '
             << physics.epsilon << ' ' << physics.staticBody << '\n';
         for (const auto& control : game.GetHUD()->GetControls())
