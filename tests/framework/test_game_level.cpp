@@ -14,18 +14,9 @@ namespace
     using Marrowgate::Level;
     using Marrowgate::Viewport;
 
-    class LevelTest : public GameFixture
+    class LevelTest : public StartedGameFixture
     {
     protected:
-        void SetUp() override
-        {
-            GameFixture::SetUp();
-            if (IsSkipped())
-                return;
-            game = std::make_unique<TestGame>(&factory);
-            game->Start();
-        }
-
         // The colour of the back buffer at (x, y), lower-left origin.
         static std::array<int, 3> Pixel(int x, int y)
         {
@@ -43,8 +34,6 @@ namespace
             glClear(GL_COLOR_BUFFER_BIT);
         }
 
-        TestFactory factory;
-        std::unique_ptr<TestGame> game;
     };
 
     TEST_F(LevelTest, ViewportsAreKeptOnceLayersAsOftenAsAdded)

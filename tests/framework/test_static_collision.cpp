@@ -27,16 +27,14 @@ namespace
         int32_t id;
     };
 
-    class StaticCollisionTest : public GameFixture
+    class StaticCollisionTest : public StartedGameFixture
     {
     protected:
         void SetUp() override
         {
-            GameFixture::SetUp();
-            if (IsSkipped())
+            StartedGameFixture::SetUp();
+            if (IsSkipped() || HasFatalFailure())
                 return;
-            game = std::make_unique<TestGame>(&factory);
-            game->Start();
             layer = game->GetCurrentLevel()->GetLayer(1);
             path = std::filesystem::temp_directory_path() / (UniqueName("static") + ".txt");
         }
@@ -44,8 +42,10 @@ namespace
         {
             for (auto& l : layers)
                 l->ReleaseFromEngines();
+            layers.clear();
             if (!path.empty())
                 std::filesystem::remove(path);
+            StartedGameFixture::TearDown();
         }
 
         // Reads into a new layer (a collision layer's static tables take no
@@ -87,8 +87,6 @@ namespace
             return list;
         }
 
-        TestFactory factory;
-        std::unique_ptr<TestGame> game;
         Marrowgate::Layer* layer = nullptr;
         std::vector<Core::SmartPtr<Marrowgate::Layer>> layers;
         std::filesystem::path path;
