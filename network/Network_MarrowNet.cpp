@@ -183,7 +183,7 @@ namespace Marrowgate
         CallScope scope(*this);
         Network::SocketAddress bindAddress = session->GetHostAddress();
         bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
-        session->SetStrangerLimits({StrangerHoldBytes, SilentStrangerBound(host.maxPlayers)});
+        session->SetStrangerLimits({StrangerHoldBytes, SilentStrangerBound(host.maxPlayers), WireJoinRequest});
         if (!session->StartListening(bindAddress, host.maxPlayers))
             return false;
         maxPlayers = host.maxPlayers;

@@ -148,6 +148,9 @@ namespace Marrowgate
         static constexpr uint32_t StrangerHoldBytes = 16 * 1024;
         static constexpr size_t SilentStrangersPerPlayer = 8;
         static size_t SilentStrangerBound(int32_t maxPlayers);
+        // A refused joiner has nothing more to say: its connection is
+        // closed this long after its answer, time for the answer to arrive.
+        static constexpr uint32_t RefusalGraceMs = 250;
         // Groups one member may keep on the server, and the longest name
         // one may have.
         static constexpr size_t MaxGroupsPerMember = 256;
@@ -220,6 +223,7 @@ namespace Marrowgate
         bool IsFromServer(const Network::NetworkEvent& event) const;
         void OnJoinRequest(const Network::NetworkEvent& event);
         void AnswerJoin(const Network::SocketAddress& to, int32_t answer);
+        void RefuseJoin(const Network::SocketAddress& to, int32_t answer);
         void OnJoinAnswer(const Network::NetworkEvent& event);
         void OnPlayerJoined(const Network::NetworkEvent& event);
         void OnPlayerLeft(const Network::NetworkEvent& event);

@@ -193,26 +193,33 @@ namespace Marrowgate
         Send(WireJoinAnswer, &answer, sizeof(answer), to, true);
     }
 
+    void MarrowNet::RefuseJoin(const Network::SocketAddress& to, int32_t answer)
+    {
+        AnswerJoin(to, answer);
+        session->EndConnection(ServerListenerKey, to, RefusalGraceMs);
+    }
+
     void MarrowNet::OnJoinRequest(const Network::NetworkEvent& event)
     {
         JoinRequestMessage request;
         if (!ReadJoinRequest(event.GetPayload(), event.GetPayloadLength(), request))
             return;
         if (allPlayers->GetMembers().size() >= static_cast<size_t>(maxPlayers))
-            return AnswerJoin(event.address, JoinSessionFull);
+            return RefuseJoin(event.address, JoinSessionFull);
         if (session->HasPassword() && !ConstantTimeEquals(request.password, session->GetPassword()))
-            return AnswerJoin(event.address, JoinWrongPassword);
+            return RefuseJoin(event.address, JoinWrongPassword);
         PlayerPointer player(new MarrowPlayer(request.player.name, ++playerCounter));
         // The player is known by the connection it came on, whatever its
         // record claims.
         player->address = event.address;
         if (allPlayers->ContainsPlayerId(player->id))
-            return AnswerJoin(event.address, JoinIdTaken);
+            return RefuseJoin(event.address, JoinIdTaken);
         if (!Tell(new NetPlayerMessage(NetJoinRequest, player.Get())))
-            return AnswerJoin(event.address, JoinRefused);
+            return RefuseJoin(event.address, JoinRefused);
         // A member's connection may carry what the game sends, not only
-        // what a stranger may. A joiner whose connection has gone while its
-        // request waited is not added: nobody would hear it leave.
+        // what a stranger may. A joiner whose connection has gone (or been
+        // refused) while its request waited is not added: nobody would hear
+        // it leave.
         if (!session->AdmitConnection(ServerListenerKey, event.address))
             return;
         AnswerJoin(event.address, static_cast<int32_t>(player->id));

@@ -340,12 +340,27 @@ namespace Network
         if (!started || !threads.ReadLock(tableLock))
             return false;
         SocketEntry* connection = FindConnection(key, peer);
-        if (connection != nullptr)
+        const bool admitted = connection != nullptr && !connection->ended;
+        if (admitted)
         {
             connection->frameLimit = MaxFrameSize;
             connection->outgoingLimit = MaxOutgoingBytes;
             connection->queueLimit = MaxQueuedBytes;
             connection->stranger = false;
+        }
+        threads.UnlockReadWrite(tableLock);
+        return admitted;
+    }
+
+    bool Marrow_Session::EndConnection(int32_t key, const SocketAddress& peer, uint32_t graceMs)
+    {
+        if (!started || !threads.WriteLock(tableLock))
+            return false;
+        SocketEntry* connection = FindConnection(key, peer);
+        if (connection != nullptr && !connection->ended)
+        {
+            connection->endAt = Core::GetTime() + graceMs;
+            connection->ended = true;
         }
         threads.UnlockReadWrite(tableLock);
         return connection != nullptr;
@@ -356,12 +371,14 @@ namespace Network
     // held up to a number; past it the one silent longest is dropped, so
     // that connections held open cannot keep a newer one out. A stranger
     // that has spoken (its join request may be waiting for delivery) is
-    // never dropped for being a stranger.
+    // not dropped to keep to that number.
     void Marrow_Session::StartAsStranger(SocketEntry& connection)
     {
         if (strangerLimits.holdBytes == 0)
             return;
         connection.stranger = true;
+        connection.requestKind = strangerLimits.requestKind;
+        connection.lastRequestAt = Core::GetTime();
         connection.frameLimit = strangerLimits.holdBytes;
         connection.outgoingLimit = strangerLimits.holdBytes;
         connection.queueLimit = strangerLimits.holdBytes;
@@ -389,6 +406,26 @@ namespace Network
             ++silent;
         }
         return silentLongest;
+    }
+
+    // With the table lock held: the stranger of the key that gives its
+    // descriptor up for a newer connection. An ended one goes first (the
+    // one ending soonest), then the one whose last request to be admitted,
+    // or its accepting, is oldest.
+    SocketEntry* Marrow_Session::FindStalestStranger(int32_t key)
+    {
+        const auto standing = [](const SocketEntry& entry) {
+            return entry.ended ? std::pair(0, entry.endAt) : std::pair(1, entry.lastRequestAt);
+        };
+        SocketEntry* stalest = nullptr;
+        for (auto& entry : connections)
+        {
+            if (entry->key != key || entry->closing || !entry->stranger)
+                continue;
+            if (stalest == nullptr || standing(*entry) < standing(*stalest))
+                stalest = entry.get();
+        }
+        return stalest;
     }
 
     // --------------------------------------------------------- connections

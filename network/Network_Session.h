@@ -36,13 +36,18 @@ namespace Network
     // What a connection that its owner has not admitted yet may hold: the
     // longest frame it may send, the most bytes waiting to be sent to it
     // and the most bytes of its events waiting for delivery (holdBytes, 0
-    // for no limit); and how many such connections that have not said a
-    // word may be held at once (0 for no bound; past it, the one silent
-    // longest is dropped for a newer one).
+    // for no limit); how many such connections that have not said a word
+    // may be held at once (0 for no bound; past it, the one silent longest
+    // is dropped for a newer one); and the kind of frame by which one asks
+    // to be admitted. When the process has no descriptor left for a new
+    // connection, a stranger gives its own up: one its owner has ended,
+    // else the one that has gone longest without asking (counted from its
+    // accepting), whatever else it sent. An admitted connection never does.
     struct StrangerLimits
     {
         uint32_t holdBytes = 0;
         size_t maxSilent = 0;
+        int32_t requestKind = -1;
     };
 
     class Marrow_Session
@@ -110,7 +115,13 @@ namespace Network
         // Connections accepted from now on start as strangers under these
         // limits; AdmitConnection lifts them for one connection.
         void SetStrangerLimits(const StrangerLimits& limits);
+        // False for a connection that is gone or ended.
         bool AdmitConnection(int32_t key, const SocketAddress& peer);
+        // Ends a connection that has nothing more to say to its owner (a
+        // refused joiner): it is read no more, is never admitted, and is
+        // closed once graceMs have passed, so that what was sent to it has
+        // time to arrive.
+        bool EndConnection(int32_t key, const SocketAddress& peer, uint32_t graceMs);
 
         void DispatchEventList(EventList& events);
         void ClearEventList(EventList& events) { events.clear(); }
@@ -154,6 +165,7 @@ namespace Network
         void CloseEntry(SocketEntry& entry);
         void StartAsStranger(SocketEntry& connection);
         SocketEntry* FindSilentLongest(int32_t key, size_t& silent);
+        SocketEntry* FindStalestStranger(int32_t key);
         void MakeRoomToAccept(SocketEntry& listener);
         bool SendFrame(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
                        const SocketAddress& address, uint32_t* bytesSent, const EntryHandle& payer);
@@ -174,6 +186,7 @@ namespace Network
         void WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls);
         void WatchPendingWrites(std::vector<WatchItem>& watched);
         void DropStalledReaders();
+        void CloseEndedConnections();
         void ProcessCloseRequests(PAL::Thread* thread);
         void ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
         void ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);

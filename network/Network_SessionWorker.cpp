@@ -39,6 +39,7 @@ namespace Network
         ProcessConnectRequests(thread, watched);
         ProcessSendRequests(thread, watched);
         DropStalledReaders();
+        CloseEndedConnections();
         for (EntryList* list : {&sockets, &connections})
         {
             for (auto& entry : *list)
@@ -115,6 +116,17 @@ namespace Network
         {
             if (!entry->closing && entry->relayedPending.load() > 0 &&
                 now - entry->lastWriteProgress.load() > StalledReaderMs)
+                QueueClose(*entry);
+        }
+    }
+
+    // With the table lock held for writing.
+    void Marrow_Session::CloseEndedConnections()
+    {
+        const double now = Core::GetTime();
+        for (auto& entry : connections)
+        {
+            if (entry->ended && !entry->closing && now >= entry->endAt)
                 QueueClose(*entry);
         }
     }
@@ -253,17 +265,16 @@ namespace Network
     }
 
     // No descriptor is left for the connection waiting on the listener: the
-    // stranger silent longest gives its own up, and the listener rests a
-    // moment, so that the worker sleeps rather than finding it ready again
-    // and again until the room is made (or while none can be made, when no
-    // silent stranger holds one); the waiting connection is taken after.
+    // stalest stranger gives its own up, and the listener rests a moment,
+    // so that the worker sleeps rather than finding it ready again and
+    // again until the room is made (or while none can be made, when only
+    // admitted connections hold one); the waiting connection is taken after.
     void Marrow_Session::MakeRoomToAccept(SocketEntry& listener)
     {
         listener.acceptResumeAt = Core::GetTime() + AcceptRestMs;
         threads.WriteLock(tableLock);
-        size_t silent = 0;
-        if (SocketEntry* silentLongest = FindSilentLongest(listener.key, silent))
-            QueueClose(*silentLongest);
+        if (SocketEntry* stalest = FindStalestStranger(listener.key))
+            QueueClose(*stalest);
         threads.UnlockReadWrite(tableLock);
     }
 
@@ -271,13 +282,15 @@ namespace Network
     // room, and the socket is read only once they are out and room is left:
     // a peer that sends faster than its events are delivered waits in TCP.
     // A stream whose peer has closed is closed once its frames are out. A
-    // listener is watched unless it rests.
+    // listener is watched unless it rests; an ended connection is not.
     bool Marrow_Session::PrepareToRead(PAL::Thread* thread, SocketEntry& entry)
     {
         if (!entry.IsTcp())
             return entry.MayDeliverMore();
         if (!entry.connected)
             return Core::GetTime() >= entry.acceptResumeAt;
+        if (entry.ended)
+            return false;
         const bool drained = QueueWholeFrames(thread, entry);
         if (drained && entry.readEnded)
             CloseEntry(entry);
@@ -299,6 +312,8 @@ namespace Network
             entry.heard = true;
             NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, entry.peerAddress);
             event.frame = std::move(frame);
+            if (entry.stranger && event.GetMessageKind() == entry.requestKind)
+                entry.lastRequestAt = Core::GetTime();
             Queue(thread, event);
         }
         if (cut == StreamReader::Cut::Corrupt)

@@ -323,7 +323,7 @@ namespace
     // One host frame while the process has no descriptor left: the host
     // holds silent strangers and, before every frame, one more connects
     // (its socket was opened before the limit came down). Each takes the
-    // place of the stranger silent longest. "worker passes/frame" is how
+    // place of the stranger there longest. "worker passes/frame" is how
     // often the worker woke in a frame (about once a millisecond when it
     // sleeps); "dropped" how many strangers made room for a newer one.
     void BM_HostFrameOutOfDescriptors(benchmark::State& state)

@@ -76,10 +76,10 @@ namespace NetTest
             StartHost(8);
         }
 
-        void StartHost(int32_t maxPlayers)
+        void StartHost(int32_t maxPlayers, const char* password = "")
         {
             net.SetHostAddress(Loopback);
-            ASSERT_TRUE(net.Start(true, &HearMessage, "limits", "", 5, 3, 60, PortFor(6), 0));
+            ASSERT_TRUE(net.Start(true, &HearMessage, "limits", password, 5, 3, 60, PortFor(6), 0));
             ASSERT_TRUE(net.Host("host", maxPlayers, 3, 0.25f));
             host = net.GetServerAddress();
         }
@@ -103,10 +103,10 @@ namespace NetTest
         }
 
         // The id the host gives the peer, 0 without one.
-        uint32_t Join(RawPeer& peer, const char* name)
+        uint32_t Join(RawPeer& peer, const char* name, const char* password = "")
         {
             std::vector<Network::Frame> frames;
-            if (!peer.SendFrame(Marrowgate::WireJoinRequest, JoinRequest(name)) ||
+            if (!peer.SendFrame(Marrowgate::WireJoinRequest, JoinRequest(name, password)) ||
                 !FramesUntil(peer, frames, Marrowgate::WireJoinAnswer))
                 return 0;
             const int32_t answer = JoinAnswerOf(frames);

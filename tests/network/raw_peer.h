@@ -128,6 +128,13 @@ namespace NetTest
         return writer;
     }
 
+    // A whole join request frame.
+    inline Network::Frame JoinRequestFrame(const char* name, const char* password = "")
+    {
+        const Network::PayloadWriter payload = JoinRequest(name, password);
+        return Network::BuildFrame(Marrowgate::WireJoinRequest, payload.GetData(), payload.GetSize());
+    }
+
     // The payload of a text from a player to a group (or to a player).
     inline Network::PayloadWriter Text(uint32_t senderId, uint32_t groupId, const Core::String& text)
     {

@@ -1,8 +1,9 @@
 // A host whose process has no descriptor left for a new connection: its
 // worker must not wake again and again for the connection it cannot take,
-// and a player must still get in. The host runs in a child process whose
-// descriptor limit is lowered to a few more than it holds once hosting;
-// its peers are plain sockets of the test's own process.
+// a stranger (never a member) gives its descriptor up, and a player must
+// still get in. The host runs in a child process whose descriptor limit is
+// lowered once it hosts; its peers are plain sockets of the test's own
+// process.
 
 #include "host_fixture.h"
 #include "watched_run.h"
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,8 +21,6 @@ namespace
     using namespace NetTest;
     using Marrowgate::MarrowNet;
 
-    constexpr int32_t LimitedHostPlayers = 8;
-    constexpr int DescriptorHeadroom = 12;
     const char* const LimitedHostPassword = "pw";
     // A child that never gets its loop going waits this long: under a
     // sanitizer on a busy machine, starting its threads takes seconds.
@@ -29,10 +29,19 @@ namespace
     // listener ready again and again wakes tens of thousands of times in a
     // second, in every build.
     constexpr uint64_t MostPassesInASecond = 5000;
+    // A kind of frame the host does nothing with.
+    constexpr int32_t UnheededKind = 99;
 
-    // Lowers the process's descriptor limit to headroom more than it has
-    // open; how many it may open after that.
-    uint32_t LowerDescriptorLimit(int headroom)
+    // The child's host, and the descriptor limit it sets when the test
+    // says so: that many descriptors more than it has open, or that limit.
+    struct LimitedHost
+    {
+        int32_t maxPlayers = 0;
+        int headroom = 0;
+        rlim_t limit = 0;
+    };
+
+    int CountOpenDescriptors()
     {
         int openCount = -1;  // the listing's own descriptor
         for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
@@ -40,10 +49,16 @@ namespace
             (void)entry;
             ++openCount;
         }
+        return openCount;
+    }
+
+    // Sets the process's descriptor limit; how many it may open after that.
+    uint32_t SetDescriptorLimit(rlim_t value)
+    {
         rlimit limit{};
         if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
             return 0;
-        limit.rlim_cur = static_cast<rlim_t>(openCount + headroom);
+        limit.rlim_cur = value;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return 0;
         std::vector<int> probes;
@@ -55,12 +70,12 @@ namespace
     }
 
     // Hosts, and lowers its descriptor limit when the test says so.
-    int RunLimitedHost(WatchedShared& shared)
+    int RunLimitedHost(WatchedShared& shared, const LimitedHost& settings)
     {
         MarrowNet net;
         net.SetHostAddress(Loopback);
         if (!net.Start(true, &Quiet, "limited", LimitedHostPassword, 5, 3, 60, PortFor(8), 0) ||
-            !net.Host("host", LimitedHostPlayers, 3, 0.25f))
+            !net.Host("host", settings.maxPlayers, 3, 0.25f))
             return 1;
         Network::Marrow_Session& session = *net.GetSession();
         shared.port = net.GetServerAddress().GetPort();
@@ -69,12 +84,11 @@ namespace
         {
             if (shared.proceed.load() && shared.freeDescriptors.load() == 0)
             {
-                // Silent strangers are dropped past their bound anyway: the
-                // limit must come first.
-                const uint32_t freeDescriptors = LowerDescriptorLimit(DescriptorHeadroom);
-                if (freeDescriptors == 0 || freeDescriptors >= MarrowNet::SilentStrangerBound(LimitedHostPlayers))
+                const rlim_t limit = settings.limit > 0 ? settings.limit
+                                                        : static_cast<rlim_t>(CountOpenDescriptors() + settings.headroom);
+                shared.freeDescriptors = SetDescriptorLimit(limit);
+                if (shared.freeDescriptors.load() == 0)
                     return 2;
-                shared.freeDescriptors = freeDescriptors;
             }
             net.Update(1.0f / 60.0f);
             shared.connections = static_cast<uint32_t>(session.GetConnectionCount(MarrowNet::ServerListenerKey));
@@ -101,11 +115,43 @@ namespace
         return answer;
     }
 
+    // A member of the child's host: a text of its own to everyone comes
+    // back to it, and the host has not closed its connection.
+    struct LimitedMember
+    {
+        std::unique_ptr<RawPeer> peer;
+        uint32_t id = 0;
+
+        bool IsServed(const char* text)
+        {
+            std::vector<Network::Frame> frames;
+            if (!peer->SendFrame(Marrowgate::WireText, Text(id, Marrowgate::AllPlayersGroupId, text)))
+                return false;
+            return PumpUntil(
+                       [&] {
+                           PAL::Sleep(1);
+                           peer->Poll(frames);
+                       },
+                       [&] { return Has(frames, Marrowgate::WireText, text); }) &&
+                   peer->Poll(frames);
+        }
+    };
+
+    LimitedMember JoinLimitedHost(const Network::SocketAddress& host)
+    {
+        LimitedMember member{std::make_unique<RawPeer>(host)};
+        const int32_t answer = AnswerTo(*member.peer, LimitedHostPassword);
+        member.id = answer > 0 ? static_cast<uint32_t>(answer) : 0;
+        return member;
+    }
+
     // The sanitizers' runtime needs descriptors of its own (a pipe) the
     // first time it checks the type of an object: everything the host does
-    // under the limit it does once before, a player's join and leave and a
-    // refused stranger's included; then the child lowers its limit.
-    void WarmUpAndLowerTheLimit(WatchedShared& shared, const Network::SocketAddress& host)
+    // under the limit it does once before, a player's join and leave, a
+    // refused stranger's and a member's text included; then the child
+    // lowers its limit. room is how many descriptors it may open then.
+    void WarmUpAndLowerTheLimit(WatchedShared& shared, const Network::SocketAddress& host,
+                                std::vector<LimitedMember>& members, size_t memberCount, uint32_t& room)
     {
         {
             RawPeer player(host);
@@ -114,8 +160,16 @@ namespace
             ASSERT_EQ(AnswerTo(stranger, "wrong"), Marrowgate::JoinWrongPassword);
         }
         ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.connections.load() == 0; }));
+        for (size_t i = 0; i < memberCount; ++i)
+        {
+            members.push_back(JoinLimitedHost(host));
+            ASSERT_GT(members.back().id, 0u) << "member " << i;
+        }
+        ASSERT_TRUE(members.empty() || members[0].IsServed("before the limit"));
         shared.proceed = true;
-        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.freeDescriptors.load() != 0; }));
+        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.freeDescriptors.load() != 0; }))
+            << "the child holds more descriptors than its limit";
+        room = shared.freeDescriptors.load();
     }
 
     uint64_t WorkerPassesInASecond(WatchedShared& shared)
@@ -125,55 +179,85 @@ namespace
         return shared.workerPasses.load() - before;
     }
 
-    TEST(DescriptorLimitTest, AHostOutOfDescriptorsSleepsMakesRoomAndAnswersTheNextJoiner)
+    void ExpectStoppedCleanly(WatchedRun& run)
     {
+        EXPECT_EQ(run.Watch(0.0, LimitedHostStartMs, [] { PAL::Sleep(1); }), RunEnd::Finished);
+        EXPECT_EQ(run.GetExitCode(), 0);
+    }
+
+    TEST(DescriptorLimitTest, AHostOutOfDescriptorsSleepsClosesTheStalestStrangerAndAnswersTheNextJoiner)
+    {
+        enum class Holders
+        {
+            Silent,    // connections that never say a word
+            Unheeded,  // each sends a frame the host does nothing with, the latest comer first
+            Members,   // players who joined
+        };
         struct Case
         {
             const char* what;
-            // Strangers whose join request was refused have spoken: they
-            // are not dropped to make room, so the joiner waits until one
-            // of them leaves; silent ones give their descriptors up.
-            bool strangersSpoke;
+            Holders holders;
         };
         const Case cases[] = {
-            {"held by silent strangers", false},
-            {"held by strangers that have spoken", true},
+            {"held by silent strangers", Holders::Silent},
+            {"held by strangers that said what the host does not act on", Holders::Unheeded},
+            {"held by members", Holders::Members},
         };
+        // Room for more members than descriptors left.
+        const LimitedHost settings{16, 12, 0};
         for (const Case& test : cases)
         {
             SCOPED_TRACE(test.what);
             WatchedRun run;
-            ASSERT_TRUE(run.Start(&RunLimitedHost));
+            ASSERT_TRUE(run.Start([&](WatchedShared& shared) { return RunLimitedHost(shared, settings); }));
             ASSERT_TRUE(run.WaitReady(LimitedHostStartMs));
             WatchedShared& shared = run.Shared();
             const Network::SocketAddress host = Address(shared.port.load());
-            ASSERT_NO_FATAL_FAILURE(WarmUpAndLowerTheLimit(shared, host));
-            const uint32_t room = shared.freeDescriptors.load();
+            std::vector<LimitedMember> members;
+            uint32_t room = 0;
+            ASSERT_NO_FATAL_FAILURE(WarmUpAndLowerTheLimit(shared, host, members, 1, room));
+            // Silent strangers are dropped past their bound anyway: the
+            // limit must come first.
+            ASSERT_LT(room, MarrowNet::SilentStrangerBound(settings.maxPlayers));
 
             // Connections up to the limit.
-            std::vector<std::unique_ptr<RawPeer>> strangers;
+            std::vector<LimitedMember> holders;
             for (uint32_t i = 0; i < room; ++i)
             {
-                strangers.push_back(std::make_unique<RawPeer>(host));
-                ASSERT_TRUE(strangers.back()->IsOpen());
-                if (test.strangersSpoke)
+                if (test.holders == Holders::Members)
                 {
-                    ASSERT_EQ(AnswerTo(*strangers.back(), "wrong"), Marrowgate::JoinWrongPassword);
+                    holders.push_back(JoinLimitedHost(host));
+                    ASSERT_GT(holders.back().id, 0u);
+                }
+                else
+                {
+                    holders.push_back({std::make_unique<RawPeer>(host)});
+                    ASSERT_TRUE(holders.back().peer->IsOpen());
                 }
             }
-            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.connections.load() == room; }));
+            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.connections.load() == room + 1; }));
+            if (test.holders == Holders::Unheeded)
+            {
+                const Network::PayloadWriter word = JoinRequest("not a request");
+                for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder)
+                    ASSERT_TRUE(holder->peer->SendFrame(UnheededKind, word));
+            }
+            // The member's text comes after every holder's word: once it is
+            // back, the host has read them all.
+            ASSERT_TRUE(members[0].IsServed("before the joiner"));
 
             RawPeer joiner(host);
-            if (test.strangersSpoke)
+            std::vector<Network::Frame> frames;
+            if (test.holders == Holders::Members)
             {
                 ASSERT_TRUE(joiner.SendFrame(Marrowgate::WireJoinRequest, JoinRequest("joiner", LimitedHostPassword)));
-                // The joiner waits in the listener's queue; the worker
-                // sleeps meanwhile.
+                // No member gives its descriptor up: the joiner waits in the
+                // listener's queue, and the worker sleeps meanwhile.
                 EXPECT_LT(WorkerPassesInASecond(shared), MostPassesInASecond);
-                std::vector<Network::Frame> frames;
                 joiner.Poll(frames);
                 EXPECT_EQ(JoinAnswerOf(frames), 0);
-                strangers.front()->Close();
+                EXPECT_EQ(shared.connections.load(), room + 1);
+                holders.front().peer->Close();
                 EXPECT_TRUE(PumpUntil(
                     [&] {
                         PAL::Sleep(1);
@@ -184,15 +268,149 @@ namespace
             else
             {
                 EXPECT_GT(AnswerTo(joiner, LimitedHostPassword), 0);
-                // The stranger silent longest made room; the others stay.
-                std::vector<Network::Frame> frames;
-                EXPECT_FALSE(strangers.front()->Poll(frames));
-                for (size_t i = 1; i < strangers.size(); ++i)
-                    EXPECT_TRUE(strangers[i]->Poll(frames)) << "stranger " << i;
+                // The stranger there longest made room, whatever it said
+                // since; the others stay.
+                EXPECT_FALSE(holders.front().peer->Poll(frames));
+                for (size_t i = 1; i < holders.size(); ++i)
+                    EXPECT_TRUE(holders[i].peer->Poll(frames)) << "stranger " << i;
             }
-            EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.connections.load() == room; }));
-            EXPECT_EQ(run.Watch(0.0, LimitedHostStartMs, [] { PAL::Sleep(1); }), RunEnd::Finished);
-            EXPECT_EQ(run.GetExitCode(), 0);
+            EXPECT_TRUE(members[0].IsServed("after the joiner"));
+            EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.connections.load() == room + 1; }));
+            ExpectStoppedCleanly(run);
+        }
+    }
+
+    // A joiner that does not wait for its connection: its join request
+    // goes out once the connection is made, and what comes back is read.
+    class Caller
+    {
+    public:
+        Caller(const Network::SocketAddress& host, const char* password)
+            : request(JoinRequestFrame("caller", password))
+        {
+            socket = PAL::OpenSocket(PAL::StreamSocket);
+            closed = socket == PAL::InvalidSocket || !PAL::SetNonBlocking(socket, true) ||
+                     PAL::ConnectSocket(socket, host.address) == PAL::SocketStatus::Failed;
+        }
+        ~Caller()
+        {
+            if (socket != PAL::InvalidSocket)
+                PAL::CloseSocket(socket);
+        }
+        Caller(const Caller&) = delete;
+        Caller& operator=(const Caller&) = delete;
+
+        void Pump()
+        {
+            if (closed || (!sent && !SendOnceConnected()))
+                return;
+            while (true)
+            {
+                uint8_t* space = reader.PrepareSpace(4096);
+                PAL::SocketStatus status = PAL::SocketStatus::Failed;
+                const size_t received = PAL::ReceiveSocket(socket, space, 4096, status);
+                closed = status == PAL::SocketStatus::Closed || status == PAL::SocketStatus::Failed;
+                if (status != PAL::SocketStatus::Done)
+                    return;
+                reader.Commit(received, frames);
+            }
+        }
+
+        int32_t GetAnswer() const { return JoinAnswerOf(frames); }
+        // Answered, or closed by the host.
+        bool IsSettled() const { return GetAnswer() != 0 || closed; }
+
+    private:
+        bool SendOnceConnected()
+        {
+            PAL::PollEntry poll;
+            poll.socket = socket;
+            poll.wantWrite = true;
+            if (PAL::PollSockets(&poll, 1, 0) <= 0 || !(poll.writable || poll.failed))
+                return false;
+            PAL::SocketStatus status = PAL::SocketStatus::Failed;
+            sent = !poll.failed && PAL::SendSocket(socket, request.data(), request.size(), status) == request.size();
+            closed = !sent;
+            return sent;
+        }
+
+        const Network::Frame request;
+        int socket = PAL::InvalidSocket;
+        bool sent = false;
+        bool closed = false;
+        Network::StreamReader reader;
+        std::vector<Network::Frame> frames;
+    };
+
+    TEST(DescriptorLimitTest, AFloodOfRefusedJoinersAtTheLimitLeavesTheMembersServedAndTheNextJoinerIsAnswered)
+    {
+        struct Case
+        {
+            const char* what;
+            int32_t maxPlayers;  // 4: the host and the members fill the session
+            const char* password;
+            int32_t refusal;
+        };
+        const Case cases[] = {
+            {"wrong passwords", 8, "wrong", Marrowgate::JoinWrongPassword},
+            {"valid requests to a full session", 4, LimitedHostPassword, Marrowgate::JoinSessionFull},
+        };
+        constexpr size_t MemberCount = 3;
+        for (const rlim_t limit : {64, 128})
+        {
+            for (const Case& test : cases)
+            {
+                SCOPED_TRACE(std::string(test.what) + " under a limit of " + std::to_string(limit));
+                const LimitedHost settings{test.maxPlayers, 0, limit};
+                WatchedRun run;
+                ASSERT_TRUE(run.Start([&](WatchedShared& shared) { return RunLimitedHost(shared, settings); }));
+                ASSERT_TRUE(run.WaitReady(LimitedHostStartMs));
+                WatchedShared& shared = run.Shared();
+                const Network::SocketAddress host = Address(shared.port.load());
+                std::vector<LimitedMember> members;
+                uint32_t room = 0;
+                ASSERT_NO_FATAL_FAILURE(WarmUpAndLowerTheLimit(shared, host, members, MemberCount, room));
+
+                // Twice as many strangers as there are descriptors left, each
+                // asking to join, and as many waiting for their answer at a
+                // time as the listener's queue holds (the system's own
+                // handling of an overflowing queue is not what is tested).
+                const size_t floodSize = 2 * static_cast<size_t>(room);
+                const size_t waitingAtOnce = static_cast<size_t>(test.maxPlayers);
+                std::vector<std::unique_ptr<Caller>> flood;
+                const auto countWaiting = [&] {
+                    return static_cast<size_t>(
+                        std::ranges::count_if(flood, [](const auto& caller) { return !caller->IsSettled(); }));
+                };
+                const auto pumpFlood = [&] {
+                    PAL::Sleep(1);
+                    for (auto& caller : flood)
+                        caller->Pump();
+                    for (size_t waiting = countWaiting(); waiting < waitingAtOnce && flood.size() < floodSize; ++waiting)
+                        flood.push_back(std::make_unique<Caller>(host, test.password));
+                    std::vector<Network::Frame> frames;
+                    for (LimitedMember& member : members)
+                        member.peer->Poll(frames);
+                };
+                EXPECT_TRUE(PumpUntil(pumpFlood, [&] { return flood.size() == floodSize && countWaiting() == 0; },
+                                      30000))
+                    << flood.size() << " strangers of " << floodSize << ", " << countWaiting() << " waiting";
+                for (size_t i = 0; i < flood.size(); ++i)
+                {
+                    const int32_t answer = flood[i]->GetAnswer();
+                    EXPECT_TRUE(answer == 0 || answer == test.refusal) << "stranger " << i << ": " << answer;
+                }
+
+                RawPeer joiner(host);
+                const int32_t answer = AnswerTo(joiner, LimitedHostPassword);
+                if (test.refusal == Marrowgate::JoinSessionFull)
+                    EXPECT_EQ(answer, Marrowgate::JoinSessionFull);
+                else
+                    EXPECT_GT(answer, 0);
+                for (size_t i = 0; i < members.size(); ++i)
+                    EXPECT_TRUE(members[i].IsServed("after the flood")) << "member " << i;
+                ExpectStoppedCleanly(run);
+            }
         }
     }
 }

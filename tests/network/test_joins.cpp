@@ -1,6 +1,7 @@
 // Joiners that come in bursts, beside connections that never say a word:
 // every joiner up to the session's maximum is answered, and the game hears
-// of a player joining only when the player is there to be answered.
+// of a player joining only when the player is there to be answered. A
+// refused joiner is answered, then its connection is closed.
 
 #include "host_fixture.h"
 
@@ -115,5 +116,81 @@ namespace
         std::vector<Network::Frame> lateFrames;
         ASSERT_TRUE(FramesUntil(late, lateFrames, Marrowgate::WireJoinAnswer));
         EXPECT_EQ(JoinAnswerOf(lateFrames), Marrowgate::JoinSessionFull);
+    }
+
+    TEST_F(JoinTest, RefusedJoinersAreAnsweredThenClosedSoThatTheyNeverPileUp)
+    {
+        struct Case
+        {
+            const char* what;
+            int32_t maxPlayers;  // 2: the host and the member fill the session
+            const char* password;
+            const char* followedBy;  // the password of a second request sent with the first, or null
+            int32_t answer;
+        };
+        const Case cases[] = {
+            {"a wrong password", 8, "wrong", nullptr, Marrowgate::JoinWrongPassword},
+            {"a full session", 2, "pw", nullptr, Marrowgate::JoinSessionFull},
+            {"a wrong password, then at once the right one", 8, "wrong", "pw", Marrowgate::JoinWrongPassword},
+        };
+        constexpr size_t StrangerCount = 24;
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.what);
+            net.Shutdown();
+            heardByGame.clear();
+            StartHost(test.maxPlayers, "pw");
+            RawPeer member(host);
+            const uint32_t memberId = Join(member, "member", "pw");
+            ASSERT_GT(memberId, 0u);
+
+            Network::Frame requests;
+            for (const char* password : {test.password, test.followedBy})
+            {
+                if (password == nullptr)
+                    continue;
+                const Network::Frame frame = JoinRequestFrame("stranger", password);
+                requests.insert(requests.end(), frame.begin(), frame.end());
+            }
+            // Every stranger's request waits for the host's frame, so that
+            // all of them are held at once.
+            std::vector<std::unique_ptr<RawPeer>> strangers;
+            for (size_t i = 0; i < StrangerCount; ++i)
+            {
+                strangers.push_back(std::make_unique<RawPeer>(host));
+                ASSERT_TRUE(strangers.back()->SendBytes(requests.data(), requests.size()));
+                ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
+                    return Session().GetQueuedBytes(MarrowNet::ServerListenerKey, strangers.back()->GetAddress()) >
+                           sizeof(Network::NetworkEvent);
+                }));
+            }
+            ASSERT_EQ(Session().GetConnectionCount(MarrowNet::ServerListenerKey), StrangerCount + 1);
+
+            // Each is answered once, then closed by the host; the member
+            // alone stays, and is still served.
+            std::vector<std::vector<Network::Frame>> frames(StrangerCount);
+            std::vector<bool> open(StrangerCount, true);
+            const auto frameAndRead = [&] {
+                Frame();
+                for (size_t i = 0; i < StrangerCount; ++i)
+                    open[i] = open[i] && strangers[i]->Poll(frames[i]);
+            };
+            ASSERT_TRUE(PumpUntil(frameAndRead, [&] {
+                return std::ranges::count(open, true) == 0 &&
+                       Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 1;
+            }));
+            for (size_t i = 0; i < StrangerCount; ++i)
+            {
+                EXPECT_EQ(JoinAnswerOf(frames[i]), test.answer) << "stranger " << i;
+                EXPECT_EQ(std::ranges::count_if(frames[i], [](const Network::Frame& frame) {
+                              return KindOf(frame) == Marrowgate::WireJoinAnswer;
+                          }),
+                          1)
+                    << "stranger " << i;
+            }
+            EXPECT_EQ(CountHeard(Marrowgate::NetPlayerJoined, "stranger"), 0u);
+            EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), 2u);
+            EXPECT_TRUE(RoundTrip(member, memberId, Marrowgate::AllPlayersGroupId, "still served"));
+        }
     }
 }
