@@ -19,9 +19,9 @@ namespace GUI
         WriteNRectangle(file, visibleClientRectangle);
         RecordIO::WriteControls(file, children);
         RecordIO::WriteControls(file, pendingRemovals);
-        file.WriteObject(parent);
-        file.WriteObject(lastAddedChild);
-        file.WriteObject(activeChild);
+        file.WriteObject(RecordIO::HeldControl(file, parent));
+        file.WriteObject(RecordIO::HeldControl(file, lastAddedChild));
+        file.WriteObject(RecordIO::HeldControl(file, activeChild));
         Core::WriteString(file, name);
         file.WriteObject(cursor.Get());
         Math::WriteColor(file, modulationColor);

@@ -2,7 +2,10 @@
 // seven control pointers, the cursor switches, the z counter, the painter's
 // and the cursor manager's records and the mouse position. Object references
 // follow the object stream's identity rule, so after loading every list
-// refers to the same objects.
+// refers to the same objects. The record holds the controls the root's lists
+// hold; a control the program keeps outside the root, which the attached
+// list and the plain pointers may name, is not part of it (written as none,
+// or left out of the attached list).
 
 #include "Gui_HUD.h"
 
@@ -15,10 +18,16 @@ namespace GUI
 {
     namespace
     {
-        void WritePointers(Core::File& file, const std::vector<Control*>& list)
+        void WriteHeldPointers(RecordIO::Writer& file, const std::vector<Control*>& list)
         {
-            file.WriteValue(static_cast<uint32_t>(list.size()));
+            std::vector<Control*> held;
             for (Control* control : list)
+            {
+                if (file.Holds(control))
+                    held.push_back(control);
+            }
+            file.WriteValue(static_cast<uint32_t>(held.size()));
+            for (Control* control : held)
                 file.WriteObject(control);
         }
 
@@ -39,16 +48,17 @@ namespace GUI
         }
     }
 
-    void HUD::Save(Core::File& file)
+    void HUD::Save(Core::File& target)
     {
+        RecordIO::Writer file(target, HUDRecordCheck::Reachable({&controls, &destroyedControls, &destroyQueue}));
         RecordIO::WriteControls(file, controls);
         RecordIO::WriteControls(file, destroyedControls);
-        WritePointers(file, attachedControls);
+        WriteHeldPointers(file, attachedControls);
         RecordIO::WriteControls(file, destroyQueue);
         file.WriteObject(defaultCursor.Get());
         for (Control* pointer : {activeControl, selectedControl, focusedControl, capturedControl, hoveredControl,
                                  frontControl, modalForm})
-            file.WriteObject(pointer);
+            file.WriteObject(RecordIO::HeldControl(file, pointer));
         RecordIO::WriteFlags(file, {showCursor, systemCursorShown});
         file.WriteValue(zOrderCounter);
         graphics->Save(file);

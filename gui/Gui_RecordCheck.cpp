@@ -24,13 +24,19 @@ namespace GUI
 
     std::unordered_set<const Control*> HUDRecordCheck::Reachable(const LoadedRecord& record)
     {
+        return Reachable({&record.controls, &record.destroyedControls, &record.destroyQueue});
+    }
+
+    std::unordered_set<const Control*> HUDRecordCheck::Reachable(
+        std::initializer_list<const Control::ControlList*> lists)
+    {
         Set reached;
         std::vector<const Control*> pending;
         auto visit = [&](const Control* control) {
             if (control != nullptr && reached.insert(control).second)
                 pending.push_back(control);
         };
-        for (const Control::ControlList* list : {&record.controls, &record.destroyedControls, &record.destroyQueue})
+        for (const Control::ControlList* list : lists)
         {
             for (const Core::SmartPtr<Control>& control : *list)
                 visit(control.Get());

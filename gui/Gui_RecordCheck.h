@@ -11,6 +11,7 @@
 
 #include "Gui_Control.h"
 
+#include <initializer_list>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +43,9 @@ namespace GUI
         // Every control the record's lists hold, directly or through the
         // counted references of the controls.
         static std::unordered_set<const Control*> Reachable(const LoadedRecord& record);
+        // The same for the lists of a root: controls, destroyed controls and
+        // the destroy queue.
+        static std::unordered_set<const Control*> Reachable(std::initializer_list<const Control::ControlList*> lists);
 
     private:
         static bool CheckControl(const Control& control, const std::unordered_set<const Control*>& reachable);

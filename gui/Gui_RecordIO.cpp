@@ -69,6 +69,19 @@ namespace GUI
             return object != nullptr && IsRecordClass(object->GetClassName()) ? object : nullptr;
         }
 
+        bool Writer::Read(void* data, std::size_t size)
+        {
+            (void)data;
+            (void)size;
+            return false;
+        }
+
+        Control* HeldControl(Core::File& file, Control* control)
+        {
+            const auto* writer = dynamic_cast<const Writer*>(&file);
+            return writer == nullptr || writer->Holds(control) ? control : nullptr;
+        }
+
         bool Reader::Write(const void* data, std::size_t size)
         {
             (void)data;

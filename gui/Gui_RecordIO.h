@@ -1,15 +1,18 @@
 #pragma once
 
-// Pieces of the GUI's records: lists of controls, flag bytes, and the reader
-// through which the GUI record of a saved game is read. That reader creates
-// only the GUI's own classes, whatever class names the bytes carry, and
-// holds every object it creates until the record has been checked.
+// Pieces of the GUI's records: lists of controls, flag bytes, and the writer
+// and reader through which the GUI record of a saved game goes. The writer
+// knows which controls the record holds; the reader creates only the GUI's
+// own classes, whatever class names the bytes carry, and holds every object
+// it creates until the record has been checked.
 
 #include "Core_File.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace GUI
@@ -35,6 +38,35 @@ namespace GUI
         // The user data a control's record keeps: objects of the GUI's own
         // classes; anything else is written as none.
         Core::Object* SavableUserData(Core::Object* object);
+
+        // A stream that writes into another stream with its own object table,
+        // for a record that holds the given controls. The program may hold
+        // controls of its own outside the GUI root (a form it never added, a
+        // control taken off its form) that plain pointers of the root and of
+        // the controls still name; the record cannot hold them, so those
+        // pointers are written as none (HeldControl).
+        class Writer : public Core::File
+        {
+        public:
+            Writer(Core::File& target, std::unordered_set<const Control*> held)
+                : target(target), held(std::move(held))
+            {
+            }
+
+            bool Write(const void* data, std::size_t size) override { return target.Write(data, size); }
+            bool Read(void* data, std::size_t size) override;
+            uint64_t GetRemaining() override { return 0; }
+
+            bool Holds(const Control* control) const { return held.count(control) != 0; }
+
+        private:
+            Core::File& target;
+            std::unordered_set<const Control*> held;
+        };
+
+        // What a plain pointer to control is written as: the control, unless
+        // file is a Writer whose record does not hold it (then none).
+        Control* HeldControl(Core::File& file, Control* control);
 
         // A stream over another stream's bytes with its own object table.
         class Reader : public Core::File

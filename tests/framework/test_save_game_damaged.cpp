@@ -8,6 +8,8 @@
 #include "LivelyScene.h"
 
 #include "Collision_CollisionEngine.h"
+#include "Collision_DynamicObject.h"
+#include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Gui_HUD.h"
 #include "Marrowgate_Circle.h"
@@ -16,7 +18,9 @@
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -216,5 +220,144 @@ namespace
                 EXPECT_EQ(GameFingerprint(game), before) << c.iterations;
             game.Step();
         }
+    }
+
+    // An object that names another object's rigid body as its own (the
+    // field is the object's own to set).
+    class BodyNamer : public GameObject
+    {
+    public:
+        void NameBodyOf(const GameObject* other) { physicsId = other != nullptr ? other->GetPhysicsId() : 0; }
+    };
+
+    // A kind of object whose record names one more object of the saved
+    // game, which a loaded holder holds. (The running one only names it: the
+    // game's own physics engine is not counted.)
+    class ObjectHolder : public GameObject
+    {
+    public:
+        static Core::Object* Create() { return new ObjectHolder(); }
+        const char* GetClassName() const override { return "GameTest::ObjectHolder"; }
+        void Save(Core::File& file) override
+        {
+            GameObject::Save(file);
+            file.WriteObject(named);
+        }
+        void Load(Core::File& file) override
+        {
+            GameObject::Load(file);
+            Core::ReadSmartPointer(file, held);
+        }
+
+        Core::Object* named = nullptr;
+        Core::SmartPtr<Core::Object> held;
+    };
+
+    const Core::ClassRegistrar objectHolderRegistrar("GameTest::ObjectHolder", &ObjectHolder::Create);
+
+    uint32_t HighestObjectId(const Marrowgate::Level& level)
+    {
+        uint32_t highest = 0;
+        Marrowgate::Layer::ObjectList list;
+        for (uint32_t l = 0; l < level.GetLayersCount(); ++l)
+        {
+            for (bool pending : {false, true})
+            {
+                if (pending)
+                    level.GetLayer(l)->ListPendingAdditions(list);
+                else
+                    level.GetLayer(l)->ListGameObjects(list);
+                for (const GameObject* object : list)
+                    highest = std::max(highest, object->GetID());
+            }
+        }
+        return highest;
+    }
+
+    // The damage scene with a body namer and an object holder beside it,
+    // both harmless until a case arms them.
+    struct LoadCheckScene
+    {
+        TestGame& game;
+        BodyNamer* namer;
+        ObjectHolder* holder;
+    };
+
+    struct LoadCheckCase
+    {
+        const char* name;
+        // Puts the game into the state the save carries (on), and back.
+        std::function<void(LoadCheckScene&, bool on)> arm;
+        bool loads;
+    };
+
+    // Saves the running game would never write, each made by the engine's
+    // own writer from a game put for a moment into a state the load must
+    // refuse (or, beside it, one it must take). Every save also carries a
+    // maximum interpolation value other than the running one: a loaded
+    // game takes the file's, a refused one leaves the running game's.
+    TEST_F(DamagedSaveTest, TheLoadCheckRefusesWhatNoSoundGameHolds)
+    {
+        const int32_t interpolationBefore = Collision2D::DynamicObject::GetMaximumInterpolationValue();
+        constexpr int32_t runningInterpolation = 20;
+        constexpr int32_t savedInterpolation = 37;
+        const LoadCheckCase cases[] = {
+            {"the id counter at the highest object id",
+             [](LoadCheckScene& scene, bool on) {
+                 if (on)
+                     GameObject::SetIdCounter(HighestObjectId(*scene.game.GetCurrentLevel()));
+             },
+             false},
+            {"the id counter one above the highest object id",
+             [](LoadCheckScene& scene, bool on) {
+                 if (on)
+                     GameObject::SetIdCounter(HighestObjectId(*scene.game.GetCurrentLevel()) + 1);
+             },
+             true},
+            {"two objects naming one rigid body",
+             [](LoadCheckScene& scene, bool on) { scene.namer->NameBodyOf(on ? Find(scene.game, "hero") : nullptr); },
+             false},
+            {"another object holding the physics engine",
+             [](LoadCheckScene& scene, bool on) {
+                 scene.holder->named = on ? scene.game.GetPhysicsEngine() : nullptr;
+             },
+             false},
+            {"another object holding a camera of the level",
+             [](LoadCheckScene& scene, bool on) { scene.holder->named = on ? Find(scene.game, "side") : nullptr; },
+             true},
+        };
+        for (const LoadCheckCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            TestFactory factory;
+            TestGame game(&factory);
+            BuildDamageScene(game);
+            LoadCheckScene scene{game, new BodyNamer(), new ObjectHolder()};
+            game.GetCurrentLevel()->GetLayer(0)->AddGameObject(scene.namer);
+            game.GetCurrentLevel()->GetLayer(0)->AddGameObject(scene.holder);
+            game.Step();
+
+            const uint32_t idCounter = GameObject::GetIdCounter();
+            Collision2D::DynamicObject::SetMaximumInterpolationValue(savedInterpolation);
+            c.arm(scene, true);
+            const std::vector<uint8_t> bytes = SavedBytes(game);
+            c.arm(scene, false);
+            GameObject::SetIdCounter(idCounter);
+            Collision2D::DynamicObject::SetMaximumInterpolationValue(runningInterpolation);
+
+            const std::string before = GameFingerprint(game);
+            EXPECT_EQ(LoadSavedBytes(game, bytes), c.loads);
+            if (c.loads)
+            {
+                EXPECT_EQ(Collision2D::DynamicObject::GetMaximumInterpolationValue(), savedInterpolation);
+            }
+            else
+            {
+                EXPECT_EQ(GameFingerprint(game), before);
+                EXPECT_EQ(Collision2D::DynamicObject::GetMaximumInterpolationValue(), runningInterpolation);
+            }
+            game.Step();
+        }
+        Collision2D::DynamicObject::SetMaximumInterpolationValue(interpolationBefore);
     }
 }

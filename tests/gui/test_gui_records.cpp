@@ -42,6 +42,25 @@ namespace
             return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
         }
 
+        // The record of a root with no controls whose focus names focus,
+        // whether the record holds it or not.
+        std::vector<uint8_t> RecordFocusing(GUI::Control* focus)
+        {
+            Core::MemoryFile file;
+            for (int list = 0; list < 4; ++list)
+                file.WriteValue(uint32_t{0});
+            file.WriteObject(hud->GetDefaultCursor());
+            GUI::Control* pointers[7] = {nullptr, nullptr, focus};  // active, selected, focused, ...
+            for (GUI::Control* pointer : pointers)
+                file.WriteObject(pointer);
+            file.WriteValue(uint16_t{1});  // the cursor shown, the system's hidden
+            file.WriteValue(0.0f);
+            hud->GetGraphics().Save(file);
+            hud->GetCursorManager()->Save(file);
+            Math::WriteVector2D(file, Math::Vector2D(10, 10));
+            return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+        }
+
         bool LoadRecord(const std::vector<uint8_t>& bytes)
         {
             hud->Clear();
@@ -241,11 +260,17 @@ namespace
         rogue->PointParentAt(form);
         EXPECT_FALSE(LoadRecord(wrongParent));
 
+        // A control the program holds outside the root may have the focus:
+        // the root's record leaves it out, and loads.
         BuildScene();
         Core::SmartPtr<GUI::Control> loose(new GUI::Button());
         hud->SetFocusedControl(loose.Get());
-        const std::vector<uint8_t> looseFocus = SaveRecord();
-        EXPECT_FALSE(LoadRecord(looseFocus));
+        EXPECT_TRUE(LoadRecord(SaveRecord()));
+        EXPECT_EQ(hud->GetFocusedControl(), nullptr);
+
+        // A record whose focus names a control its lists do not hold.
+        EXPECT_TRUE(LoadRecord(RecordFocusing(nullptr)));
+        EXPECT_FALSE(LoadRecord(RecordFocusing(loose.Get())));
         EXPECT_EQ(hud->GetFocusedControl(), nullptr);
     }
 }

@@ -1,0 +1,248 @@
+// Saved games of scenes that each hold one kind of object where a running
+// game allows it but a level seldom has it: a GUI form or control the
+// program holds outside the GUI root, a control without a parent, an object
+// that left its layer but is still held, a camera no viewport draws
+// through, a sound that is not playing, a joint between bodies whose
+// objects have left. Every save the engine writes loads: each scene is
+// saved to a file, the program lets go of what it held, the file is loaded
+// and run, and the loaded game is the saved one (saved again, it writes the
+// same bytes).
+
+#include "game_test_fixture.h"
+
+#include "Core_File.h"
+#include "Gui_Button.h"
+#include "Gui_Form.h"
+#include "Gui_HUD.h"
+#include "Marrowgate_Sound.h"
+#include "Physics_JointNail.h"
+#include "Physics_MassProperties.h"
+#include "Physics_PhysicsEngine.h"
+
+#include <cstring>
+#include <functional>
+
+namespace
+{
+    using namespace GameTest;
+    using Marrowgate::GameObject;
+
+    // What the program holds besides the game while it is saved.
+    using HeldObjects = std::vector<Core::SmartPtr<Core::Object>>;
+
+    struct UnusualPlace
+    {
+        const char* scene;
+        std::function<void(TestGame&, HeldObjects&)> arrange;
+    };
+
+    GameObject* AddBodyObject(TestGame& game, const char* name, float x)
+    {
+        auto* object = new GameObject();
+        object->SetName(name);
+        object->SetPosition(x, 0.0f);
+        game.GetCurrentLevel()->GetLayer(1)->AddGameObject(object);
+        object->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0.0f, 0.0f)), 0);
+        return object;
+    }
+
+    GUI::Form* HeldForm(HeldObjects& held, const char* name)
+    {
+        auto* form = new GUI::Form();
+        form->SetName(name);
+        held.emplace_back(form);
+        return form;
+    }
+
+    GUI::Form* FormInTheRoot(TestGame& game, const char* name)
+    {
+        auto* form = new GUI::Form();
+        form->SetName(name);
+        game.GetHUD()->AddForm(form);
+        return form;
+    }
+
+    // Sounds are saved by file name and read from the game's sound folder.
+    std::filesystem::path QuietWavePath()
+    {
+        return std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Resources" /
+               "Sounds" / (UniqueName("quiet") + ".wav");
+    }
+
+    // A second of silence, 8-bit mono at 8 kHz.
+    Core::String WriteQuietWave()
+    {
+        const std::filesystem::path path = QuietWavePath();
+        std::vector<char> bytes(44 + 8000, '\x80');
+        auto put = [&bytes](std::size_t at, uint32_t value, std::size_t size) {
+            std::memcpy(&bytes[at], &value, size);
+        };
+        std::memcpy(&bytes[0], "RIFF", 4);
+        put(4, static_cast<uint32_t>(bytes.size() - 8), 4);
+        std::memcpy(&bytes[8], "WAVEfmt ", 8);
+        put(16, 16, 4);
+        put(20, 1, 2);  // PCM
+        put(22, 1, 2);  // mono
+        put(24, 8000, 4);
+        put(28, 8000, 4);
+        put(32, 1, 2);
+        put(34, 8, 2);
+        std::memcpy(&bytes[36], "data", 4);
+        put(40, 8000, 4);
+        std::filesystem::create_directories(path.parent_path());
+        WriteBytes(path, bytes);
+        return Marrowgate::Game::GetDirectory() + "\\Resources\\Sounds\\" + path.filename().c_str();
+    }
+
+    std::vector<UnusualPlace> UnusualPlaces()
+    {
+        return {
+            {"a form held outside the GUI root", [](TestGame&, HeldObjects& held) { HeldForm(held, "outside"); }},
+            {"a form outside the GUI root made the active one",
+             [](TestGame& game, HeldObjects& held) {
+                 FormInTheRoot(game, "inside");
+                 game.Step();
+                 HeldForm(held, "outside")->Activate();
+             }},
+            {"a button on a form outside the GUI root",
+             [](TestGame&, HeldObjects& held) {
+                 auto* button = new GUI::Button();
+                 button->SetName("button");
+                 HeldForm(held, "outside")->AddControl(button);
+                 button->Select();
+             }},
+            {"a control without a parent holding the focus",
+             [](TestGame& game, HeldObjects& held) {
+                 FormInTheRoot(game, "inside");
+                 auto* control = new GUI::Control(Math::Vector2D(0.0f, 0.0f), Math::Vector2D(20.0f, 20.0f));
+                 held.emplace_back(control);
+                 control->SetFocus();
+             }},
+            {"a button taken off its form but still held",
+             [](TestGame& game, HeldObjects& held) {
+                 GUI::Form* form = FormInTheRoot(game, "inside");
+                 auto* button = new GUI::Button();
+                 button->SetName("button");
+                 held.emplace_back(button);
+                 form->AddControl(button);
+                 button->Select();
+                 button->Destroy();
+                 game.Step();
+                 game.Step();
+             }},
+            {"a form whose user data is a button of a form outside the GUI root",
+             [](TestGame& game, HeldObjects& held) {
+                 auto* button = new GUI::Button();
+                 HeldForm(held, "outside")->AddControl(button);
+                 FormInTheRoot(game, "inside")->SetUserData(button);
+             }},
+            {"an object with a body removed from its layer but still held",
+             [](TestGame& game, HeldObjects& held) {
+                 GameObject* object = AddBodyObject(game, "leaving", 0.0f);
+                 held.emplace_back(object);
+                 game.Step();
+                 game.GetCurrentLevel()->GetLayer(1)->RemoveGameObject(object);
+                 game.Step();
+             }},
+            {"the listening camera removed from its layer but still held",
+             [](TestGame& game, HeldObjects& held) {
+                 auto* camera = new Marrowgate::Camera(50.0f);
+                 camera->SetName("listener");
+                 game.GetCurrentLevel()->GetLayer(0)->AddGameObject(camera);
+                 held.emplace_back(camera);
+                 game.Step();
+                 camera->MakeActiveListener();
+                 game.GetCurrentLevel()->GetLayer(0)->RemoveGameObject(camera);
+                 game.Step();
+             }},
+            {"a camera in no viewport, the sound listener",
+             [](TestGame& game, HeldObjects&) {
+                 auto* camera = new Marrowgate::Camera(50.0f);
+                 camera->SetName("listener");
+                 game.GetCurrentLevel()->GetLayer(0)->AddGameObject(camera);
+                 game.Step();
+                 camera->MakeActiveListener();
+             }},
+            {"a sound that is not playing",
+             [](TestGame& game, HeldObjects&) {
+                 auto* sound = new Marrowgate::Sound(WriteQuietWave(), 1, 1.0f, false, 0.0f, true);
+                 sound->SetName("quiet");
+                 game.GetCurrentLevel()->GetLayer(0)->AddGameObject(sound);
+                 game.Step();
+             }},
+            {"a joint between bodies whose objects left the level",
+             [](TestGame& game, HeldObjects&) {
+                 GameObject* a = AddBodyObject(game, "a", 0.0f);
+                 GameObject* b = AddBodyObject(game, "b", 10.0f);
+                 game.Step();
+                 game.GetPhysicsEngine()->AddJoint(a->GetPhysicsId() - 1, b->GetPhysicsId() - 1,
+                                                   new Physics2D::JointNail(Math::Point2D(5.0f, 0.0f),
+                                                                            Math::Vector2D(1.0f, 0.0f), 0.5f, 0.1f,
+                                                                            2.0f, 0.2f));
+                 game.Step();
+                 game.GetCurrentLevel()->GetLayer(1)->RemoveGameObject(a);
+                 game.GetCurrentLevel()->GetLayer(1)->RemoveGameObject(b);
+                 game.Step();
+             }},
+        };
+    }
+
+    std::vector<uint8_t> SaveInMemory(TestGame& game)
+    {
+        Core::MemoryFile file;
+        game.Save(file);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    }
+
+    // Saves the scene to a file, lets go of what the program held, loads the
+    // file and runs it; then loads it again and saves it at once, which must
+    // give the file's bytes back.
+    void SaveLoadAndCompare(const UnusualPlace& place, const std::string& saveName)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        game.Step();
+        HeldObjects held;
+        place.arrange(game, held);
+        game.SaveGame(saveName.c_str());
+        game.Step();
+        const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
+        const std::vector<uint8_t> saved(file.begin(), file.end());
+        ASSERT_FALSE(saved.empty());
+        held.clear();
+
+        Marrowgate::Level* running = game.GetCurrentLevel();
+        game.LoadGame(saveName.c_str());
+        game.Step();
+        ASSERT_NE(game.GetCurrentLevel(), running) << "the save was refused";
+        for (int frame = 0; frame < 3; ++frame)
+            game.Step();
+
+        Core::MemoryFile reread(saved.data(), saved.size());
+        game.Load(reread);
+        ASSERT_FALSE(reread.HasReadError());
+        EXPECT_TRUE(SaveInMemory(game) == saved);
+    }
+
+    class UnusualPlacesTest : public GameFixture
+    {
+    protected:
+        void TearDown() override
+        {
+            std::filesystem::remove(SavesFolder() / saveName);
+            std::filesystem::remove(QuietWavePath());
+        }
+
+        std::string saveName = UniqueName("unusual");
+    };
+
+    TEST_F(UnusualPlacesTest, EachSceneSavedLoadsAsItWasSaved)
+    {
+        for (const UnusualPlace& place : UnusualPlaces())
+        {
+            SCOPED_TRACE(place.scene);
+            SaveLoadAndCompare(place, saveName);
+        }
+    }
+}
