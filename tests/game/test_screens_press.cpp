@@ -128,15 +128,17 @@ namespace
         return [&set] { return std::make_unique<PlayTest::Session>(PauseSetFactoryForPress(set), 0); };
     }
 
-    // The level anew, the run's flags cleared, windowed; options opens the
-    // panel of the menu or of the pause.
+    // The level (built again when the last press left it), its panels
+    // closed, windowed; then paused, and the options panel of the menu or of
+    // the pause opened, as asked.
     std::function<void(PlayTest::Session&)> Fresh(uint32_t level, bool pause, bool options)
     {
         return [=](PlayTest::Session& play) {
             MyGame& game = play.Game();
             if (game.IsFullScreen())
                 game.ToggleFullScreen(false);
-            play.GoToLevel(level);
+            if (play.LevelIndex() != level)
+                play.GoToLevel(level);
             game.ClosePanels();
             game.gold = 100;
             play.Step(2);
@@ -237,7 +239,11 @@ TEST_F(ScreensPress, AClickActsOnTheButtonThePointerMovedOnto)
                     continue;
                 SCOPED_TRACE(panel.name + ": resting on " + rest.name + ", clicking " + pressed.name);
                 if (session == nullptr || session->HasQuit())
+                {
+                    // One game at a time: the old one ends before the next starts.
+                    session.reset();
                     session = panel.start();
+                }
                 PlayTest::Session& play = *session;
                 panel.putUp(play);
                 Marrowgate::Sprite& restButton = ButtonOf(play, rest.name);
