@@ -1,5 +1,7 @@
 #include "PrivateDisplay.h"
 
+#include "ChildProcess.h"
+
 // Before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -17,7 +19,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace TestSupport
@@ -25,6 +26,8 @@ namespace TestSupport
     namespace
     {
         constexpr int StartTimeoutMs = 10000;
+        // Past it, a server that does not end when asked is killed.
+        constexpr int StopTimeoutMs = 10000;
 
         Display* AsDisplay(void* connection)
         {
@@ -150,7 +153,7 @@ namespace TestSupport
         if (server > 0)
         {
             kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
+            WaitForChild(server, StopTimeoutMs);
         }
     }
 
