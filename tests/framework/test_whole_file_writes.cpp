@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"
 #include "Core_File.h"
+#include "PAL_FileReplacement.h"
 #include "Renderer_LevelsFile.h"
 #include "Renderer_PictureLevels.h"
 #include "Renderer_Surface.h"
@@ -20,7 +21,9 @@
 #include <memory>
 #include <optional>
 #include <sched.h>
+#include <set>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -271,15 +274,33 @@ namespace
         writer.write(scene, version);
     }
 
-    std::string LeftBeside(const fs::path& target)
+    std::set<std::string> TemporariesBeside(const fs::path& target)
     {
-        std::string left;
-        const std::string prefix = target.filename().string() + ".";
+        std::set<std::string> names;
         for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path()))
         {
             const std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) == 0)
+            if (PAL::IsTemporaryFileName(name.c_str()))
+                names.insert(name);
+        }
+        return names;
+    }
+
+    // Temporaries that appeared in the target's folder since `before` and
+    // that no writer holds (the lock of a live writer, in a test running
+    // beside this one, cannot be taken).
+    std::string LeftBeside(const fs::path& target, const std::set<std::string>& before)
+    {
+        std::string left;
+        for (const std::string& name : TemporariesBeside(target))
+        {
+            if (before.count(name) != 0)
+                continue;
+            const int file = open((target.parent_path() / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0)
                 left.append(1, ' ').append(name);
+            if (file >= 0)
+                close(file);
         }
         return left;
     }
@@ -308,6 +329,7 @@ namespace
         if (writer.prepare != nullptr)
             writer.prepare(scene, 1);
 
+        const std::set<std::string> temporariesBefore = TemporariesBeside(target);
         std::optional<bool> answer;
         {
             FaultInPlace inPlace(fault, newSize, SavesFolder() / ("filler-" + stem));
@@ -324,7 +346,7 @@ namespace
         if (fault != Fault::None && now != old)
             wrong += " the old file of " + std::to_string(old.size()) + " bytes became " +
                      std::to_string(now.size()) + " bytes;";
-        if (const std::string left = LeftBeside(target); !left.empty())
+        if (const std::string left = LeftBeside(target, temporariesBefore); !left.empty())
             wrong += " left beside it:" + left + ";";
         if (!boxes.GetRequests().empty())
             wrong += " a message was shown;";
