@@ -100,7 +100,9 @@ function(marrow_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name}_tests ${sources})
+  # Every program can run its tests again in fresh children and wait for any
+  # child with a time limit (tests/support/ChildProcess.h).
+  add_executable(${name}_tests ${sources} ${CMAKE_SOURCE_DIR}/tests/support/ChildProcess.cpp)
   marrow_link(${name}_tests ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

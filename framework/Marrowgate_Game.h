@@ -163,7 +163,9 @@ namespace Marrowgate
         void SaveGame(const Core::String& name);
         void LoadGame(const Core::String& name);
         FileRequest GetFileRequest() const { return fileRequest; }
-        // Names in "\Saves": every file; the saved games; the replays.
+        // Names in "\Saves": every file but the temporaries of saves being
+        // written (or of writers that were killed); the saved games; the
+        // replays.
         void ListSaveFiles(std::vector<Core::String>& names) const;
         void GetSavedGames(std::vector<Core::String>& names) const;
         void GetReplayFiles(std::vector<Core::String>& names) const;

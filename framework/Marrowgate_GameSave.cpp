@@ -10,6 +10,7 @@
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_SavedGameCheck.h"
+#include "PAL_FileReplacement.h"
 #include "PAL_FileSystem.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
@@ -91,7 +92,10 @@ namespace Marrowgate
         for (const Core::String& entry : entries)
         {
             const Core::String path = folder + "\\" + entry;
-            if (entry == "." || entry == ".." || PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
+            // A temporary is a save still being written, or the remains of
+            // one whose writer was killed.
+            if (entry == "." || entry == ".." || PAL::IsTemporaryFileName(entry.c_str()) ||
+                PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
                 continue;
             names.push_back(entry);
         }
