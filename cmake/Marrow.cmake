@@ -83,21 +83,26 @@ function(marrow_module_closure out)
   set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
-# marrow_tests(NAME [SERIAL] [LABEL label FILTER gtest-filter [TIMEOUT s]]
-# deps...): one GoogleTest executable NAME_tests of every .cpp in the calling
-# folder, each test registered with CTest. Tests run in the binary folder,
-# beside the generated resource tree. SERIAL keeps other tests from running
-# beside these (for tests that listen to a real-time device). LABEL gives the
-# CTest label to the tests that FILTER selects, and to no others; TIMEOUT
-# gives those tests a time limit of their own in place of the usual 600 s
-# and starts them before the others.
+# marrow_tests(NAME [SERIAL] [RESOURCES] [LABEL label FILTER gtest-filter
+# [TIMEOUT s]] deps...): one GoogleTest executable NAME_tests of every .cpp in
+# the calling folder, each test registered with CTest and labelled NAME, so
+# that `ctest -L NAME` runs the program's tests and no others. Tests run in the
+# binary folder, beside the generated resource tree; RESOURCES makes the
+# program wait for that tree (for programs whose tests read it), and a
+# program without it builds no more than it links. SERIAL keeps other tests
+# from running beside these (for tests that listen to a real-time device).
+# LABEL gives a second CTest label to the tests that FILTER selects, and to
+# no others; TIMEOUT gives those tests a time limit of their own in place of
+# the usual 600 s and starts them before the others.
 function(marrow_tests name)
-  cmake_parse_arguments(ARG "SERIAL" "LABEL;FILTER;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;RESOURCES" "LABEL;FILTER;TIMEOUT" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name}_tests ${sources})
+  # Every program can run its tests again in fresh children and wait for any
+  # child with a time limit (tests/support/ChildProcess.h).
+  add_executable(${name}_tests ${sources} ${CMAKE_SOURCE_DIR}/tests/support/ChildProcess.cpp)
   marrow_link(${name}_tests ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
@@ -134,15 +139,17 @@ function(marrow_tests name)
     target_link_options(${name}_tests PRIVATE
       -Wl,--export-dynamic-symbol=__tsan_on_report -Wl,--export-dynamic-symbol=__tsan_on_finalize)
   endif()
-  # g++ 12 at -O3 reports overlapping copies and uninitialised reads inside
-  # inlined std::string code that cannot happen (its bugs 105329, 105545,
-  # 105651); test code builds strings freely, so only there are these
-  # silenced in optimised builds. The engine and the game keep them.
+  # g++ 12 optimising reports overlapping copies, uninitialised reads and
+  # copies out of bounds inside inlined std::string code that cannot happen
+  # (its bugs 105329, 105545, 105651; the bounds at -O2, in the desk tree);
+  # test code builds strings freely, so only there are these silenced in
+  # optimised builds. The engine and the game keep them.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set(false_warnings -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread)
-    target_compile_options(${name}_tests PRIVATE $<$<CONFIG:Release>:${false_warnings}>)
+    set(false_warnings -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread
+                       -Wno-array-bounds)
+    target_compile_options(${name}_tests PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:${false_warnings}>)
   endif()
-  if(TARGET marrow_resources)
+  if(ARG_RESOURCES AND TARGET marrow_resources)
     add_dependencies(${name}_tests marrow_resources)
   endif()
   set(serial FALSE)
@@ -162,12 +169,27 @@ function(marrow_tests name)
       set(filtered TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial} COST 1000)
     endif()
     gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "${ARG_FILTER}"
-      PROPERTIES ${filtered} LABELS ${ARG_LABEL})
+      TEST_LIST ${name}_labelled_tests PROPERTIES ${filtered})
     gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "-${ARG_FILTER}"
-      PROPERTIES ${properties})
+      TEST_LIST ${name}_tests_found PROPERTIES ${properties})
+    marrow_label_tests(labels ${name}_labelled_tests ${name} ${ARG_LABEL})
   else()
-    gtest_discover_tests(${name}_tests ${discovery} PROPERTIES ${properties})
+    gtest_discover_tests(${name}_tests ${discovery} TEST_LIST ${name}_tests_found PROPERTIES ${properties})
   endif()
+  # Every test of the program carries its name as a label, whichever file
+  # defines it (`ctest -L NAME`).
+  marrow_label_tests(module_labels ${name}_tests_found ${name})
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_test_labels.cmake)
+  file(WRITE ${label_script} "${module_labels}${labels}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
+endfunction()
+
+# marrow_label_tests(OUT LIST labels...): the lines of a CTest script that
+# give the labels to the tests of a discovery list (gtest_discover_tests'
+# TEST_LIST). The tests are known only once CTest has had the program list
+# them, so the script is read after the discovery's own.
+function(marrow_label_tests out list)
+  set(${out} "if(${list})\n  set_tests_properties(\${${list}} PROPERTIES LABELS \"${ARGN}\")\nendif()\n" PARENT_SCOPE)
 endfunction()
 
 # marrow_private_display(TARGET): lets the test program start displays of its

@@ -1,8 +1,9 @@
 #include "Core_Clock.h"
 
+#include "PAL_Clock.h"
+
 #include <atomic>
 #include <cmath>
-#include <ctime>
 
 namespace Core
 {
@@ -13,9 +14,7 @@ namespace Core
 
     double GetPerformanceCounterTime()
     {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1000000.0;
+        return PAL::GetMonotonicMilliseconds();
     }
 
     double GetMultimediaTime()

@@ -1,5 +1,6 @@
 #include "Core_File.h"
 
+#include "PAL_FileReplacement.h"
 #include "PAL_FileSystem.h"
 
 namespace Core
@@ -34,6 +35,16 @@ namespace Core
             std::fseek(stream, 0, SEEK_SET);
         }
         return true;
+    }
+
+    bool DiskFile::Adopt(std::FILE* writeStream)
+    {
+        Close();
+        streamError = false;
+        fileSize = 0;
+        position = 0;
+        stream = writeStream;
+        return stream != nullptr;
     }
 
     bool DiskFile::Close()
@@ -95,45 +106,17 @@ namespace Core
         return fileSize > position ? fileSize - position : 0;
     }
 
-    namespace
-    {
-        // Removes the temporary file of a whole-file write on every way out
-        // (a failure, an exception from the writer) but its move into place.
-        class UnfinishedTemporary
-        {
-        public:
-            explicit UnfinishedTemporary(const String& path) : path(path) {}
-            ~UnfinishedTemporary()
-            {
-                if (!moved)
-                    PAL::RemoveFile(path.c_str());
-            }
-            UnfinishedTemporary(const UnfinishedTemporary&) = delete;
-            UnfinishedTemporary& operator=(const UnfinishedTemporary&) = delete;
-
-            void MarkMoved() { moved = true; }
-
-        private:
-            const String& path;
-            bool moved = false;
-        };
-    }
-
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write)
     {
-        const String temporary = PAL::TemporaryPathBeside(path);
-        UnfinishedTemporary unfinished(temporary);
+        PAL::FileReplacement replacement(path.c_str());
         {
             DiskFile file;
-            if (!file.Open(temporary, DiskFile::WriteMode))
+            if (!file.Adopt(replacement.OpenStream()))
                 return false;
             write(file);
             if (!file.FinishWrite())
                 return false;
         }
-        if (!PAL::ReplaceFile(temporary.c_str(), path.c_str()))
-            return false;
-        unfinished.MarkMoved();
-        return true;
+        return replacement.Commit();
     }
 }

@@ -124,6 +124,10 @@ namespace Core
         DiskFile& operator=(const DiskFile&) = delete;
 
         bool Open(const String& path, int mode);
+        // Writes through a stream opened elsewhere (a file the platform
+        // layer created), which the file closes from then on. False, and
+        // closed, for a null stream.
+        bool Adopt(std::FILE* writeStream);
         // False when closing failed: for a written file, the bytes still
         // buffered could not be written. The file is closed either way.
         bool Close();
@@ -148,12 +152,14 @@ namespace Core
     };
 
     // Writes a disk file whole or not at all: `write` fills a temporary file
-    // beside `path`, which takes the path's place only once every write, the
-    // flush to the disk and the close have succeeded. When opening, any of
-    // these or the move fails (a full disk, a file too large, a device
-    // error), the file at `path` is byte for byte as it was, no temporary is
-    // left, and the answer is false. Every file the engine writes over goes
-    // through here.
+    // of its own in the folder of `path` (PAL::FileReplacement), which takes
+    // the path's place only once every write, the flush to the disk and the
+    // close have succeeded. When creating it, any of these or the move fails
+    // (a full disk, a file too large, a device error, a missing or read-only
+    // folder), the file at `path` is byte for byte as it was, no temporary is
+    // left, and the answer is false. Writers of one path, in one process or
+    // several, never share a temporary: the last move wins, whole. Every
+    // file the engine writes over goes through here.
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write);
 
     // The bytes of a memory stream and its read position.

@@ -2,20 +2,13 @@
 
 #include "Core_Clock.h"
 #include "Core_MemoryPool.h"
+#include "PAL_Clock.h"
 #include "PAL_Thread.h"
-
-#include <ctime>
 
 namespace Core {
 namespace {
 
 int nestingCount = 0;
-
-bool HasHighResolutionClock()
-{
-    timespec now{};
-    return clock_gettime(CLOCK_MONOTONIC, &now) == 0;
-}
 
 } // namespace
 
@@ -24,7 +17,7 @@ Initializer::Initializer()
     if (nestingCount++ != 0)
         return;
     SetAllocatorMutex(GetAllocatorThreadManager().CreateMutex());
-    usesPerformanceCounter = HasHighResolutionClock();
+    usesPerformanceCounter = PAL::HasMonotonicClock();
     SetTimeSource(usesPerformanceCounter ? &GetPerformanceCounterTime : &GetMultimediaTime);
 }
 

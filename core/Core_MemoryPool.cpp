@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <thread>
 
 #if defined(MARROW_SANITIZE)
 #include <sanitizer/asan_interface.h>
@@ -46,7 +45,7 @@ namespace Core
                     if (++spins < 64)
                         __builtin_ia32_pause();
                     else
-                        std::this_thread::yield();
+                        PAL::Yield();
                 }
             }
         }

@@ -6,6 +6,12 @@
 // release destroys them through the virtual destructor, which returns their
 // bytes to the pool with their own size.
 //
+// An owner holds what it owns either through a counted reference or, marked
+// with SetHeldUncounted, without one (a local object, a member, a plain or
+// unique pointer it deletes itself). Counted references others take of a
+// marked object never end it: the release that takes its count back to 0
+// leaves it to its owner.
+//
 // Derive from Core::Object only (it already is a Core::Base); a second,
 // direct Core::Base would make the allocation operators ambiguous.
 
@@ -45,14 +51,21 @@ namespace Core
 
         // Reference counting, used by Core::SmartPtr. The count is atomic so
         // that objects may be shared with worker threads. The release that
-        // takes the count from 1 to 0 deletes the object.
+        // takes the count from 1 to 0 deletes the object, unless its owner
+        // holds it uncounted.
         void AddReference() noexcept { refcount.fetch_add(1, std::memory_order_relaxed); }
         void ReleaseReference() noexcept
         {
-            if (refcount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            if (refcount.fetch_sub(1, std::memory_order_acq_rel) == 1 && !IsHeldUncounted())
                 delete this;
         }
         int32_t GetReferenceCount() const noexcept { return refcount.load(std::memory_order_relaxed); }
+
+        // Set by an owner that holds the object without a counted reference,
+        // before it lets anyone else count it; for the object's whole life.
+        // The owner ends the object once no one else counts it.
+        void SetHeldUncounted() noexcept { heldUncounted.store(true, std::memory_order_relaxed); }
+        bool IsHeldUncounted() const noexcept { return heldUncounted.load(std::memory_order_relaxed); }
 
         // Whether the object has been handed to a script; its userdata there
         // stop pointing at it when it is destroyed (Core_ScriptFaces.h).
@@ -69,5 +82,7 @@ namespace Core
     private:
         std::atomic<int32_t> refcount{0};
         LuaBinding::FaceMark faceMark;
+        // Not copied: a copy belongs to whoever holds it.
+        std::atomic<bool> heldUncounted{false};
     };
 }

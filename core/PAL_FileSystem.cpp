@@ -114,20 +114,6 @@ namespace PAL
             names.insert(names.begin() + static_cast<std::ptrdiff_t>(first), Core::String("."));
     }
 
-    Core::String TemporaryPathBeside(const Core::String& enginePath)
-    {
-        return enginePath + "." + std::to_string(getpid()).c_str() + ".tmp";
-    }
-
-    bool ReplaceFile(const char* fromEnginePath, const char* toEnginePath)
-    {
-        const std::string from = ToHostPath(fromEnginePath);
-        if (std::rename(from.c_str(), ToHostPath(toEnginePath).c_str()) == 0)
-            return true;
-        std::remove(from.c_str());
-        return false;
-    }
-
     bool RemoveFile(const char* enginePath)
     {
         return std::remove(ToHostPath(enginePath).c_str()) == 0;

@@ -32,15 +32,6 @@ namespace PAL
     // larger than the process may write, a device error).
     bool FlushFileToDisk(std::FILE* file);
 
-    // A name for a temporary file of this process beside the engine path, so
-    // that two processes writing one path never share a temporary.
-    Core::String TemporaryPathBeside(const Core::String& enginePath);
-
-    // Puts a file in another's place in one step (the target is either the
-    // old file or the new one, never half of either); a source that could not
-    // be moved is removed. False when the move failed.
-    bool ReplaceFile(const char* fromEnginePath, const char* toEnginePath);
-
     // Removes a file; false when it could not be removed.
     bool RemoveFile(const char* enginePath);
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <pthread.h>
 #include <sched.h>
+#include <thread>
 #include <type_traits>
 
 static_assert(std::is_same_v<pthread_t, unsigned long>, "thread handles are stored as unsigned long");
@@ -485,6 +486,11 @@ namespace PAL
     void Yield()
     {
         sched_yield();
+    }
+
+    int GetProcessorCount()
+    {
+        return static_cast<int>(std::thread::hardware_concurrency());
     }
 
     void SleepUntil(double deadline)

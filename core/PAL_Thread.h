@@ -137,6 +137,9 @@ namespace PAL
     // Gives up the rest of the calling thread's time slice.
     void Yield();
 
+    // The processors the system has online; 0 when it cannot tell.
+    int GetProcessorCount();
+
     // Sleeps until the monotonic clock (the engine's high-resolution source,
     // Core::GetPerformanceCounterTime) reads at least deadline milliseconds;
     // returns at once for a deadline already past. An absolute deadline:

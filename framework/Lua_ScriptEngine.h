@@ -17,6 +17,13 @@
 // Points, vectors and colours cross to scripts as tables made by the script
 // globals "CreatePoint", "CreateVector" and "CreateColor", with the number
 // fields "X", "Y" or "R", "G", "B", "A" and a string field "className".
+//
+// Engine objects cross as userdata that hold no reference (Core_ScriptFaces.h).
+// An object a script makes (a Clone entry's copy) therefore belongs to no one
+// until the script adds it somewhere (a layer, a control, a managed list,
+// another holder that counts it): one the script drops before that is never
+// freed. A holder a script fills counts what it holds; an object its owner
+// holds without counting (the running game) stays its owner's.
 
 #include "Core_Object.h"
 #include "Core_String.h"

@@ -14,6 +14,7 @@
 #include "Renderer_Texture.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Marrowgate
 {
@@ -56,8 +57,15 @@ namespace Marrowgate
             instance = nullptr;
     }
 
+    // Scripts reach the game only from here. A game its maker counts
+    // (Engine::Main holds it through a counted reference) is counted already;
+    // one its maker holds otherwise (a local object, a unique pointer) is
+    // then marked, so that no counted reference a script hands elsewhere can
+    // end it.
     void Game::PushToScript(lua_State* state)
     {
+        if (GetReferenceCount() == 0)
+            SetHeldUncounted();
         PushObjectToScript(state, this, "Game");
     }
 
@@ -113,25 +121,33 @@ namespace Marrowgate
     void Game::ClearCollisionAssets()
     {
         // An actor does not own its animations, nor an animation its frames:
-        // the game frees all three.
-        for (Collision2D::CollisionActor* actor : collisionAssets)
+        // the game frees all three, each once, though a script may have added
+        // one of them to a second actor or animation.
+        std::set<Collision2D::CollisionActor*> actors(collisionAssets.begin(), collisionAssets.end());
+        std::set<Collision2D::CollisionAnimation*> animations;
+        std::set<Collision2D::CollisionFrame*> frames;
+        for (Collision2D::CollisionActor* actor : actors)
         {
             for (Collision2D::CollisionAnimation* animation : actor->animations)
             {
-                for (Collision2D::CollisionFrame* frame : animation->frames)
-                    delete frame;
-                delete animation;
+                animations.insert(animation);
+                frames.insert(animation->frames.begin(), animation->frames.end());
             }
-            delete actor;
         }
         collisionAssets.clear();
+        for (Collision2D::CollisionFrame* frame : frames)
+            delete frame;
+        for (Collision2D::CollisionAnimation* animation : animations)
+            delete animation;
+        for (Collision2D::CollisionActor* actor : actors)
+            delete actor;
     }
 
     void Game::AddManagedObject(Core::Object* object, const Core::String& objectName)
     {
         if (object == nullptr)
             return;
-        managedObjects.push_back(object);
+        managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
     }
 
@@ -424,16 +440,23 @@ namespace Marrowgate
         network = nullptr;
         Services::DestroySoundEngine(soundEngine);
         soundEngine = nullptr;
-        delete physicsEngine;
-        physicsEngine = nullptr;
+        ReleasePhysicsEngine();
         delete collisionEngine;
         collisionEngine = nullptr;
         ClearReplayFrames();
-        for (Core::Object* object : managedObjects)
-            delete object;
         managedObjects.clear();
         managedObjectNames.clear();
         shutDown = true;
+    }
+
+    void Game::ReleasePhysicsEngine()
+    {
+        if (physicsEngine && physicsEngine->GetContactListUpdateData() == this)
+        {
+            physicsEngine->SetContactListUpdate(nullptr);
+            physicsEngine->SetContactListUpdateData(nullptr);
+        }
+        physicsEngine = nullptr;
     }
 
     // ------------------------------------------------------- contact callback

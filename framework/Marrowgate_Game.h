@@ -116,7 +116,7 @@ namespace Marrowgate
 
         // Engines and level.
         Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine; }
-        Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
+        Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.Get(); }
         Audio::SoundEngine* GetSoundEngine() const { return soundEngine; }
         MarrowNet* GetNetworkEngine() const { return network; }
         GUI::HUD* GetHUD() const { return hud; }
@@ -163,7 +163,9 @@ namespace Marrowgate
         void SaveGame(const Core::String& name);
         void LoadGame(const Core::String& name);
         FileRequest GetFileRequest() const { return fileRequest; }
-        // Names in "\Saves": every file; the saved games; the replays.
+        // Names in "\Saves": every file but the temporaries of saves being
+        // written (or of writers that were killed); the saved games; the
+        // replays.
         void ListSaveFiles(std::vector<Core::String>& names) const;
         void GetSavedGames(std::vector<Core::String>& names) const;
         void GetReplayFiles(std::vector<Core::String>& names) const;
@@ -206,7 +208,7 @@ namespace Marrowgate
         static void ContactCallback(Physics2D::PhysicsEngine* engine, void* gameWord);
         static bool NetworkMessageCallback(NetMessage* message);
 
-        // Objects handed over by a script; deleted at shut-down.
+        // Objects handed over by a script; held until shut-down.
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
 
     protected:
@@ -253,18 +255,22 @@ namespace Marrowgate
         // replaces the running game with it.
         bool ReadSaveRecord(Core::File& file);
         void RelinkBodies();
+        // Lets go of the physics engine, which a script may still hold: it
+        // keeps no call back into the game.
+        void ReleasePhysicsEngine();
         void StartFirstLevel();
         // A new level's pictures uploaded, and textures left behind trimmed
         // to the retention budget.
         void SettleTextures();
 
-        std::vector<Core::Object*> managedObjects;
+        std::vector<Core::SmartPtr<Core::Object>> managedObjects;
         std::vector<Core::String> managedObjectNames;
         Core::SmartPtr<LevelFactory> levelFactory;
         std::vector<std::shared_ptr<MarrowBroadcast>> onlineSessions;
         Core::SmartPtr<Engine::SceneGraph> sceneGraph;
         Collision2D::CollisionEngine* collisionEngine = nullptr;
-        Physics2D::PhysicsEngine* physicsEngine = nullptr;
+        // Counted: a script may hand the engine to a holder of its own.
+        Core::SmartPtr<Physics2D::PhysicsEngine> physicsEngine;
         Audio::SoundEngine* soundEngine = nullptr;
         MarrowNet* network = nullptr;
         Core::SmartPtr<Level> currentLevel;

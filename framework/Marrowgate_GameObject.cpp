@@ -59,8 +59,8 @@ namespace Marrowgate
             for (std::size_t i = 0; i < other.managedObjects.size(); ++i)
             {
                 managedObjectNames.push_back(other.managedObjectNames[i]);
-                GameObject* copy = other.managedObjects[i] != nullptr ? other.managedObjects[i]->Clone() : nullptr;
-                managedObjects.push_back(copy);
+                GameObject* copy = other.managedObjects[i] ? other.managedObjects[i]->Clone() : nullptr;
+                managedObjects.emplace_back(copy);
                 if (copy != nullptr)
                     ScriptSeam::SetGlobalObject(script, other.managedObjectNames[i], copy);
             }
@@ -163,9 +163,10 @@ namespace Marrowgate
 
     void GameObject::DeleteManagedObjects()
     {
-        for (GameObject* object : managedObjects)
-            delete object;
-        managedObjects.clear();
+        // Let go once the lists are empty: a release may end an object whose
+        // own release looks back at this one.
+        std::vector<Core::SmartPtr<GameObject>> released;
+        released.swap(managedObjects);
         managedObjectNames.clear();
     }
 
@@ -173,7 +174,7 @@ namespace Marrowgate
     {
         if (object == nullptr)
             return;
-        managedObjects.push_back(object);
+        managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
     }
 

@@ -173,11 +173,13 @@ namespace Marrowgate
         bool HasScript() const { return hasScript != 0; }
         void SetScriptName(const Core::String& value) { scriptName = value; }
         void StartScript(bool skipConstructor);
-        // Hands an object to this one (deleted, saved and cloned with it).
+        // Hands an object to this one (held until its release, saved and
+        // cloned with it).
         void AddManagedObject(GameObject* object, const Core::String& objectName);
 
         // Collision attachment. The collision engine owns the object once it
-        // has been registered.
+        // has been registered; one that has an owner already is refused and
+        // left to it, any other refused one is deleted.
         uint32_t AddCollision(Collision2D::DynamicObject* object, uint8_t collisionLayer);
         void RemoveCollision();
         CollisionQuery GetCollisionResults() const;
@@ -239,10 +241,10 @@ namespace Marrowgate
         // Re-applies the node's visibility so that a newly attached drawable
         // takes it.
         void ReapplyVisibility() { SetVisible(GetVisible()); }
-        // Deletes every managed object outright and empties both lists.
+        // Lets go of every managed object and empties both lists.
         void DeleteManagedObjects();
 
-        std::vector<GameObject*> managedObjects;
+        std::vector<Core::SmartPtr<GameObject>> managedObjects;
         std::vector<Core::String> managedObjectNames;
         uint8_t scriptCloned = 0;
         LuaScript* cachedScript = nullptr;

@@ -19,7 +19,9 @@ namespace Marrowgate
 
     uint32_t GameObject::AddCollision(Collision2D::DynamicObject* object, uint8_t collisionLayer)
     {
-        if (object == nullptr)
+        // An object a game object owns already (a script may hand one over)
+        // stays its owner's.
+        if (object == nullptr || object->GetOwner() != nullptr)
             return 0;
         Collision2D::CollisionEngine* engine = GameAccess::GetCollisionEngine();
         object->SetOwner(this);

@@ -38,9 +38,9 @@ namespace Marrowgate
         file.WriteValue(scriptStarted);
         if (hasScript != 0 && scriptStarted != 0 && IsScriptRunning())
         {
-            for (GameObject* object : managedObjects)
+            for (const Core::SmartPtr<GameObject>& object : managedObjects)
             {
-                if (object != nullptr)
+                if (object)
                     object->Save(file);
             }
             CallScriptHook("Save");
@@ -106,9 +106,9 @@ namespace Marrowgate
             StartScript(false);
             if (IsScriptRunning())
             {
-                for (GameObject* object : managedObjects)
+                for (const Core::SmartPtr<GameObject>& object : managedObjects)
                 {
-                    if (object != nullptr)
+                    if (object)
                         object->Load(file);
                 }
                 CallScriptHook("Load");

@@ -10,6 +10,7 @@
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_SavedGameCheck.h"
+#include "PAL_FileReplacement.h"
 #include "PAL_FileSystem.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 // Saved games: the whole running game in one file of "\Saves\", without a
 // header. Saving writes a temporary file and renames it into place once it
@@ -91,7 +93,10 @@ namespace Marrowgate
         for (const Core::String& entry : entries)
         {
             const Core::String path = folder + "\\" + entry;
-            if (entry == "." || entry == ".." || PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
+            // A temporary is a save still being written, or the remains of
+            // one whose writer was killed.
+            if (entry == "." || entry == ".." || PAL::IsTemporaryFileName(entry.c_str()) ||
+                PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
                 continue;
             names.push_back(entry);
         }
@@ -196,7 +201,7 @@ namespace Marrowgate
         file.WriteValue(GameObject::GetIdCounter());
         file.WriteValue(static_cast<uint32_t>(contactCallbackIsGame ? 1 : 0));
         file.WriteValue(static_cast<uint32_t>(physicsEngine->GetContactListUpdateData() == this ? 1 : 0));
-        Core::WriteObjectPointer(file, physicsEngine);
+        Core::WriteObjectPointer(file, physicsEngine.Get());
     }
 
     void Game::Load(Core::File& file)
@@ -322,7 +327,7 @@ namespace Marrowgate
         // is set aside (object loads and releases reach the game's engines).
         const ProcessState running;
         Collision2D::CollisionEngine* liveCollision = collisionEngine;
-        Physics2D::PhysicsEngine* livePhysics = physicsEngine;
+        Core::SmartPtr<Physics2D::PhysicsEngine> livePhysics = std::move(physicsEngine);
         std::vector<Collision2D::CollisionActor*> liveAssets;
         liveAssets.swap(collisionAssets);
         const auto shown = sceneGraph->children;
@@ -331,15 +336,10 @@ namespace Marrowgate
 
         SavedState state;
         bool ok = ReadSavedState(file, state, collisionAssets, *collisionEngine, hud, GetLevelsCount());
+        // The engine read replaces the one the level was read into; the
+        // game's reference keeps it alive until the objects read are gone.
         if (ok)
-        {
-            // The engine read replaces the one the level was read into.
-            delete physicsEngine;
-            physicsEngine = state.physics.Get();
-        }
-        // The engine read, if any, stays alive until the objects read are
-        // gone.
-        Core::SmartPtr<Physics2D::PhysicsEngine> readPhysics = state.physics;
+            physicsEngine = state.physics;
         // A record that failed is let go before the read ends, so that no
         // link is made into it. The read ends while the engines it was read
         // into are still in place: what nobody holds dies against them.
@@ -348,7 +348,7 @@ namespace Marrowgate
         file.FinishRead();
         // Only a game whose every reference points at something it owns is
         // taken (the links exist once the read has ended).
-        if (ok && !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine, state.listener.Get(),
+        if (ok && !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(), state.listener.Get(),
                                        state.idCounter}))
         {
             ok = false;
@@ -364,19 +364,14 @@ namespace Marrowgate
         {
             ClearCollisionAssets();
             delete collisionEngine;
-            if (physicsEngine != readPhysics.Get())
-                delete physicsEngine;
             collisionEngine = liveCollision;
-            physicsEngine = livePhysics;
+            physicsEngine = std::move(livePhysics);
             collisionAssets.swap(liveAssets);
             running.PutBack();
             return false;
         }
 
-        // The game holds its physics engine directly from here on.
-        state.physics->AddReference();
         state.physics = nullptr;
-        readPhysics = nullptr;
         // The counters and values the read took from the file, the saved
         // id counter and the saved listener (a camera of the level, or
         // none).
@@ -386,20 +381,20 @@ namespace Marrowgate
 
         // End the running level with its own engines, then take the new ones.
         Collision2D::CollisionEngine* loadedCollision = collisionEngine;
-        Physics2D::PhysicsEngine* loadedPhysics = physicsEngine;
+        Core::SmartPtr<Physics2D::PhysicsEngine> loadedPhysics = std::move(physicsEngine);
         std::vector<Collision2D::CollisionActor*> loadedAssets;
         loadedAssets.swap(collisionAssets);
         collisionEngine = liveCollision;
-        physicsEngine = livePhysics;
+        physicsEngine = std::move(livePhysics);
         collisionAssets.swap(liveAssets);
         UnloadLevel(false);
         Services::TakeHUD(hud, state.hud);
         if (levelFactory)
             levelFactory->ResetLevelData();
         delete collisionEngine;
-        delete physicsEngine;
+        ReleasePhysicsEngine();
         collisionEngine = loadedCollision;
-        physicsEngine = loadedPhysics;
+        physicsEngine = std::move(loadedPhysics);
         collisionAssets.swap(loadedAssets);
         loaded.PutBack();
 

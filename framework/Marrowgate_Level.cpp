@@ -118,7 +118,7 @@ namespace Marrowgate
     {
         if (object == nullptr)
             return;
-        managedObjects.push_back(object);
+        managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
     }
 
@@ -274,8 +274,6 @@ namespace Marrowgate
             ScriptSeam::DeleteScript(script);
             script = nullptr;
         }
-        for (Core::Object* object : managedObjects)
-            delete object;
         managedObjects.clear();
         managedObjectNames.clear();
         released = true;
@@ -306,7 +304,7 @@ namespace Marrowgate
         }
         if (script != nullptr && ScriptSeam::IsRunning(script))
         {
-            for (Core::Object* object : managedObjects)
+            for (const Core::SmartPtr<Core::Object>& object : managedObjects)
                 object->Save(file);
             ScriptSeam::CallHook(script, "Save");
         }
@@ -384,7 +382,7 @@ namespace Marrowgate
         RunScript();
         if (script != nullptr && ScriptSeam::IsRunning(script))
         {
-            for (Core::Object* object : managedObjects)
+            for (const Core::SmartPtr<Core::Object>& object : managedObjects)
                 object->Load(file);
             ScriptSeam::CallHook(script, "Load");
         }

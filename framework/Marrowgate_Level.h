@@ -105,7 +105,7 @@ namespace Marrowgate
         void UpdateSoundListener();
 
         LuaScript* script = nullptr;
-        std::vector<Core::Object*> managedObjects;
+        std::vector<Core::SmartPtr<Core::Object>> managedObjects;
         std::vector<Core::String> managedObjectNames;
         Core::String scriptFileName;
         std::vector<Core::SmartPtr<Layer>> layers;

@@ -21,8 +21,6 @@ namespace Marrowgate
 
     ParticleEmitter::~ParticleEmitter()
     {
-        for (Core::Object* object : managedObjects)
-            delete object;
         managedObjects.clear();
         managedObjectNames.clear();
         if (script != nullptr)
@@ -58,9 +56,9 @@ namespace Marrowgate
         ScriptSeam::RunCached(copy.script, script);
         for (std::size_t i = 0; i < managedObjects.size(); ++i)
         {
-            Core::Object* clone = managedObjects[i] != nullptr ? managedObjects[i]->Clone() : nullptr;
+            Core::Object* clone = managedObjects[i] ? managedObjects[i]->Clone() : nullptr;
             copy.managedObjectNames.push_back(managedObjectNames[i]);
-            copy.managedObjects.push_back(clone);
+            copy.managedObjects.emplace_back(clone);
             if (clone != nullptr)
                 ScriptSeam::SetGlobalObject(copy.script, managedObjectNames[i], clone);
         }
@@ -103,7 +101,7 @@ namespace Marrowgate
     {
         if (object == nullptr)
             return;
-        managedObjects.push_back(object);
+        managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
     }
 
@@ -115,9 +113,9 @@ namespace Marrowgate
         file.WriteValue(scriptStarted);
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
         {
-            for (Core::Object* object : managedObjects)
+            for (const Core::SmartPtr<Core::Object>& object : managedObjects)
             {
-                if (object != nullptr)
+                if (object)
                     object->Save(file);
             }
             ScriptSeam::CallHook(script, "Save");
@@ -136,9 +134,9 @@ namespace Marrowgate
             RunScript();
             if (script != nullptr && ScriptSeam::IsRunning(script))
             {
-                for (Core::Object* object : managedObjects)
+                for (const Core::SmartPtr<Core::Object>& object : managedObjects)
                 {
-                    if (object != nullptr)
+                    if (object)
                         object->Load(file);
                 }
                 ScriptSeam::CallHook(script, "Load");

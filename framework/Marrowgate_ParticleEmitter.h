@@ -6,6 +6,7 @@
 
 #include "Core_Object.h"
 #include "Core_RecordFields.h"
+#include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Math_Vector2D.h"
 
@@ -50,7 +51,7 @@ namespace Marrowgate
         // The script half of Clone, run on a fresh copy.
         void FinishClone(ParticleEmitter& copy) const;
 
-        std::vector<Core::Object*> managedObjects;
+        std::vector<Core::SmartPtr<Core::Object>> managedObjects;
         std::vector<Core::String> managedObjectNames;
         uint8_t scriptCloned = 0;
         uint8_t scriptStarted = 0;

@@ -324,7 +324,8 @@ namespace Marrowgate
     // a time of 0 or less, or one that is no number, runs no step.
     void ParticleSystem::WarmUp(float seconds)
     {
-        const int32_t steps = Math::TruncateToInt32(seconds * 100.0f);
+        constexpr int32_t MostWarmUpSteps = 60 * 100;
+        const int32_t steps = std::min(Math::TruncateToInt32(seconds * 100.0f), MostWarmUpSteps);
         for (int32_t i = 0; i < steps; ++i)
             UpdateFrame(0.01f);
     }

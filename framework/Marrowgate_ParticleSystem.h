@@ -94,7 +94,9 @@ namespace Marrowgate
             endingScaleMin = minimum;
             endingScaleMax = maximum;
         }
-        // Runs seconds x 100 steps of 0.01 s.
+        // Runs seconds x 100 steps of 0.01 s, at most a minute of them: a
+        // longer warm-up (a script may ask for any number) would stall the
+        // game for as long.
         void WarmUp(float seconds);
         // Back to the unborn state.
         void Reset();

@@ -28,15 +28,25 @@ void CursorClass::FollowMouse()
 {
     if (const Input::Mouse* mouse = Input::GetMouse())
         mouse->GetClientPosition(mouseX, mouseY);
-    const Marrowgate::Camera* camera = Brevonia::Find<Marrowgate::Camera>("camera0");
-    if (camera == nullptr)
+    if (Brevonia::Find<Marrowgate::Camera>("camera0") == nullptr)
         return;
     const MyGame& game = *MyGame::GetInstance();
     halfScreenWidth = static_cast<int32_t>(game.GetResolutionWidth() / 2);
     halfScreenHeight = static_cast<int32_t>(game.GetResolutionHeight() / 2);
     Math::Point2D underPointer;
-    if (Brevonia::PointAtPixel(*camera, *this, static_cast<float>(mouseX), static_cast<float>(mouseY), underPointer))
+    if (SpotUnderMouse(underPointer))
         SetPosition(underPointer);
+}
+
+bool CursorClass::SpotUnderMouse(Math::Point2D& spot) const
+{
+    int32_t x = mouseX;
+    int32_t y = mouseY;
+    if (const Input::Mouse* mouse = Input::GetMouse())
+        mouse->GetClientPosition(x, y);
+    const Marrowgate::Camera* camera = Brevonia::Find<Marrowgate::Camera>("camera0");
+    return camera != nullptr &&
+           Brevonia::PointAtPixel(*camera, *this, static_cast<float>(x), static_cast<float>(y), spot);
 }
 
 void CursorClass::HoldFrame(uint32_t frame)

@@ -3,7 +3,9 @@
 // The game's mouse pointer: a sprite that stands where "camera0" shows the
 // mouse, at any depth of the camera's layer, plays its animation once while
 // the left button is held and keeps the last frame until the button is let
-// go. The buttons find it by its name, "cursor".
+// go. The buttons find it by its name, "cursor", and ask where the mouse puts
+// it this frame when they judge a click (SpotUnderMouse), since they may
+// update before it.
 //
 // Another object can hold it at a frame of its choice (the archer's rapid
 // fire does): the levels create the pointer after the archer, so it updates
@@ -12,6 +14,7 @@
 
 #include "Brevonia_GameClass.h"
 #include "Marrowgate_Sprite.h"
+#include "Math_Vector2D.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +33,11 @@ public:
     // updates before the pointer holds the frame again every frame for as
     // long as it is to be seen.
     void HoldFrame(uint32_t frame);
+
+    // Where its update puts it for the mouse as it is now; false when the
+    // update would leave it where it is (no "camera0", or the ray through
+    // the pixel meets its plane nowhere in front of the camera).
+    bool SpotUnderMouse(Math::Point2D& spot) const;
 
     // The mouse in client pixels at the last update, y from the bottom.
     int32_t mouseX = 0;

@@ -1,7 +1,6 @@
 #include "Renderer_ImageWorkers.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace Renderer {
 
@@ -38,7 +37,7 @@ ImageWorkers::~ImageWorkers()
 int ImageWorkers::DefaultWorkerCount()
 {
     // The main thread helps while it waits: leave it a core of its own.
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = PAL::GetProcessorCount();
     return std::clamp(cores - 1, 0, 4);
 }
 

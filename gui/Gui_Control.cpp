@@ -541,6 +541,9 @@ namespace GUI
         }
         if (hud != nullptr)
             hud->ForgetControl(this);
+        // Whoever still holds the control (a parent's removals, another
+        // control's user data) keeps nothing alive through it.
+        userData = nullptr;
     }
 
     void Control::DetachFromGUI()

@@ -194,7 +194,9 @@ namespace GUI
         const Core::SmartPtr<Engine::BitmapFont>& GetFont() const { return font; }
         void SetCursor(const Core::SmartPtr<Cursor>& value) { cursor = value; }
         const Core::SmartPtr<Engine::StringRenderContext>& GetTextContext() const { return textContext; }
-        // Held: the object lives as long as the control refers to it.
+        // Counted: the object lives at least as long as the control refers to
+        // it, until the control is destroyed; an object its owner holds
+        // uncounted stays its owner's.
         void SetUserData(Core::Object* object) { userData = object; }
         Core::Object* GetUserData() const { return userData.Get(); }
         void SetFocusThroughParent(bool on) { focusThroughParent = on; }

@@ -20,6 +20,8 @@ namespace Marrowgate
         // Nothing asked for during the last shutdown starts again.
         runningDeferred = true;
         Shutdown();
+        // Prototypes a script registered while no session ran are held too.
+        ReleaseObjects();
         ClearPlayers();
         groups.clear();
         foundSessions.clear();

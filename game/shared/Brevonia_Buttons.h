@@ -1,11 +1,17 @@
 #pragma once
 
 // What every button of the game shares. Buttons and the mouse pointer are
-// sprites, not GUI controls: a button is under the pointer when the last
-// collision step recorded a bounding-rectangle hit between the button and the
-// object named "cursor" (on the menu also "keyboardIn", the keyboard
-// highlight). The collision step runs after the objects' updates, so a button
-// judges where the pointer stood at the end of the previous frame.
+// sprites, not GUI controls. The hover look follows the last collision step:
+// a button shows it when that step recorded a bounding-rectangle hit between
+// the button and the object named "cursor" (on the menu also "keyboardIn",
+// the keyboard highlight). That step runs after the objects' updates, so the
+// look follows the pointer one frame late.
+//
+// A press is judged now: a click acts on the button the pointer lies over
+// where the mouse puts it this frame, and Enter on the button the highlight
+// lies over where it stands at the button's update, by the same rectangle
+// test without the sweep from where they stood. A pointer that moves onto a
+// button in the frame of the press works that button, not the one it left.
 //
 // A button sheet has two frames: 0 the plain look, 1 the hover look.
 
@@ -26,14 +32,24 @@ namespace Brevonia
         float y;
     };
 
-    // The pointer sprite "cursor" lies over the button.
+    // The last collision step found the pointer sprite "cursor" over the
+    // button (the hover look).
     bool IsUnderCursor(const Marrowgate::GameObject& button);
-    // The keyboard highlight "keyboardIn" lies over the button.
+    // The last collision step found the keyboard highlight "keyboardIn" over
+    // the button (the hover look).
     bool IsUnderHighlight(const Marrowgate::GameObject& button);
+    // The pointer, where the mouse puts it this frame, lies over the button.
+    bool IsUnderPointerNow(const Marrowgate::GameObject& button);
+    // The keyboard highlight, where it stands now, lies over the button.
+    bool IsUnderHighlightNow(const Marrowgate::GameObject& button);
     // The left mouse button went down this frame (holding it clicks once).
     bool IsClicked();
     // Enter went down this frame.
     bool IsEnterPressed();
+    // A click this frame with the pointer over the button now.
+    bool IsClickedOn(const Marrowgate::GameObject& button);
+    // Enter this frame with the highlight over the button now.
+    bool IsEnterPressedOn(const Marrowgate::GameObject& button);
 
     // Frame 1 when hover, else frame 0 (not forced); a sheet without that
     // frame keeps the frame it shows.

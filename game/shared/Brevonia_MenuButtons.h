@@ -2,8 +2,9 @@
 
 // The two kinds of button of the main menu. Each is worked with the mouse
 // (the pointer over it and a left click) or the keyboard (the highlight over
-// it and Enter); each watches MyGame::optionsOpen and moves itself, once per
-// change, between a spot on the screen and a parking spot off it.
+// it and Enter), both judged at the press (Brevonia_Buttons.h); each watches
+// MyGame::optionsOpen and moves itself, once per change, between a spot on
+// the screen and a parking spot off it.
 //
 //   MenuButton   start, how-to, exit, credits, options: home while the
 //                options panel is closed, parked while it is open. While
@@ -43,22 +44,9 @@ namespace Brevonia
         void Update(float dt) override
         {
             (void)dt;
-            if (IsUnderCursor(*this))
-            {
-                if (IsClicked())
-                    Self::Act();
-                ShowHover(*this, true);
-            }
-            else if (IsUnderHighlight(*this))
-            {
-                ShowHover(*this, true);
-                if (IsEnterPressed())
-                    Self::Act();
-            }
-            else
-            {
-                ShowHover(*this, false);
-            }
+            if (IsClicked() || IsEnterPressed())
+                Press();
+            ShowHover(*this, IsUnderCursor(*this) || IsUnderHighlight(*this));
             const bool panelOpen = MyGame::GetInstance()->optionsOpen;
             if (panelOpen && !parked)
             {
@@ -74,6 +62,20 @@ namespace Brevonia
 
         // The button stands on its parking spot because the panel is open.
         Flag parked{};
+
+    private:
+        void Press()
+        {
+            if (IsUnderPointerNow(*this))
+            {
+                if (IsClicked())
+                    Self::Act();
+            }
+            else if (IsEnterPressedOn(*this))
+            {
+                Self::Act();
+            }
+        }
     };
 
     template <class Self>
@@ -88,13 +90,11 @@ namespace Brevonia
         void Update(float dt) override
         {
             (void)dt;
-            const bool underCursor = IsUnderCursor(*this);
-            const bool underHighlight = IsUnderHighlight(*this);
-            if (underCursor && IsClicked())
+            if (IsClickedOn(*this))
                 Self::Act();
-            if (underHighlight && IsEnterPressed())
+            if (IsEnterPressedOn(*this))
                 Self::Act();
-            ShowHover(*this, underCursor || underHighlight);
+            ShowHover(*this, IsUnderCursor(*this) || IsUnderHighlight(*this));
             const bool panelOpen = MyGame::GetInstance()->optionsOpen;
             if (panelOpen && !shown)
             {

@@ -108,9 +108,8 @@ namespace Brevonia
         void ReadCameraAndPick(void (*act)())
         {
             ReadCameraPosition<CameraT>(cameraX, cameraY);
-            const bool hover = IsUnderCursor(*this);
-            ShowHover(*this, hover);
-            if (hover && IsClicked())
+            ShowHover(*this, IsUnderCursor(*this));
+            if (IsClickedOn(*this))
                 act();
         }
 

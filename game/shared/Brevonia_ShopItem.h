@@ -1,7 +1,7 @@
 #pragma once
 
 // An item of the shop: highlighted while the pointer "cursor" is over it; a
-// left click there buys one unit, adding 1 to a run variable and taking the
+// left click on it buys one unit, adding 1 to a run variable and taking the
 // price from MyGame::gold, when the gold is at least the price. With too
 // little gold a click does nothing.
 
@@ -25,10 +25,9 @@ namespace Brevonia
         void Update(float dt) override
         {
             (void)dt;
-            const bool hover = IsUnderCursor(*this);
-            if (hover && IsClicked())
+            if (IsClickedOn(*this))
                 Buy(*MyGame::GetInstance());
-            ShowHover(*this, hover);
+            ShowHover(*this, IsUnderCursor(*this));
         }
 
     private:

@@ -5,6 +5,7 @@
 // Needs a display, as the game opens its window.
 
 #include "Audio_TestSupport.h"
+#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace AudioTest;
@@ -102,8 +102,7 @@ namespace
             open = ReadUntil(fd, output, Clock::now() + std::chrono::seconds(60));
         if (open)
             kill(game, SIGKILL);
-        int status = 0;
-        waitpid(game, &status, 0);
+        TestSupport::WaitForChild(game);
         return output;
     }
 

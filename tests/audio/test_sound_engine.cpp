@@ -3,6 +3,7 @@
 // device recorded.
 
 #include "Audio_TestSupport.h"
+#include "ChildProcess.h"
 #include "Sound_Engine.h"
 
 #include <AL/al.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
-#include <sys/wait.h>
 
 using namespace AudioTest;
 
@@ -63,9 +63,8 @@ namespace
         pid_t child = 0;
         if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0)
             return -1;
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const TestSupport::ChildEnd end = TestSupport::WaitForChild(child);
+        return end.kind == TestSupport::ChildEnd::Kind::Exited ? end.code : -1;
     }
 
     bool IsChild() { return std::getenv("MARROW_AUDIO_CHILD") != nullptr; }

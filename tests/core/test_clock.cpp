@@ -1,10 +1,12 @@
 #include "Core_Clock.h"
 #include "Core_Stopwatch.h"
+#include "ChildProcess.h"
 #include "Core_String.h"
 #include "PAL_MessageBox.h"
 #include "PAL_Trace.h"
 #include "Test_MessageBoxCapture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -186,35 +188,47 @@ namespace
     }
 }
 
-TEST(TraceDeathTest, FailedCallShowsTheReportAndExitsWithTheError)
+TEST(Trace, AFailedCallShowsTheReportAndExitsWithTheError)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(FailWithError(ENOENT), testing::ExitedWithCode(ENOENT),
-                "BOX<Error\\|3\\|1> The \"SDL_GL_CreateContext\" function failed with error 2: .*\n"
-                "Enclosing Function: PAL::Video::CreateContext\nFile: PAL_Video.cpp\nLine: 42");
+    if (const char* role = TestSupport::ChildRole())
+    {
+        FailWithError(std::atoi(role));
+        TestSupport::EndChild("the failed call returned");
+    }
+    struct Case
+    {
+        int error;
+        int exitCode;
+        const char* report;
+    };
+    const Case cases[] = {
+        {ENOENT, ENOENT,
+         "BOX<Error\\|3\\|1> The \"SDL_GL_CreateContext\" function failed with error 2: .*\n"
+         "Enclosing Function: PAL::Video::CreateContext\nFile: PAL_Video.cpp\nLine: 42"},
+        {0, 1, "failed with error 0"},
+    };
+    for (const Case& test : cases)
+    {
+        TestSupport::TestChild child(std::to_string(test.error));
+        const TestSupport::ChildEnd end = child.Wait();
+        EXPECT_TRUE(end.ExitedWith(test.exitCode)) << end << ", error " << test.error;
+        EXPECT_THAT(child.GetOutput(), testing::ContainsRegex(test.report));
+    }
 }
 
-TEST(TraceDeathTest, FailedCallWithoutErrorCodeIsStillAFailure)
+TEST(MessageBox, WithoutDisplayTheBoxGoesToStderrAndAnswersItsDefault)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(FailWithError(0), testing::ExitedWithCode(1), "failed with error 0");
-}
-
-namespace
-{
-    void ShowWithoutDisplay()
+    if (TestSupport::ChildRole() != nullptr)
     {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         PAL::SetMessageBoxPresenter(nullptr);  // the real one
-        int answer = PAL::ShowMessageBox("Notice", "no display here", PAL::MessageBoxIconInformation, 272);
-        fprintf(stderr, "answer %d\n", answer);
-        _exit(0);
+        const int answer = PAL::ShowMessageBox("Notice", "no display here", PAL::MessageBoxIconInformation, 272);
+        TestSupport::EndChild("answer " + std::to_string(answer));
     }
-}
-
-TEST(MessageBoxDeathTest, WithoutDisplayTheBoxGoesToStderrAndAnswersItsDefault)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ShowWithoutDisplay(), testing::ExitedWithCode(0), "\\[Notice\\] no display here\nanswer 256");
+    TestSupport::TestChild child("box");
+    const TestSupport::ChildEnd end = child.Wait();
+    EXPECT_TRUE(end.ExitedWith(0)) << end;
+    EXPECT_EQ(child.GetVerdict(), "answer 256");
+    EXPECT_THAT(child.GetOutput(), testing::HasSubstr("[Notice] no display here\n"));
 }

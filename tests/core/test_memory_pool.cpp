@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "Core_MemoryPool.h"
 #include "Core_Object.h"
 #include "Core_String.h"
@@ -261,33 +262,36 @@ TEST(MemoryPool, WorkerThreadsGiveTheirBlocksBackWhenTheyEnd)
     Core::FreeBlock(block, Size);
 }
 
-TEST(MemoryPoolDeathTest, AThreadEndingAfterThePoolForgetsItsCachedBlocks)
+TEST(MemoryPool, AThreadEndingAfterThePoolForgetsItsCachedBlocks)
 {
     // A detached worker can still be ending while the process exits and the
     // pool frees its chunks: the worker's cache must not read the blocks it
     // kept, which lie in those chunks. Chunks of this size are about 1 MB,
-    // which the C library maps on their own and unmaps when freed.
-    EXPECT_EXIT(
-        {
-            constexpr std::size_t Size = 4000;
-            std::latch cached(1);
-            std::latch poolGone(1);
-            std::thread worker([&] {
-                std::vector<void*> blocks;
-                for (int i = 0; i < 40; ++i)
-                    blocks.push_back(Core::AllocateBlock(Size));
-                for (void* block : blocks)
-                    Core::FreeBlock(block, Size);
-                cached.count_down();
-                poolGone.wait();
-            });
-            cached.wait();
-            Core::MemoryPool::DestroyInstance();
-            poolGone.count_down();
-            worker.join();
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0), "");
+    // which the C library maps on their own and unmaps when freed. The
+    // process that exits is a fresh one, which holds nothing but the pool.
+    if (TestSupport::ChildRole() != nullptr)
+    {
+        constexpr std::size_t Size = 4000;
+        std::latch cached(1);
+        std::latch poolGone(1);
+        std::thread worker([&] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 40; ++i)
+                blocks.push_back(Core::AllocateBlock(Size));
+            for (void* block : blocks)
+                Core::FreeBlock(block, Size);
+            cached.count_down();
+            poolGone.wait();
+        });
+        cached.wait();
+        Core::MemoryPool::DestroyInstance();
+        poolGone.count_down();
+        worker.join();
+        std::exit(0);
+    }
+    TestSupport::TestChild child("exit");
+    const TestSupport::ChildEnd end = child.Wait();
+    EXPECT_TRUE(end.ExitedWith(0)) << end << "\n" << child.GetOutput();
 }
 
 TEST(MemoryPool, TwoThreadsTakingBlocksInTurnShareNoPage)

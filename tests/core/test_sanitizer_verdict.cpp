@@ -7,18 +7,18 @@
 
 #if defined(MARROW_TSAN)
 
+#include "ChildProcess.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace
 {
     constexpr int SanitizerExitCode = 66;
-    constexpr const char* HelperVariable = "MARROW_VERDICT_HELPER";
 
     // Distinct places: the sanitizer reports a race on one address once.
     int raceTargetOfTheHelper = 0;
@@ -48,10 +48,8 @@ namespace
             body();
             _exit(0);
         }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const TestSupport::ChildEnd end = TestSupport::WaitForChild(child);
+        return end.kind == TestSupport::ChildEnd::Kind::Exited ? end.code : -1;
     }
 
     // Runs in a process that goes on after a report: it races, then forks a
@@ -68,38 +66,20 @@ namespace
 
 TEST(ThreadSanitizerVerdict, EachForkedChildExitsWithItsOwnVerdict)
 {
-    if (std::getenv(HelperVariable) != nullptr)
+    // The helper: this test again, in a fresh process that does not halt at
+    // a report and ends as a test program does, with the sanitizer's verdict.
+    if (TestSupport::ChildRole() != nullptr)
     {
         RunVerdictHelper();
         return;
     }
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t helper = fork();
-    ASSERT_GE(helper, 0);
-    if (helper == 0)
-    {
-        // This test again, in a fresh process that does not halt at a report.
-        dup2(output[1], STDOUT_FILENO);
-        dup2(output[1], STDERR_FILENO);
-        close(output[0]);
-        close(output[1]);
-        setenv(HelperVariable, "1", 1);
-        setenv("TSAN_OPTIONS", "halt_on_error=0:exitcode=66", 1);
-        execl("/proc/self/exe", "core_tests", "--gtest_filter=ThreadSanitizerVerdict.*", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof(buffer))) > 0;)
-        text.append(buffer, static_cast<size_t>(got));
-    close(output[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(helper, &status, 0), helper);
+    TestSupport::TestChild helper("helper", {"TSAN_OPTIONS=halt_on_error=0:exitcode=66"});
+    ASSERT_TRUE(helper.IsStarted());
+    const TestSupport::ChildEnd end = helper.Wait();
+    const std::string& text = helper.GetOutput();
 
     // The helper raced: it fails. Its clean child passes, its racing child fails.
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == SanitizerExitCode) << text;
+    EXPECT_TRUE(end.ExitedWith(SanitizerExitCode)) << end << "\n" << text;
     EXPECT_NE(text.find("clean 0, racing 66"), std::string::npos) << text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 namespace {
@@ -304,6 +305,45 @@ TEST_F(ScriptBinding, AnObjectDiesWhileItsScriptRunsAndAfterAStateCloses)
     EXPECT_EQ(Number("select('#', probe:Release()) + select('#', probe:Touch()) + select('#', probe:Release())"), 0.0);
     ASSERT_EQ(luaL_dostring(second, "return select('#', probe:Touch())"), 0) << lua_tostring(second, -1);
     EXPECT_EQ(lua_tonumber(second, -1), 0.0);
+    lua_close(second);
+}
+
+// The engine's allocator hands a released object's bytes to the next object
+// at once (the sanitizers' quarantine hides that): a new object made where a
+// handed-out one was destroyed is a live object to the script, under every
+// word, in every state, while the old userdata still hold nothing.
+TEST_F(ScriptBinding, ANewObjectAtAReleasedOnesAddressIsLive)
+{
+    lua_State* second = luaL_newstate();
+    LuaBinding::Register(second, LuaBinding::Table<Probe>{"Probe", ProbeRows});
+    alignas(Probe) unsigned char storage[sizeof(Probe)];
+    auto* first = ::new (static_cast<void*>(storage)) Probe();
+    for (lua_State* each : {state, second})
+    {
+        LuaBinding::PushObject(each, first, "Probe");
+        lua_setglobal(each, "old");
+    }
+    LuaBinding::PushObject(state, first, "OtherProbe");
+    lua_setglobal(state, "oldOther");
+    first->~Probe();
+
+    auto* reborn = ::new (static_cast<void*>(storage)) Probe();
+    for (lua_State* each : {state, second})
+    {
+        LuaBinding::PushObject(each, reborn, "Probe");
+        lua_setglobal(each, "new");
+    }
+    LuaBinding::PushObject(state, reborn, "OtherProbe");
+    lua_setglobal(state, "newOther");
+    EXPECT_EQ(Number("select('#', old:Touch()) + select('#', oldOther:Touch())"), 0.0);
+    EXPECT_EQ(Run("new:Touch() newOther:Touch()"), "");
+    ASSERT_EQ(luaL_dostring(second, "old:Touch() new:Touch()"), 0) << lua_tostring(second, -1);
+    EXPECT_EQ(reborn->calls, 3);
+    lua_getglobal(state, "new");
+    EXPECT_TRUE(LuaBinding::HasType(state, -1, "Probe"));
+    EXPECT_EQ(LuaBinding::ToEngineObject(state, -1), reborn);
+    lua_pop(state, 1);
+    reborn->~Probe();
     lua_close(second);
 }
 

@@ -153,6 +153,21 @@ namespace
             EXPECT_EQ(system->GetEngineParticles()[i].sizeX, 0.0f);
     }
 
+    // A warm-up a script asks for may be of any length: it stops after a
+    // minute of steps instead of stalling the game.
+    TEST_F(ParticleTest, AWarmUpRunsAMinuteAtMost)
+    {
+        Core::SmartPtr<ParticleSystem> minute = MakeSystem(100, 0.5f);
+        minute->WarmUp(60.0f);
+        ASSERT_GT(Alive(*minute), 20u);
+        for (float seconds : {61.0f, 1e30f, INFINITY})
+        {
+            Core::SmartPtr<ParticleSystem> longer = MakeSystem(100, 0.5f);
+            longer->WarmUp(seconds);
+            EXPECT_EQ(Alive(*longer), Alive(*minute)) << seconds;
+        }
+    }
+
     // A time or a rate no count can hold is truncated as every count is:
     // what is no number, or 0 or less, runs no step and births nothing; a
     // rate beyond any count fills the pool.

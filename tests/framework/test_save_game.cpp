@@ -65,7 +65,6 @@ namespace
         game.SaveGame(name.c_str());
         game.Step();   // saved at the frame's start, before "waiting" joined
         ASSERT_TRUE(std::filesystem::exists(SavesFolder() / name));
-        EXPECT_FALSE(std::filesystem::exists(SavesFolder() / (name + "." + std::to_string(::getpid()) + ".tmp")));
         const uint32_t idsAtSave = GameObject::GetIdCounter();
 
         Find(game, "mover")->SetPosition(99.0f, 99.0f);

@@ -1,14 +1,16 @@
 // Files the engine writes over an old one are written whole or not at all.
-// Every writer of the table meets a real short write in a child process: a
-// file-size limit (EFBIG, from the first block or only at the last byte) and,
-// where a small file system can be mounted, a full disk (ENOSPC). The old
-// file stays byte for byte as it was, no temporary is left beside it, a
-// writer that answers reports the failure, and the game says nothing and
-// plays on. With room enough the file is replaced.
+// Every writer of the table meets a real short write in a fresh child
+// process: a file-size limit (EFBIG, from the first block or only at the last
+// byte) and, where a small file system can be mounted, a full disk (ENOSPC).
+// The old file stays byte for byte as it was, no temporary is left beside
+// it, a writer that answers reports the failure, and the game says nothing
+// and plays on. With room enough the file is replaced.
 
 #include "game_test_fixture.h"
 
+#include "ChildProcess.h"
 #include "Core_File.h"
+#include "PAL_FileReplacement.h"
 #include "Renderer_LevelsFile.h"
 #include "Renderer_PictureLevels.h"
 #include "Renderer_Surface.h"
@@ -19,9 +21,11 @@
 #include <memory>
 #include <optional>
 #include <sched.h>
+#include <set>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace
 {
@@ -270,15 +274,33 @@ namespace
         writer.write(scene, version);
     }
 
-    std::string LeftBeside(const fs::path& target)
+    std::set<std::string> TemporariesBeside(const fs::path& target)
     {
-        std::string left;
-        const std::string prefix = target.filename().string() + ".";
+        std::set<std::string> names;
         for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path()))
         {
             const std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) == 0)
+            if (PAL::IsTemporaryFileName(name.c_str()))
+                names.insert(name);
+        }
+        return names;
+    }
+
+    // Temporaries that appeared in the target's folder since `before` and
+    // that no writer holds (the lock of a live writer, in a test running
+    // beside this one, cannot be taken).
+    std::string LeftBeside(const fs::path& target, const std::set<std::string>& before)
+    {
+        std::string left;
+        for (const std::string& name : TemporariesBeside(target))
+        {
+            if (before.count(name) != 0)
+                continue;
+            const int file = open((target.parent_path() / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0)
                 left.append(1, ' ').append(name);
+            if (file >= 0)
+                close(file);
         }
         return left;
     }
@@ -307,6 +329,7 @@ namespace
         if (writer.prepare != nullptr)
             writer.prepare(scene, 1);
 
+        const std::set<std::string> temporariesBefore = TemporariesBeside(target);
         std::optional<bool> answer;
         {
             FaultInPlace inPlace(fault, newSize, SavesFolder() / ("filler-" + stem));
@@ -323,7 +346,7 @@ namespace
         if (fault != Fault::None && now != old)
             wrong += " the old file of " + std::to_string(old.size()) + " bytes became " +
                      std::to_string(now.size()) + " bytes;";
-        if (const std::string left = LeftBeside(target); !left.empty())
+        if (const std::string left = LeftBeside(target, temporariesBefore); !left.empty())
             wrong += " left beside it:" + left + ";";
         if (!boxes.GetRequests().empty())
             wrong += " a message was shown;";
@@ -332,40 +355,26 @@ namespace
         return wrong;
     }
 
-    // Runs work in a forked child; its answer, or why there is none.
-    std::string InChild(const std::function<std::string()>& work)
+    // A child's role: the writer's index, the fault and the stem of its files.
+    std::string WriterRole(std::size_t writer, Fault fault, const std::string& stem)
     {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return "no pipe";
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            close(ends[0]);
-            const std::string answer = work();
-            std::size_t sent = 0;
-            while (sent < answer.size())
-            {
-                const ssize_t n = write(ends[1], answer.data() + sent, answer.size() - sent);
-                if (n <= 0)
-                    break;
-                sent += static_cast<std::size_t>(n);
-            }
-            _exit(0);
-        }
-        close(ends[1]);
-        std::string answer;
-        char buffer[512];
-        ssize_t n = 0;
-        while ((n = read(ends[0], buffer, sizeof(buffer))) > 0)
-            answer.append(buffer, static_cast<std::size_t>(n));
-        close(ends[0]);
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child)
-            return "the child did not run";
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return answer + " the child ended with status " + std::to_string(status);
-        return answer;
+        return std::to_string(writer) + " " + std::to_string(static_cast<int>(fault)) + " " + stem;
+    }
+
+    fs::path OwnSavesOf(const std::string& stem)
+    {
+        return SavesFolder().parent_path() / ("Saves-" + stem);
+    }
+
+    std::string WriteInRole(const std::string& role)
+    {
+        std::istringstream in(role);
+        std::size_t writer = 0;
+        int fault = 0;
+        std::string stem;
+        if (!(in >> writer >> fault >> stem) || writer >= std::size(Writers))
+            return "a role that names no writer: " + role;
+        return WriteAgainstFault(Writers[writer], static_cast<Fault>(fault), stem, OwnSavesOf(stem));
     }
 
     class WholeFileWriteTest : public GameFixture
@@ -374,6 +383,11 @@ namespace
         // Every writer against each fault; false when every case was skipped.
         bool CheckEveryWriter(std::initializer_list<Fault> faults)
         {
+            // Each case in a fresh process: mounts and faults stay there, and
+            // nothing of this process (its GL driver) is started or torn down
+            // in it.
+            if (const char* role = TestSupport::ChildRole())
+                TestSupport::EndChild(WriteInRole(role));
             bool ran = false;
             for (Fault fault : faults)
             {
@@ -382,10 +396,9 @@ namespace
                     const Writer& writer = Writers[w];
                     const std::string stem =
                         UniqueName(("write" + std::to_string(w) + "_" + std::to_string(static_cast<int>(fault))).c_str());
-                    const fs::path ownSaves = SavesFolder().parent_path() / ("Saves-" + stem);
+                    const fs::path ownSaves = OwnSavesOf(stem);
                     fs::create_directories(ownSaves);
-                    const std::string wrong =
-                        InChild([&] { return WriteAgainstFault(writer, fault, stem, ownSaves); });
+                    const std::string wrong = TestSupport::RunChild(WriterRole(w, fault, stem));
                     fs::remove_all(ownSaves);
                     for (const fs::directory_entry& entry : fs::directory_iterator(SavesFolder()))
                     {

@@ -2,6 +2,8 @@
 // server): it says so in one line, naming what it needs, and ends with a
 // failure status instead of running where nobody sees it.
 
+#include "ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,7 +15,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -95,10 +96,10 @@ namespace
             ending.output.append(buffer, static_cast<std::size_t>(count));
         }
         close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ending.exited = WIFEXITED(status);
-        ending.status = ending.exited ? WEXITSTATUS(status) : -1;
+        const TestSupport::ChildEnd end = TestSupport::WaitForChild(child);
+        ending.exited = end.kind == TestSupport::ChildEnd::Kind::Exited;
+        ending.status = ending.exited ? end.code : -1;
+        ending.stopped = ending.stopped || end.kind == TestSupport::ChildEnd::Kind::TimedOut;
         return ending;
     }
 }

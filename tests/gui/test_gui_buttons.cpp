@@ -169,7 +169,10 @@ namespace
             button->GetFont()->MeasureString(c.text, w, h);
             if (c.wide)
             {
-                EXPECT_GE(left, centre.left + 2 - 0.001f) << c.text;
+                // The first glyph's cell starts its left offset before the pen.
+                Engine::GlyphRecord first;
+                button->GetFont()->GetGlyph(static_cast<unsigned char>(c.text[0]), first);
+                EXPECT_GE(left, centre.left + 2 - first.leftOffset - 0.001f) << c.text;
                 EXPECT_LE(right, centre.GetRight() + 0.001f) << c.text;
                 EXPECT_FLOAT_EQ(right, centre.GetRight()) << c.text;
             }

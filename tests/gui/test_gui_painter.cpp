@@ -107,6 +107,8 @@ namespace
     TEST_F(GuiPainterTest, ThePenStartsALineUnroundedOnlyAtZero)
     {
         const Engine::GlyphRecord a = Glyph('A');
+        // Room left of the pen: the quad starts left of it by the offset.
+        painter->SetClipRectangle(NRectangle(-100, 0, 400, 100));
         const Engine::StringRenderContext atZero = Layout(0, 50, "A");
         const Engine::StringRenderContext atTen = Layout(10, 50, "A");
         ASSERT_EQ(atZero.vertices.size(), 4u);

@@ -3,6 +3,7 @@
 // texts, and malformed messages that must leave both peers running.
 
 #include "fake_world.h"
+#include "ChildProcess.h"
 #include "net_test_support.h"
 
 #include "PAL_Socket.h"
@@ -202,8 +203,7 @@ namespace
                               << (WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
             else
             {
-                kill(hostPid, SIGKILL);
-                waitpid(hostPid, nullptr, 0);
+                TestSupport::KillChild(hostPid);
             }
             hostPid = -1;
         }

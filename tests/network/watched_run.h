@@ -5,6 +5,7 @@
 // stall allowed, the child is killed and the run reported stalled. A loop
 // that freezes so fails its test instead of hanging the test run.
 
+#include "ChildProcess.h"
 #include "Core_Clock.h"
 #include "PAL_Thread.h"
 
@@ -133,8 +134,7 @@ namespace NetTest
         {
             if (child <= 0)
                 return;
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
+            TestSupport::KillChild(child);
             child = -1;
         }
 

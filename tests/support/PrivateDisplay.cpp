@@ -1,5 +1,7 @@
 #include "PrivateDisplay.h"
 
+#include "ChildProcess.h"
+
 // Before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -17,7 +19,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace TestSupport
@@ -25,6 +26,8 @@ namespace TestSupport
     namespace
     {
         constexpr int StartTimeoutMs = 10000;
+        // Past it, a server that does not end when asked is killed.
+        constexpr int StopTimeoutMs = 10000;
 
         Display* AsDisplay(void* connection)
         {
@@ -32,8 +35,10 @@ namespace TestSupport
         }
 
         // The child: an Xvfb that writes its display number to the pipe when
-        // it is ready, and ends with the test process.
-        [[noreturn]] void RunServer(int readyFd)
+        // it is ready, and ends with the test process. Between the fork and
+        // the exec it only moves descriptors (the descriptor's number is
+        // written out before the fork).
+        [[noreturn]] void RunServer(const char* readyFd)
         {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int quiet = open("/dev/null", O_WRONLY);
@@ -42,8 +47,7 @@ namespace TestSupport
                 dup2(quiet, STDOUT_FILENO);
                 dup2(quiet, STDERR_FILENO);
             }
-            const std::string fd = std::to_string(readyFd);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", readyFd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -104,11 +108,12 @@ namespace TestSupport
             failure = std::string("pipe: ") + std::strerror(errno);
             return;
         }
+        const std::string readyFd = std::to_string(fds[1]);
         server = fork();
         if (server == 0)
         {
             close(fds[0]);
-            RunServer(fds[1]);
+            RunServer(readyFd.c_str());
         }
         close(fds[1]);
         const std::string number = server > 0 ? ReadDisplayNumber(fds[0]) : std::string();
@@ -150,7 +155,7 @@ namespace TestSupport
         if (server > 0)
         {
             kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
+            WaitForChild(server, StopTimeoutMs);
         }
     }
 

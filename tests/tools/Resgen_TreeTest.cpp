@@ -197,11 +197,17 @@ TEST(ResourceTree, FontsParseAndTheirGlyphsSitInTheirCells)
             if (i == 0 || i == 95)
                 continue;
             int ink = 0;
+            int inkOnTheEdge = 0;
             const int x0 = (i % 10) * m.cellSize, y0 = (i / 10) * m.cellSize;
             for (int y = y0; y < y0 + m.cellSize; ++y)
-                for (int x = x0; x < x0 + m.cellSize; ++x)
+                for (int x = x0; x < x0 + m.cellSize; ++x) {
+                    const bool edge = x == x0 || y == y0 || x == x0 + m.cellSize - 1 || y == y0 + m.cellSize - 1;
                     ink += sheet.Alpha(x, y) > 0;
+                    inkOnTheEdge += edge && sheet.Alpha(x, y) > 0;
+                }
             EXPECT_GT(ink, 0) << "no glyph drawn for code " << 32 + i;
+            // A text filtered off whole pixels reads a texel beyond the cell.
+            EXPECT_EQ(inkOnTheEdge, 0) << "code " << 32 + i << " reaches the edge of its cell";
         }
     }
 }

@@ -34,23 +34,29 @@ struct GlyphRecord {
     std::int32_t spacing = 0, yOffset = 0;
 };
 
-// Draws one glyph into its cell and returns its record.
-GlyphRecord PlaceGlyph(Canvas& sheet, TextPainter& text, const ResourceEntry& e, const FontStyle& style, int index,
-                       int baselineRow, int spaceAdvance)
+// Draws one glyph into its cell, clear of the cell's edges, and fills its
+// record; false when it does not fit.
+bool PlaceGlyph(Canvas& sheet, TextPainter& text, const ResourceEntry& e, const FontStyle& style, int index,
+                int baselineRow, int spaceAdvance, GlyphRecord& r)
 {
     const int code = 32 + index;
-    GlyphRecord r;
     r.code = static_cast<std::uint16_t>(code);
     if (code == 32 || code == 127) {
         r.advance = spaceAdvance;
-        return r;
+        return true;
     }
     const GlyphImage g = text.Glyph(style.face, e.pixelSize, static_cast<char32_t>(code));
     const int o = style.outline;
     const int startX = g.left - o;
-    const int shift = std::max(0, -startX);
+    // The ink stands at least the border into the cell; the left offset
+    // takes the cell back by as much, so the ink stays where the pen puts it.
+    const int shift = std::max(0, kGlyphBorder - startX);
+    const int inkLeft = startX + shift, inkTop = baselineRow - g.top - o;
+    if (inkLeft + g.width + 2 * o > e.cellSize - kGlyphBorder || inkTop < kGlyphBorder ||
+        inkTop + g.rows + 2 * o > e.cellSize - kGlyphBorder)
+        return false;
     const int cellX = (index % 10) * e.cellSize, cellY = (index / 10) * e.cellSize;
-    const int originX = cellX + startX + shift + o, originY = cellY + baselineRow - g.top;
+    const int originX = cellX + inkLeft + o, originY = cellY + baselineRow - g.top;
 
     sheet.SetClip(cellX, cellY, cellX + e.cellSize, cellY + e.cellSize);
     auto coverageAt = [&](int col, int row) -> float {
@@ -78,29 +84,36 @@ GlyphRecord PlaceGlyph(Canvas& sheet, TextPainter& text, const ResourceEntry& e,
     // edge of the view).
     r.advance = g.advance;
     r.leftOffset = static_cast<float>(shift);
-    r.yOffset = baselineRow - g.top - o;
-    return r;
+    r.yOffset = inkTop;
+    return true;
 }
 
 }  // namespace
 
+int FontSheetSide(const ResourceEntry& e)
+{
+    return e.cellSize * 10 > 256 ? 512 : 256;
+}
+
 bool BuildFont(const ResourceEntry& e, TextPainter& text, Canvas& sheet, std::vector<std::uint8_t>& metrics)
 {
-    if (e.cellSize <= 0 || e.cellSize * 10 > kFontSheetSide || sheet.Width() != kFontSheetSide)
+    if (e.cellSize <= 0 || e.cellSize * 10 > sheet.Width() || sheet.Width() != FontSheetSide(e))
         return false;
     const FontStyle style = StyleOf(e.art);
     const FaceMetrics m = text.Metrics(style.face, e.pixelSize);
     // The baseline sits as low as the descenders allow, but never so low that
-    // the tallest glyph loses its top.
+    // the tallest glyph reaches the cell's clear top row.
     int tallest = 0;
     for (int code = 33; code < 127; ++code)
         tallest = std::max(tallest, text.Glyph(style.face, e.pixelSize, static_cast<char32_t>(code)).top);
-    const int baselineRow = std::max(tallest + style.outline, e.cellSize - m.descender - style.outline - 1);
+    const int baselineRow =
+        std::max(tallest + style.outline + kGlyphBorder, e.cellSize - m.descender - style.outline - 1);
     const int spaceAdvance = text.Glyph(style.face, e.pixelSize, U' ').advance;
 
-    std::vector<GlyphRecord> glyphs;
+    std::vector<GlyphRecord> glyphs(96);
     for (int i = 0; i < 96; ++i)
-        glyphs.push_back(PlaceGlyph(sheet, text, e, style, i, baselineRow, spaceAdvance));
+        if (!PlaceGlyph(sheet, text, e, style, i, baselineRow, spaceAdvance, glyphs[static_cast<size_t>(i)]))
+            return false;
 
     ByteWriter w;
     const std::string family = text.FamilyName(style.face);

@@ -85,7 +85,7 @@ Canvas MakePicture(const ResourceEntry& e, TextPainter& text, bool& ok)
     case ResourceKind::Icon:
         return PaintIcon(e.cellWidth);
     case ResourceKind::Font: {
-        Canvas sheet(kFontSheetSide, kFontSheetSide);
+        Canvas sheet(FontSheetSide(e), FontSheetSide(e));
         std::vector<std::uint8_t> metrics;
         ok = BuildFont(e, text, sheet, metrics);
         return sheet;
@@ -115,7 +115,7 @@ bool Generate(const ResourceEntry& e, const std::string& outDir, TextPainter& te
         return ok;
     }
     case ResourceKind::Font: {
-        Canvas sheet(kFontSheetSide, kFontSheetSide);
+        Canvas sheet(FontSheetSide(e), FontSheetSide(e));
         const bool ok = WriteFont(e, path, text, sheet);
         if (picture)
             *picture = std::move(sheet);

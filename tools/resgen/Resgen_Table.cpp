@@ -196,11 +196,13 @@ std::vector<ResourceEntry> BuildTable()
         Skin("Skins/DefaultButtonSkin/DefaultButtonSkin", "skin:button", 5, 32),
         Skin("Skins/DefaultRadioButtonSkin/DefaultRadioButtonSkin", "skin:radio", 10, 13),
 
-        // Bitmap fonts: 96 cells of cellSize in a 256 x 256 sheet.
+        // Bitmap fonts: 96 cells of cellSize in a 256 x 256 sheet (512 x 512
+        // above 25). A cell holds its glyphs with a clear border: Font3's
+        // widest, W, needs 26.
         Font("Fonts/DefaultFont/DefaultFont", "plain", 13, 20, 16),
         Font("Fonts/Instruction/Instruction", "outlined", 16, 24, 20),
         Font("Fonts/Font2/Font2", "green", 18, 25, 22),
-        Font("Fonts/Font3/Font3", "gold", 18, 25, 22),
+        Font("Fonts/Font3/Font3", "gold", 18, 26, 22),
         Font("Fonts/Font20/Font20", "outlined", 20, 25, 24),
 
         // Sound effects: one file per level, each a little different.
