@@ -106,9 +106,10 @@ namespace GUI
         // An ancestor as a child would make the tree a loop.
         if (child == nullptr || child == this || child->IsAncestorOf(this))
             return;
+        if (child->parent != this && child->IsPartOfParent())
+            return;
         const Core::SmartPtr<Control> keep(child);
-        if (child->parent != nullptr)
-            child->parent->RemoveChild(child);
+        child->TakeOutOfParentOrRoot();
         child->parent = this;
         children.push_back(keep);
         if (child->tabStop)
@@ -127,15 +128,31 @@ namespace GUI
         EraseAll(tabStops, child);
         EraseAll(pendingRemovals, child);
         SortTabStops();
+        LetGoOf(child);
+        child->parent = nullptr;
+        if (HUD* hud = HUD::GetInstance())
+            hud->DetachControl(child);
+    }
+
+    void Control::LetGoOf(Control* child)
+    {
         if (activeChild == child)
             activeChild = nullptr;
         if (lastAddedChild == child)
             lastAddedChild = nullptr;
         if (frontChild.Get() == child)
             frontChild = nullptr;
-        child->parent = nullptr;
-        if (HUD* hud = HUD::GetInstance())
-            hud->DetachControl(child);
+        // A child that outlives this control must not point back to it.
+        if (child->parent == this && !HoldsAsPart(child))
+            child->parent = nullptr;
+    }
+
+    void Control::TakeOutOfParentOrRoot()
+    {
+        if (parent != nullptr)
+            parent->RemoveChild(this);
+        else if (HUD* hud = HUD::GetInstance())
+            hud->TakeOutTopLevelControl(this);
     }
 
     void Control::SetTabStop(bool on)
@@ -537,6 +554,12 @@ namespace GUI
             hud->DetachControl(this);
         ControlList released;
         released.swap(children);
+        released.insert(released.end(), tabStops.begin(), tabStops.end());
+        released.insert(released.end(), pendingRemovals.begin(), pendingRemovals.end());
+        tabStops.clear();
+        pendingRemovals.clear();
+        for (const Core::SmartPtr<Control>& child : released)
+            LetGoOf(child.Get());
     }
 
     void Control::ProcessRemovals()
@@ -553,6 +576,7 @@ namespace GUI
             EraseFirst(children, removal.Get());
             EraseFirst(tabStops, removal.Get());
             SortTabStops();
+            LetGoOf(removal.Get());
             if (hud != nullptr)
                 hud->DetachControl(removal.Get());
         }

@@ -119,6 +119,13 @@ namespace GUI
         // Called by the root after the update of each top-level control.
         virtual void OnUpdate(float dt) { (void)dt; }
         virtual void UpdateClientRectangle() { clientRectangle = rectangle; }
+        // Whether child is a part of this control, which lays it out and
+        // keeps it among its children while it lives (a form's close button).
+        virtual bool HoldsAsPart(const Control* child) const
+        {
+            (void)child;
+            return false;
+        }
 
         // ---- the frame
         // Input, events, the control's own work, the children, drawing.
@@ -127,8 +134,9 @@ namespace GUI
         void ResetZOrder();
 
         // ---- the tree
-        // Appends child (detached first from a parent it has); ignored for
-        // null, the control itself or one of its ancestors.
+        // Appends child, taken first out of where it lay (its parent, or the
+        // root's top-level controls); ignored for null, the control itself,
+        // one of its ancestors, or a part another control holds.
         void AddControl(Control* child);
         void SetTabStop(bool on);
         // By tab index, then renumbered 0, 1, 2 ...
@@ -254,9 +262,16 @@ namespace GUI
         void UpdateOwnRectangles();
         // Takes child out of this control's lists.
         void RemoveChild(Control* child);
+        // Forgets child, which has left this control's lists: the plain
+        // pointers to it, and its pointer to this control unless it is a part.
+        void LetGoOf(Control* child);
+        // Out of the parent's lists, or out of the root's when there is no parent.
+        void TakeOutOfParentOrRoot();
+        bool IsPartOfParent() const { return parent != nullptr && parent->HoldsAsPart(this); }
         // For a failed load: lets go of every control this one holds.
         void ReleaseHeldControls();
         friend class HUDRecordCheck;
+        friend class HUD;
 
         Math::Vector2D position;
         NRectangle rectangle;

@@ -2,7 +2,8 @@
 
 // Event handlers of the controls: a member function of some object, called
 // with the sender (and, for the mouse lists, the event record). A control
-// owns the handlers of its lists; nothing removes a handler.
+// owns the handlers of its lists; nothing removes a handler but a form
+// going away, which takes its own off its close button.
 
 #include <cstdint>
 #include <memory>

@@ -30,6 +30,18 @@ namespace GUI
             CloseHoverState = 6,
         };
 
+        // Takes out of list every handler that calls form.
+        void ForgetHandlersOf(EventHandlerList& list, const Form* form)
+        {
+            using FormHandler = MemberFunction1Param<Form, Control*>;
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [form](const std::unique_ptr<EventHandler>& handler) {
+                                          const auto* held = dynamic_cast<const FormHandler*>(handler.get());
+                                          return held != nullptr && held->object == form;
+                                      }),
+                       list.end());
+        }
+
         Core::SmartPtr<GuiImage> MakeBorder(const Core::String& path, float w, float h, uint32_t state)
         {
             Core::SmartPtr<GuiImage> image(MARROW_NEW GuiImage(path, Math::Vector2D(w, h)));
@@ -89,7 +101,16 @@ namespace GUI
         inactiveModulationColor = InactiveColor;
     }
 
-    Form::~Form() = default;
+    Form::~Form()
+    {
+        // The program may hold the close button beyond the form: it is then
+        // a plain button that closes nothing.
+        if (closeButton.Get() == nullptr)
+            return;
+        ForgetHandlersOf(closeButton->clickHandlers, this);
+        if (closeButton->GetParent() == this)
+            RemoveChild(closeButton.Get());
+    }
 
     Core::Object* Form::Create() { return MARROW_NEW Form(); }
 
@@ -186,6 +207,8 @@ namespace GUI
                                      width - rightBorderWidth - leftBorderWidth,
                                      height - captionHeight - bottomBorderHeight);
     }
+
+    bool Form::HoldsAsPart(const Control* child) const { return child != nullptr && child == closeButton.Get(); }
 
     void Form::SetVisible(bool on)
     {

@@ -46,6 +46,8 @@ namespace GUI
         // Takes the focus from the children; the form's own flag stays.
         void KillFocus() override;
         void UpdateClientRectangle() override;
+        // The close button: it stays on the form while the form lives.
+        bool HoldsAsPart(const Control* child) const override;
 
         // The form's own hooks.
         virtual void OnAdded() {}

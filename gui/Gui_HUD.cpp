@@ -212,9 +212,21 @@ namespace GUI
     bool HUD::AddForm(Control* control)
     {
         auto* form = dynamic_cast<Form*>(control);
-        if (form == nullptr)
+        if (form == nullptr || form->IsPartOfParent())
             return false;
-        controls.push_back(Core::SmartPtr<Control>(form));
+        auto holdsForm = [form](const Core::SmartPtr<Control>& held) { return held.Get() == form; };
+        // A destroyed form leaves the top-level controls at the next frame.
+        const bool topLevel = form->GetParent() == nullptr &&
+                              std::any_of(controls.begin(), controls.end(), holdsForm) &&
+                              std::none_of(destroyedControls.begin(), destroyedControls.end(), holdsForm);
+        if (topLevel)
+        {
+            form->Activate();
+            return true;
+        }
+        const Core::SmartPtr<Control> keep(form);
+        form->TakeOutOfParentOrRoot();
+        controls.push_back(keep);
         attachedControls.push_back(form);
         form->OnAdded();
         form->Activate();
@@ -268,6 +280,13 @@ namespace GUI
         destroyedControls.push_back(Core::SmartPtr<Control>(control));
         EraseEvery(attachedControls, control);
         ForgetControl(control);
+    }
+
+    void HUD::TakeOutTopLevelControl(Control* control)
+    {
+        EraseEvery(controls, control);
+        EraseEvery(destroyedControls, control);
+        DetachControl(control);
     }
 
     Control* HUD::GetTopmostControl() const

@@ -86,8 +86,10 @@ namespace GUI
         // Forgets every control, then takes the record.
         void TakeRecord(PendingRecord& record);
 
-        // Appends a form as a top-level control and activates it; false (and
-        // nothing done) for null or a control that is not a form.
+        // Appends a form as a top-level control, taken first out of the
+        // control it lay in, and activates it; a form already among the
+        // top-level controls is only activated. False (and nothing done) for
+        // null, a control that is not a form, or a part another control holds.
         bool AddForm(Control* form);
         // The first top-level control of that name (exact), or null.
         Control* FindForm(const Core::String& name) const;
@@ -121,6 +123,9 @@ namespace GUI
         void AttachControl(Control* control);
         void DetachControl(Control* control);
         void DestroyTopLevelControl(Control* control);
+        // A control without a parent that is put into another one: out of
+        // the top-level and destroyed controls and the attached list, forgotten.
+        void TakeOutTopLevelControl(Control* control);
         // Of the attached controls without a parent that are enabled and
         // visible in their hierarchy, the one with the greatest z.
         Control* GetTopmostControl() const;

@@ -136,6 +136,35 @@ namespace
                  HeldForm(held, "outside")->AddControl(button);
                  FormInTheRoot(game, "inside")->SetUserData(button);
              }},
+            {"a form's close button put on another form of the GUI root",
+             [](TestGame& game, HeldObjects&) {
+                 GUI::Form* first = FormInTheRoot(game, "first");
+                 FormInTheRoot(game, "second")->AddControl(first->GetCloseButton());
+                 game.Step();
+             }},
+            {"a form of the GUI root put into another form of the root",
+             [](TestGame& game, HeldObjects&) {
+                 GUI::Form* inner = FormInTheRoot(game, "inner");
+                 FormInTheRoot(game, "outer")->AddControl(inner);
+                 game.Step();
+             }},
+            {"a closed form of the GUI root put into another form before the next frame",
+             [](TestGame& game, HeldObjects&) {
+                 GUI::Form* outer = FormInTheRoot(game, "outer");
+                 GUI::Form* closed = FormInTheRoot(game, "closed");
+                 game.Step();
+                 closed->Close();
+                 game.Step();
+                 outer->AddControl(closed);
+             }},
+            {"a form inside another form put into the GUI root",
+             [](TestGame& game, HeldObjects&) {
+                 auto* inner = new GUI::Form();
+                 inner->SetName("inner");
+                 FormInTheRoot(game, "outer")->AddControl(inner);
+                 game.GetHUD()->AddForm(inner);
+                 game.Step();
+             }},
             {"an object with a body removed from its layer but still held",
              [](TestGame& game, HeldObjects& held) {
                  GameObject* object = AddBodyObject(game, "leaving", 0.0f);
