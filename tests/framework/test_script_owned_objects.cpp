@@ -11,6 +11,7 @@
 #include "game_test_fixture.h"
 
 #include "Collision_CollisionActor.h"
+#include "Collision_DynamicObject.h"
 #include "Core_ScriptBinding.h"
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
@@ -19,6 +20,7 @@
 #include "Marrowgate_ParticleEmitterShapes.h"
 #include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_Sprite.h"
+#include "Network_MarrowNet.h"
 #include "Network_MarrowPlayer.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
