@@ -8,6 +8,7 @@
 // shows at the first call.
 
 #include "script_game_fixture.h"
+#include "script_test_support.h"
 
 #include "Collision_DynamicObject.h"
 #include "Gui_Form.h"
@@ -27,6 +28,7 @@
 namespace
 {
     using namespace GameTest;
+    using namespace ScriptSupport;
 
     // Each kind: the global the script keeps it in, a call with it as self
     // (one result while it lives), and a call with %s as an argument to a
@@ -64,30 +66,7 @@ namespace
             ScriptGameFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            ASSERT_EQ(luaL_dostring(state, R"(
-                function Describe(...)
-                    local parts = {}
-                    for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end
-                    return table.concat(parts, ",")
-                end)"),
-                      0);
-        }
-
-        template <class T>
-        void Keep(const char* name, T* object)
-        {
-            ASSERT_NE(object, nullptr) << name;
-            object->PushToScript(state);
-            lua_setglobal(state, name);
-        }
-
-        // The results of a call, each through tostring, joined by commas.
-        std::string Answer(const std::string& call)
-        {
-            lua_settop(state, 0);
-            if (luaL_dostring(state, ("return Describe(" + call + ")").c_str()) != 0)
-                return std::string("error: ") + lua_tostring(state, -1);
-            return lua_tostring(state, -1);
+            ASSERT_EQ(DefineDescribe(state), "");
         }
 
         // The address the userdata in a global holds (a non-null one for a
@@ -122,19 +101,19 @@ namespace
         Core::SmartPtr<Marrowgate::MarrowPlayer> player = MARROW_NEW Marrowgate::MarrowPlayer("kept", 7);
         game->Step();
 
-        Keep("object", object);
-        Keep("sprite", sprite);
-        Keep("text", text);
-        Keep("camera", Find(*game, "camera"));
-        Keep("layer", first->GetLayer(0));
-        Keep("sound", sound);
-        Keep("form", form);
-        Keep("body", game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()).Get());
-        Keep("shape", object->GetCollisionObject());
-        Keep("player", player.Get());
+        SetGlobal(state, "object", object);
+        SetGlobal(state, "sprite", sprite);
+        SetGlobal(state, "text", text);
+        SetGlobal(state, "camera", Find(*game, "camera"));
+        SetGlobal(state, "layer", first->GetLayer(0));
+        SetGlobal(state, "sound", sound);
+        SetGlobal(state, "form", form);
+        SetGlobal(state, "body", game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()).Get());
+        SetGlobal(state, "shape", object->GetCollisionObject());
+        SetGlobal(state, "player", player.Get());
         for (const auto& kind : keptKinds)
         {
-            const std::string answer = Answer(kind.self);
+            const std::string answer = Answer(state, kind.self);
             EXPECT_TRUE(!answer.empty() && answer.find("error") == std::string::npos) << kind.self << ": " << answer;
         }
 
@@ -145,16 +124,16 @@ namespace
         Core::SmartPtr<Marrowgate::Level> level = MARROW_NEW Marrowgate::Level();
         Core::SmartPtr<GUI::Form> panel = MARROW_NEW GUI::Form();
         Core::SmartPtr<Marrowgate::MarrowGroup> group = MARROW_NEW Marrowgate::MarrowGroup("team", 2);
-        Keep("witness", witness.Get());
-        Keep("viewport", viewport.Get());
-        Keep("level", level.Get());
-        Keep("panel", panel.Get());
-        Keep("group", group.Get());
-        Keep("physics", game->GetPhysicsEngine());
-        Keep("stranger", game.get());
+        SetGlobal(state, "witness", witness.Get());
+        SetGlobal(state, "viewport", viewport.Get());
+        SetGlobal(state, "level", level.Get());
+        SetGlobal(state, "panel", panel.Get());
+        SetGlobal(state, "group", group.Get());
+        SetGlobal(state, "physics", game->GetPhysicsEngine());
+        SetGlobal(state, "stranger", game.get());
         const int32_t panelControls = panel->GetControlsCount();   // its close button
 
-        ASSERT_EQ(Answer("object:Destroy()"), "");
+        ASSERT_EQ(Answer(state, "object:Destroy()"), "");
         game->GoToLevel(1);
         game->Step();
         game->Step();
@@ -164,8 +143,9 @@ namespace
         {
             SCOPED_TRACE(kind.kept);
             EXPECT_EQ(HeldBy(kind.kept), nullptr);
-            EXPECT_EQ(Answer(kind.self), "");
-            EXPECT_EQ(Answer(WithValue(kind.argument, kind.kept)), Answer(WithValue(kind.argument, "stranger")));
+            EXPECT_EQ(Answer(state, kind.self), "");
+            EXPECT_EQ(Answer(state, WithValue(kind.argument, kind.kept)),
+                      Answer(state, WithValue(kind.argument, "stranger")));
         }
         EXPECT_TRUE(witness->GetMounts().empty());
         EXPECT_EQ(witness->GetCollisionObject(), nullptr);

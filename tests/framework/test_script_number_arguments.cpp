@@ -6,6 +6,7 @@
 // function reads two or more numbered arguments as numbers.
 
 #include "game_test_fixture.h"
+#include "script_test_support.h"
 
 #include "Collision_CollisionEngine.h"
 #include "Collision_CollisionLayer.h"
@@ -36,6 +37,7 @@
 namespace
 {
     using namespace GameTest;
+    using namespace ScriptSupport;
 
     // Numbers as the answers print them: a float's value to six digits.
     std::string Numbers(std::initializer_list<double> values)
@@ -122,33 +124,12 @@ namespace
                 lua_close(state);
         }
 
-        template <class T>
-        void SetGlobal(const char* name, T& object)
-        {
-            object.PushToScript(state);
-            lua_setglobal(state, name);
-        }
-
-        void SetGlobal(const char* name, double value)
-        {
-            lua_pushnumber(state, value);
-            lua_setglobal(state, name);
-        }
-
-        // Runs the chunk; its error, if any, is the answer.
-        std::string Run(const std::string& chunk)
-        {
-            lua_settop(state, 0);
-            if (luaL_dostring(state, chunk.c_str()) != 0)
-                return std::string("error: ") + lua_tostring(state, -1);
-            return "";
-        }
-
         // The values of a list of expressions, as tostring gives them.
         std::string Values(const std::string& expressions)
         {
-            const std::string error = Run("local v = {" + expressions + "} for i = 1, #v do v[i] = tostring(v[i]) end "
-                                          "return table.concat(v, ' ')");
+            const std::string error =
+                RunChunk(state, "local v = {" + expressions + "} for i = 1, #v do v[i] = tostring(v[i]) end "
+                                "return table.concat(v, ' ')");
             if (!error.empty())
                 return error;
             return lua_tostring(state, -1);
@@ -237,22 +218,22 @@ namespace
         jukebox->SetTracks({Marrowgate::Game::GetDirectory() + "\\Resources\\Sounds\\Gun_DrawSelect_Weapon14.wav"});
         ASSERT_TRUE(jukebox->PlayMusic(0));
 
-        SetGlobal("layer", layer);
-        SetGlobal("viewport", *viewport);
-        SetGlobal("sprite", *sprite);
-        SetGlobal("particles", *particles);
-        SetGlobal("form", *form);
-        SetGlobal("hero", *hero);
-        SetGlobal("actor", *actor);
-        SetGlobal("shape", shape);
-        SetGlobal("frame", frame);
-        SetGlobal("tiles", tiles);
-        SetGlobal("collision", collision);
-        SetGlobal("heroId", static_cast<double>(hero->GetCollisionId()));
-        SetGlobal("physics", physics);
-        SetGlobal("nail", *nail);
-        SetGlobal("contact", *contact);
-        SetGlobal("jukebox", *jukebox);
+        SetGlobal(state, "layer", &layer);
+        SetGlobal(state, "viewport", viewport.Get());
+        SetGlobal(state, "sprite", sprite.Get());
+        SetGlobal(state, "particles", particles.Get());
+        SetGlobal(state, "form", form.Get());
+        SetGlobal(state, "hero", hero);
+        SetGlobal(state, "actor", actor);
+        SetGlobal(state, "shape", &shape);
+        SetGlobal(state, "frame", &frame);
+        SetGlobal(state, "tiles", &tiles);
+        SetGlobal(state, "collision", &collision);
+        SetGlobal(state, "heroId", static_cast<double>(hero->GetCollisionId()));
+        SetGlobal(state, "physics", &physics);
+        SetGlobal(state, "nail", nail.Get());
+        SetGlobal(state, "contact", contact.Get());
+        SetGlobal(state, "jukebox", jukebox.Get());
 
         struct Row
         {
@@ -375,7 +356,7 @@ namespace
         for (const Row& row : rows)
         {
             SCOPED_TRACE(row.entry);
-            ASSERT_EQ(Run(row.call), "");
+            ASSERT_EQ(RunChunk(state, row.call), "");
             EXPECT_EQ(row.answer(), row.expected);
         }
     }

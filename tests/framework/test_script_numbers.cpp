@@ -4,6 +4,7 @@
 // as for any index that names nothing. The sanitizer build checks every
 // conversion of a float to an integer, so a plain cast shows there.
 
+#include "script_test_support.h"
 #include "test_script_fixture.h"
 
 #include "Collision_CollisionEngine.h"
@@ -19,6 +20,7 @@
 namespace
 {
     using Marrowgate::GameObject;
+    using namespace ScriptSupport;
 
     // Gives a test object a script of the test's own making.
     struct ScriptOfObject : GameObject
@@ -130,17 +132,12 @@ TEST_F(ScriptNumbers, EntriesTakingAnIndexAnswerAsForAnIndexThatNamesNothing)
     } objects[] = {{"object", object.Get()}, {"scripted", scripted.Get()}, {"level", level.Get()},
                    {"group", group.Get()},   {"physics", physics.Get()}};
     for (const auto& [name, value] : objects)
-    {
-        value->PushToScript(state);
-        lua_setglobal(state, name);
-    }
-    net.PushToScript(state);
-    lua_setglobal(state, "net");
-    collision.PushToScript(state);
-    lua_setglobal(state, "collision");
-    shape.PushToScript(state);
-    lua_setglobal(state, "shape");
-    ASSERT_EQ(luaL_dostring(state, R"(
+        SetGlobal(state, name, value);
+    SetGlobal(state, "net", &net);
+    SetGlobal(state, "collision", &collision);
+    SetGlobal(state, "shape", &shape);
+    // Describe as Answer reads it, with a table's address left out.
+    ASSERT_EQ(RunChunk(state, R"(
         function Describe(...)
             local parts = {}
             for i = 1, select('#', ...) do
@@ -149,7 +146,7 @@ TEST_F(ScriptNumbers, EntriesTakingAnIndexAnswerAsForAnIndexThatNamesNothing)
             end
             return table.concat(parts, ",")
         end)"),
-              0);
+              "");
 
     for (const auto& entry : numberEntries)
     {
@@ -157,9 +154,9 @@ TEST_F(ScriptNumbers, EntriesTakingAnIndexAnswerAsForAnIndexThatNamesNothing)
         {
             const std::string call = WithNumber(entry.call, number);
             SCOPED_TRACE(call);
-            lua_settop(state, 0);
-            ASSERT_EQ(luaL_dostring(state, ("return Describe(" + call + ")").c_str()), 0) << lua_tostring(state, -1);
-            EXPECT_STREQ(lua_tostring(state, -1), entry.answer);
+            const std::string answer = Answer(state, call);
+            ASSERT_FALSE(answer.starts_with("error: ")) << answer;
+            EXPECT_EQ(answer, entry.answer);
         }
     }
     EXPECT_EQ(group->GetSize(), 1u);

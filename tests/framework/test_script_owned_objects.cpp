@@ -9,6 +9,7 @@
 // ends its own way, made with new or as a local object.
 
 #include "game_test_fixture.h"
+#include "script_test_support.h"
 
 #include "Collision_CollisionActor.h"
 #include "Collision_DynamicObject.h"
@@ -34,6 +35,7 @@
 namespace
 {
     using namespace GameTest;
+    using namespace ScriptSupport;
 
     // What the script holds each kind by (set once as the global "it"), and
     // a call that answers while the object lives.
@@ -114,10 +116,7 @@ namespace
             game->Start();
             state = LuaScript::CreateMasterState();
             ASSERT_NE(state, nullptr);
-            ASSERT_EQ(Run("function Describe(...) local parts = {} "
-                          "for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end "
-                          "return table.concat(parts, ',') end"),
-                      "");
+            ASSERT_EQ(DefineDescribe(state), "");
             Marrowgate::Level& level = *game->GetCurrentLevel();
             level.SetJukeBox(MARROW_NEW Marrowgate::JukeBox());
             middle = level.GetLayer(1);
@@ -133,18 +132,21 @@ namespace
                 middle->AddGameObject(each);
             game->Step();
 
-            Keep("game", game);
-            Keep("hud", game->GetHUD());
-            Keep("body", body);
-            Keep("manager", manager);
-            Keep("pattern", pattern);
-            Keep("managingEmitter", managingEmitter.Get());
+            SetGlobal(state, "game", game);
+            SetGlobal(state, "hud", game->GetHUD());
+            SetGlobal(state, "body", body);
+            SetGlobal(state, "manager", manager);
+            SetGlobal(state, "pattern", pattern);
+            SetGlobal(state, "managingEmitter", managingEmitter.Get());
             // Objects the script makes and hands to a manager, which is then
             // all that holds them.
-            ASSERT_EQ(Run("managedByGame = pattern:Clone() game:AddManagedObject(managedByGame, 'g') "
-                          "managedByLevel = pattern:Clone() game:GetCurrentLevel():AddManagedObject(managedByLevel, 'l') "
-                          "managedByObject = pattern:Clone() manager:AddManagedObject(managedByObject, 'o') "
-                          "managedByEmitter = pattern:Clone() managingEmitter:AddManagedObject(managedByEmitter, 'e')"),
+            ASSERT_EQ(RunChunk(state, "managedByGame = pattern:Clone() game:AddManagedObject(managedByGame, 'g') "
+                                      "managedByLevel = pattern:Clone() "
+                                      "game:GetCurrentLevel():AddManagedObject(managedByLevel, 'l') "
+                                      "managedByObject = pattern:Clone() "
+                                      "manager:AddManagedObject(managedByObject, 'o') "
+                                      "managedByEmitter = pattern:Clone() "
+                                      "managingEmitter:AddManagedObject(managedByEmitter, 'e')"),
                       "");
         }
 
@@ -169,29 +171,28 @@ namespace
             group = MARROW_NEW Marrowgate::MarrowGroup("team", 2);
             spare = MARROW_NEW Marrowgate::JukeBox();
             game->Step();
-            Keep("panel", panel);
-            Keep("doomed", doomed);
-            Keep("keeper", keeper);
-            Keep("spareSprite", spareSprite);
-            Keep("spareLevel", spareLevel.Get());
-            Keep("spareLayer", spareLayer.Get());
-            Keep("emitter", emitter.Get());
-            Keep("particles", particles.Get());
-            Keep("spareBody", spareBody.Get());
-            Keep("spareForces", &spareBody->GetForces());
-            Keep("sparePhysics", sparePhysics.Get());
-            Keep("group", group.Get());
-            Keep("spare", spare.Get());
-            Keep("network", game->GetNetworkEngine());
+            SetGlobal(state, "panel", panel);
+            SetGlobal(state, "doomed", doomed);
+            SetGlobal(state, "keeper", keeper);
+            SetGlobal(state, "spareSprite", spareSprite);
+            SetGlobal(state, "spareLevel", spareLevel.Get());
+            SetGlobal(state, "spareLayer", spareLayer.Get());
+            SetGlobal(state, "emitter", emitter.Get());
+            SetGlobal(state, "particles", particles.Get());
+            SetGlobal(state, "spareBody", spareBody.Get());
+            SetGlobal(state, "spareForces", &spareBody->GetForces());
+            SetGlobal(state, "sparePhysics", sparePhysics.Get());
+            SetGlobal(state, "group", group.Get());
+            SetGlobal(state, "spare", spare.Get());
+            SetGlobal(state, "network", game->GetNetworkEngine());
             // The network layer takes each prototype and group name once.
-            lua_pushnumber(state, ++rows);
-            lua_setglobal(state, "row");
+            SetGlobal(state, "row", ++rows);
         }
 
         // Every holder of the row destroyed or let go.
         void EndHolders()
         {
-            ASSERT_EQ(Run("panel:Destroy() doomed:Destroy() keeper:Destroy() spareSprite:Destroy()"), "");
+            ASSERT_EQ(RunChunk(state, "panel:Destroy() doomed:Destroy() keeper:Destroy() spareSprite:Destroy()"), "");
             spareLevel->ReleaseLayers();
             spareLayer->ReleaseFromEngines();
             spareLevel = nullptr;
@@ -207,18 +208,18 @@ namespace
         void HandEachTo(const HandedKind& kind)
         {
             SCOPED_TRACE(kind.name);
-            ASSERT_EQ(Run(std::string("it = ") + kind.reach), "");
-            ASSERT_NE(Answer(kind.use), "") << "before it is handed over";
+            ASSERT_EQ(RunChunk(state, std::string("it = ") + kind.reach), "");
+            ASSERT_NE(Answer(state, kind.use), "") << "before it is handed over";
             for (const HandingHolder& holder : handingHolders)
             {
                 SCOPED_TRACE(holder.entry);
                 MakeHolders();
-                ASSERT_EQ(Run(holder.handOver), "");
-                ASSERT_EQ(Run(holder.drop), "");
+                ASSERT_EQ(RunChunk(state, holder.handOver), "");
+                ASSERT_EQ(RunChunk(state, holder.drop), "");
                 EndHolders();
                 game->Step();
                 game->Step();
-                EXPECT_NE(Answer(kind.use), "");
+                EXPECT_NE(Answer(state, kind.use), "");
             }
         }
 
@@ -226,33 +227,10 @@ namespace
         void End()
         {
             game->Shutdown();
-            ASSERT_EQ(Run("it = game"), "");
-            EXPECT_NE(Answer(handedGame.use), "");
+            ASSERT_EQ(RunChunk(state, "it = game"), "");
+            EXPECT_NE(Answer(state, handedGame.use), "");
             middle = nullptr;
             managingEmitter = nullptr;
-        }
-
-        template <class T>
-        void Keep(const char* name, T* object)
-        {
-            ASSERT_NE(object, nullptr) << name;
-            object->PushToScript(state);
-            lua_setglobal(state, name);
-        }
-
-        std::string Run(const std::string& chunk)
-        {
-            lua_settop(state, 0);
-            if (luaL_dostring(state, chunk.c_str()) != 0)
-                return std::string("error: ") + lua_tostring(state, -1);
-            return "";
-        }
-
-        // The results of a call joined by commas: "" when it gives none.
-        std::string Answer(const std::string& call)
-        {
-            const std::string error = Run("return Describe(" + call + ")");
-            return error.empty() ? lua_tostring(state, -1) : error;
         }
 
         TestFactory factory;
@@ -287,13 +265,13 @@ namespace
         auto running = std::make_unique<TestGame>(&factory);
         Begin(*running);
         MakeHolders();
-        ASSERT_EQ(Run("orphan = pattern:Clone() doomed:SetUserData(orphan) panel:SetUserData(panel) "
-                      "doomed:Destroy() panel:Destroy()"),
+        ASSERT_EQ(RunChunk(state, "orphan = pattern:Clone() doomed:SetUserData(orphan) panel:SetUserData(panel) "
+                                  "doomed:Destroy() panel:Destroy()"),
                   "");
         game->Step();
         game->Step();
-        EXPECT_EQ(Answer("orphan:IsDestroyed()"), "");
-        EXPECT_EQ(Answer("panel:GetWidth()"), "");
+        EXPECT_EQ(Answer(state, "orphan:IsDestroyed()"), "");
+        EXPECT_EQ(Answer(state, "panel:GetWidth()"), "");
         EndHolders();
         End();
     }
@@ -306,13 +284,14 @@ namespace
         Begin(*running);
         Collision2D::CollisionActor* second = AddOneFrameActor(*game, 5.0f);
         Collision2D::CollisionActor* first = game->GetCollisionAssetList().front();
-        Keep("firstAnimation", first->animations.front());
-        Keep("secondAnimation", second->animations.front());
-        Keep("firstFrame", first->animations.front()->frames.front());
-        Keep("secondActor", second);
-        ASSERT_EQ(Run("firstAnimation:AddCollisionFrame(firstFrame) secondAnimation:AddCollisionFrame(firstFrame) "
-                      "secondActor:AddCollisionAnimation(firstAnimation) "
-                      "game:AddCollisionAssets(secondActor) game:GoToLevel(1)"),
+        SetGlobal(state, "firstAnimation", first->animations.front());
+        SetGlobal(state, "secondAnimation", second->animations.front());
+        SetGlobal(state, "firstFrame", first->animations.front()->frames.front());
+        SetGlobal(state, "secondActor", second);
+        ASSERT_EQ(RunChunk(state, "firstAnimation:AddCollisionFrame(firstFrame) "
+                                  "secondAnimation:AddCollisionFrame(firstFrame) "
+                                  "secondActor:AddCollisionAnimation(firstAnimation) "
+                                  "game:AddCollisionAssets(secondActor) game:GoToLevel(1)"),
                   "");
         game->Step();
         EXPECT_EQ(game->GetCurrentLevelIndex(), 1u);

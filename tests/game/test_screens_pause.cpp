@@ -34,26 +34,6 @@ namespace
     constexpr float SeenX = 1000.0f;
     constexpr float SeenY = -200.0f;
 
-    // Two levels of the same make, so that the main-menu button's request
-    // for level 1 is taken.
-    PlayTest::TestLevelFactory* MakeFactory(const PlayTest::PauseSet& set)
-    {
-        PlayTest::TestLevelFactory::TestLevel level;
-        level.shape.cameraClass = set.camera;
-        level.rows[1] = PlayTest::PauseSetRows(set);
-        level.afterBuild = [](MyLevelFactory& factory, Marrowgate::Level&) {
-            for (Marrowgate::Camera* camera : factory.levelCameras)
-            {
-                if (camera != nullptr)
-                    camera->SetPosition(CameraX, CameraY);
-            }
-        };
-        auto* factory = MARROW_NEW PlayTest::TestLevelFactory();
-        factory->AddLevel(level);
-        factory->AddLevel(level);
-        return factory;
-    }
-
     // The pause set of a level, seen from its camera "camera0": places
     // relative to the camera are to the camera's position truncated toward
     // zero, as the buttons read it, or to the position they read last.
@@ -126,7 +106,7 @@ namespace
         std::unique_ptr<PlayTest::Session> Start() const
         {
             if (testSet != nullptr)
-                return std::make_unique<PlayTest::Session>(MakeFactory(*testSet), 0);
+                return std::make_unique<PlayTest::Session>(PlayTest::PauseSetFactory(*testSet, CameraX, CameraY), 0);
             return std::make_unique<PlayTest::Session>(level);
         }
     };
@@ -226,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(EachLevel, ScreensPauseIn, ::testing::ValuesIn(panelCas
 // picture follows it. The pointer follows the mouse while paused.
 TEST_F(ScreensPause, OnlyThePictureFollowsTheCamera)
 {
-    PlayTest::Session play(MakeFactory(PlayTest::PauseClasses), 0);
+    PlayTest::Session play(PlayTest::PauseSetFactory(PlayTest::PauseClasses, CameraX, CameraY), 0);
     play.Step(2);
     play.TapKey(Brevonia::Keys::Escape);
     play.Step();
@@ -247,7 +227,7 @@ TEST_F(ScreensPause, OnlyThePictureFollowsTheCamera)
 // picture stays parked and the pointer stays where it stands.
 TEST_F(ScreensPause, MissingCamerasMeanNoMove)
 {
-    PlayTest::TestLevelFactory* factory = MakeFactory(PlayTest::PauseClasses);
+    PlayTest::TestLevelFactory* factory = PlayTest::PauseSetFactory(PlayTest::PauseClasses, CameraX, CameraY);
     PlayTest::Session play(factory, 0);
     play.Step(2);
     auto* camera = play.Find<Marrowgate::Camera>("camera0");

@@ -88,25 +88,10 @@ namespace
         Effect effect;
     };
 
-    // A level of the test's own with a pause set, its camera off the origin
-    // and off whole units; a second one for the main-menu button's request.
-    PlayTest::TestLevelFactory* PauseSetFactoryForPress(const PlayTest::PauseSet& set)
-    {
-        PlayTest::TestLevelFactory::TestLevel level;
-        level.shape.cameraClass = set.camera;
-        level.rows[1] = PlayTest::PauseSetRows(set);
-        level.afterBuild = [](MyLevelFactory& factory, Marrowgate::Level&) {
-            for (Marrowgate::Camera* camera : factory.levelCameras)
-            {
-                if (camera != nullptr)
-                    camera->SetPosition(640.3f, -120.7f);
-            }
-        };
-        auto* factory = MARROW_NEW PlayTest::TestLevelFactory();
-        factory->AddLevel(level);
-        factory->AddLevel(level);
-        return factory;
-    }
+    // Where the camera of a level of the test's own with a pause set
+    // stands: off the origin and off whole units.
+    constexpr float PressCameraX = 640.3f;
+    constexpr float PressCameraY = -120.7f;
 
     // A panel: how its session starts, how a fresh panel is put up before
     // each press, and its buttons with what each does.
@@ -125,7 +110,9 @@ namespace
 
     std::function<std::unique_ptr<PlayTest::Session>()> PauseSetLevel(const PlayTest::PauseSet& set)
     {
-        return [&set] { return std::make_unique<PlayTest::Session>(PauseSetFactoryForPress(set), 0); };
+        return [&set] {
+            return std::make_unique<PlayTest::Session>(PlayTest::PauseSetFactory(set, PressCameraX, PressCameraY), 0);
+        };
     }
 
     // The level (built again when the last press left it), its panels

@@ -172,6 +172,24 @@ namespace
         room = shared.freeDescriptors.load();
     }
 
+    // A child's host past its warm-up, under its lowered limit: where it
+    // listens, its members, and how many descriptors it may still open.
+    struct LimitedRun
+    {
+        Network::SocketAddress host;
+        std::vector<LimitedMember> members;
+        uint32_t room = 0;
+    };
+
+    void StartLimitedHost(WatchedRun& run, const LimitedHost& settings, size_t memberCount, LimitedRun& limited)
+    {
+        ASSERT_TRUE(run.Start([&settings](WatchedShared& shared) { return RunLimitedHost(shared, settings); }));
+        ASSERT_TRUE(run.WaitReady(LimitedHostStartMs));
+        limited.host = Address(run.Shared().port.load());
+        ASSERT_NO_FATAL_FAILURE(
+            WarmUpAndLowerTheLimit(run.Shared(), limited.host, limited.members, memberCount, limited.room));
+    }
+
     uint64_t WorkerPassesInASecond(WatchedShared& shared)
     {
         const uint64_t before = shared.workerPasses.load();
@@ -209,33 +227,30 @@ namespace
         {
             SCOPED_TRACE(test.what);
             WatchedRun run;
-            ASSERT_TRUE(run.Start([&](WatchedShared& shared) { return RunLimitedHost(shared, settings); }));
-            ASSERT_TRUE(run.WaitReady(LimitedHostStartMs));
+            LimitedRun limited;
+            ASSERT_NO_FATAL_FAILURE(StartLimitedHost(run, settings, 1, limited));
             WatchedShared& shared = run.Shared();
-            const Network::SocketAddress host = Address(shared.port.load());
-            std::vector<LimitedMember> members;
-            uint32_t room = 0;
-            ASSERT_NO_FATAL_FAILURE(WarmUpAndLowerTheLimit(shared, host, members, 1, room));
             // Silent strangers are dropped past their bound anyway: the
             // limit must come first.
-            ASSERT_LT(room, MarrowNet::SilentStrangerBound(settings.maxPlayers));
+            ASSERT_LT(limited.room, MarrowNet::SilentStrangerBound(settings.maxPlayers));
 
             // Connections up to the limit.
             std::vector<LimitedMember> holders;
-            for (uint32_t i = 0; i < room; ++i)
+            for (uint32_t i = 0; i < limited.room; ++i)
             {
                 if (test.holders == Holders::Members)
                 {
-                    holders.push_back(JoinLimitedHost(host));
+                    holders.push_back(JoinLimitedHost(limited.host));
                     ASSERT_GT(holders.back().id, 0u);
                 }
                 else
                 {
-                    holders.push_back({std::make_unique<RawPeer>(host)});
+                    holders.push_back({std::make_unique<RawPeer>(limited.host)});
                     ASSERT_TRUE(holders.back().peer->IsOpen());
                 }
             }
-            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.connections.load() == room + 1; }));
+            const auto atTheLimit = [&] { return shared.connections.load() == limited.room + 1; };
+            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, atTheLimit));
             if (test.holders == Holders::Unheeded)
             {
                 const Network::PayloadWriter word = JoinRequest("not a request");
@@ -244,9 +259,9 @@ namespace
             }
             // The member's text comes after every holder's word: once it is
             // back, the host has read them all.
-            ASSERT_TRUE(members[0].IsServed("before the joiner"));
+            ASSERT_TRUE(limited.members[0].IsServed("before the joiner"));
 
-            RawPeer joiner(host);
+            RawPeer joiner(limited.host);
             std::vector<Network::Frame> frames;
             if (test.holders == Holders::Members)
             {
@@ -256,7 +271,7 @@ namespace
                 EXPECT_LT(WorkerPassesInASecond(shared), MostPassesInASecond);
                 joiner.Poll(frames);
                 EXPECT_EQ(JoinAnswerOf(frames), 0);
-                EXPECT_EQ(shared.connections.load(), room + 1);
+                EXPECT_EQ(shared.connections.load(), limited.room + 1);
                 holders.front().peer->Close();
                 EXPECT_TRUE(PumpUntil(
                     [&] {
@@ -274,8 +289,8 @@ namespace
                 for (size_t i = 1; i < holders.size(); ++i)
                     EXPECT_TRUE(holders[i].peer->Poll(frames)) << "stranger " << i;
             }
-            EXPECT_TRUE(members[0].IsServed("after the joiner"));
-            EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.connections.load() == room + 1; }));
+            EXPECT_TRUE(limited.members[0].IsServed("after the joiner"));
+            EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, atTheLimit));
             ExpectStoppedCleanly(run);
         }
     }
@@ -363,19 +378,14 @@ namespace
                 SCOPED_TRACE(std::string(test.what) + " under a limit of " + std::to_string(limit));
                 const LimitedHost settings{test.maxPlayers, 0, limit};
                 WatchedRun run;
-                ASSERT_TRUE(run.Start([&](WatchedShared& shared) { return RunLimitedHost(shared, settings); }));
-                ASSERT_TRUE(run.WaitReady(LimitedHostStartMs));
-                WatchedShared& shared = run.Shared();
-                const Network::SocketAddress host = Address(shared.port.load());
-                std::vector<LimitedMember> members;
-                uint32_t room = 0;
-                ASSERT_NO_FATAL_FAILURE(WarmUpAndLowerTheLimit(shared, host, members, MemberCount, room));
+                LimitedRun limited;
+                ASSERT_NO_FATAL_FAILURE(StartLimitedHost(run, settings, MemberCount, limited));
 
                 // Twice as many strangers as there are descriptors left, each
                 // asking to join, and as many waiting for their answer at a
                 // time as the listener's queue holds (the system's own
                 // handling of an overflowing queue is not what is tested).
-                const size_t floodSize = 2 * static_cast<size_t>(room);
+                const size_t floodSize = 2 * static_cast<size_t>(limited.room);
                 const size_t waitingAtOnce = static_cast<size_t>(test.maxPlayers);
                 std::vector<std::unique_ptr<Caller>> flood;
                 const auto countWaiting = [&] {
@@ -387,9 +397,9 @@ namespace
                     for (auto& caller : flood)
                         caller->Pump();
                     for (size_t waiting = countWaiting(); waiting < waitingAtOnce && flood.size() < floodSize; ++waiting)
-                        flood.push_back(std::make_unique<Caller>(host, test.password));
+                        flood.push_back(std::make_unique<Caller>(limited.host, test.password));
                     std::vector<Network::Frame> frames;
-                    for (LimitedMember& member : members)
+                    for (LimitedMember& member : limited.members)
                         member.peer->Poll(frames);
                 };
                 EXPECT_TRUE(PumpUntil(pumpFlood, [&] { return flood.size() == floodSize && countWaiting() == 0; },
@@ -401,14 +411,14 @@ namespace
                     EXPECT_TRUE(answer == 0 || answer == test.refusal) << "stranger " << i << ": " << answer;
                 }
 
-                RawPeer joiner(host);
+                RawPeer joiner(limited.host);
                 const int32_t answer = AnswerTo(joiner, LimitedHostPassword);
                 if (test.refusal == Marrowgate::JoinSessionFull)
                     EXPECT_EQ(answer, Marrowgate::JoinSessionFull);
                 else
                     EXPECT_GT(answer, 0);
-                for (size_t i = 0; i < members.size(); ++i)
-                    EXPECT_TRUE(members[i].IsServed("after the flood")) << "member " << i;
+                for (size_t i = 0; i < limited.members.size(); ++i)
+                    EXPECT_TRUE(limited.members[i].IsServed("after the flood")) << "member " << i;
                 ExpectStoppedCleanly(run);
             }
         }

@@ -2,11 +2,15 @@
 
 // The pause set of a playable level as "level0" builds it (the overlay, the
 // seven buttons, the how-to text and the pointer, at their built places), as
-// rows for a level of a test's own; with "level0"'s classes or with the lvl1
-// twins of "firstlevel". The level's camera must be of the set's camera class.
+// rows for a level of a test's own or as a factory of such levels; with
+// "level0"'s classes or with the lvl1 twins of "firstlevel". The level's
+// camera must be of the set's camera class.
+
+#include "PlayTest.h"
 
 #include "Brevonia_HelpText.h"
 #include "Brevonia_LevelContent.h"
+#include "Marrowgate_Camera.h"
 
 #include <vector>
 
@@ -60,5 +64,25 @@ namespace PlayTest
             SpriteRow{.className = "CursorClass", .name = "cursor", .animations = {&Sheet_cursor}, .actor = 37,
                       .collision = &C4, .playing = false, .position = {-1112.0f, 132412.0f}, .z = 1.0f},
         };
+    }
+
+    // Two levels of the same make holding the set, their cameras at (x, y),
+    // so that the main-menu button's request for level 1 is taken.
+    inline TestLevelFactory* PauseSetFactory(const PauseSet& set, float x, float y)
+    {
+        TestLevelFactory::TestLevel level;
+        level.shape.cameraClass = set.camera;
+        level.rows[1] = PauseSetRows(set);
+        level.afterBuild = [x, y](MyLevelFactory& factory, Marrowgate::Level&) {
+            for (Marrowgate::Camera* camera : factory.levelCameras)
+            {
+                if (camera != nullptr)
+                    camera->SetPosition(x, y);
+            }
+        };
+        auto* factory = MARROW_NEW TestLevelFactory();
+        factory->AddLevel(level);
+        factory->AddLevel(level);
+        return factory;
     }
 }
