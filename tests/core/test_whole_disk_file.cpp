@@ -6,6 +6,7 @@
 // stay.
 
 #include "ChildProcess.h"
+#include "StoppedWriter.h"
 #include "Core_File.h"
 #include "PAL_FileReplacement.h"
 
@@ -302,20 +303,6 @@ namespace
         }
     }
 
-    // The child's part: starts writing the file named in its role and
-    // stops halfway, holding its temporary until it is killed.
-    [[noreturn]] void WriteAndStop(const std::string& role)
-    {
-        Core::WriteWholeDiskFile(role.c_str(), [](Core::File& file) {
-            const std::string half(10000, 'h');
-            file.Write(half.data(), half.size());
-            TestSupport::TellParent("writing");
-            while (true)
-                pause();
-        });
-        TestSupport::EndChild("the write ended");
-    }
-
     // The temporary that appeared in the folder while `start` ran; empty
     // unless exactly one did.
     template <class Start>
@@ -380,7 +367,7 @@ namespace
     TEST_F(WholeDiskFile, AKilledWritersTemporaryGoesWithTheNextWriteAndLiveWritersStay)
     {
         if (const char* role = TestSupport::ChildRole())
-            WriteAndStop(role);
+            TestSupport::WriteHalfAndStop(role);
 
         // Writers stopped halfway: one on a thread of this process and two
         // in children, one of which is then killed.

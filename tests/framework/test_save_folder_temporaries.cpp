@@ -5,6 +5,7 @@
 #include "game_test_fixture.h"
 
 #include "ChildProcess.h"
+#include "StoppedWriter.h"
 #include "Core_File.h"
 #include "PAL_FileReplacement.h"
 
@@ -27,19 +28,6 @@ namespace
         return names;
     }
 
-    // The child's part: starts saving and stops halfway, until killed.
-    [[noreturn]] void SaveAndStop(const std::string& name)
-    {
-        Core::WriteWholeDiskFile(Marrowgate::Game::GetSavePath(name.c_str()), [](Core::File& file) {
-            const std::string half(10000, 'h');
-            file.Write(half.data(), half.size());
-            TestSupport::TellParent("writing");
-            while (true)
-                pause();
-        });
-        TestSupport::EndChild("the save ended");
-    }
-
     std::vector<std::string> ListedTemporaries(const std::vector<Core::String>& names)
     {
         std::vector<std::string> temporaries;
@@ -58,7 +46,7 @@ namespace
     TEST_F(SaveFolderTemporariesTest, NoListingShowsATemporaryAndTheNextSaveRemovesAKilledWritersOnly)
     {
         if (const char* role = TestSupport::ChildRole())
-            SaveAndStop(role);
+            TestSupport::WriteHalfAndStop(Marrowgate::Game::GetSavePath(role).c_str());
         const std::string saveName = UniqueName("after");
 
         // A writer of this process, halfway through its save.
