@@ -28,13 +28,14 @@ void CursorClass::FollowMouse()
 {
     if (const Input::Mouse* mouse = Input::GetMouse())
         mouse->GetClientPosition(mouseX, mouseY);
-    if (Brevonia::Find<Marrowgate::Camera>("camera0") == nullptr)
+    const Marrowgate::Camera* camera = Brevonia::Find<Marrowgate::Camera>("camera0");
+    if (camera == nullptr)
         return;
     const MyGame& game = *MyGame::GetInstance();
     halfScreenWidth = static_cast<int32_t>(game.GetResolutionWidth() / 2);
     halfScreenHeight = static_cast<int32_t>(game.GetResolutionHeight() / 2);
     Math::Point2D underPointer;
-    if (SpotUnderMouse(underPointer))
+    if (Brevonia::PointAtPixel(*camera, *this, static_cast<float>(mouseX), static_cast<float>(mouseY), underPointer))
         SetPosition(underPointer);
 }
 

@@ -377,7 +377,6 @@ namespace Network
         if (strangerLimits.holdBytes == 0)
             return;
         connection.stranger = true;
-        connection.requestKind = strangerLimits.requestKind;
         connection.lastRequestAt = Core::GetTime();
         connection.frameLimit = strangerLimits.holdBytes;
         connection.outgoingLimit = strangerLimits.holdBytes;

@@ -312,7 +312,7 @@ namespace Network
             entry.heard = true;
             NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, entry.peerAddress);
             event.frame = std::move(frame);
-            if (entry.stranger && event.GetMessageKind() == entry.requestKind)
+            if (entry.stranger && event.GetMessageKind() == strangerLimits.requestKind)
                 entry.lastRequestAt = Core::GetTime();
             Queue(thread, event);
         }

@@ -111,10 +111,8 @@ namespace Network
         std::atomic<bool> stranger{false};
         // A whole frame has arrived: the peer has said something.
         std::atomic<bool> heard{false};
-        // A stranger's kind of frame that asks to be admitted, and when it
-        // last came (or the stranger was accepted; engine clock, ms). Only
-        // the worker touches them.
-        int32_t requestKind = -1;
+        // When a stranger last asked to be admitted (or was accepted; engine
+        // clock, ms). Only the worker touches it.
         double lastRequestAt = 0.0;
         // Its owner has ended the connection: nothing more is read from it,
         // and it is closed at endAt (engine clock, ms; under the table lock).

@@ -9,9 +9,7 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <spawn.h>
+#include <string>
 
 using namespace AudioTest;
 
@@ -43,63 +41,38 @@ namespace
         Audio::SoundEngine engine;
     };
 
-    // Runs one test of this binary in a child process with its own OpenAL
-    // configuration (OpenAL Soft reads it once per process).
-    int RunChild(const char* test, const std::string& configuration)
+    // In a child of its own with no device to open: everything answers.
+    void InitWithoutADevice()
     {
-        const std::string path = ScratchPath("child.conf");
-        std::FILE* file = std::fopen(path.c_str(), "w");
-        std::fputs(configuration.c_str(), file);
-        std::fclose(file);
-        std::vector<std::string> env =
-            ChildEnvironment({}, {"ALSOFT_CONF=" + path, "MARROW_AUDIO_CHILD=" + ScratchFolder() + "child-ran"});
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string filter = std::string("--gtest_filter=") + test;
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, filter.data(), nullptr};
-        pid_t child = 0;
-        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0)
-            return -1;
-        const TestSupport::ChildEnd end = TestSupport::WaitForChild(child);
-        return end.kind == TestSupport::ChildEnd::Kind::Exited ? end.code : -1;
+        Audio::SoundEngine engine;
+        for (int32_t index : {-1, 0, 7})
+        {
+            EXPECT_FALSE(engine.Init(index, 30));
+            EXPECT_FALSE(engine.IsInitialised());
+            EXPECT_FALSE(engine.IsUpdateThreadRunning());
+        }
+        EXPECT_EQ(engine.GetSourceCount(), 0u);
+        EXPECT_EQ(engine.Shutdown(), 0);
+        EXPECT_EQ(engine.LoadSound(Str(WriteToneWav("silent.wav", 0.1, 1, 8000)), 262144), nullptr);
+        EXPECT_EQ(engine.CreateSource(nullptr, true, false), nullptr);
+        EXPECT_FALSE(engine.Play(nullptr));
+        engine.ReleaseAllSources();
     }
-
-    bool IsChild() { return std::getenv("MARROW_AUDIO_CHILD") != nullptr; }
 }
 
-TEST(SoundEngineNoDevice, ChildInitFailsCleanly)
-{
-    if (!IsChild())
-        GTEST_SKIP() << "runs in the child process of WithoutADeviceTheGameRunsSilent";
-    Audio::SoundEngine engine;
-    for (int32_t index : {-1, 0, 7})
-    {
-        EXPECT_FALSE(engine.Init(index, 30));
-        EXPECT_FALSE(engine.IsInitialised());
-        EXPECT_FALSE(engine.IsUpdateThreadRunning());
-    }
-    EXPECT_EQ(engine.GetSourceCount(), 0u);
-    EXPECT_EQ(engine.Shutdown(), 0);
-    // Everything else answers without a device.
-    EXPECT_EQ(engine.LoadSound(Str(WriteToneWav("silent.wav", 0.1, 1, 8000)), 262144), nullptr);
-    EXPECT_EQ(engine.CreateSource(nullptr, true, false), nullptr);
-    EXPECT_FALSE(engine.Play(nullptr));
-    engine.ReleaseAllSources();
-    // Tells the parent that this test ran rather than matched nothing.
-    WriteFile(std::getenv("MARROW_AUDIO_CHILD"), Bytes{1});
-}
-
+// OpenAL Soft reads its configuration once per process: the test runs again
+// in a program of its own, given one with no backend that can open, and ends
+// as a test program does.
 TEST(SoundEngineNoDevice, WithoutADeviceTheGameRunsSilent)
 {
-    if (IsChild())
-        GTEST_SKIP();
-    EXPECT_EQ(RunChild("SoundEngineNoDevice.ChildInitFailsCleanly",
-                       "[general]\ndrivers = nosuchbackend\n"),
-              0);
-    EXPECT_TRUE(std::filesystem::exists(ScratchFolder() + "child-ran"));
+    if (TestSupport::ChildRole() != nullptr)
+        return InitWithoutADevice();
+    const std::string configuration = ScratchPath("child.conf");
+    const std::string noBackend = "[general]\ndrivers = nosuchbackend\n";
+    WriteFile(configuration, Bytes(noBackend.begin(), noBackend.end()));
+    TestSupport::TestChild child("no device", {"ALSOFT_CONF=" + configuration});
+    ASSERT_TRUE(child.IsStarted());
+    EXPECT_TRUE(child.Wait().ExitedWith(0)) << child.GetOutput();
 }
 
 TEST(SoundEngineLife, InitShutdownAndInitAgain)
