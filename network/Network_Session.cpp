@@ -352,6 +352,16 @@ namespace Network
         return admitted;
     }
 
+    bool Marrow_Session::IsConnectionOpen(int32_t key, const SocketAddress& peer)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        const SocketEntry* connection = FindConnection(key, peer);
+        const bool open = connection != nullptr && !connection->ended;
+        threads.UnlockReadWrite(tableLock);
+        return open;
+    }
+
     bool Marrow_Session::EndConnection(int32_t key, const SocketAddress& peer, uint32_t graceMs)
     {
         if (!started || !threads.WriteLock(tableLock))
@@ -367,11 +377,9 @@ namespace Network
     }
 
     // With the table lock held for writing: a new connection starts as a
-    // stranger, which holds little. Strangers that have said nothing yet are
-    // held up to a number; past it the one silent longest is dropped, so
-    // that connections held open cannot keep a newer one out. A stranger
-    // that has spoken (its join request may be waiting for delivery) is
-    // not dropped to keep to that number.
+    // stranger, which holds little. Strangers are held up to a number,
+    // whatever they sent; past it the stalest other one makes room, so
+    // that connections held open cannot keep a newer one out.
     void Marrow_Session::StartAsStranger(SocketEntry& connection)
     {
         if (strangerLimits.holdBytes == 0)
@@ -381,45 +389,37 @@ namespace Network
         connection.frameLimit = strangerLimits.holdBytes;
         connection.outgoingLimit = strangerLimits.holdBytes;
         connection.queueLimit = strangerLimits.holdBytes;
-        if (strangerLimits.maxSilent == 0)
+        if (strangerLimits.maxStrangers == 0 || CountStrangers(connection.key) <= strangerLimits.maxStrangers)
             return;
-        size_t silent = 0;
-        SocketEntry* silentLongest = FindSilentLongest(connection.key, silent);
-        if (silent > strangerLimits.maxSilent)
-            QueueClose(*silentLongest);
+        if (SocketEntry* stalest = FindStalestStranger(connection.key, &connection))
+            QueueClose(*stalest);
     }
 
-    // With the table lock held: the stranger of the key that has said
-    // nothing for longest (the first accepted), and how many have said
-    // nothing.
-    SocketEntry* Marrow_Session::FindSilentLongest(int32_t key, size_t& silent)
+    // With the table lock held.
+    size_t Marrow_Session::CountStrangers(int32_t key)
     {
-        SocketEntry* silentLongest = nullptr;
-        silent = 0;
-        for (auto& entry : connections)
-        {
-            if (entry->key != key || entry->closing || !entry->stranger || entry->heard)
-                continue;
-            if (silentLongest == nullptr)
-                silentLongest = entry.get();
-            ++silent;
-        }
-        return silentLongest;
+        return static_cast<size_t>(std::count_if(connections.begin(), connections.end(), [key](const auto& entry) {
+            return entry->key == key && !entry->closing && entry->stranger;
+        }));
     }
 
-    // With the table lock held: the stranger of the key that gives its
-    // descriptor up for a newer connection. An ended one goes first (the
-    // one ending soonest), then the one whose last request to be admitted,
-    // or its accepting, is oldest.
-    SocketEntry* Marrow_Session::FindStalestStranger(int32_t key)
+    // With the table lock held: the stranger of the key (other than the one
+    // spared) that gives its descriptor up for a newer connection. An ended
+    // one goes first (the one ending soonest), then one that has not asked
+    // to be admitted (the one accepted first), then the one whose request
+    // has waited longest: a request still waiting is the stranger's latest
+    // word, and its owner will soon admit or end it.
+    SocketEntry* Marrow_Session::FindStalestStranger(int32_t key, const SocketEntry* spared)
     {
         const auto standing = [](const SocketEntry& entry) {
-            return entry.ended ? std::pair(0, entry.endAt) : std::pair(1, entry.lastRequestAt);
+            if (entry.ended)
+                return std::pair(0, entry.endAt);
+            return std::pair(entry.asked ? 2 : 1, entry.lastRequestAt);
         };
         SocketEntry* stalest = nullptr;
         for (auto& entry : connections)
         {
-            if (entry->key != key || entry->closing || !entry->stranger)
+            if (entry->key != key || entry->closing || !entry->stranger || entry.get() == spared)
                 continue;
             if (stalest == nullptr || standing(*entry) < standing(*stalest))
                 stalest = entry.get();

@@ -36,17 +36,19 @@ namespace Network
     // What a connection that its owner has not admitted yet may hold: the
     // longest frame it may send, the most bytes waiting to be sent to it
     // and the most bytes of its events waiting for delivery (holdBytes, 0
-    // for no limit); how many such connections that have not said a word
-    // may be held at once (0 for no bound; past it, the one silent longest
-    // is dropped for a newer one); and the kind of frame by which one asks
-    // to be admitted. When the process has no descriptor left for a new
-    // connection, a stranger gives its own up: one its owner has ended,
-    // else the one that has gone longest without asking (counted from its
-    // accepting), whatever else it sent. An admitted connection never does.
+    // for no limit); how many such connections may be held at once,
+    // whatever they sent (maxStrangers, 0 for no bound); and the kind of
+    // frame by which one asks to be admitted, which its owner answers by
+    // admitting or ending the connection. Past the bound, and when the
+    // process has no descriptor left for a new connection, the stalest
+    // stranger gives its own up: one its owner has ended (the one ending
+    // soonest), else one that has not asked (the one accepted longest
+    // ago), else the one whose request has waited longest. An admitted
+    // connection never does.
     struct StrangerLimits
     {
         uint32_t holdBytes = 0;
-        size_t maxSilent = 0;
+        size_t maxStrangers = 0;
         int32_t requestKind = -1;
     };
 
@@ -117,6 +119,9 @@ namespace Network
         void SetStrangerLimits(const StrangerLimits& limits);
         // False for a connection that is gone or ended.
         bool AdmitConnection(int32_t key, const SocketAddress& peer);
+        // True while the connection of that key and peer is there and has
+        // not been ended: what it sent is still for its owner to hear.
+        bool IsConnectionOpen(int32_t key, const SocketAddress& peer);
         // Ends a connection that has nothing more to say to its owner (a
         // refused joiner): it is read no more, is never admitted, and is
         // closed once graceMs have passed, so that what was sent to it has
@@ -164,8 +169,8 @@ namespace Network
         bool RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait);
         void CloseEntry(SocketEntry& entry);
         void StartAsStranger(SocketEntry& connection);
-        SocketEntry* FindSilentLongest(int32_t key, size_t& silent);
-        SocketEntry* FindStalestStranger(int32_t key);
+        size_t CountStrangers(int32_t key);
+        SocketEntry* FindStalestStranger(int32_t key, const SocketEntry* spared = nullptr);
         void MakeRoomToAccept(SocketEntry& listener);
         bool SendFrame(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
                        const SocketAddress& address, uint32_t* bytesSent, const EntryHandle& payer);

@@ -309,11 +309,13 @@ namespace Network
             cut = entry.reader.CutFrame(frame);
             if (cut != StreamReader::Cut::Whole)
                 break;
-            entry.heard = true;
             NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, entry.peerAddress);
             event.frame = std::move(frame);
             if (entry.stranger && event.GetMessageKind() == strangerLimits.requestKind)
+            {
+                entry.asked = true;
                 entry.lastRequestAt = Core::GetTime();
+            }
             Queue(thread, event);
         }
         if (cut == StreamReader::Cut::Corrupt)
@@ -327,7 +329,8 @@ namespace Network
 
     void Marrow_Session::ReadWatched(PAL::Thread* thread, SocketEntry& entry)
     {
-        if (entry.closing)
+        // A connection ended while the pass waited is not read either.
+        if (entry.closing || entry.ended)
             return;
         if (entry.IsTcp() && !entry.connected)
         {
