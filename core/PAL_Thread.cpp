@@ -226,14 +226,25 @@ namespace PAL
         return nullptr;
     }
 
+    // Timed waits count on the monotonic clock, which no change of the
+    // wall clock moves.
     Condition* ThreadManager::CreateCondition()
     {
-        LockListGuard guard(ownMutex);
-        Condition& entry = conditions.emplace_back();
-        if (pthread_cond_init(&entry.native, nullptr) == 0)
-            return &entry;
-        conditions.pop_back();
-        return nullptr;
+        pthread_condattr_t attributes;
+        if (pthread_condattr_init(&attributes) != 0)
+            return nullptr;
+        Condition* created = nullptr;
+        if (pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC) == 0)
+        {
+            LockListGuard guard(ownMutex);
+            Condition& entry = conditions.emplace_back();
+            if (pthread_cond_init(&entry.native, &attributes) == 0)
+                created = &entry;
+            else
+                conditions.pop_back();
+        }
+        pthread_condattr_destroy(&attributes);
+        return created;
     }
 
     bool ThreadManager::Lock(Mutex* mutex)
@@ -279,6 +290,19 @@ namespace PAL
         if (condition == nullptr || mutex == nullptr)
             return false;
         return pthread_cond_wait(&condition->native, &mutex->native) == 0;
+    }
+
+    bool ThreadManager::WaitFor(Condition* condition, Mutex* mutex, double timeoutMs)
+    {
+        if (condition == nullptr || mutex == nullptr)
+            return false;
+        timespec until{};
+        clock_gettime(CLOCK_MONOTONIC, &until);
+        const double nanoseconds = static_cast<double>(until.tv_nsec) + std::max(timeoutMs, 0.0) * 1000000.0;
+        const double seconds = std::floor(nanoseconds / 1.0e9);
+        until.tv_sec += static_cast<time_t>(seconds);
+        until.tv_nsec = static_cast<long>(nanoseconds - seconds * 1.0e9);
+        return pthread_cond_timedwait(&condition->native, &mutex->native, &until) == 0;
     }
 
     void ThreadManager::DestroyMutex(Mutex* mutex)

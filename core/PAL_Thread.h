@@ -85,6 +85,10 @@ namespace PAL
         bool UnlockReadWrite(ReadWriteLock* lock);
         bool Signal(Condition* condition, bool all);
         bool Wait(Condition* condition, Mutex* mutex);
+        // Waits at most timeoutMs (on the monotonic clock) for a signal;
+        // false when the time ran out. Like Wait, it may return early
+        // without one: the caller checks what it waits for again.
+        bool WaitFor(Condition* condition, Mutex* mutex, double timeoutMs);
 
         // Destroy a lock created by this manager (a held mutex or lock is
         // released first, a condition broadcast). Null or foreign handles
