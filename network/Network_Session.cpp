@@ -51,8 +51,12 @@ namespace Network
         if (!dispatcher.Init(&threads, &DispatchEvent, threaded, maxThreads, threadPriority, idleMs))
             return false;
         tableLock = threads.CreateReadWriteLock();
-        if (tableLock == nullptr)
+        wakeSignal = PAL::OpenWakeSignal();
+        if (tableLock == nullptr || wakeSignal == PAL::InvalidSocket)
         {
+            CloseWakeSignal();
+            threads.DestroyReadWriteLock(tableLock);
+            tableLock = nullptr;
             dispatcher.Release();
             return false;
         }
@@ -73,6 +77,7 @@ namespace Network
             dispatcher.Release();
             threads.DestroyReadWriteLock(tableLock);
             tableLock = nullptr;
+            CloseWakeSignal();
             return false;
         }
         NetworkEvent event = MakeEvent(SessionStarted, -1, nullptr, SocketAddress());
@@ -88,8 +93,12 @@ namespace Network
         // The worker first: it creates and destroys locks and entries of the
         // tables that the rest of the stop tears down.
         threads.StopThread(worker, false);
+        WakeWorker();
         WaitForFlag(workerEnded, WorkerEndWaits);
         worker = nullptr;
+        // A worker that has not ended may still wait on its signal.
+        if (workerEnded)
+            CloseWakeSignal();
         StopBroadcast();
         CloseAllSockets();
         dispatcher.Stop();
@@ -99,6 +108,12 @@ namespace Network
         NetworkEvent event = MakeEvent(SessionStopped, -1, nullptr, SocketAddress());
         DispatchEvent(event);
         return true;
+    }
+
+    void Marrow_Session::CloseWakeSignal()
+    {
+        PAL::CloseSocket(wakeSignal);
+        wakeSignal = PAL::InvalidSocket;
     }
 
     void Marrow_Session::StopBroadcast()
@@ -262,6 +277,7 @@ namespace Network
         SocketEntry* created = entry.get();
         sockets.push_back(std::move(entry));
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         NetworkEvent event = MakeEvent(SocketCreated, key, created, created->localAddress);
         DispatchEvent(event);
         return created;
@@ -349,6 +365,7 @@ namespace Network
             connection->stranger = false;
         }
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         return admitted;
     }
 
@@ -373,6 +390,7 @@ namespace Network
             connection->ended = true;
         }
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         return connection != nullptr;
     }
 
@@ -460,6 +478,7 @@ namespace Network
         if (!waiting)
             connectRequests.push_back(MakeEvent(ConnectRequest, key, nullptr, address));
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         return !waiting;
     }
 
@@ -470,7 +489,9 @@ namespace Network
         SocketEntry* entry = FindEntry(sockets, key);
         EntryUse use(entry);
         threads.UnlockReadWrite(tableLock);
-        return entry != nullptr && entry->IsTcp() && PAL::ListenSocket(entry->socket, listenBacklog);
+        const bool listens = entry != nullptr && entry->IsTcp() && PAL::ListenSocket(entry->socket, listenBacklog);
+        WakeWorker();
+        return listens;
     }
 
     bool Marrow_Session::StartListening(const SocketAddress& bindAddress, int listenBacklog)
@@ -521,6 +542,9 @@ namespace Network
             CloseEntry(connection);
             return false;
         }
+        // What the socket could not take now, the worker writes as room appears.
+        if (connection.pendingBytes.load() > 0)
+            WakeWorker();
         if (bytesSent != nullptr)
             *bytesSent = static_cast<uint32_t>(frameSize);
         return true;
@@ -565,6 +589,7 @@ namespace Network
             threads.WriteLock(tableLock);
             sendRequests.push_back(std::move(request));
             threads.UnlockReadWrite(tableLock);
+            WakeWorker();
             return true;
         }
         if (!entry->IsTcp())
@@ -679,6 +704,7 @@ namespace Network
         }
         const auto completion = QueueClose(*entry);
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         if (wait)
         {
             for (uint32_t waited = 0; waited < CloseTimeoutMs && !completion->load() && started; ++waited)
@@ -740,6 +766,7 @@ namespace Network
         if (entry != nullptr)
             entry->modeFlags = modeFlags;
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         return entry != nullptr;
     }
 }

@@ -60,6 +60,8 @@ namespace Network
         // in the connection's outgoing bytes (at most MaxOutgoingBytes).
         static constexpr uint32_t ConnectTimeoutMs = 3000;
         static constexpr uint32_t CloseTimeoutMs = 3000;
+        // The longest wait of a worker that has nothing to do.
+        static constexpr double IdleWaitMs = 50.0;
 
         Marrow_Session() = default;
         ~Marrow_Session();
@@ -108,10 +110,14 @@ namespace Network
         size_t GetQueuedBytes(int32_t key, const SocketAddress& peer);
         // The ticket of the accepted connection of that key and peer, or null.
         EntryHandle GetConnectionTicket(int32_t key, const SocketAddress& peer);
-        // The worker's passes so far. Each pass waits for its sockets (or
-        // sleeps) for at most the worker interval, so an idle worker makes
-        // about one per interval; one that finds a socket ready again and
-        // again without taking anything from it makes far more.
+        // The worker's passes so far. A pass waits for its sockets, for a
+        // request of the caller's, or for the nearest time it must act by
+        // (a grace, a rest, a stalled reader's limit); for the worker
+        // interval while it holds something it cannot wait on (a socket not
+        // read until its events are delivered, a close waiting for a use);
+        // at most IdleWaitMs. An idle worker makes a few passes a second;
+        // one that finds a socket ready again and again without taking
+        // anything from it makes far more.
         uint64_t GetWorkerPasses() const { return workerPasses.load(); }
 
         // Connections accepted from now on start as strangers under these
@@ -178,6 +184,7 @@ namespace Network
                               uint32_t* bytesSent, const EntryHandle& payer = EntryHandle());
         void FlushFromWorker(SocketEntry& connection);
         void CloseAllSockets();
+        void CloseWakeSignal();
         void StopBroadcast();
 
         // Worker, in Network_SessionWorker.cpp.
@@ -189,7 +196,11 @@ namespace Network
         };
         static void WorkerThread(PAL::Thread* thread);
         void WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls);
+        // Ends the worker's wait: what the caller changed is for its next pass.
+        void WakeWorker();
         void WatchPendingWrites(std::vector<WatchItem>& watched);
+        double NextDeadline(double now);
+        double PrepareReads(PAL::Thread* thread, std::vector<WatchItem>& watched, double wakeAt);
         void DropStalledReaders();
         void CloseEndedConnections();
         void ProcessCloseRequests(PAL::Thread* thread);
@@ -222,6 +233,7 @@ namespace Network
         EventList connectRequests;
         EventList sendRequests;
         PAL::Thread* worker = nullptr;
+        int wakeSignal = -1;  // the worker waits on it beside its sockets
         std::atomic<bool> workerEnded{true};
         std::atomic<uint64_t> workerPasses{0};
         PAL::Thread* broadcastThread = nullptr;
