@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -233,6 +234,26 @@ namespace PAL
         source = FromSystem(address);
         status = SocketStatus::Done;
         return static_cast<size_t>(received);
+    }
+
+    int OpenWakeSignal()
+    {
+        const int signal = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        return signal >= 0 ? signal : InvalidSocket;
+    }
+
+    void RaiseWakeSignal(int signal)
+    {
+        const uint64_t one = 1;
+        if (signal >= 0)
+            (void)!write(signal, &one, sizeof(one));
+    }
+
+    void ClearWakeSignal(int signal)
+    {
+        uint64_t count = 0;
+        if (signal >= 0)
+            (void)!read(signal, &count, sizeof(count));
     }
 
     bool GetAvailableBytes(int socket, uint32_t& count)

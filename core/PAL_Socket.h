@@ -91,6 +91,13 @@ namespace PAL
     // Waits at most timeoutMs for any entry's wish; the number ready, -1 on error.
     int PollSockets(PollEntry* entries, size_t count, int timeoutMs);
 
+    // A descriptor that PollSockets can wait on for reading and that any
+    // thread can make readable, to end another's wait at once. It stays
+    // readable until cleared; it is closed with CloseSocket.
+    int OpenWakeSignal();
+    void RaiseWakeSignal(int signal);
+    void ClearWakeSignal(int signal);
+
     // The machine's name, zero-terminated in buffer.
     bool GetHostName(char* buffer, size_t size);
     // A dotted quad, else the first IPv4 address the name resolves to; the

@@ -1,7 +1,5 @@
 #include "PAL_Thread.h"
 
-#include "Core_Stopwatch.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -29,6 +27,32 @@ namespace PAL
     struct Condition
     {
         pthread_cond_t native;
+    };
+
+    // What a thread's stoppable sleep waits on; a stop request signals it.
+    struct ThreadWake
+    {
+        pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+        pthread_cond_t condition;
+        bool ready = false;
+
+        ThreadWake()
+        {
+            pthread_condattr_t attributes;
+            if (pthread_condattr_init(&attributes) != 0)
+                return;
+            ready = pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC) == 0 &&
+                    pthread_cond_init(&condition, &attributes) == 0;
+            pthread_condattr_destroy(&attributes);
+        }
+        ~ThreadWake()
+        {
+            if (ready)
+                pthread_cond_destroy(&condition);
+            pthread_mutex_destroy(&mutex);
+        }
+        ThreadWake(const ThreadWake&) = delete;
+        ThreadWake& operator=(const ThreadWake&) = delete;
     };
 
     namespace
@@ -134,6 +158,18 @@ namespace PAL
             pthread_cond_destroy(&condition.native);
         }
 
+        // The monotonic clock's reading timeoutMs from now.
+        timespec MonotonicAfter(double timeoutMs)
+        {
+            timespec until{};
+            clock_gettime(CLOCK_MONOTONIC, &until);
+            const double nanoseconds = static_cast<double>(until.tv_nsec) + std::max(timeoutMs, 0.0) * 1000000.0;
+            const double seconds = std::floor(nanoseconds / 1.0e9);
+            until.tv_sec += static_cast<time_t>(seconds);
+            until.tv_nsec = static_cast<long>(nanoseconds - seconds * 1.0e9);
+            return until;
+        }
+
         void SleepMilliseconds(uint32_t milliseconds)
         {
             timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
@@ -144,6 +180,20 @@ namespace PAL
     }
 
     // ---- Thread ----------------------------------------------------------
+
+    Thread::Thread() : wake(new ThreadWake()) {}
+
+    Thread::~Thread()
+    {
+        delete wake;
+    }
+
+    void Thread::RequestStop()
+    {
+        stopRequested.store(true);
+        NativeMutexGuard guard(&wake->mutex);
+        pthread_cond_broadcast(&wake->condition);
+    }
 
     bool Thread::IsRunning()
     {
@@ -226,14 +276,25 @@ namespace PAL
         return nullptr;
     }
 
+    // Timed waits count on the monotonic clock, which no change of the
+    // wall clock moves.
     Condition* ThreadManager::CreateCondition()
     {
-        LockListGuard guard(ownMutex);
-        Condition& entry = conditions.emplace_back();
-        if (pthread_cond_init(&entry.native, nullptr) == 0)
-            return &entry;
-        conditions.pop_back();
-        return nullptr;
+        pthread_condattr_t attributes;
+        if (pthread_condattr_init(&attributes) != 0)
+            return nullptr;
+        Condition* created = nullptr;
+        if (pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC) == 0)
+        {
+            LockListGuard guard(ownMutex);
+            Condition& entry = conditions.emplace_back();
+            if (pthread_cond_init(&entry.native, &attributes) == 0)
+                created = &entry;
+            else
+                conditions.pop_back();
+        }
+        pthread_condattr_destroy(&attributes);
+        return created;
     }
 
     bool ThreadManager::Lock(Mutex* mutex)
@@ -279,6 +340,14 @@ namespace PAL
         if (condition == nullptr || mutex == nullptr)
             return false;
         return pthread_cond_wait(&condition->native, &mutex->native) == 0;
+    }
+
+    bool ThreadManager::WaitFor(Condition* condition, Mutex* mutex, double timeoutMs)
+    {
+        if (condition == nullptr || mutex == nullptr)
+            return false;
+        const timespec until = MonotonicAfter(timeoutMs);
+        return pthread_cond_timedwait(&condition->native, &mutex->native, &until) == 0;
     }
 
     void ThreadManager::DestroyMutex(Mutex* mutex)
@@ -335,6 +404,11 @@ namespace PAL
                                         int priority, bool inheritPriority)
     {
         Thread* thread = new Thread();
+        if (!thread->wake->ready)
+        {
+            delete thread;
+            return nullptr;
+        }
         thread->startCallback = start;
         thread->runCallback = run;
         thread->userData = userData;
@@ -422,7 +496,7 @@ namespace PAL
         // thread ends, so a stale pointer must not be written through.
         if (std::find(threads.begin(), threads.end(), thread) == threads.end())
             return;
-        thread->stopRequested.store(true);
+        thread->RequestStop();
         if (lowerPriority)
             SetThreadPriority(thread->handle, GetPriorities().lowest);
     }
@@ -433,7 +507,7 @@ namespace PAL
             RegistryGuard guard;
             for (Thread* thread : threads)
             {
-                thread->stopRequested.store(true);
+                thread->RequestStop();
                 if (lowerPriority)
                     SetThreadPriority(thread->handle, GetPriorities().lowest);
             }
@@ -471,14 +545,18 @@ namespace PAL
                 SleepMilliseconds(milliseconds);
             return true;
         }
-        Core::Stopwatch stopwatch;
-        stopwatch.Start();
-        while (!thread->IsStopRequested() && thread->GetManager() != nullptr)
+        // The stop request is read under the wake's mutex, which the request
+        // takes to signal: one made just before the wait still ends it.
+        const timespec until = MonotonicAfter(static_cast<double>(milliseconds));
+        ThreadWake& wake = *thread->wake;
+        bool timedOut = false;
         {
-            SleepMilliseconds(1);
-            if (stopwatch.GetElapsed() >= static_cast<double>(milliseconds))
-                return true;
+            NativeMutexGuard guard(&wake.mutex);
+            while (!timedOut && !thread->IsStopRequested() && thread->GetManager() != nullptr)
+                timedOut = pthread_cond_timedwait(&wake.condition, &wake.mutex, &until) == ETIMEDOUT;
         }
+        if (timedOut && !thread->IsStopRequested())
+            return true;
         thread->SetResult(-1);
         return false;
     }

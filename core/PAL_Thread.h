@@ -18,6 +18,7 @@ namespace PAL
     struct Mutex;
     struct ReadWriteLock;
     struct Condition;
+    struct ThreadWake;
 
     using ThreadCallback = void (*)(Thread* thread);
 
@@ -48,8 +49,14 @@ namespace PAL
 
     private:
         friend class ThreadManager;
+        friend bool Sleep(uint32_t milliseconds, Thread* thread);
 
-        Thread() = default;
+        Thread();
+        ~Thread();
+        Thread(const Thread&) = delete;
+        Thread& operator=(const Thread&) = delete;
+        // Wakes the thread's sleep when its stop is requested.
+        void RequestStop();
 
         unsigned long handle = 0;  // the POSIX handle, set by the thread itself
         ThreadCallback startCallback = nullptr;
@@ -58,6 +65,7 @@ namespace PAL
         std::atomic<ThreadManager*> manager{nullptr};
         std::atomic<bool> stopRequested{false};
         std::atomic<int32_t> result{0};
+        ThreadWake* wake = nullptr;
     };
 
     class ThreadManager
@@ -85,6 +93,10 @@ namespace PAL
         bool UnlockReadWrite(ReadWriteLock* lock);
         bool Signal(Condition* condition, bool all);
         bool Wait(Condition* condition, Mutex* mutex);
+        // Waits at most timeoutMs (on the monotonic clock) for a signal;
+        // false when the time ran out. Like Wait, it may return early
+        // without one: the caller checks what it waits for again.
+        bool WaitFor(Condition* condition, Mutex* mutex, double timeoutMs);
 
         // Destroy a lock created by this manager (a held mutex or lock is
         // released first, a condition broadcast). Null or foreign handles
@@ -129,9 +141,10 @@ namespace PAL
     ThreadManager& GetSpareThreadManager();
 
     // Sleeps. Without a thread, or for 0 ms (which gives up the rest of the
-    // time slice), one sleep for the whole time and true. With a thread, 1 ms
-    // steps until the time has passed (true) or a stop is requested (false,
-    // and the thread's result becomes -1).
+    // time slice), one sleep for the whole time and true. With a thread (the
+    // calling one), until the time has passed (true) or a stop is requested,
+    // which ends the sleep at once (false, and the thread's result becomes
+    // -1).
     bool Sleep(uint32_t milliseconds, Thread* thread = nullptr);
 
     // Gives up the rest of the calling thread's time slice.

@@ -33,8 +33,12 @@ namespace Network
             return false;
         threads = manager;
         queueMutex = threads->CreateMutex(0);
-        if (queueMutex == nullptr)
+        queueFilled = threads->CreateCondition();
+        if (queueMutex == nullptr || queueFilled == nullptr)
+        {
+            Release();
             return false;
+        }
         dispatch = function;
         idleSleep = idleMs;
         stopping = false;
@@ -80,6 +84,7 @@ namespace Network
         if (event.entry != nullptr)
             event.entry->queuedBytes.fetch_add(cost);
         queue.push_back(std::move(event));
+        threads->Signal(queueFilled, false);
         threads->Unlock(queueMutex);
         return true;
     }
@@ -145,6 +150,13 @@ namespace Network
             }
             if (window.GetElapsed() >= idleMs)
                 return;
+            // Without an idle sleep the wait ends with the next event: a
+            // yield would spin through the idle time.
+            if (idleSleep == 0)
+            {
+                WaitForEvent(idleMs - window.GetElapsed());
+                continue;
+            }
             if (sleepWatch.GetElapsed() <= allowedOverrun)
             {
                 PAL::Sleep(0);
@@ -157,6 +169,15 @@ namespace Network
             sleepWatch.Reset();
             sleepWatch.Start();
         }
+    }
+
+    void EventDispatcher::WaitForEvent(double timeoutMs)
+    {
+        if (!threads->Lock(queueMutex))
+            return;
+        if (queue.empty())
+            threads->WaitFor(queueFilled, queueMutex, timeoutMs);
+        threads->Unlock(queueMutex);
     }
 
     void EventDispatcher::DeliverAll()
@@ -238,9 +259,13 @@ namespace Network
 
     void EventDispatcher::Release()
     {
-        if (threads != nullptr && queueMutex != nullptr)
+        if (threads != nullptr)
+        {
             threads->DestroyMutex(queueMutex);
+            threads->DestroyCondition(queueFilled);
+        }
         queueMutex = nullptr;
+        queueFilled = nullptr;
         NetworkEvent event;
         while (!queue.empty())
             PopFront(event);

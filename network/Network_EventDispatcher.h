@@ -15,6 +15,7 @@ namespace PAL
 {
     class Thread;
     class ThreadManager;
+    struct Condition;
     struct Mutex;
 }
 
@@ -45,7 +46,8 @@ namespace Network
         // Appends from the owner's thread, unless stopping.
         bool Append(NetworkEvent& event);
         // Polled delivery for at most windowMs; returns once idleMs have
-        // passed with an empty queue.
+        // passed with an empty queue. Without an idle sleep it waits for
+        // the next event meanwhile rather than sleeping in steps.
         void Process(uint32_t windowMs, uint32_t idleMs, uint32_t* dispatched, uint32_t* remaining);
         // Delivers everything queued, in the calling thread.
         void DeliverAll();
@@ -67,6 +69,8 @@ namespace Network
         void PopFront(NetworkEvent& event);
         bool TakeFront(NetworkEvent& event, uint32_t* remaining);
         bool DispatchFront(uint32_t* remaining);
+        // Waits at most timeoutMs for an event to be queued.
+        void WaitForEvent(double timeoutMs);
         void WaitForThreadEnd();
 
         std::deque<NetworkEvent> queue;
@@ -76,6 +80,7 @@ namespace Network
         std::atomic<bool> stopping{false};
         PAL::ThreadManager* threads = nullptr;
         PAL::Mutex* queueMutex = nullptr;
+        PAL::Condition* queueFilled = nullptr;  // signalled with every event queued
         PAL::Thread* dispatchThread = nullptr;
         std::atomic<bool> dispatchThreadEnded{true};
         DispatchFunction dispatch = nullptr;

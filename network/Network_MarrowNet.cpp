@@ -160,9 +160,9 @@ namespace Marrowgate
         WriteAdvert(writer, advert);
     }
 
-    size_t MarrowNet::SilentStrangerBound(int32_t maxPlayerCount)
+    size_t MarrowNet::StrangerBound(int32_t maxPlayerCount)
     {
-        return SilentStrangersPerPlayer * static_cast<size_t>(std::max(maxPlayerCount, 1));
+        return StrangersPerPlayer * static_cast<size_t>(std::max(maxPlayerCount, 1));
     }
 
     bool MarrowNet::Host(const Core::String& playerName, int32_t maxPlayerCount, int32_t mode, float interval)
@@ -185,7 +185,7 @@ namespace Marrowgate
         CallScope scope(*this);
         Network::SocketAddress bindAddress = session->GetHostAddress();
         bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
-        session->SetStrangerLimits({StrangerHoldBytes, SilentStrangerBound(host.maxPlayers), WireJoinRequest});
+        session->SetStrangerLimits({StrangerHoldBytes, StrangerBound(host.maxPlayers), WireJoinRequest});
         if (!session->StartListening(bindAddress, host.maxPlayers))
             return false;
         maxPlayers = host.maxPlayers;

@@ -143,13 +143,14 @@ namespace Marrowgate
         static constexpr uint32_t JoinTimeoutMs = 3000;
         // What a connection that has not joined may hold on the server: its
         // frames are join requests (a password and a player record, well
-        // under a kilobyte in any game). Connections that have not said a
-        // word are held up to this many per player of the session.
+        // under a kilobyte in any game). Such connections are held up to
+        // this many per player of the session, whatever they sent.
         static constexpr uint32_t StrangerHoldBytes = 16 * 1024;
-        static constexpr size_t SilentStrangersPerPlayer = 8;
-        static size_t SilentStrangerBound(int32_t maxPlayers);
-        // A refused joiner has nothing more to say: its connection is
-        // closed this long after its answer, time for the answer to arrive.
+        static constexpr size_t StrangersPerPlayer = 8;
+        static size_t StrangerBound(int32_t maxPlayers);
+        // A refused joiner (one whose request does not parse included) has
+        // nothing more to say: its connection is closed this long after its
+        // answer, time for the answer to arrive.
         static constexpr uint32_t RefusalGraceMs = 250;
         // Groups one member may keep on the server, and the longest name
         // one may have.
@@ -224,6 +225,7 @@ namespace Marrowgate
         void OnJoinRequest(const Network::NetworkEvent& event);
         void AnswerJoin(const Network::SocketAddress& to, int32_t answer);
         void RefuseJoin(const Network::SocketAddress& to, int32_t answer);
+        void EndJoin(const Network::SocketAddress& to);
         void OnJoinAnswer(const Network::NetworkEvent& event);
         void OnPlayerJoined(const Network::NetworkEvent& event);
         void OnPlayerLeft(const Network::NetworkEvent& event);

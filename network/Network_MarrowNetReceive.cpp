@@ -196,18 +196,36 @@ namespace Marrowgate
     void MarrowNet::RefuseJoin(const Network::SocketAddress& to, int32_t answer)
     {
         AnswerJoin(to, answer);
+        EndJoin(to);
+    }
+
+    // The connection is read no more and is closed once the grace has
+    // passed, time for an answer sent to it to arrive.
+    void MarrowNet::EndJoin(const Network::SocketAddress& to)
+    {
         session->EndConnection(ServerListenerKey, to, RefusalGraceMs);
     }
 
+    // A request is checked in the order of what each check reads: nothing
+    // (a full session), the password, then the player's record. A password
+    // that cannot be read is not the session's. A record that cannot be
+    // read has no answer on the wire: the connection is only ended.
     void MarrowNet::OnJoinRequest(const Network::NetworkEvent& event)
     {
-        JoinRequestMessage request;
-        if (!ReadJoinRequest(event.GetPayload(), event.GetPayloadLength(), request))
+        // A request read before its connection was ended (a second one
+        // sent with a refused one, say) is not heard.
+        if (!session->IsConnectionOpen(ServerListenerKey, event.address))
             return;
         if (allPlayers->GetMembers().size() >= static_cast<size_t>(maxPlayers))
             return RefuseJoin(event.address, JoinSessionFull);
-        if (session->HasPassword() && !ConstantTimeEquals(request.password, session->GetPassword()))
+        Core::String password;
+        if (session->HasPassword() &&
+            (!ReadJoinPassword(event.GetPayload(), event.GetPayloadLength(), password) ||
+             !ConstantTimeEquals(password, session->GetPassword())))
             return RefuseJoin(event.address, JoinWrongPassword);
+        JoinRequestMessage request;
+        if (!ReadJoinRequest(event.GetPayload(), event.GetPayloadLength(), request))
+            return EndJoin(event.address);
         PlayerPointer player(new MarrowPlayer(request.player.name, ++playerCounter));
         // The player is known by the connection it came on, whatever its
         // record claims.

@@ -55,6 +55,12 @@ namespace Marrowgate
         return reader.ReadText(request.password) && request.player.ReadRecord(reader);
     }
 
+    bool ReadJoinPassword(const void* payload, size_t size, Core::String& password)
+    {
+        PayloadReader reader(payload, size);
+        return reader.ReadText(password);
+    }
+
     bool ReadPlayerRecord(const void* payload, size_t size, MarrowPlayer& player)
     {
         PayloadReader reader(payload, size);

@@ -66,6 +66,8 @@ namespace Marrowgate
     };
     void WriteJoinRequest(Network::PayloadWriter& writer, const Core::String& password, const MarrowPlayer& player);
     bool ReadJoinRequest(const void* payload, size_t size, JoinRequestMessage& request);
+    // The password that starts a join request, whatever follows it.
+    bool ReadJoinPassword(const void* payload, size_t size, Core::String& password);
 
     bool ReadPlayerRecord(const void* payload, size_t size, MarrowPlayer& player);
 

@@ -51,8 +51,12 @@ namespace Network
         if (!dispatcher.Init(&threads, &DispatchEvent, threaded, maxThreads, threadPriority, idleMs))
             return false;
         tableLock = threads.CreateReadWriteLock();
-        if (tableLock == nullptr)
+        wakeSignal = PAL::OpenWakeSignal();
+        if (tableLock == nullptr || wakeSignal == PAL::InvalidSocket)
         {
+            CloseWakeSignal();
+            threads.DestroyReadWriteLock(tableLock);
+            tableLock = nullptr;
             dispatcher.Release();
             return false;
         }
@@ -73,6 +77,7 @@ namespace Network
             dispatcher.Release();
             threads.DestroyReadWriteLock(tableLock);
             tableLock = nullptr;
+            CloseWakeSignal();
             return false;
         }
         NetworkEvent event = MakeEvent(SessionStarted, -1, nullptr, SocketAddress());
@@ -88,8 +93,12 @@ namespace Network
         // The worker first: it creates and destroys locks and entries of the
         // tables that the rest of the stop tears down.
         threads.StopThread(worker, false);
+        WakeWorker();
         WaitForFlag(workerEnded, WorkerEndWaits);
         worker = nullptr;
+        // A worker that has not ended may still wait on its signal.
+        if (workerEnded)
+            CloseWakeSignal();
         StopBroadcast();
         CloseAllSockets();
         dispatcher.Stop();
@@ -99,6 +108,12 @@ namespace Network
         NetworkEvent event = MakeEvent(SessionStopped, -1, nullptr, SocketAddress());
         DispatchEvent(event);
         return true;
+    }
+
+    void Marrow_Session::CloseWakeSignal()
+    {
+        PAL::CloseSocket(wakeSignal);
+        wakeSignal = PAL::InvalidSocket;
     }
 
     void Marrow_Session::StopBroadcast()
@@ -262,6 +277,7 @@ namespace Network
         SocketEntry* created = entry.get();
         sockets.push_back(std::move(entry));
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         NetworkEvent event = MakeEvent(SocketCreated, key, created, created->localAddress);
         DispatchEvent(event);
         return created;
@@ -349,7 +365,18 @@ namespace Network
             connection->stranger = false;
         }
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         return admitted;
+    }
+
+    bool Marrow_Session::IsConnectionOpen(int32_t key, const SocketAddress& peer)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return false;
+        const SocketEntry* connection = FindConnection(key, peer);
+        const bool open = connection != nullptr && !connection->ended;
+        threads.UnlockReadWrite(tableLock);
+        return open;
     }
 
     bool Marrow_Session::EndConnection(int32_t key, const SocketAddress& peer, uint32_t graceMs)
@@ -363,15 +390,14 @@ namespace Network
             connection->ended = true;
         }
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         return connection != nullptr;
     }
 
     // With the table lock held for writing: a new connection starts as a
-    // stranger, which holds little. Strangers that have said nothing yet are
-    // held up to a number; past it the one silent longest is dropped, so
-    // that connections held open cannot keep a newer one out. A stranger
-    // that has spoken (its join request may be waiting for delivery) is
-    // not dropped to keep to that number.
+    // stranger, which holds little. Strangers are held up to a number,
+    // whatever they sent; past it the stalest other one makes room, so
+    // that connections held open cannot keep a newer one out.
     void Marrow_Session::StartAsStranger(SocketEntry& connection)
     {
         if (strangerLimits.holdBytes == 0)
@@ -381,45 +407,37 @@ namespace Network
         connection.frameLimit = strangerLimits.holdBytes;
         connection.outgoingLimit = strangerLimits.holdBytes;
         connection.queueLimit = strangerLimits.holdBytes;
-        if (strangerLimits.maxSilent == 0)
+        if (strangerLimits.maxStrangers == 0 || CountStrangers(connection.key) <= strangerLimits.maxStrangers)
             return;
-        size_t silent = 0;
-        SocketEntry* silentLongest = FindSilentLongest(connection.key, silent);
-        if (silent > strangerLimits.maxSilent)
-            QueueClose(*silentLongest);
+        if (SocketEntry* stalest = FindStalestStranger(connection.key, &connection))
+            QueueClose(*stalest);
     }
 
-    // With the table lock held: the stranger of the key that has said
-    // nothing for longest (the first accepted), and how many have said
-    // nothing.
-    SocketEntry* Marrow_Session::FindSilentLongest(int32_t key, size_t& silent)
+    // With the table lock held.
+    size_t Marrow_Session::CountStrangers(int32_t key)
     {
-        SocketEntry* silentLongest = nullptr;
-        silent = 0;
-        for (auto& entry : connections)
-        {
-            if (entry->key != key || entry->closing || !entry->stranger || entry->heard)
-                continue;
-            if (silentLongest == nullptr)
-                silentLongest = entry.get();
-            ++silent;
-        }
-        return silentLongest;
+        return static_cast<size_t>(std::count_if(connections.begin(), connections.end(), [key](const auto& entry) {
+            return entry->key == key && !entry->closing && entry->stranger;
+        }));
     }
 
-    // With the table lock held: the stranger of the key that gives its
-    // descriptor up for a newer connection. An ended one goes first (the
-    // one ending soonest), then the one whose last request to be admitted,
-    // or its accepting, is oldest.
-    SocketEntry* Marrow_Session::FindStalestStranger(int32_t key)
+    // With the table lock held: the stranger of the key (other than the one
+    // spared) that gives its descriptor up for a newer connection. An ended
+    // one goes first (the one ending soonest), then one that has not asked
+    // to be admitted (the one accepted first), then the one whose request
+    // has waited longest: a request still waiting is the stranger's latest
+    // word, and its owner will soon admit or end it.
+    SocketEntry* Marrow_Session::FindStalestStranger(int32_t key, const SocketEntry* spared)
     {
         const auto standing = [](const SocketEntry& entry) {
-            return entry.ended ? std::pair(0, entry.endAt) : std::pair(1, entry.lastRequestAt);
+            if (entry.ended)
+                return std::pair(0, entry.endAt);
+            return std::pair(entry.asked ? 2 : 1, entry.lastRequestAt);
         };
         SocketEntry* stalest = nullptr;
         for (auto& entry : connections)
         {
-            if (entry->key != key || entry->closing || !entry->stranger)
+            if (entry->key != key || entry->closing || !entry->stranger || entry.get() == spared)
                 continue;
             if (stalest == nullptr || standing(*entry) < standing(*stalest))
                 stalest = entry.get();
@@ -460,6 +478,7 @@ namespace Network
         if (!waiting)
             connectRequests.push_back(MakeEvent(ConnectRequest, key, nullptr, address));
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         return !waiting;
     }
 
@@ -470,7 +489,9 @@ namespace Network
         SocketEntry* entry = FindEntry(sockets, key);
         EntryUse use(entry);
         threads.UnlockReadWrite(tableLock);
-        return entry != nullptr && entry->IsTcp() && PAL::ListenSocket(entry->socket, listenBacklog);
+        const bool listens = entry != nullptr && entry->IsTcp() && PAL::ListenSocket(entry->socket, listenBacklog);
+        WakeWorker();
+        return listens;
     }
 
     bool Marrow_Session::StartListening(const SocketAddress& bindAddress, int listenBacklog)
@@ -521,6 +542,9 @@ namespace Network
             CloseEntry(connection);
             return false;
         }
+        // What the socket could not take now, the worker writes as room appears.
+        if (connection.pendingBytes.load() > 0)
+            WakeWorker();
         if (bytesSent != nullptr)
             *bytesSent = static_cast<uint32_t>(frameSize);
         return true;
@@ -565,6 +589,7 @@ namespace Network
             threads.WriteLock(tableLock);
             sendRequests.push_back(std::move(request));
             threads.UnlockReadWrite(tableLock);
+            WakeWorker();
             return true;
         }
         if (!entry->IsTcp())
@@ -679,6 +704,7 @@ namespace Network
         }
         const auto completion = QueueClose(*entry);
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         if (wait)
         {
             for (uint32_t waited = 0; waited < CloseTimeoutMs && !completion->load() && started; ++waited)
@@ -740,6 +766,7 @@ namespace Network
         if (entry != nullptr)
             entry->modeFlags = modeFlags;
         threads.UnlockReadWrite(tableLock);
+        WakeWorker();
         return entry != nullptr;
     }
 }

@@ -36,17 +36,19 @@ namespace Network
     // What a connection that its owner has not admitted yet may hold: the
     // longest frame it may send, the most bytes waiting to be sent to it
     // and the most bytes of its events waiting for delivery (holdBytes, 0
-    // for no limit); how many such connections that have not said a word
-    // may be held at once (0 for no bound; past it, the one silent longest
-    // is dropped for a newer one); and the kind of frame by which one asks
-    // to be admitted. When the process has no descriptor left for a new
-    // connection, a stranger gives its own up: one its owner has ended,
-    // else the one that has gone longest without asking (counted from its
-    // accepting), whatever else it sent. An admitted connection never does.
+    // for no limit); how many such connections may be held at once,
+    // whatever they sent (maxStrangers, 0 for no bound); and the kind of
+    // frame by which one asks to be admitted, which its owner answers by
+    // admitting or ending the connection. Past the bound, and when the
+    // process has no descriptor left for a new connection, the stalest
+    // stranger gives its own up: one its owner has ended (the one ending
+    // soonest), else one that has not asked (the one accepted longest
+    // ago), else the one whose request has waited longest. An admitted
+    // connection never does.
     struct StrangerLimits
     {
         uint32_t holdBytes = 0;
-        size_t maxSilent = 0;
+        size_t maxStrangers = 0;
         int32_t requestKind = -1;
     };
 
@@ -58,6 +60,8 @@ namespace Network
         // in the connection's outgoing bytes (at most MaxOutgoingBytes).
         static constexpr uint32_t ConnectTimeoutMs = 3000;
         static constexpr uint32_t CloseTimeoutMs = 3000;
+        // The longest wait of a worker that has nothing to do.
+        static constexpr double IdleWaitMs = 50.0;
 
         Marrow_Session() = default;
         ~Marrow_Session();
@@ -106,10 +110,14 @@ namespace Network
         size_t GetQueuedBytes(int32_t key, const SocketAddress& peer);
         // The ticket of the accepted connection of that key and peer, or null.
         EntryHandle GetConnectionTicket(int32_t key, const SocketAddress& peer);
-        // The worker's passes so far. Each pass waits for its sockets (or
-        // sleeps) for at most the worker interval, so an idle worker makes
-        // about one per interval; one that finds a socket ready again and
-        // again without taking anything from it makes far more.
+        // The worker's passes so far. A pass waits for its sockets, for a
+        // request of the caller's, or for the nearest time it must act by
+        // (a grace, a rest, a stalled reader's limit); for the worker
+        // interval while it holds something it cannot wait on (a socket not
+        // read until its events are delivered, a close waiting for a use);
+        // at most IdleWaitMs. An idle worker makes a few passes a second;
+        // one that finds a socket ready again and again without taking
+        // anything from it makes far more.
         uint64_t GetWorkerPasses() const { return workerPasses.load(); }
 
         // Connections accepted from now on start as strangers under these
@@ -117,6 +125,9 @@ namespace Network
         void SetStrangerLimits(const StrangerLimits& limits);
         // False for a connection that is gone or ended.
         bool AdmitConnection(int32_t key, const SocketAddress& peer);
+        // True while the connection of that key and peer is there and has
+        // not been ended: what it sent is still for its owner to hear.
+        bool IsConnectionOpen(int32_t key, const SocketAddress& peer);
         // Ends a connection that has nothing more to say to its owner (a
         // refused joiner): it is read no more, is never admitted, and is
         // closed once graceMs have passed, so that what was sent to it has
@@ -164,8 +175,8 @@ namespace Network
         bool RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait);
         void CloseEntry(SocketEntry& entry);
         void StartAsStranger(SocketEntry& connection);
-        SocketEntry* FindSilentLongest(int32_t key, size_t& silent);
-        SocketEntry* FindStalestStranger(int32_t key);
+        size_t CountStrangers(int32_t key);
+        SocketEntry* FindStalestStranger(int32_t key, const SocketEntry* spared = nullptr);
         void MakeRoomToAccept(SocketEntry& listener);
         bool SendFrame(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
                        const SocketAddress& address, uint32_t* bytesSent, const EntryHandle& payer);
@@ -173,6 +184,7 @@ namespace Network
                               uint32_t* bytesSent, const EntryHandle& payer = EntryHandle());
         void FlushFromWorker(SocketEntry& connection);
         void CloseAllSockets();
+        void CloseWakeSignal();
         void StopBroadcast();
 
         // Worker, in Network_SessionWorker.cpp.
@@ -184,7 +196,11 @@ namespace Network
         };
         static void WorkerThread(PAL::Thread* thread);
         void WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls);
+        // Ends the worker's wait: what the caller changed is for its next pass.
+        void WakeWorker();
         void WatchPendingWrites(std::vector<WatchItem>& watched);
+        double NextDeadline(double now);
+        double PrepareReads(PAL::Thread* thread, std::vector<WatchItem>& watched, double wakeAt);
         void DropStalledReaders();
         void CloseEndedConnections();
         void ProcessCloseRequests(PAL::Thread* thread);
@@ -217,6 +233,7 @@ namespace Network
         EventList connectRequests;
         EventList sendRequests;
         PAL::Thread* worker = nullptr;
+        int wakeSignal = -1;  // the worker waits on it beside its sockets
         std::atomic<bool> workerEnded{true};
         std::atomic<uint64_t> workerPasses{0};
         PAL::Thread* broadcastThread = nullptr;

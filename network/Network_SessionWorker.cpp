@@ -4,6 +4,7 @@
 #include "PAL_Socket.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 // The session's I/O worker: one pass after another, it carries out the
@@ -28,10 +29,19 @@ namespace Network
         dispatcher.Enqueue(event, thread);
     }
 
+    void Marrow_Session::WakeWorker()
+    {
+        PAL::RaiseWakeSignal(wakeSignal);
+    }
+
+    // A wake raised before the pass looks at the tables is cleared here,
+    // and what it was raised for is seen below; one raised later ends the
+    // pass's wait.
     void Marrow_Session::WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched,
                                     std::vector<PAL::PollEntry>& polls)
     {
         workerPasses.fetch_add(1);
+        PAL::ClearWakeSignal(wakeSignal);
         watched.clear();
         polls.clear();
         threads.WriteLock(tableLock);
@@ -49,19 +59,11 @@ namespace Network
             }
         }
         WatchPendingWrites(watched);
+        const double wakeAt = NextDeadline(Core::GetTime());
         threads.UnlockReadWrite(tableLock);
 
-        for (WatchItem& item : watched)
-        {
-            if (item.read)
-                item.read = PrepareToRead(thread, *item.entry);
-        }
+        const double waitUntil = PrepareReads(thread, watched, wakeAt);
         std::erase_if(watched, [](const WatchItem& item) { return !item.read && !item.write; });
-        if (watched.empty())
-        {
-            PAL::Sleep(workerInterval, thread);
-            return;
-        }
         for (const WatchItem& item : watched)
         {
             PAL::PollEntry poll;
@@ -70,15 +72,20 @@ namespace Network
             poll.wantWrite = item.write;
             polls.push_back(poll);
         }
-        if (PAL::PollSockets(polls.data(), polls.size(), static_cast<int>(workerInterval)) <= 0)
+        PAL::PollEntry wake;
+        wake.socket = wakeSignal;
+        wake.wantRead = true;
+        polls.push_back(wake);
+        const double waitMs = std::clamp(waitUntil - Core::GetTime(), 0.0, IdleWaitMs);
+        if (PAL::PollSockets(polls.data(), polls.size(), static_cast<int>(std::ceil(waitMs))) <= 0)
             return;
-        for (size_t i = 0; i < polls.size(); ++i)
+        for (size_t i = 0; i < watched.size(); ++i)
         {
             SocketEntry& entry = *watched[i].entry;
             if (polls[i].readable)
                 ReadWatched(thread, entry);
         }
-        for (size_t i = 0; i < polls.size(); ++i)
+        for (size_t i = 0; i < watched.size(); ++i)
         {
             SocketEntry& entry = *watched[i].entry;
             if (polls[i].failed && entry.connecting)
@@ -86,6 +93,49 @@ namespace Network
             else if (polls[i].writable)
                 HandleWritable(thread, entry);
         }
+    }
+
+    // With the table lock held: the time by which the worker must look
+    // again whatever its sockets do. A close waits for a use to be given
+    // back, which nothing signals; an ended connection is closed at its
+    // time, and one that holds relays is dropped once its socket has taken
+    // nothing for StalledReaderMs.
+    double Marrow_Session::NextDeadline(double now)
+    {
+        double wakeAt = now + IdleWaitMs;
+        if (!closeRequests.empty())
+            wakeAt = now + workerInterval;
+        for (const auto& entry : connections)
+        {
+            if (entry->closing)
+                continue;
+            if (entry->ended)
+                wakeAt = std::min(wakeAt, entry->endAt);
+            if (entry->relayedPending.load() > 0)
+                wakeAt = std::min(wakeAt, entry->lastWriteProgress.load() + StalledReaderMs);
+        }
+        return wakeAt;
+    }
+
+    // Which watched sockets are read this pass, and the time by which the
+    // worker must look again for those that are not: a resting listener at
+    // the end of its rest, a socket whose events wait for delivery after
+    // the worker interval (their delivery signals nothing). An ended
+    // connection is not read again.
+    double Marrow_Session::PrepareReads(PAL::Thread* thread, std::vector<WatchItem>& watched, double wakeAt)
+    {
+        const double retryAt = Core::GetTime() + workerInterval;
+        for (WatchItem& item : watched)
+        {
+            if (!item.read)
+                continue;
+            item.read = PrepareToRead(thread, *item.entry);
+            const SocketEntry& entry = *item.entry;
+            if (item.read || (entry.IsTcp() && entry.connected && entry.ended))
+                continue;
+            wakeAt = std::min(wakeAt, entry.IsTcp() && !entry.connected ? entry.acceptResumeAt : retryAt);
+        }
+        return wakeAt;
     }
 
     // With the table lock held: connections with bytes waiting to be sent
@@ -309,11 +359,13 @@ namespace Network
             cut = entry.reader.CutFrame(frame);
             if (cut != StreamReader::Cut::Whole)
                 break;
-            entry.heard = true;
             NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, entry.peerAddress);
             event.frame = std::move(frame);
             if (entry.stranger && event.GetMessageKind() == strangerLimits.requestKind)
+            {
+                entry.asked = true;
                 entry.lastRequestAt = Core::GetTime();
+            }
             Queue(thread, event);
         }
         if (cut == StreamReader::Cut::Corrupt)
@@ -327,7 +379,8 @@ namespace Network
 
     void Marrow_Session::ReadWatched(PAL::Thread* thread, SocketEntry& entry)
     {
-        if (entry.closing)
+        // A connection ended while the pass waited is not read either.
+        if (entry.closing || entry.ended)
             return;
         if (entry.IsTcp() && !entry.connected)
         {

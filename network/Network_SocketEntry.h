@@ -109,10 +109,11 @@ namespace Network
         std::atomic<size_t> outgoingLimit{MaxOutgoingBytes};
         std::atomic<size_t> queueLimit{MaxQueuedBytes};
         std::atomic<bool> stranger{false};
-        // A whole frame has arrived: the peer has said something.
-        std::atomic<bool> heard{false};
-        // When a stranger last asked to be admitted (or was accepted; engine
-        // clock, ms). Only the worker touches it.
+        // A stranger has asked to be admitted, and its owner has neither
+        // admitted nor ended it yet: its request waits. lastRequestAt is
+        // when it last asked, or was accepted (engine clock, ms). Only the
+        // worker touches them.
+        bool asked = false;
         double lastRequestAt = 0.0;
         // Its owner has ended the connection: nothing more is read from it,
         // and it is closed at endAt (engine clock, ms; under the table lock).

@@ -1,8 +1,9 @@
 // Messages per second from a host to a client over loopback, by TCP and by
 // UDP, the cost of one server frame that syncs 100 objects, of one host
 // frame while a member has stopped reading, of one host frame under each
-// kind of flood, and of one host frame while the process has no descriptor
-// left for the connections that keep coming.
+// kind of flood, of one host frame while the process has no descriptor
+// left for the connections that keep coming, and the host's processor time
+// at 60 frames a second with its stranger bound kept full.
 
 #include "fake_world.h"
 #include "flooder.h"
@@ -14,12 +15,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -150,11 +157,11 @@ namespace
     }
 
     // The id the host gives a plain-socket peer, 0 without one.
-    uint32_t JoinRaw(Marrowgate::MarrowNet& net, NetTest::RawPeer& peer)
+    uint32_t JoinRaw(Marrowgate::MarrowNet& net, NetTest::RawPeer& peer, const char* password = "")
     {
         std::vector<Network::Frame> frames;
         int32_t answer = 0;
-        if (!peer.SendFrame(Marrowgate::WireJoinRequest, JoinRequest("member")))
+        if (!peer.SendFrame(Marrowgate::WireJoinRequest, JoinRequest("member", password)))
             return 0;
         PumpUntil([&] { net.Update(1.0f / 60.0f); peer.Poll(frames); },
                   [&] {
@@ -385,4 +392,202 @@ namespace
             PAL::CloseSocket(socket);
     }
     BENCHMARK(BM_HostFrameOutOfDescriptors)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+    // What the host and the process that plays its strangers share.
+    struct StrangerShared
+    {
+        std::atomic<uint16_t> port{0};
+        std::atomic<bool> stop{false};
+        std::atomic<uint64_t> connects{0};
+    };
+
+    // Keeps count connections open to the host, each of which sends a join
+    // request whose record does not parse: once the host closes one,
+    // another takes its place. Runs in a child process of its own, so that
+    // the host's process time is the host's alone.
+    void PlayStrangers(StrangerShared& shared, size_t count)
+    {
+        while (shared.port.load() == 0 && !shared.stop.load())
+            PAL::Sleep(1);
+        const Network::SocketAddress host = Address(shared.port.load());
+        Network::PayloadWriter payload;
+        payload.WriteText("pw");
+        payload.WriteBytes("rec", 3);
+        const Network::Frame request = FrameOf(Marrowgate::WireJoinRequest, payload);
+        std::vector<int> sockets(count, PAL::InvalidSocket);
+        std::vector<bool> sent(count, false);
+        uint8_t sink[256];
+        while (!shared.stop.load())
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                PAL::SocketStatus status = PAL::SocketStatus::Failed;
+                if (sockets[i] == PAL::InvalidSocket)
+                {
+                    sockets[i] = PAL::OpenSocket(PAL::StreamSocket);
+                    PAL::SetNonBlocking(sockets[i], true);
+                    PAL::ConnectSocket(sockets[i], host.address);
+                    sent[i] = false;
+                    shared.connects.fetch_add(1);
+                    continue;
+                }
+                if (!sent[i])
+                {
+                    sent[i] = PAL::SendSocket(sockets[i], request.data(), request.size(), status) == request.size();
+                    if (status == PAL::SocketStatus::WouldBlock || status == PAL::SocketStatus::Done)
+                        continue;
+                }
+                else
+                {
+                    PAL::ReceiveSocket(sockets[i], sink, sizeof(sink), status);
+                    if (status != PAL::SocketStatus::Closed && status != PAL::SocketStatus::Failed)
+                        continue;
+                }
+                PAL::CloseSocket(sockets[i]);
+                sockets[i] = PAL::InvalidSocket;
+            }
+            PAL::Sleep(1);
+        }
+        for (int socket : sockets)
+            PAL::CloseSocket(socket);
+    }
+
+    double ProcessorMs(clockid_t clock)
+    {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+    }
+
+    // The threads of this process, by their system ids.
+    std::vector<pid_t> ThreadIds()
+    {
+        std::vector<pid_t> ids;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+            ids.push_back(static_cast<pid_t>(std::stoi(entry.path().filename().string())));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    // The threads that started since the earlier list.
+    std::vector<pid_t> ThreadsSince(const std::vector<pid_t>& earlier)
+    {
+        std::vector<pid_t> started;
+        const std::vector<pid_t> now = ThreadIds();
+        std::set_difference(now.begin(), now.end(), earlier.begin(), earlier.end(), std::back_inserter(started));
+        return started;
+    }
+
+    // Processor milliseconds of threads of this process, through the
+    // system's clock of each thread (as the C library builds it for its own
+    // threads from their ids).
+    double ThreadsProcessorMs(const std::vector<pid_t>& threads)
+    {
+        double total = 0.0;
+        for (pid_t thread : threads)
+            total += ProcessorMs(static_cast<clockid_t>((~static_cast<unsigned>(thread) << 3) | 6));
+        return total;
+    }
+
+    // The host's processor time as a share of one core, at 60 frames a
+    // second (each frame one network update, then a sleep to the next, as
+    // the game's locked frame does), with two members that say nothing:
+    // alone, and with its stranger bound kept full by a child process of
+    // strangers whose join requests do not parse (each is ended on its
+    // request and closed a grace later, and another takes its place).
+    // "main thread cores" is the frames' own share (event delivery waits by
+    // yielding, as the game sets it), "worker cores" and "broadcast cores"
+    // those of the session's two threads; "strangers held" the host's
+    // strangers on average, "strangers/s" how many came.
+    void BM_HostProcessorShare(benchmark::State& state)
+    {
+        const bool withStrangers = state.range(0) != 0;
+        auto* shared = static_cast<StrangerShared*>(
+            mmap(nullptr, sizeof(StrangerShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        if (shared == MAP_FAILED)
+        {
+            state.SkipWithError("no shared memory");
+            return;
+        }
+        new (shared) StrangerShared();
+        constexpr int32_t MaxPlayers = 3;
+        const size_t bound = Marrowgate::MarrowNet::StrangerBound(MaxPlayers);
+        // Forked before the host starts any thread.
+        const pid_t child = withStrangers ? fork() : -1;
+        if (child == 0)
+        {
+            PlayStrangers(*shared, bound);
+            _exit(0);
+        }
+        {
+            Marrowgate::MarrowNet net;
+            net.SetHostAddress(Loopback);
+            const std::vector<pid_t> before = ThreadIds();
+            const bool started = net.Start(true, &Quiet, "bench", "pw", 5, 3, 60, PortFor(5), 0);
+            const std::vector<pid_t> worker = ThreadsSince(before);
+            const std::vector<pid_t> beforeHosting = ThreadIds();
+            if (!started || !net.Host("host", MaxPlayers, 3, 0.25f))
+                state.SkipWithError("no session");
+            else
+            {
+                RawPeer one(net.GetServerAddress());
+                RawPeer two(net.GetServerAddress());
+                if (JoinRaw(net, one, "pw") == 0 || JoinRaw(net, two, "pw") == 0)
+                    state.SkipWithError("no members");
+                Network::Marrow_Session& session = *net.GetSession();
+                const auto strangersHeld = [&] {
+                    const size_t count = session.GetConnectionCount(2);
+                    return count > 2 ? count - 2 : 0;
+                };
+                shared->port = net.GetServerAddress().GetPort();
+                const double framePeriod = 1000.0 / 60.0;
+                double next = Core::GetPerformanceCounterTime();
+                const auto frame = [&] {
+                    net.Update(1.0f / 60.0f);
+                    next += framePeriod;
+                    PAL::SleepUntil(next);
+                };
+                if (withStrangers)
+                    PumpUntil(frame, [&] { return strangersHeld() >= bound; }, 10000);
+                for (int warm = 0; warm < 60; ++warm)
+                    frame();
+                const std::vector<pid_t> broadcast = ThreadsSince(beforeHosting);
+                const double wallBefore = Core::GetPerformanceCounterTime();
+                const double workerBefore = ThreadsProcessorMs(worker);
+                const double broadcastBefore = ThreadsProcessorMs(broadcast);
+                const double processBefore = ProcessorMs(CLOCK_PROCESS_CPUTIME_ID);
+                const double threadBefore = ProcessorMs(CLOCK_THREAD_CPUTIME_ID);
+                const uint64_t connectsBefore = shared->connects.load();
+                size_t held = 0;
+                size_t frames = 0;
+                for (auto _ : state)
+                {
+                    frame();
+                    held += strangersHeld();
+                    ++frames;
+                }
+                const double wall = Core::GetPerformanceCounterTime() - wallBefore;
+                const double process = ProcessorMs(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+                const double thread = ProcessorMs(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+                state.counters["host cores"] = process / wall;
+                state.counters["main thread cores"] = thread / wall;
+                state.counters["worker cores"] = (ThreadsProcessorMs(worker) - workerBefore) / wall;
+                state.counters["broadcast cores"] = (ThreadsProcessorMs(broadcast) - broadcastBefore) / wall;
+                state.counters["strangers held"] = frames > 0 ? static_cast<double>(held) / frames : 0.0;
+                state.counters["strangers/s"] = static_cast<double>(shared->connects.load() - connectsBefore) * 1000.0 / wall;
+            }
+            shared->stop = true;
+            if (child > 0)
+                waitpid(child, nullptr, 0);
+            net.Shutdown();
+        }
+        munmap(shared, sizeof(StrangerShared));
+    }
+    BENCHMARK(BM_HostProcessorShare)
+        ->Arg(0)
+        ->Arg(1)
+        ->ArgName("strangers")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(600)
+        ->UseRealTime();
 }

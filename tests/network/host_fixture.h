@@ -42,7 +42,7 @@ namespace NetTest
     }
 
     // What the host's game heard: each message's kind and, for a player
-    // message, the player's name.
+    // message (a join request included), the player's name.
     struct HeardMessage
     {
         int32_t kind = 0;
@@ -53,7 +53,8 @@ namespace NetTest
     inline bool HearMessage(Marrowgate::NetMessage* message)
     {
         HeardMessage heard{message->kind, std::string()};
-        if (message->kind == Marrowgate::NetPlayerJoined || message->kind == Marrowgate::NetPlayerLeft)
+        if (message->kind == Marrowgate::NetJoinRequest || message->kind == Marrowgate::NetPlayerJoined ||
+            message->kind == Marrowgate::NetPlayerLeft)
             heard.player = static_cast<Marrowgate::NetPlayerMessage*>(message)->player->name.c_str();
         heardByGame.push_back(heard);
         return true;

@@ -128,11 +128,25 @@ namespace NetTest
         return writer;
     }
 
+    // The payload of a join request whose password is followed by a player
+    // record cut short.
+    inline Network::PayloadWriter JoinRequestWithBrokenRecord(const char* password)
+    {
+        Network::PayloadWriter writer;
+        writer.WriteText(password);
+        writer.WriteBytes("rec", 3);
+        return writer;
+    }
+
+    inline Network::Frame FrameOf(int32_t kind, const Network::PayloadWriter& payload)
+    {
+        return Network::BuildFrame(kind, payload.GetData(), static_cast<uint32_t>(payload.GetSize()));
+    }
+
     // A whole join request frame.
     inline Network::Frame JoinRequestFrame(const char* name, const char* password = "")
     {
-        const Network::PayloadWriter payload = JoinRequest(name, password);
-        return Network::BuildFrame(Marrowgate::WireJoinRequest, payload.GetData(), payload.GetSize());
+        return FrameOf(Marrowgate::WireJoinRequest, JoinRequest(name, password));
     }
 
     // The payload of a text from a player to a group (or to a player).

@@ -8,6 +8,7 @@
 #include "host_fixture.h"
 #include "watched_run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -230,9 +231,9 @@ namespace
             LimitedRun limited;
             ASSERT_NO_FATAL_FAILURE(StartLimitedHost(run, settings, 1, limited));
             WatchedShared& shared = run.Shared();
-            // Silent strangers are dropped past their bound anyway: the
-            // limit must come first.
-            ASSERT_LT(limited.room, MarrowNet::SilentStrangerBound(settings.maxPlayers));
+            // Strangers are dropped past their bound anyway: the limit must
+            // come first.
+            ASSERT_LT(limited.room, MarrowNet::StrangerBound(settings.maxPlayers));
 
             // Connections up to the limit.
             std::vector<LimitedMember> holders;
@@ -421,6 +422,111 @@ namespace
                     EXPECT_TRUE(limited.members[i].IsServed("after the flood")) << "member " << i;
                 ExpectStoppedCleanly(run);
             }
+        }
+    }
+
+    // The test's own process holds every stranger's socket: its limit is
+    // raised, within the hard one, when it is lower than that needs.
+    bool MakeRoomForDescriptors(rlim_t needed)
+    {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return false;
+        if (limit.rlim_cur >= needed)
+            return true;
+        limit.rlim_cur = std::min(needed, limit.rlim_max);
+        return setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur == needed;
+    }
+
+    TEST(DescriptorLimitTest, StrangersAreHeldToTheirBoundWhateverTheySentAndAPlayerStillJoins)
+    {
+        enum class Word
+        {
+            None,
+            RequestWithBrokenRecord,  // the right password, a record cut short
+            RequestThatDoesNotParse,  // not even a password
+            Unheeded,                 // a frame the host does nothing with
+            NotAFrame,                // a header announcing fewer bytes than itself
+        };
+        struct Case
+        {
+            const char* what;
+            Word word;
+            bool ended;      // every stranger is closed in the end, not only those past the bound
+            int32_t answer;  // what a stranger is answered, 0 for nothing
+        };
+        const Case cases[] = {
+            {"nothing", Word::None, false, 0},
+            {"a join request whose record does not parse", Word::RequestWithBrokenRecord, true, 0},
+            {"a join request that does not parse at all", Word::RequestThatDoesNotParse, true,
+             Marrowgate::JoinWrongPassword},
+            {"a frame the host does not act on", Word::Unheeded, false, 0},
+            {"bytes that are not a frame", Word::NotAFrame, true, 0},
+        };
+        constexpr size_t StrangerCount = 400;
+        ASSERT_TRUE(MakeRoomForDescriptors(2 * StrangerCount));
+        // The usual default limit: descriptors are not what bounds them.
+        const LimitedHost settings{3, 0, 1024};
+        const size_t bound = MarrowNet::StrangerBound(settings.maxPlayers);
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(std::string("strangers that send ") + test.what);
+            WatchedRun run;
+            LimitedRun limited;
+            ASSERT_NO_FATAL_FAILURE(StartLimitedHost(run, settings, 1, limited));
+            ASSERT_GT(limited.room, 2 * bound);
+
+            Network::Frame word;
+            if (test.word == Word::RequestWithBrokenRecord)
+                word = FrameOf(Marrowgate::WireJoinRequest, JoinRequestWithBrokenRecord(LimitedHostPassword));
+            else if (test.word == Word::RequestThatDoesNotParse)
+                word = Network::BuildFrame(Marrowgate::WireJoinRequest, "pw!", 3);
+            else if (test.word == Word::Unheeded)
+                word = FrameOf(UnheededKind, JoinRequest("not a request"));
+            else if (test.word == Word::NotAFrame)
+                word = {1, 0, 0, 0, 4, 0, 0, 0};
+            // As many connect at a time as the listener's queue holds, and
+            // the next ones once the host's worker has had passes enough to
+            // take them (the system's own handling of an overflowing queue
+            // is not what is tested).
+            const size_t atOnce = static_cast<size_t>(settings.maxPlayers);
+            const auto letTheHostTakeThem = [&] {
+                const uint64_t passes = run.Shared().workerPasses.load();
+                PumpUntil([] { PAL::Sleep(1); },
+                          [&] { return run.Shared().workerPasses.load() >= passes + atOnce + 2; });
+            };
+            std::vector<std::unique_ptr<RawPeer>> strangers;
+            for (size_t i = 0; i < StrangerCount; ++i)
+            {
+                strangers.push_back(std::make_unique<RawPeer>(limited.host));
+                // One the host has closed already takes nothing.
+                if (!word.empty())
+                    strangers.back()->SendBytes(word.data(), word.size());
+                if ((i + 1) % atOnce == 0)
+                    letTheHostTakeThem();
+            }
+            std::vector<std::vector<Network::Frame>> frames(StrangerCount);
+            std::vector<bool> open(StrangerCount, true);
+            const auto readAll = [&] {
+                PAL::Sleep(1);
+                for (size_t i = 0; i < StrangerCount; ++i)
+                    open[i] = open[i] && strangers[i]->Poll(frames[i]);
+            };
+            const size_t left = test.ended ? 0 : bound;
+            EXPECT_TRUE(PumpUntil(readAll, [&] { return static_cast<size_t>(std::ranges::count(open, true)) <= left; },
+                                  20000))
+                << std::ranges::count(open, true) << " strangers open";
+            EXPECT_LE(run.Shared().connections.load(), bound + limited.members.size());
+            for (size_t i = 0; i < StrangerCount; ++i)
+            {
+                const int32_t answer = JoinAnswerOf(frames[i]);
+                EXPECT_TRUE(answer == 0 || answer == test.answer) << "stranger " << i << ": " << answer;
+            }
+
+            RawPeer joiner(limited.host);
+            EXPECT_GT(AnswerTo(joiner, LimitedHostPassword), 0);
+            EXPECT_TRUE(limited.members[0].IsServed("after the strangers"));
+            ExpectStoppedCleanly(run);
         }
     }
 }

@@ -192,9 +192,9 @@ namespace
         ASSERT_TRUE(PumpUntil([&] { Frame(); },
                               [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 0; }));
 
-        // More silent strangers than are held, each holding an unfinished
+        // More strangers than are held, each silent, holding an unfinished
         // frame: those that have waited longest are dropped.
-        const size_t held = MarrowNet::SilentStrangerBound(8);
+        const size_t held = MarrowNet::StrangerBound(8);
         const size_t surplus = 8;
         std::vector<std::unique_ptr<RawPeer>> strangers;
         for (size_t i = 0; i < held + surplus; ++i)

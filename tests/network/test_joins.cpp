@@ -42,10 +42,12 @@ namespace
             return Session().GetQueuedBytes(MarrowNet::ServerListenerKey, joiner.GetAddress()) == acceptedAndRequest;
         }));
 
-        // More silent connections than the host holds: those silent longest
-        // are dropped, the joiner is not.
-        const size_t held = MarrowNet::SilentStrangerBound(8);
+        // More silent connections than the host holds strangers, the joiner
+        // among them: those silent longest are dropped; the joiner, whose
+        // request still waits, is not, though it came first.
+        const size_t held = MarrowNet::StrangerBound(8);
         const size_t surplus = 8;
+        const size_t dropped = surplus + 1;
         std::vector<std::unique_ptr<RawPeer>> silent;
         for (size_t i = 0; i < held + surplus; ++i)
             silent.push_back(std::make_unique<RawPeer>(host));
@@ -54,11 +56,11 @@ namespace
             return !peer->Poll(frames);
         };
         ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
-            return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == held + 1 &&
-                   std::ranges::count_if(silent, isDropped) == static_cast<std::ptrdiff_t>(surplus);
+            return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == held &&
+                   std::ranges::count_if(silent, isDropped) == static_cast<std::ptrdiff_t>(dropped);
         }));
         for (size_t i = 0; i < silent.size(); ++i)
-            EXPECT_EQ(isDropped(silent[i]), i < surplus) << "silent connection " << i;
+            EXPECT_EQ(isDropped(silent[i]), i < dropped) << "silent connection " << i;
 
         std::vector<Network::Frame> frames;
         ASSERT_TRUE(FramesUntil(joiner, frames, Marrowgate::WireJoinAnswer));
@@ -133,7 +135,8 @@ namespace
             {"a full session", 2, "pw", nullptr, Marrowgate::JoinSessionFull},
             {"a wrong password, then at once the right one", 8, "wrong", "pw", Marrowgate::JoinWrongPassword},
         };
-        constexpr size_t StrangerCount = 24;
+        // As many as the smallest session of the cases holds strangers.
+        const size_t strangerCount = MarrowNet::StrangerBound(2);
         for (const Case& test : cases)
         {
             SCOPED_TRACE(test.what);
@@ -155,7 +158,7 @@ namespace
             // Every stranger's request waits for the host's frame, so that
             // all of them are held at once.
             std::vector<std::unique_ptr<RawPeer>> strangers;
-            for (size_t i = 0; i < StrangerCount; ++i)
+            for (size_t i = 0; i < strangerCount; ++i)
             {
                 strangers.push_back(std::make_unique<RawPeer>(host));
                 ASSERT_TRUE(strangers.back()->SendBytes(requests.data(), requests.size()));
@@ -164,22 +167,22 @@ namespace
                            sizeof(Network::NetworkEvent);
                 }));
             }
-            ASSERT_EQ(Session().GetConnectionCount(MarrowNet::ServerListenerKey), StrangerCount + 1);
+            ASSERT_EQ(Session().GetConnectionCount(MarrowNet::ServerListenerKey), strangerCount + 1);
 
             // Each is answered once, then closed by the host; the member
             // alone stays, and is still served.
-            std::vector<std::vector<Network::Frame>> frames(StrangerCount);
-            std::vector<bool> open(StrangerCount, true);
+            std::vector<std::vector<Network::Frame>> frames(strangerCount);
+            std::vector<bool> open(strangerCount, true);
             const auto frameAndRead = [&] {
                 Frame();
-                for (size_t i = 0; i < StrangerCount; ++i)
+                for (size_t i = 0; i < strangerCount; ++i)
                     open[i] = open[i] && strangers[i]->Poll(frames[i]);
             };
             ASSERT_TRUE(PumpUntil(frameAndRead, [&] {
                 return std::ranges::count(open, true) == 0 &&
                        Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 1;
             }));
-            for (size_t i = 0; i < StrangerCount; ++i)
+            for (size_t i = 0; i < strangerCount; ++i)
             {
                 EXPECT_EQ(JoinAnswerOf(frames[i]), test.answer) << "stranger " << i;
                 EXPECT_EQ(std::ranges::count_if(frames[i], [](const Network::Frame& frame) {
@@ -188,9 +191,61 @@ namespace
                           1)
                     << "stranger " << i;
             }
+            EXPECT_EQ(CountHeard(Marrowgate::NetJoinRequest, "stranger"), 0u);
             EXPECT_EQ(CountHeard(Marrowgate::NetPlayerJoined, "stranger"), 0u);
             EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), 2u);
             EXPECT_TRUE(RoundTrip(member, memberId, Marrowgate::AllPlayersGroupId, "still served"));
+        }
+    }
+
+    TEST_F(JoinTest, ARefusedJoinerIsAnsweredWhereItCanBeHeardNoMoreAndClosedOnlyAfterItsGrace)
+    {
+        struct Case
+        {
+            const char* what;
+            Network::PayloadWriter request;
+            // The right request that follows it: in the same write, or once
+            // the first is answered.
+            bool secondWithFirst;
+            int32_t answer;  // 0: none
+        };
+        const Case cases[] = {
+            {"a wrong password, the right one once answered", JoinRequest("stranger", "wrong"), false,
+             Marrowgate::JoinWrongPassword},
+            {"a record that does not parse, the right request with it", JoinRequestWithBrokenRecord("pw"), true, 0},
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.what);
+            net.Shutdown();
+            heardByGame.clear();
+            StartHost(8, "pw");
+            RawPeer stranger(host);
+            const Network::Frame second = JoinRequestFrame("stranger", "pw");
+            Network::Frame bytes = FrameOf(Marrowgate::WireJoinRequest, test.request);
+            if (test.secondWithFirst)
+                bytes.insert(bytes.end(), second.begin(), second.end());
+            const double sentAt = Core::GetTime();
+            ASSERT_TRUE(stranger.SendBytes(bytes.data(), bytes.size()));
+
+            std::vector<Network::Frame> frames;
+            bool open = true;
+            bool secondSent = test.secondWithFirst;
+            const auto frameAndRead = [&] {
+                Frame();
+                open = stranger.Poll(frames);
+                if (open && !secondSent && JoinAnswerOf(frames) != 0)
+                    secondSent = stranger.SendBytes(second.data(), second.size());
+            };
+            ASSERT_TRUE(PumpUntil(frameAndRead, [&] { return !open; }));
+            EXPECT_GE(Core::GetTime() - sentAt, static_cast<double>(MarrowNet::RefusalGraceMs));
+            EXPECT_EQ(JoinAnswerOf(frames), test.answer);
+            EXPECT_EQ(std::ranges::count_if(frames, [](const Network::Frame& frame) {
+                          return KindOf(frame) == Marrowgate::WireJoinAnswer;
+                      }),
+                      test.answer != 0 ? 1 : 0);
+            EXPECT_EQ(CountHeard(Marrowgate::NetJoinRequest, "stranger"), 0u);
+            EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), 1u);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ranges>
 
 namespace
 {
@@ -212,48 +213,119 @@ namespace
         EXPECT_EQ(serverEvents.Count(Network::SocketClosed), 0u);
     }
 
-    TEST_F(SessionTest, OnlySilentStrangersAreDroppedTheLongestSilentFirstAndTheirEventsOutliveThem)
+    TEST_F(SessionTest, AtTheBoundTheStalestStrangerMakesRoomWhateverItSentAndItsEventsOutliveIt)
     {
-        server.SetStrangerLimits({1024, 1});
+        constexpr int32_t RequestKind = 1;
+        constexpr size_t Bound = 3;
+        server.SetStrangerLimits({1024, Bound, RequestKind});
+        enum class Word
+        {
+            None,
+            NotARequest,
+            Request,  // left waiting: the owner neither admits nor ends it
+        };
+        struct Case
+        {
+            const char* what;
+            Word firstSays;       // before the others come
+            bool firstAdmitted;
+            bool lastEnded;       // by its owner, before the newest comes
+            int makesRoom;        // which of the three, -1 for none
+        };
+        const Case cases[] = {
+            {"all silent: the first comer", Word::None, false, false, 0},
+            {"the first said what is not a request: still the first", Word::NotARequest, false, false, 0},
+            {"the first's request waits: the second", Word::Request, false, false, 1},
+            {"the last was ended: the last, before any silent one", Word::None, false, true, 2},
+            {"the first was admitted: it does not count, so none", Word::None, true, false, -1},
+        };
         const auto waitFor = [](const std::function<bool()>& done) { return PumpUntil([] { PAL::Sleep(1); }, done); };
-        // One that speaks, then three that stay silent, none of whose
-        // events are delivered yet.
-        NetTest::RawPeer speaker(listenAddress);
-        const Network::Frame word = Network::BuildFrame(5, "word", 4);
-        ASSERT_TRUE(speaker.SendBytes(word.data(), word.size()));
-        ASSERT_TRUE(waitFor([&] {
-            return server.GetQueuedBytes(2, speaker.GetAddress()) == 2 * sizeof(Network::NetworkEvent) + word.size();
-        }));
-        std::vector<std::unique_ptr<NetTest::RawPeer>> silent;
-        for (size_t count = 1; count <= 3; ++count)
+        for (const Case& test : cases)
         {
-            silent.push_back(std::make_unique<NetTest::RawPeer>(listenAddress));
-            ASSERT_TRUE(waitFor([&] { return server.GetConnectionCount(2) == std::min<size_t>(count + 1, 2); }));
-        }
-        std::vector<Network::Frame> frames;
-        for (size_t i = 0; i < 2; ++i)
-            EXPECT_TRUE(waitFor([&] { return !silent[i]->Poll(frames); })) << "silent " << i;
-        EXPECT_TRUE(silent[2]->Poll(frames));
-        EXPECT_TRUE(speaker.Poll(frames));
+            SCOPED_TRACE(test.what);
+            ASSERT_TRUE(waitFor([&] { return server.GetConnectionCount(2) == 0; }));
+            std::vector<std::unique_ptr<NetTest::RawPeer>> peers;
+            Network::Frame word;
+            // Nothing is delivered until the newest has come.
+            for (size_t count = 1; count <= Bound; ++count)
+            {
+                peers.push_back(std::make_unique<NetTest::RawPeer>(listenAddress));
+                ASSERT_TRUE(waitFor([&] { return server.GetConnectionCount(2) == count; }));
+                if (count > 1 || test.firstSays == Word::None)
+                    continue;
+                word = Network::BuildFrame(test.firstSays == Word::Request ? RequestKind : 5, "word", 4);
+                ASSERT_TRUE(peers[0]->SendBytes(word.data(), word.size()));
+                ASSERT_TRUE(waitFor([&] {
+                    return server.GetQueuedBytes(2, peers[0]->GetAddress()) ==
+                           2 * sizeof(Network::NetworkEvent) + word.size();
+                }));
+            }
+            if (test.firstAdmitted)
+            {
+                ASSERT_TRUE(server.AdmitConnection(2, peers[0]->GetAddress()));
+            }
+            if (test.lastEnded)
+            {
+                ASSERT_TRUE(server.EndConnection(2, peers.back()->GetAddress(), 60000));
+            }
+            // The room is made as the newest is accepted, before its
+            // acceptance is queued.
+            peers.push_back(std::make_unique<NetTest::RawPeer>(listenAddress));
+            ASSERT_TRUE(waitFor([&] { return server.GetQueuedBytes(2, peers.back()->GetAddress()) > 0; }));
+            EXPECT_EQ(server.GetConnectionCount(2), test.makesRoom < 0 ? Bound + 1 : Bound);
 
-        // Every connection's events arrive, those of the dropped ones too,
-        // each naming its connection by something that outlived it.
-        ASSERT_TRUE(PumpUntilCount(Network::ConnectionClosed, 2));
-        ASSERT_TRUE(PumpUntilCount(Network::ConnectionAccepted, 4));
-        EXPECT_EQ(std::ranges::count_if(serverEvents.events, [](const Recorded& event) {
-                      return event.kind == Network::ConnectionAccepted && event.withEntry;
-                  }),
-                  4);
-        const auto data = DataEvents();
-        ASSERT_EQ(data.size(), 1u);
-        EXPECT_EQ(data[0].frame, word);
-        for (const Recorded& event : serverEvents.events)
-        {
-            if (event.kind != Network::ConnectionClosed)
-                continue;
-            EXPECT_TRUE(event.address.SameEndpoint(silent[0]->GetAddress()) ||
-                        event.address.SameEndpoint(silent[1]->GetAddress()));
+            std::vector<Network::Frame> frames;
+            if (test.makesRoom >= 0)
+            {
+                EXPECT_TRUE(waitFor([&] { return !peers[test.makesRoom]->Poll(frames); }));
+            }
+            for (size_t i = 0; i < peers.size(); ++i)
+                EXPECT_EQ(peers[i]->Poll(frames), static_cast<int>(i) != test.makesRoom) << "peer " << i;
+
+            // Every connection's events arrive, those of the one that made
+            // room too, each naming its connection by what outlived it.
+            const auto from = [&](int32_t kind, size_t peer) {
+                return std::ranges::count_if(serverEvents.events, [&](const Recorded& event) {
+                    return event.kind == kind && event.address.SameEndpoint(peers[peer]->GetAddress());
+                });
+            };
+            ASSERT_TRUE(PumpUntil([&] { Pump(); }, [&] {
+                return std::ranges::all_of(std::views::iota(size_t{0}, peers.size()),
+                                           [&](size_t i) { return from(Network::ConnectionAccepted, i) == 1; }) &&
+                       (test.makesRoom < 0 || from(Network::ConnectionClosed, test.makesRoom) == 1);
+            }));
+            EXPECT_EQ(std::ranges::count_if(serverEvents.events, [](const Recorded& event) {
+                          return event.kind == Network::ConnectionAccepted && !event.withEntry;
+                      }),
+                      0);
+            if (!word.empty())
+            {
+                const auto data = DataEvents();
+                ASSERT_EQ(from(Network::DataReceived, 0), 1);
+                EXPECT_TRUE(std::ranges::any_of(data, [&](const Recorded& event) { return event.frame == word; }));
+            }
+            peers.clear();
+            serverEvents.events.clear();
         }
+    }
+
+    TEST_F(SessionTest, AnEndedConnectionIsReadNoMoreAndIsClosedOnlyOnceItsGraceHasPassed)
+    {
+        constexpr uint32_t GraceMs = 300;
+        NetTest::RawPeer peer(listenAddress);
+        ASSERT_TRUE(PumpUntilAccepted(peer.GetAddress()));
+        const double endedAt = Core::GetTime();
+        ASSERT_TRUE(server.EndConnection(2, peer.GetAddress(), GraceMs));
+        EXPECT_FALSE(server.IsConnectionOpen(2, peer.GetAddress()));
+        EXPECT_FALSE(server.AdmitConnection(2, peer.GetAddress()));
+
+        const Network::Frame word = Network::BuildFrame(5, "word", 4);
+        ASSERT_TRUE(peer.SendBytes(word.data(), word.size()));
+        std::vector<Network::Frame> frames;
+        ASSERT_TRUE(PumpUntil([&] { Pump(); }, [&] { return !peer.Poll(frames); }));
+        EXPECT_GE(Core::GetTime() - endedAt, static_cast<double>(GraceMs));
+        ASSERT_TRUE(PumpUntilCount(Network::ConnectionClosed, 1));
+        EXPECT_EQ(serverEvents.Count(Network::DataReceived), 0u);
     }
 
     TEST_F(SessionTest, AnEmptyQueueReturnsAfterTheIdleTimeAndAClosedSocketWaitsForItsUsers)
