@@ -161,6 +161,7 @@ namespace GUI
         void UpdateCapture();
         void RunDestroyQueue();
         void ResetPointers();
+        void LetControlsGoOfUserData();
         bool ReadControls(Core::File& file, PendingRecord& record);
         void AppendRecord(PendingRecord& record);
 
