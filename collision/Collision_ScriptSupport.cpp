@@ -67,9 +67,11 @@ Math::Point2D ReadPoint(lua_State* state, int index)
 namespace Collision2D
 {
 
+// A plain address, as for the math shapes: rectangles reach scripts as
+// copies the script owns (PushRectangleCopy).
 int MarrowRect::PushToScript(lua_State* state)
 {
-    return LuaBinding::PushObject(state, this, "MarrowRect");
+    return LuaBinding::PushAddress(state, this, "MarrowRect");
 }
 
 int DynamicCollisionLineSegment::PushToScript(lua_State* state)

@@ -584,14 +584,16 @@ const LuaBinding::Row<Math::Circle2D> kCircleEntries[] = {
 
 } // namespace
 
+// The shape's own value, which the script's calls change in place: a plain
+// address, as the math shapes push themselves.
 int PushLineSegment(lua_State* state, Math::LineSegment2D* segment)
 {
-    return LuaBinding::PushObject(state, segment, "LineSegment2D");
+    return LuaBinding::PushAddress(state, segment, "LineSegment2D");
 }
 
 int PushCircle(lua_State* state, Math::Circle2D* circle)
 {
-    return LuaBinding::PushObject(state, circle, "Circle2D");
+    return LuaBinding::PushAddress(state, circle, "Circle2D");
 }
 
 int PushRectangleCopy(lua_State* state, const MarrowRect& rectangle)

@@ -21,7 +21,8 @@
 // own address for other classes. Objects that keep a FaceMark (every
 // Core::Object, and the other classes whose objects the engine destroys
 // while a script may keep them) are pushed as their one userdata per word
-// (Core_ScriptFaces.h), which holds null once the object is destroyed.
+// (Core_ScriptFaces.h), which holds null once the object is destroyed;
+// PushObject takes no other class.
 //
 // Entries may raise script errors only through the library's argument checks
 // and only before any C++ value with a destructor is alive in them.
@@ -33,6 +34,7 @@
 #include <lua.hpp>
 
 #include <cstring>
+#include <concepts>
 #include <initializer_list>
 #include <type_traits>
 
@@ -142,10 +144,20 @@ namespace LuaBinding
         return 1;
     }
 
-    // PushAddress for a typed object: engine objects are held as their
-    // Core::Object pointer, as ToObject reads them back; an object that
-    // keeps a FaceMark is pushed as its one userdata for word (PushFace).
+    // A class whose objects keep a FaceMark: every Core::Object, and each
+    // other class the engine may destroy while a script keeps one.
     template <class T>
+    concept Marked = requires(const T& object) {
+        { object.GetFaceMark() } -> std::same_as<const FaceMark&>;
+    };
+
+    // An object as its one userdata for word (PushFace): engine objects are
+    // held as their Core::Object pointer, as ToObject reads them back. A
+    // class without a FaceMark does not compile here: its userdata would
+    // keep the address of a destroyed object. A value the script owns, or
+    // one that outlives every script state, goes through PushAddress, which
+    // says so where it is called.
+    template <Marked T>
     int PushObject(lua_State* state, T* object, const char* word)
     {
         using Plain = std::remove_const_t<T>;
@@ -153,10 +165,8 @@ namespace LuaBinding
             return PushAddress(state, nullptr, word);
         if constexpr (std::is_base_of_v<Core::Object, T>)
             return PushFace(state, static_cast<Core::Object*>(const_cast<Plain*>(object)), word, object->GetFaceMark());
-        else if constexpr (requires { object->GetFaceMark(); })
-            return PushFace(state, const_cast<Plain*>(object), word, object->GetFaceMark());
         else
-            return PushAddress(state, const_cast<Plain*>(object), word);
+            return PushFace(state, const_cast<Plain*>(object), word, object->GetFaceMark());
     }
 
     inline float CheckFloat(lua_State* state, int index)

@@ -113,9 +113,4 @@ namespace PAL
         if (!sawDot)
             names.insert(names.begin() + static_cast<std::ptrdiff_t>(first), Core::String("."));
     }
-
-    bool RemoveFile(const char* enginePath)
-    {
-        return std::remove(ToHostPath(enginePath).c_str()) == 0;
-    }
 }

@@ -548,8 +548,13 @@ namespace GUI
 
     void Control::DetachFromGUI()
     {
+        // The controls below keep nothing alive through their user data
+        // either: it may lead back to them.
         for (std::size_t i = 0; i < children.size(); ++i)
+        {
             children[i]->DetachFromGUI();
+            children[i]->userData = nullptr;
+        }
         if (HUD* hud = HUD::GetInstance())
             hud->DetachControl(this);
         ControlList released;

@@ -221,6 +221,8 @@ namespace GUI
         void Destroy();
         // Run by the root for every queued control.
         void DestroyNow();
+        // Takes the control and everything below it out of the GUI; the
+        // controls below let go of their user data.
         void DetachFromGUI();
         void ProcessRemovals();
 

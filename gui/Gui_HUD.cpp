@@ -49,6 +49,7 @@ namespace GUI
 
     HUD::~HUD()
     {
+        LetControlsGoOfUserData();
         // The controls let go below must not report back to a root that is going.
         if (instance == this)
             instance = nullptr;
@@ -190,6 +191,7 @@ namespace GUI
 
     void HUD::Clear()
     {
+        LetControlsGoOfUserData();
         ControlList released;
         attachedControls.clear();
         released.swap(destroyedControls);
@@ -205,6 +207,15 @@ namespace GUI
             queue->ClearScreenObjects();
         loading = false;
         released.clear();
+    }
+
+    // A control's user data may lead back to it (a form that is its own user
+    // data, two forms that hold each other): before the root lets go of its
+    // controls, they let go of their user data, so that no such loop keeps
+    // them alive.
+    void HUD::LetControlsGoOfUserData()
+    {
+        HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue}, HUDRecordCheck::Reach::Tree);
     }
 
     // ------------------------------------------------------------- controls

@@ -11,6 +11,7 @@
 // root draws its own.
 
 #include "Core_RecordFields.h"
+#include "Core_ScriptFaces.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Gui_Control.h"
@@ -47,8 +48,10 @@ namespace GUI
         HUD& operator=(const HUD&) = delete;
 
         virtual LuaScript* GetScript() const { return nullptr; }
-        // A userdata under the table "HUD".
+        // A userdata under the table "HUD", holding nothing once the root
+        // is gone.
         virtual void PushToScript(lua_State* state);
+        const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
         // The last root constructed (null once it is gone).
         static HUD* GetInstance();
@@ -158,6 +161,7 @@ namespace GUI
         void UpdateCapture();
         void RunDestroyQueue();
         void ResetPointers();
+        void LetControlsGoOfUserData();
         bool ReadControls(Core::File& file, PendingRecord& record);
         void AppendRecord(PendingRecord& record);
 
@@ -180,6 +184,7 @@ namespace GUI
         bool showCursor = true;
         bool systemCursorShown = false;
         bool loading = false;
+        LuaBinding::FaceMark faceMark;
 
         static HUD* instance;
     };

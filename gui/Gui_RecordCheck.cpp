@@ -30,11 +30,21 @@ namespace GUI
     std::unordered_set<const Control*> HUDRecordCheck::Reachable(
         std::initializer_list<const Control::ControlList*> lists)
     {
+        const std::vector<Control*> held = Held(lists, Reach::TreeAndUserData);
+        return Set(held.begin(), held.end());
+    }
+
+    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<const Control::ControlList*> lists, Reach reach)
+    {
         Set reached;
-        std::vector<const Control*> pending;
-        auto visit = [&](const Control* control) {
+        std::vector<Control*> held;
+        std::vector<Control*> pending;
+        auto visit = [&](Control* control) {
             if (control != nullptr && reached.insert(control).second)
+            {
+                held.push_back(control);
                 pending.push_back(control);
+            }
         };
         for (const Control::ControlList* list : lists)
         {
@@ -47,15 +57,33 @@ namespace GUI
             pending.pop_back();
             for (const Control::ControlList* list : {&control->children, &control->pendingRemovals, &control->tabStops})
             {
-                for (const Core::SmartPtr<Control>& held : *list)
-                    visit(held.Get());
+                for (const Core::SmartPtr<Control>& child : *list)
+                    visit(child.Get());
             }
             visit(control->frontChild.Get());
-            visit(dynamic_cast<const Control*>(control->userData.Get()));
+            if (reach == Reach::TreeAndUserData)
+                visit(dynamic_cast<Control*>(control->userData.Get()));
             if (const auto* form = dynamic_cast<const Form*>(control))
                 visit(form->GetCloseButton());
         }
-        return reached;
+        return held;
+    }
+
+    void HUDRecordCheck::LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists, Reach reach)
+    {
+        // Held while their user data goes: what a user data held may be
+        // all that held another of them.
+        Control::ControlList held;
+        for (Control* control : Held(lists, reach))
+            held.emplace_back(control);
+        for (const Core::SmartPtr<Control>& control : held)
+            control->userData = nullptr;
+    }
+
+    LoadedRecord::~LoadedRecord()
+    {
+        HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue},
+                                        HUDRecordCheck::Reach::TreeAndUserData);
     }
 
     bool HUDRecordCheck::CheckControl(const Control& control, const Set& reachable)

@@ -17,9 +17,17 @@
 
 namespace GUI
 {
-    // What a GUI record holds, read but not yet taken in.
+    // What a GUI record holds, read but not yet taken in. A record let go
+    // of untaken (a saved game refused after its GUI record was read)
+    // first lets its controls go of their user data, which may lead back
+    // to them.
     struct LoadedRecord
     {
+        LoadedRecord() = default;
+        LoadedRecord(LoadedRecord&&) = default;
+        LoadedRecord& operator=(LoadedRecord&&) = default;
+        ~LoadedRecord();
+
         Control::ControlList controls;
         Control::ControlList destroyedControls;
         std::vector<Control*> attachedControls;
@@ -47,7 +55,21 @@ namespace GUI
         // the destroy queue.
         static std::unordered_set<const Control*> Reachable(std::initializer_list<const Control::ControlList*> lists);
 
+        // Which controls let go of their user data.
+        enum class Reach
+        {
+            Tree,             // the controls the lists hold and every control below them
+            TreeAndUserData,  // also the controls that are user data, and those below them
+        };
+        // The controls the lists reach let go of their user data, so that
+        // no user data leading back to them keeps them once the lists let
+        // go. The root's controls use Tree: a control held outside the
+        // root keeps its own.
+        static void LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists, Reach reach);
+
     private:
+        // Each control the lists reach, once, in the order first reached.
+        static std::vector<Control*> Held(std::initializer_list<const Control::ControlList*> lists, Reach reach);
         static bool CheckControl(const Control& control, const std::unordered_set<const Control*>& reachable);
     };
 }

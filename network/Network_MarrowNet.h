@@ -6,6 +6,7 @@
 // should hear of reaches the game's callback as a NetMessage. At most one
 // layer is active at a time; everything runs on the game's thread.
 
+#include "Core_ScriptFaces.h"
 #include "Core_String.h"
 #include "Network_Address.h"
 #include "Network_MarrowPlayer.h"
@@ -35,7 +36,10 @@ namespace Marrowgate
         MarrowNet& operator=(const MarrowNet&) = delete;
 
         virtual void* GetScript() const { return nullptr; }
+        // A userdata under "MarrowNet", holding nothing once the layer is
+        // gone.
         virtual void PushToScript(lua_State* state);
+        const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
         // Starts as server or client. The ports must lie in 1 to 65535
         // (the session port may be 0: any free port). False when a layer is
@@ -294,5 +298,6 @@ namespace Marrowgate
         bool runningDeferred = false;
         std::optional<DeferredStart> deferredStart;
         std::optional<DeferredHost> deferredHost;
+        LuaBinding::FaceMark faceMark;
     };
 }

@@ -7,6 +7,7 @@
 
 #include "Core_PooledVector.h"
 #include "Core_RecordFields.h"
+#include "Core_ScriptFaces.h"
 #include "Core_SmartPtr.h"
 #include "Physics_Force.h"
 
@@ -37,7 +38,10 @@ public:
     virtual ~Forces() = default;
 
     virtual LuaScript* GetScript() const { return nullptr; }
+    // A userdata under "Forces", holding nothing once the list (its body)
+    // is gone.
     virtual void PushToScript(lua_State* state);
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     void SetBody(RigidBody* owner) { body = owner; }
     RigidBody* GetBody() const { return body; }
@@ -70,6 +74,7 @@ private:
     Slots slots;
     FreeSlots freeSlots;
     RigidBody* body = nullptr;
+    LuaBinding::FaceMark faceMark;
 };
 
 } // namespace Physics2D

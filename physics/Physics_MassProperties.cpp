@@ -17,9 +17,11 @@ MassProperties::MassProperties(const MassProperties& other)
 {
 }
 
+// A plain address, as for the math values: mass properties reach scripts
+// as copies the script owns (the rigid body's script table).
 void MassProperties::PushToScript(lua_State* state)
 {
-    LuaBinding::PushObject(state, this, "MassProperties");
+    LuaBinding::PushAddress(state, this, "MassProperties");
 }
 
 void MassProperties::SetMass(float value)

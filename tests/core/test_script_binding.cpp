@@ -216,7 +216,7 @@ TEST_F(ScriptBinding, TypedReadsCheckTheMetatableAndTheClass)
     Counter counter;
     Probe probe;
     LuaBinding::PushObject(state, &probe, "Probe");
-    LuaBinding::PushObject(state, &counter, "Counter");
+    LuaBinding::PushAddress(state, &counter, "Counter");
     LuaBinding::PushObject(state, &probe, "NoSuchWord");
 
     EXPECT_EQ(LuaBinding::ToObject<Probe>(state, 1, {"Counter", "Probe"}), &probe);
@@ -234,6 +234,23 @@ TEST_F(ScriptBinding, TypedReadsCheckTheMetatableAndTheClass)
     LuaBinding::PushObject(state, &plain, "Probe");
     EXPECT_EQ(LuaBinding::ToObject<Probe>(state, 4, {"Probe"}), nullptr);
 }
+
+// Only a class whose objects keep a face mark is pushed as an object; a
+// plain class's address would outlive the object unnoticed, so pushing one
+// does not compile (a plain address is pushed with PushAddress, in so many
+// words).
+namespace {
+template <class T>
+concept PushableAsObject = requires(lua_State* state, T* object) { LuaBinding::PushObject(state, object, "Word"); };
+
+struct MarkedPlainValue {
+    const LuaBinding::FaceMark& GetFaceMark() const noexcept { return mark; }
+    LuaBinding::FaceMark mark;
+};
+
+static_assert(PushableAsObject<Probe> && PushableAsObject<const Probe> && PushableAsObject<MarkedPlainValue>);
+static_assert(!PushableAsObject<Counter> && !PushableAsObject<const Counter>);
+} // namespace
 
 // A script keeps an engine object as the object's one userdata per word;
 // once the object is destroyed every one of them holds null, and a call

@@ -6,6 +6,7 @@
 // stay.
 
 #include "ChildProcess.h"
+#include "NearTemporaryNames.h"
 #include "StoppedWriter.h"
 #include "Core_File.h"
 #include "PAL_FileReplacement.h"
@@ -285,6 +286,27 @@ namespace
         // and taken for a leftover.
         EXPECT_FALSE(WriteText(folder / ".marrow.AAAAAAAAAAAA.tmp", "x"));
         EXPECT_FALSE(fs::exists(folder / ".marrow.AAAAAAAAAAAA.tmp"));
+    }
+
+    // A write removes the abandoned temporaries of its folder: a user's file
+    // that only looks like one is not taken for one.
+    TEST_F(WholeDiskFile, AFileNamedAlmostLikeATemporaryIsAFileLikeAnyOther)
+    {
+        EXPECT_TRUE(PAL::IsTemporaryFileName(TestSupport::TemporaryFormName));
+        for (const TestSupport::NearTemporaryName& near : TestSupport::NearTemporaryNames)
+        {
+            EXPECT_FALSE(PAL::IsTemporaryFileName(near.name)) << near.what;
+            WriteWholeFile(folder / near.name, near.what);
+        }
+        ASSERT_TRUE(WriteText(folder / "beside", "beside"));
+        for (const TestSupport::NearTemporaryName& near : TestSupport::NearTemporaryNames)
+        {
+            SCOPED_TRACE(near.what);
+            EXPECT_EQ(ReadWholeFile(folder / near.name), near.what) << "untouched by a write beside it";
+            EXPECT_TRUE(WriteText(folder / near.name, "written"));
+            EXPECT_EQ(ReadWholeFile(folder / near.name), "written");
+        }
+        EXPECT_TRUE(TemporariesIn(folder).empty());
     }
 
     TEST_F(WholeDiskFile, ANewFileHasTheModeTheUmaskLeaves)

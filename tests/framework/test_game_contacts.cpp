@@ -128,5 +128,38 @@ namespace
         EXPECT_EQ(balls[0]->GetCollisionResults().GetNumberOfCollidedSprites(true), 0);
         game.Step();
     }
-}
 
+    // An engine the game lets go of (the running one when a saved game is
+    // loaded, its own at its end) calls the game no more; a callback the
+    // game did not set stays.
+    TEST_F(GameContactTest, AnEngineTheGameLetsGoOfCallsItNoMore)
+    {
+        TestFactory factory;
+        {
+            ContactGame game(&factory);
+            game.Start();
+            game.Step();
+            const std::string name = UniqueName("contacts");
+            game.SaveGame(name.c_str());
+            game.Step();
+            const Core::SmartPtr<Physics2D::PhysicsEngine> replaced = game.GetPhysicsEngine();
+            ASSERT_EQ(replaced->GetContactListUpdateData(), &game);
+            game.LoadGame(name.c_str());
+            game.Step();
+            std::filesystem::remove(SavesFolder() / name);
+            ASSERT_NE(game.GetPhysicsEngine(), replaced.Get()) << "the load was refused";
+            EXPECT_EQ(replaced->GetContactListUpdateData(), nullptr);
+
+            const Core::SmartPtr<Physics2D::PhysicsEngine> ended = game.GetPhysicsEngine();
+            EXPECT_EQ(ended->GetContactListUpdateData(), &game);
+            game.Shutdown();
+            EXPECT_EQ(ended->GetContactListUpdateData(), nullptr);
+        }
+        ContactGame game(&factory);
+        int word = 0;
+        const Core::SmartPtr<Physics2D::PhysicsEngine> lent = game.GetPhysicsEngine();
+        lent->SetContactListUpdateData(&word);
+        game.Shutdown();
+        EXPECT_EQ(lent->GetContactListUpdateData(), &word);
+    }
+}

@@ -5,10 +5,13 @@
 #include "game_test_fixture.h"
 
 #include "ChildProcess.h"
+#include "NearTemporaryNames.h"
 #include "StoppedWriter.h"
 #include "Core_File.h"
 #include "PAL_FileReplacement.h"
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <unistd.h>
 
@@ -90,6 +93,31 @@ namespace
         game.GetSavedGames(saved);
         EXPECT_NE(std::find(saved.begin(), saved.end(), Core::String(saveName.c_str())), saved.end());
         EXPECT_EQ(ListedTemporaries(saved), std::vector<std::string>{});
+        std::filesystem::remove(SavesFolder() / saveName);
+    }
+
+    // The game's save removes the abandoned temporaries of "\Saves": the
+    // files that only look like one are saved games like the others.
+    TEST_F(SaveFolderTemporariesTest, AFileNamedAlmostLikeATemporaryIsListedAndStays)
+    {
+        for (const TestSupport::NearTemporaryName& near : TestSupport::NearTemporaryNames)
+            WriteBytes(SavesFolder() / near.name, std::vector<char>(near.what, near.what + std::strlen(near.what)));
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        std::vector<Core::String> saved;
+        game.GetSavedGames(saved);
+        const std::string saveName = UniqueName("beside");
+        game.SaveGame(saveName.c_str());
+        game.Step();
+        for (const TestSupport::NearTemporaryName& near : TestSupport::NearTemporaryNames)
+        {
+            SCOPED_TRACE(near.what);
+            EXPECT_NE(std::find(saved.begin(), saved.end(), Core::String(near.name)), saved.end()) << "listed";
+            const std::vector<char> bytes = ReadBytes(SavesFolder() / near.name);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), near.what) << "untouched by the save beside it";
+            std::filesystem::remove(SavesFolder() / near.name);
+        }
         std::filesystem::remove(SavesFolder() / saveName);
     }
 }

@@ -237,6 +237,13 @@ namespace
             OfferTop();
         }
 
+        // A value of the test's own, which the script reaches by address.
+        void OfferAddress(void* value, const char* word)
+        {
+            LuaBinding::PushAddress(state, value, word);
+            OfferTop();
+        }
+
         // A live object of every class, the game's own where it has one.
         void MakeObjects()
         {
@@ -315,8 +322,8 @@ namespace
             Offer(dynamicSegment);
             Offer(dynamicCircle);
             Offer(hotSpot);
-            OfferAs(&rectangle, "MarrowRect");
-            OfferAs(&guiRectangle, "NRectangle");
+            OfferAddress(&rectangle, "MarrowRect");
+            OfferAddress(&guiRectangle, "NRectangle");
             Offer(ray);
             Offer(line);
             Offer(circle);

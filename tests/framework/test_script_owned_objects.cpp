@@ -307,13 +307,26 @@ namespace
         End();
     }
 
+    // A game that counts how often it ends.
+    class EndCountingGame : public TestGame
+    {
+    public:
+        using TestGame::TestGame;
+        ~EndCountingGame() override { ++ends; }
+        inline static int ends = 0;
+    };
+
     // As Engine::Main holds the program's game: its last counted reference
-    // still ends it (the leak checker sees one that stayed).
+    // ends it, once, and no other does.
     TEST_F(HandedObjects, AGameItsMakerCountsEndsWithItsLastReference)
     {
-        Core::SmartPtr<TestGame> running = MARROW_NEW TestGame(&factory);
+        EndCountingGame::ends = 0;
+        Core::SmartPtr<EndCountingGame> running = MARROW_NEW EndCountingGame(&factory);
         Begin(*running);
         HandEachTo(handedGame);
         End();
+        EXPECT_EQ(EndCountingGame::ends, 0);
+        running = nullptr;
+        EXPECT_EQ(EndCountingGame::ends, 1);
     }
 }
