@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int KeyA = 53;  // engine key code
+constexpr int ShortPressKeyA = 53;  // engine key code
 
 // A key or a mouse button, and where the devices report it.
 struct Pressable {
@@ -25,7 +25,7 @@ struct Pressable {
 };
 
 const Pressable pressables[] = {
-    {"key A", true, SDL_SCANCODE_A, -1, KeyA},
+    {"key A", true, SDL_SCANCODE_A, -1, ShortPressKeyA},
     {"left button", false, SDL_BUTTON_LEFT, 0, 0},
     {"middle button", false, SDL_BUTTON_MIDDLE, 1, 3},
     {"right button", false, SDL_BUTTON_RIGHT, 2, 1},
