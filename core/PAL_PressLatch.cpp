@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
