@@ -1,5 +1,6 @@
 #include "PAL_Input.h"
 
+#include "PAL_PressLatch.h"
 #include "PAL_ServerPointer.h"
 #include "PAL_Video.h"
 
@@ -109,9 +110,11 @@ Uint32 ReadOwnButtons(void* window)
     return SDL_GetMouseState(nullptr, nullptr);
 }
 
+// A press that came and went since the last read counts as held: the
+// window had the mouse when it went down.
 void FoldMouseButtons(uint8_t state[256])
 {
-    const Uint32 buttons = ReadOwnButtons(nullptr);
+    const Uint32 buttons = ReadOwnButtons(nullptr) | TakeKeyboardButtonPresses();
     if (buttons & SDL_BUTTON_LMASK)
         Hold(state, 0x01);
     if (buttons & SDL_BUTTON_RMASK)
@@ -122,6 +125,18 @@ void FoldMouseButtons(uint8_t state[256])
         Hold(state, 0x05);
     if (buttons & SDL_BUTTON_X2MASK)
         Hold(state, 0x06);
+}
+
+// The presses the window took since the last read (any window of the
+// program for null): a press goes only to the window it was made over.
+Uint32 TakeButtonPressesOf(void* window)
+{
+    if (!IsVideoRunning())
+        return 0;
+    const Uint32 windowId = window != nullptr ? SDL_GetWindowID(static_cast<SDL_Window*>(window)) : 0;
+    if (window != nullptr && windowId == 0)
+        return 0;
+    return TakeWindowButtonPresses(windowId);
 }
 
 void FoldToggles(uint8_t state[256])
@@ -160,10 +175,16 @@ void ReadKeyboardState(uint8_t state[256])
     FoldToggles(state);
     const bool numLock = (state[0x90] & KeyToggledBit) != 0;
 
+    // A key that went down and up again since the last read counts as held.
+    uint8_t latched[LatchedScancodeCount];
+    TakeKeyPresses(latched);
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
-    for (int scancode = 0; keys != nullptr && scancode < count; ++scancode) {
-        if (keys[scancode] == 0)
+    if (keys == nullptr)
+        count = 0;
+    for (int scancode = 0; scancode < LatchedScancodeCount; ++scancode) {
+        const bool down = (scancode < count && keys[scancode] != 0) || latched[scancode] != 0;
+        if (!down)
             continue;
         const int virtualKey = GetVirtualKeyOfScancode(scancode, numLock);
         if (virtualKey > 0 && virtualKey < 256)
@@ -208,7 +229,7 @@ void ReadMouseButtons(void* window, bool held[3])
 {
     if (IsVideoRunning())
         SDL_PumpEvents();  // brings the button state up to date
-    const Uint32 buttons = ReadOwnButtons(window);
+    const Uint32 buttons = ReadOwnButtons(window) | TakeButtonPressesOf(window);
     held[0] = (buttons & SDL_BUTTON_LMASK) != 0;
     held[1] = (buttons & SDL_BUTTON_MMASK) != 0;
     held[2] = (buttons & SDL_BUTTON_RMASK) != 0;

@@ -13,7 +13,9 @@ constexpr uint8_t KeyToggledBit = 0x01;
 // The state of the 256 virtual keys at once: bit 7 = held, bit 0 = toggled
 // (caps, num and scroll lock). Mouse buttons are folded in (virtual keys 1
 // left, 2 right, 4 middle, 5 and 6 the extra buttons) while a window of the
-// program has the mouse. Keys with no counterpart here read as up.
+// program has the mouse. Keys with no counterpart here read as up. A key or
+// button that went down since the last read reads as held even when it is
+// up again (PAL_PressLatch.h), however short the press.
 void ReadKeyboardState(uint8_t state[256]);
 
 // Whether a lock key (virtual key 0x14, 0x90 or 0x91) is toggled on.
@@ -32,7 +34,9 @@ void ReadCursorPosition(void* window, int& x, int& y);
 // The three buttons (0 left, 1 middle, 2 right) as the window (a native
 // window, PAL::Window::GetHandle) receives them: all up unless it has the
 // mouse or holds it captured, so that clicks on other windows are not taken.
-// Null stands for whichever window of the program has the mouse.
+// Null stands for whichever window of the program has the mouse. A button
+// that went down over the window (any window of the program for null) since
+// the last read reads as held even when it is up again.
 void ReadMouseButtons(void* window, bool held[3]);
 void SetCursorPosition(int x, int y);
 

@@ -1,5 +1,7 @@
 #include "PAL_Video.h"
 
+#include "PAL_PressLatch.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -79,8 +81,10 @@ bool InitVideo()
     // started the video subsystem: SDL reads them when the event comes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        WatchPresses();  // the video may have been started by someone else
         return true;
+    }
     const char* userDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool started = userDriver != nullptr && *userDriver != '\0' ? StartUserDriver(userDriver)
                                                                       : StartOnNamedDisplay();
@@ -89,6 +93,8 @@ bool InitVideo()
     VideoFailure().clear();
     // Keys are polled; no text composition is wanted.
     SDL_StopTextInput();
+    DropPresses();
+    WatchPresses();
     return true;
 }
 

@@ -8,7 +8,8 @@ namespace PAL {
 // runs). False when no display can be opened. A driver named by the user
 // (SDL_VIDEODRIVER) is the one started; otherwise only a real display will
 // do: X11 when DISPLAY names one, else Wayland when WAYLAND_DISPLAY does,
-// never a driver that shows nothing.
+// never a driver that shows nothing. While it runs, the presses of the
+// window system's events are latched for the input readers (PAL_PressLatch.h).
 bool InitVideo();
 bool IsVideoRunning();
 

@@ -367,7 +367,7 @@ bool LuaScript::RunLoadedChunk()
         return true;
     }
     if (status == LUA_YIELD)
-        ReportFailure(fileName + ": the script's top level yielded");
+        ReportFailure(Core::String(PAL::ToHostPath(fileName.c_str()).c_str()) + ": the script's top level yielded");
     else
         ReportFailure(PopErrorMessage(thread));
     return false;
@@ -396,7 +396,8 @@ bool LuaScript::PushHook(const char* hook)
     if (std::find(missingHooksReported.begin(), missingHooksReported.end(), name) == missingHooksReported.end())
     {
         missingHooksReported.push_back(name);
-        std::fprintf(stderr, "Script \"%s\": no function \"%s\"; its calls are skipped\n", fileName.c_str(), hook);
+        std::fprintf(stderr, "Script \"%s\": no function \"%s\"; its calls are skipped\n",
+                     PAL::ToHostPath(fileName.c_str()).c_str(), hook);
     }
     return false;
 }

@@ -194,7 +194,8 @@ namespace Marrowgate
         std::string text;
         if (!ReadWholeFile(path, text))
         {
-            std::fprintf(stderr, "Static collision file \"%s\" could not be read.\n", path.c_str());
+            std::fprintf(stderr, "Static collision file \"%s\" could not be read.\n",
+                         PAL::ToHostPath(path.c_str()).c_str());
             return false;
         }
         StaticCollisionScanner scanner(std::move(text));

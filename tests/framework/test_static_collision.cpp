@@ -178,9 +178,13 @@ namespace
         }
     }
 
+    // The report names the file as the host writes paths.
     TEST_F(StaticCollisionTest, AMissingFileIsReportedAndAddsNothing)
     {
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(layer->ReadInformation_StaticCollision("\\no\\such\\file.txt"));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Static collision file \"/no/such/file.txt\" could not be read.\n");
         EXPECT_EQ(Shapes().GetStaticLineSegmentsNumber(), 1);
         EXPECT_TRUE(Segments().empty());
         EXPECT_TRUE(Circles().empty());

@@ -6,6 +6,7 @@
 
 #include "PauseSetRows.h"
 #include "PlayTest.h"
+#include "PointerGame.h"
 #include "ScreenInput.h"
 
 #include "Brevonia_Input.h"
@@ -116,9 +117,10 @@ namespace
     }
 
     // The level (built again when the last press left it), its panels
-    // closed, windowed; then paused, and the options panel of the menu or of
-    // the pause opened, as asked.
-    std::function<void(PlayTest::Session&)> Fresh(uint32_t level, bool pause, bool options)
+    // closed, windowed; then paused (as Escape pauses), and the options panel
+    // of the menu or of the pause, or the pause's how-to text, opened as
+    // asked.
+    std::function<void(PlayTest::Session&)> Fresh(uint32_t level, bool pause, bool options, bool howto = false)
     {
         return [=](PlayTest::Session& play) {
             MyGame& game = play.Game();
@@ -131,10 +133,11 @@ namespace
             play.Step(2);
             if (pause)
             {
-                play.TapKey(Brevonia::Keys::Escape);
+                game.paused = true;
                 play.Step();
             }
             game.optionsOpen = options;
+            game.howtoOpen = howto;
             play.Step(2);
         };
     }
@@ -192,6 +195,30 @@ namespace
         return panels;
     }
 
+    // The panels of PressPanels, and those with a single button or none: a
+    // button without a name is the whole screen.
+    std::vector<PressPanel> EveryPanel()
+    {
+        const Effect closesHowto = [](PressOutcome& o) { o.howtoOpen = false; };
+        std::vector<PressPanel> panels = PressPanels();
+        panels.push_back({"how-to",
+                          GameAt(MyGame::Level_Howto),
+                          Fresh(MyGame::Level_Howto, false, false),
+                          {{"howto", Requests(MyGame::Level_Howto)}}});
+        panels.push_back({"credits",
+                          GameAt(MyGame::Level_credits),
+                          Fresh(MyGame::Level_credits, false, false),
+                          {{nullptr, Requests(MyGame::Level_menu)}}});
+        for (const PlayTest::PauseSet* set : {&PlayTest::PauseClasses, &PlayTest::PauseTwins})
+        {
+            panels.push_back({std::string("pause how-to, ") + set->what,
+                              PauseSetLevel(*set),
+                              Fresh(0, true, false, true),
+                              {{"Returnsprite", closesHowto}}});
+        }
+        return panels;
+    }
+
     Marrowgate::Sprite& ButtonOf(PlayTest::Session& play, const char* name)
     {
         auto* sprite = play.Find<Marrowgate::Sprite>(name);
@@ -200,13 +227,51 @@ namespace
         return *sprite;
     }
 
-    // Points at the button through "camera0" wherever it stands.
-    void PointAtButton(PlayTest::Session& play, const Marrowgate::GameObject& button)
+    // Where the button shows through "camera0", wherever it stands.
+    PlayTest::ClientPixel PixelOfButton(PlayTest::Session& play, const Marrowgate::GameObject& button)
     {
         const Marrowgate::GameObject* camera = play.Find("camera0");
-        ASSERT_NE(camera, nullptr);
-        PlayTest::PointAt(play, button.GetPositionX(), button.GetPositionY(), camera->GetPositionX(),
-                          camera->GetPositionY());
+        if (camera == nullptr)
+        {
+            ADD_FAILURE() << "no camera0";
+            return {};
+        }
+        return PlayTest::PixelAt(play, button.GetPositionX(), button.GetPositionY(), camera->GetPositionX(),
+                                 camera->GetPositionY());
+    }
+
+    void PointAtButton(PlayTest::Session& play, const Marrowgate::GameObject& button)
+    {
+        const PlayTest::ClientPixel pixel = PixelOfButton(play, button);
+        play.MoveMouse(pixel.x, pixel.y);
+    }
+
+    // Moves the real pointer onto the named button; without a name, to the
+    // middle of the screen.
+    void PointRealPointerAt(TestSupport::PrivateDisplay& display, PlayTest::Session& play, const char* name)
+    {
+        PlayTest::ClientPixel pixel{static_cast<int>(play.Game().GetResolutionWidth() / 2),
+                                    static_cast<int>(play.Game().GetResolutionHeight() / 2)};
+        if (name != nullptr)
+            pixel = PixelOfButton(play, ButtonOf(play, name));
+        PlayTest::PointAtClient(display, play, pixel.x, pixel.y);
+    }
+
+    // The session of the panel: a new one when there is none or the last
+    // press ended the program. With the system's input it reads the real
+    // pointer and keys of the test's display.
+    PlayTest::Session& SessionFor(const PressPanel& panel, std::unique_ptr<PlayTest::Session>& session,
+                                  bool systemInput)
+    {
+        if (session == nullptr || session->HasQuit())
+        {
+            // One game at a time: the old one ends before the next starts.
+            session.reset();
+            session = panel.start();
+            if (systemInput)
+                session->UseSystemInput();
+        }
+        return *session;
     }
 }
 
@@ -225,13 +290,7 @@ TEST_F(ScreensPress, AClickActsOnTheButtonThePointerMovedOnto)
                 if (&rest == &pressed)
                     continue;
                 SCOPED_TRACE(panel.name + ": resting on " + rest.name + ", clicking " + pressed.name);
-                if (session == nullptr || session->HasQuit())
-                {
-                    // One game at a time: the old one ends before the next starts.
-                    session.reset();
-                    session = panel.start();
-                }
-                PlayTest::Session& play = *session;
+                PlayTest::Session& play = SessionFor(panel, session, false);
                 panel.putUp(play);
                 Marrowgate::Sprite& restButton = ButtonOf(play, rest.name);
                 PointAtButton(play, restButton);
@@ -296,5 +355,92 @@ TEST_F(ScreensPress, EnterActsOnceThePointerHasLeftInTheSameFrame)
         play.TapKey(Brevonia::Keys::Enter);
         play.Step();
         EXPECT_EQ(OutcomeOfThePress(play), expected);
+    }
+}
+
+// Every button clicked as a touch screen, a remote desktop or an input tool
+// clicks, or as a player clicks on a machine whose frame outlasts the click:
+// the real pointer moves onto the button, and the press and the release reach
+// the game together, between two frames. The real frame polls them.
+TEST_F(ScreensPress, AClickWhosePressAndReleaseComeTogetherActs)
+{
+    TestSupport::PrivateDisplay display;  // before any game: its windows open on it
+    ASSERT_TRUE(display.IsRunning()) << display.Failure();
+    constexpr int leftButton = 1;  // the server's numbering
+    for (const PressPanel& panel : EveryPanel())
+    {
+        std::unique_ptr<PlayTest::Session> session;
+        for (const PressButton& pressed : panel.buttons)
+        {
+            SCOPED_TRACE(panel.name + ": " + (pressed.name != nullptr ? pressed.name : "anywhere"));
+            PlayTest::Session& play = SessionFor(panel, session, true);
+            panel.putUp(play);
+            PressOutcome expected = ReadOutcome(play);
+            pressed.effect(expected);
+            void* window = play.Game().GetWindow().GetHandle();
+            PointRealPointerAt(display, play, pressed.name);
+            display.SetButton(window, leftButton, true);
+            display.SetButton(window, leftButton, false);
+            play.Step();
+            EXPECT_EQ(OutcomeOfThePress(play), expected);
+        }
+        if (session != nullptr && session->Game().IsFullScreen())
+            session->Game().ToggleFullScreen(false);
+    }
+}
+
+// Escape and Enter tapped with the press and the release reaching the game
+// together, between two frames, wherever they work.
+TEST_F(ScreensPress, AKeyWhosePressAndReleaseComeTogetherActs)
+{
+    TestSupport::PrivateDisplay display;
+    ASSERT_TRUE(display.IsRunning()) << display.Failure();
+    const PlayTest::PauseSet& pauseSet = PlayTest::PauseClasses;
+    // Escape toggles the pause everywhere, on top of what the screen does.
+    auto escape = [](Effect also) -> Effect {
+        return [also](PressOutcome& o) {
+            if (o.paused)
+                o.paused = o.optionsOpen = o.howtoOpen = false;
+            else
+                o.paused = true;
+            also(o);
+        };
+    };
+    const Effect nothingElse = [](PressOutcome&) {};
+    // A panel's one button is the key, as the display names it.
+    const PressPanel taps[] = {
+        {"how-to", GameAt(MyGame::Level_Howto), Fresh(MyGame::Level_Howto, false, false),
+         {{"Escape", escape(Requests(MyGame::Level_menu))}}},
+        {"credits", GameAt(MyGame::Level_credits), Fresh(MyGame::Level_credits, false, false),
+         {{"Escape", escape(Requests(MyGame::Level_menu))}, {"Return", Requests(MyGame::Level_menu)}}},
+        {"opening", GameAt(MyGame::Level_opening), Fresh(MyGame::Level_opening, false, false),
+         {{"Escape", escape(Requests(MyGame::Level_menu))}, {"Return", Requests(MyGame::Level_menu)}}},
+        {"menu, the highlight on start", GameAt(MyGame::Level_menu), Fresh(MyGame::Level_menu, false, false),
+         {{"Return", Requests(MyGame::Level_firstlevel)},
+          {"Escape", escape([](PressOutcome& o) { o.quit = true; })}}},
+        {"a level", PauseSetLevel(pauseSet), Fresh(0, false, false), {{"Escape", escape(nothingElse)}}},
+        {"a level, paused with its options open", PauseSetLevel(pauseSet), Fresh(0, true, true),
+         {{"Escape", escape(nothingElse)}}},
+    };
+    for (const PressPanel& panel : taps)
+    {
+        std::unique_ptr<PlayTest::Session> session;
+        for (const PressButton& key : panel.buttons)
+        {
+            SCOPED_TRACE(panel.name + ": " + key.name);
+            PlayTest::Session& play = SessionFor(panel, session, true);
+            panel.putUp(play);
+            // Keys go to the window under the pointer; it rests where no
+            // button is.
+            PlayTest::PointAtClient(display, play, 10, 10);
+            play.Step(2);
+            PressOutcome expected = ReadOutcome(play);
+            key.effect(expected);
+            void* window = play.Game().GetWindow().GetHandle();
+            display.SetKey(window, key.name, true);
+            display.SetKey(window, key.name, false);
+            play.Step();
+            EXPECT_EQ(OutcomeOfThePress(play), expected);
+        }
     }
 }

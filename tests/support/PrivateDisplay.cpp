@@ -280,6 +280,39 @@ namespace TestSupport
         Deliver(window);
     }
 
+    void PrivateDisplay::SetKey(void* window, const char* keyName, bool down)
+    {
+        if (connection == nullptr || keyName == nullptr)
+            return;
+        Display* display = AsDisplay(connection);
+        const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(keyName));
+        if (key == 0)
+        {
+            ADD_FAILURE() << "no key " << keyName << " on the display";
+            return;
+        }
+        XTestFakeKeyEvent(display, key, down ? True : False, CurrentTime);
+        XSync(display, False);
+        WaitForKey(key, down);
+        Deliver(window);
+    }
+
+    // Waits until the server has the key down or up, as WaitForPointer.
+    void PrivateDisplay::WaitForKey(unsigned keyCode, bool down) const
+    {
+        Display* display = AsDisplay(connection);
+        for (int attempt = 0; attempt < 2000; ++attempt)
+        {
+            char keys[32] = {};
+            XQueryKeymap(display, keys);
+            const bool isDown = (keys[keyCode / 8] & (1 << (keyCode % 8))) != 0;
+            if (isDown == down)
+                return;
+            usleep(1000);
+        }
+        ADD_FAILURE() << "the server did not carry out the fake key in time";
+    }
+
     ScreenRect PrivateDisplay::GetWindowRect(void* window) const
     {
         ScreenRect rect;

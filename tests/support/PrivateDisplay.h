@@ -54,6 +54,10 @@ namespace TestSupport
         // Presses or releases a real button (1 left, 2 middle, 3 right), in
         // the same way.
         void SetButton(void* window, int button, bool down);
+        // Presses or releases a real key, named as X names its keysym
+        // ("Escape", "Return", "a"), in the same way. Keys go to the window
+        // under the pointer.
+        void SetKey(void* window, const char* keyName, bool down);
 
         // Opens a plain top-level window of another client over everything
         // at a screen rectangle; it takes the presses made over it. When it
@@ -75,6 +79,7 @@ namespace TestSupport
     private:
         void Start();
         void WaitForPointer(int x, int y, unsigned buttonMask, bool down) const;
+        void WaitForKey(unsigned keyCode, bool down) const;
         void Deliver(void* window) const;
 
         void* connection = nullptr;  // the test's own connection (Display*)

@@ -262,6 +262,8 @@ namespace PlayTest
     // keyboard and mouse as a replay frame would be.
     void Session::FeedInput()
     {
+        if (systemInput)
+            return;
         Input::KeyList keys;
         Input::KeyRecordList records;
         for (std::size_t key = 0; key < heldKeys.size(); ++key)
@@ -276,8 +278,6 @@ namespace PlayTest
         if (Input::Keyboard* keyboard = game->GetKeyboard().Get())
             keyboard->SetChangedKeys(keys, records);
 
-        if (systemPointer)
-            return;
         Input::KeyList buttons;
         Input::KeyRecordList buttonList;
         for (std::size_t button = 0; button < heldButtons.size(); ++button)

@@ -122,10 +122,11 @@ namespace PlayTest
         void Click(int button = 0);
         // The cursor in client pixels, y counted from the bottom row.
         void MoveMouse(int x, int y);
-        // From now on the mouse reads the system pointer and its buttons as
-        // the game polls them, and the session's mouse input is ignored (for
-        // tests that drive the real pointer of a display of their own).
-        void UseSystemPointer() { systemPointer = true; }
+        // From now on the mouse and the keyboard read the system pointer,
+        // buttons and keys as the game polls them, and the session's own
+        // input is ignored (for tests that drive the real pointer and keys of
+        // a display of their own).
+        void UseSystemInput() { systemInput = true; }
 
         // From now on the sound device mixes nothing: a sound the game
         // starts reads as playing until the game stops it, however long the
@@ -176,7 +177,7 @@ namespace PlayTest
         std::vector<int> tappedKeys;
         std::vector<int> clickedButtons;
         bool quit = false;
-        bool systemPointer = false;
+        bool systemInput = false;
         bool dropsUnseenFrames = false;
         int mouseX = 0;
         int mouseY = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game on a display of the test's own, polling the real pointer and its
-// buttons as a player works them (tests/support/PrivateDisplay.h).
+// The game on a display of the test's own, polling the real pointer, its
+// buttons and the keys as a player works them (tests/support/PrivateDisplay.h).
 //
 //   PointerGame game(MyGame::Level_menu);
 //   ASSERT_TRUE(game.display.IsRunning()) << game.display.Failure();
@@ -16,6 +16,26 @@
 
 namespace PlayTest
 {
+    // The screen pixel of the client pixel (x, y from the bottom) of the
+    // session's window where the display's server really has it.
+    inline void ScreenOfClient(const TestSupport::PrivateDisplay& display, Session& play, int x, int y,
+                               int& screenX, int& screenY)
+    {
+        const TestSupport::ScreenRect window = display.GetWindowRect(play.Game().GetWindow().GetHandle());
+        screenX = window.x + x;
+        screenY = window.y + window.height - 1 - y;
+    }
+
+    // Moves the real pointer to a client pixel of the session's window by a
+    // device's absolute motion.
+    inline void PointAtClient(TestSupport::PrivateDisplay& display, Session& play, int x, int y)
+    {
+        int screenX = 0;
+        int screenY = 0;
+        ScreenOfClient(display, play, x, y, screenX, screenY);
+        display.MovePointer(play.Game().GetWindow().GetHandle(), screenX, screenY);
+    }
+
     class PointerGame
     {
     public:
@@ -25,7 +45,7 @@ namespace PlayTest
 
         explicit PointerGame(uint32_t level) : play(level)
         {
-            play.UseSystemPointer();
+            play.UseSystemInput();
             play.Step(3);  // past the wait for release the mouse starts with
         }
 
@@ -36,20 +56,12 @@ namespace PlayTest
         // window where the server really has it.
         void ScreenOfClient(int x, int y, int& screenX, int& screenY)
         {
-            const TestSupport::ScreenRect window = RealWindow();
-            screenX = window.x + x;
-            screenY = window.y + window.height - 1 - y;
+            PlayTest::ScreenOfClient(display, play, x, y, screenX, screenY);
         }
 
         // Moves the real pointer to a client pixel by a device's absolute
         // motion.
-        void PointAtClient(int x, int y)
-        {
-            int screenX = 0;
-            int screenY = 0;
-            ScreenOfClient(x, y, screenX, screenY);
-            display.MovePointer(Window(), screenX, screenY);
-        }
+        void PointAtClient(int x, int y) { PlayTest::PointAtClient(display, play, x, y); }
 
         // Points at a world point of a screen whose camera stands at (0, 0)
         // and steps the frames after which the object there knows it.

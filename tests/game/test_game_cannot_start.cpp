@@ -1,6 +1,8 @@
-// The game program started where no display can be opened (over ssh, on a
-// server): it says so in one line, naming what it needs, and ends with a
-// failure status instead of running where nobody sees it.
+// The game program started where it cannot run: where no display can be
+// opened (over ssh, on a server), or copied without its resource tree. It
+// says so in one line, naming what it needs, and ends with a failure status
+// before any window opens, instead of running where nobody sees it or
+// showing placeholders with no way to play.
 
 #include "ChildProcess.h"
 
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -48,7 +51,9 @@ namespace
         bool stopped = false;   // still running at the guard
     };
 
-    Ending RunGameWithoutDisplay()
+    // Runs the game program at that path without a display and collects
+    // what it writes until it ends.
+    Ending RunGameWithoutDisplay(std::string game)
     {
         Ending ending;
         int ends[2];
@@ -63,7 +68,6 @@ namespace
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
-        std::string game = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "brevonia").string();
         char* argv[] = {game.data(), nullptr};
         pid_t child = 0;
         const bool spawned = posix_spawn(&child, game.c_str(), &actions, nullptr, argv, envp.data()) == 0;
@@ -102,15 +106,51 @@ namespace
         ending.stopped = ending.stopped || end.kind == TestSupport::ChildEnd::Kind::TimedOut;
         return ending;
     }
+
+    std::filesystem::path BuiltGame()
+    {
+        return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "brevonia";
+    }
 }
 
 TEST(GameWithoutDisplay, SaysWhatItNeedsInOneLineAndFails)
 {
-    const Ending ending = RunGameWithoutDisplay();
+    const Ending ending = RunGameWithoutDisplay(BuiltGame().string());
     ASSERT_FALSE(ending.stopped) << "still running without a display:\n" << ending.output;
     EXPECT_TRUE(ending.exited) << ending.output;
     EXPECT_NE(ending.status, 0) << ending.output;
     EXPECT_EQ(ending.output,
               "No display: this program needs an X11 or Wayland display, and neither DISPLAY nor WAYLAND_DISPLAY is "
               "set.\n");
+}
+
+// A copy of the program in a folder of its own, with no resource tree or an
+// empty one. It fails before it opens a window: without a display, it still
+// speaks of the resources, not of the display.
+TEST(GameWithoutResources, SaysWhichFolderItLookedForInOneLineAndFails)
+{
+    const struct
+    {
+        const char* name;
+        bool emptyFolder;
+    } cases[] = {{"no Resources folder", false}, {"an empty Resources folder", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string pattern = (std::filesystem::temp_directory_path() / "brevonia-alone-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        const std::filesystem::path folder = std::filesystem::canonical(pattern);
+        const std::filesystem::path game = folder / "brevonia";
+        std::filesystem::copy_file(BuiltGame(), game);
+        if (c.emptyFolder)
+            std::filesystem::create_directory(folder / "Resources");
+
+        const Ending ending = RunGameWithoutDisplay(game.string());
+        std::filesystem::remove_all(folder);
+        ASSERT_FALSE(ending.stopped) << "still running without its resources:\n" << ending.output;
+        EXPECT_TRUE(ending.exited) << ending.output;
+        EXPECT_NE(ending.status, 0) << ending.output;
+        EXPECT_EQ(ending.output, "No game resources in " + (folder / "Resources").string() +
+                                     ": the game needs its Resources folder beside the program.\n");
+    }
 }
