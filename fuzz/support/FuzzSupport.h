@@ -182,11 +182,12 @@ namespace FuzzSupport
     // Save writes, without the stream's reference header), ends the read,
     // and, when the record was sound, writes the object again as a game
     // saving right after a load would. Records name any class, and some
-    // load textures: they are read in a running game.
-    inline void LoadRecord(const char* className, const uint8_t* data, size_t size)
+    // load textures: they are read in a running game. True when the record
+    // was sound.
+    inline bool LoadRecord(const char* className, const uint8_t* data, size_t size)
     {
         if (SharedGame() == nullptr)
-            return;
+            return false;
         Core::SmartPtr<Core::Object> object = Core::ClassRegistrar::CreateObject(className);
         if (!object)
             std::abort();
@@ -203,18 +204,22 @@ namespace FuzzSupport
         }
         object = nullptr;
         ForgetUnusedFonts();
+        return sound;
     }
 
     // Sound data of the kind the suffix names ("sound.wav", "sound.ogg"):
     // opened, read to the end, rewound and seeked, then decoded whole.
-    inline void ReadSound(const char* suffix, const uint8_t* data, size_t size)
+    // True when it opened and decoded whole.
+    inline bool ReadSound(const char* suffix, const uint8_t* data, size_t size)
     {
         const std::string path = TemporaryPath(suffix);
         if (!WriteFile(path, data, size))
-            return;
+            return false;
+        bool opened = false;
         {
             Audio::SoundData sound;
-            if (sound.Open(path.c_str()) == 0)
+            opened = sound.Open(path.c_str()) == 0;
+            if (opened)
             {
                 sound.SetBufferSize(4096);
                 uint32_t count = 0;
@@ -228,6 +233,6 @@ namespace FuzzSupport
             }
         }
         Audio::SoundData whole;
-        whole.LoadAll(path.c_str());
+        return whole.LoadAll(path.c_str()) == 0 && opened;
     }
 }
