@@ -99,8 +99,17 @@ namespace FuzzSupport
     public:
         explicit FuzzGame(Factory* factory) : Game(factory, SmallWindow(), 0) {}
 
-        // The first frame builds the level; a frame with a fixed step.
-        void Start() { Update(); }
+        // Builds the first level, as a level switch does, without running a
+        // frame: every frame of this game has a fixed step. (The
+        // application's own frame, Update, would time the first frame by
+        // the clock, and a saved game keeps that time: seeds written from
+        // this game would differ from run to run.)
+        void Start()
+        {
+            GoToLevel(0);
+            PerformLevelSwitch();
+        }
+        // A frame with a fixed step.
         void Step(float dt = 1.0f / 60.0f) { UpdateFrame(dt); }
         // Frames after an accepted load. A loaded game may be recording a
         // replay: what it recorded is let go, or it would pile up over a run.
@@ -139,6 +148,18 @@ namespace FuzzSupport
         static constexpr int ReplayFramesPlayed = 8;
     };
 
+    // A running game of the factory's levels after its first frame, silent
+    // and drawn in software (it needs a display).
+    inline FuzzGame* StartGame(Factory* factory)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        auto* created = new FuzzGame(factory);
+        created->Start();
+        created->Step();
+        return created;
+    }
+
     // One running game for the whole process (it needs a display; null
     // without one). Objects are given a level with one object in it.
     inline FuzzGame* SharedGame()
@@ -146,14 +167,9 @@ namespace FuzzSupport
         static FuzzGame* game = [] () -> FuzzGame* {
             if (std::getenv("DISPLAY") == nullptr)
                 return nullptr;
-            setenv("ALSOFT_DRIVERS", "null", 0);
-            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
             auto* factory = new Factory();
             factory->AddReference();  // the game's release must not delete it
-            auto* created = new FuzzGame(factory);
-            created->Start();
-            created->Step();
-            return created;
+            return StartGame(factory);
         }();
         return game;
     }
