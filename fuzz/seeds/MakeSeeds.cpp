@@ -281,10 +281,14 @@ int main(int argc, char** argv)
         return 2;
     }
     folder = argv[1];
-    TestSupport::PrivateDisplay display;
-    if (!display.IsRunning())
+    // Kept to the end of the process, whose end takes the server along:
+    // ending it before would stop SDL's video after the game has drawn,
+    // which unloads the GL driver, and the leak checker could then no
+    // longer tell the driver's own leftovers by their library.
+    static const TestSupport::PrivateDisplay* display = new TestSupport::PrivateDisplay();
+    if (!display->IsRunning())
     {
-        std::fprintf(stderr, "the game seeds need a display of their own: %s\n", display.Failure().c_str());
+        std::fprintf(stderr, "the game seeds need a display of their own: %s\n", display->Failure().c_str());
         return 1;
     }
     WriteFileSeeds();
