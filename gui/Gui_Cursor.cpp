@@ -4,6 +4,7 @@
 #include "Core_File.h"
 #include "Gui_Display.h"
 #include "Gui_Graphics.h"
+#include "Gui_RecordIO.h"
 
 namespace GUI
 {
@@ -42,13 +43,13 @@ namespace GUI
     void Cursor::Save(Core::File& file)
     {
         Math::WriteVector2D(file, hotSpot);
-        Core::WriteString(file, imagePath);
+        RecordIO::WritePath(file, imagePath);
     }
 
     void Cursor::Load(Core::File& file)
     {
         Math::ReadVector2D(file, hotSpot);
-        Core::ReadString(file, imagePath);
+        RecordIO::ReadPath(file, imagePath);
         if (file.HasReadError())
             return;
         texture = Renderer::GetTexture(imagePath, true);

@@ -16,6 +16,8 @@ namespace GUI
 {
     class Cursor : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         // The image at path (an engine path), hot spot (0, 0).
         explicit Cursor(const Core::String& path);

@@ -14,6 +14,22 @@ namespace GUI
 
     const char* GetResourcesFolderName() { return "Resources"; }
 
+    Core::String ToRecordedPath(const Core::String& path)
+    {
+        const Core::String folder = ResourcesSubfolder("");
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
+            return path.substr(folder.size());
+        return path;
+    }
+
+    Core::String FromRecordedPath(const Core::String& recorded)
+    {
+        const bool absolute = !recorded.empty() && (recorded[0] == '\\' || recorded.find(':') != Core::String::npos);
+        if (recorded.empty() || absolute)
+            return recorded;
+        return ResourcesSubfolder("") + recorded;
+    }
+
     Core::String GetSkinsFolder() { return ResourcesSubfolder("Skins"); }
 
     Core::String GetOverlaysFolder() { return GetSkinsFolder() + "\\Overlays"; }

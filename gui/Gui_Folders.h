@@ -21,4 +21,14 @@ namespace GUI
     Core::String GetSkinFilePath(const Core::String& name);
     Core::String GetOverlayPath(const Core::String& name);
     Core::String GetCursorPath(const Core::String& name);
+
+    // A resource path as a record keeps it: a path below the resources
+    // folder relative to that folder ("Cursors\Arrow.png"), so that a
+    // record does not depend on where the program lies; any other path as
+    // it stands.
+    Core::String ToRecordedPath(const Core::String& path);
+    // The path a record's entry names: a relative one below the resources
+    // folder, an absolute one (beginning with a backslash or a drive) and
+    // an empty one as they stand.
+    Core::String FromRecordedPath(const Core::String& recorded);
 }

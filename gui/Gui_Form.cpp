@@ -479,7 +479,7 @@ namespace GUI
         file.WriteObject(leftBorderImage.Get());
         file.WriteObject(rightBorderImage.Get());
         file.WriteObject(closeButton.Get());
-        Core::WriteString(file, picture);
+        RecordIO::WritePath(file, picture);
         RecordIO::WriteFlags(file, {closeButtonVisible, showOnlyControls, flashing, flashShowsInactive, modal});
         const float values[6] = {flashPhaseTimer, flashTimer,      captionHeight,
                                  bottomBorderHeight, leftBorderWidth, rightBorderWidth};
@@ -497,7 +497,7 @@ namespace GUI
         Core::ReadSmartPointer(file, leftBorderImage);
         Core::ReadSmartPointer(file, rightBorderImage);
         Core::ReadSmartPointer(file, closeButton);
-        Core::ReadString(file, picture);
+        RecordIO::ReadPath(file, picture);
         RecordIO::ReadFlags(file, {&closeButtonVisible, &showOnlyControls, &flashing, &flashShowsInactive, &modal});
         float values[6] = {flashPhaseTimer, flashTimer, captionHeight, bottomBorderHeight, leftBorderWidth, rightBorderWidth};
         if (file.Read(values, sizeof(values)))

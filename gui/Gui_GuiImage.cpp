@@ -3,6 +3,7 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Gui_Graphics.h"
+#include "Gui_RecordIO.h"
 #include "Renderer_Image.h"
 
 namespace GUI
@@ -250,7 +251,7 @@ namespace GUI
 
     void GuiImage::Save(Core::File& file)
     {
-        Core::WriteString(file, name);
+        RecordIO::WritePath(file, name);
         for (const TRectangle& slice : slices)
             WriteTRectangle(file, slice);
         file.Write(borders, sizeof(borders));
@@ -268,7 +269,7 @@ namespace GUI
 
     void GuiImage::Load(Core::File& file)
     {
-        Core::ReadString(file, name);
+        RecordIO::ReadPath(file, name);
         for (TRectangle& slice : slices)
             ReadTRectangle(file, slice);
         file.Read(borders, sizeof(borders));

@@ -2,6 +2,7 @@
 
 #include "Core_ClassRegistrar.h"
 #include "Gui_Control.h"
+#include "Gui_Folders.h"
 
 #include <cstring>
 
@@ -32,6 +33,15 @@ namespace GUI
                 if (!file.HasReadError())
                     list.push_back(control);
             }
+        }
+
+        void WritePath(Core::File& file, const Core::String& path) { Core::WriteString(file, ToRecordedPath(path)); }
+
+        void ReadPath(Core::File& file, Core::String& path)
+        {
+            Core::String recorded = ToRecordedPath(path);
+            Core::ReadString(file, recorded);
+            path = FromRecordedPath(recorded);
         }
 
         void WriteFlags(Core::File& file, std::initializer_list<bool> flags)

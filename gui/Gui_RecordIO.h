@@ -29,6 +29,11 @@ namespace GUI
         // entry that is none or no control, sets the file's read error.
         void ReadControls(Core::File& file, ControlList& list);
 
+        // A resource's path, kept relative to the resources folder when it
+        // lies below it (ToRecordedPath); a stored empty string keeps the
+        // path as it was, as ReadString does.
+        void WritePath(Core::File& file, const Core::String& path);
+        void ReadPath(Core::File& file, Core::String& path);
         // One byte each.
         void WriteFlags(Core::File& file, std::initializer_list<bool> flags);
         void ReadFlags(Core::File& file, std::initializer_list<bool*> flags);

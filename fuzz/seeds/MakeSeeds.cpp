@@ -1,7 +1,13 @@
 // Writes the seed inputs of the fuzz targets with the engine's own writers:
-//   make_fuzz_seeds FOLDER     (needs a display: it runs a small game)
+//   make_fuzz_seeds FOLDER     (needs Xvfb: it runs a small game on a display
+//                               of its own)
 // Each target's seeds go to FOLDER/<Name>/. The file seeds (fonts, pictures,
 // sounds, the icon) are copied from the generated resources instead.
+// The seeds are the same bytes whatever folder the tree is built in and
+// however often it runs: the game steps on a fixed time step from its first
+// frame, records keep resource paths relative to the resources folder, and
+// the replay seed records the pointer of a display that nothing else uses
+// (on a shared display, other programs move it).
 
 #include "FuzzScene.h"
 #include "FuzzSupport.h"
@@ -23,6 +29,7 @@
 #include "Physics_RigidBody.h"
 #include "Renderer_LevelsFile.h"
 #include "OggEncoder.h"
+#include "PrivateDisplay.h"
 #include "Renderer_Surface.h"
 
 #include <cmath>
@@ -227,6 +234,19 @@ namespace
                            [](int channel, int frame) { return 0.3f * std::sin(frame * (0.1f + channel * 0.05f)); });
     }
 
+    // The seeds a game writes, from a game that ends before the display.
+    void WriteGameSeeds()
+    {
+        Core::SmartPtr<FuzzSupport::FuzzGame> game = FuzzSupport::StartGame(new FuzzSupport::Factory());
+        game->ReplayRecordingStart("seed");
+        Populate(*game);
+        for (int i = 0; i < 3; ++i)
+            game->Step();
+        WriteRecords(*game);
+        WriteReplay(*game);
+        WriteScene(*game);
+    }
+
     void WriteFileSeeds()
     {
         WriteSoundSeeds();
@@ -261,19 +281,17 @@ int main(int argc, char** argv)
         return 2;
     }
     folder = argv[1];
-    WriteFileSeeds();
-    FuzzSupport::FuzzGame* game = FuzzSupport::SharedGame();
-    if (game == nullptr)
+    // Kept to the end of the process, whose end takes the server along:
+    // ending it before would stop SDL's video after the game has drawn,
+    // which unloads the GL driver, and the leak checker could then no
+    // longer tell the driver's own leftovers by their library.
+    static const TestSupport::PrivateDisplay* display = new TestSupport::PrivateDisplay();
+    if (!display->IsRunning())
     {
-        std::fprintf(stderr, "the game seeds need a display\n");
+        std::fprintf(stderr, "the game seeds need a display of their own: %s\n", display->Failure().c_str());
         return 1;
     }
-    game->ReplayRecordingStart("seed");
-    Populate(*game);
-    for (int i = 0; i < 3; ++i)
-        game->Step();
-    WriteRecords(*game);
-    WriteReplay(*game);
-    WriteScene(*game);
+    WriteFileSeeds();
+    WriteGameSeeds();
     return 0;
 }

@@ -99,8 +99,17 @@ namespace FuzzSupport
     public:
         explicit FuzzGame(Factory* factory) : Game(factory, SmallWindow(), 0) {}
 
-        // The first frame builds the level; a frame with a fixed step.
-        void Start() { Update(); }
+        // Builds the first level, as a level switch does, without running a
+        // frame: every frame of this game has a fixed step. (The
+        // application's own frame, Update, would time the first frame by
+        // the clock, and a saved game keeps that time: seeds written from
+        // this game would differ from run to run.)
+        void Start()
+        {
+            GoToLevel(0);
+            PerformLevelSwitch();
+        }
+        // A frame with a fixed step.
         void Step(float dt = 1.0f / 60.0f) { UpdateFrame(dt); }
         // Frames after an accepted load. A loaded game may be recording a
         // replay: what it recorded is let go, or it would pile up over a run.
@@ -139,6 +148,18 @@ namespace FuzzSupport
         static constexpr int ReplayFramesPlayed = 8;
     };
 
+    // A running game of the factory's levels after its first frame, silent
+    // and drawn in software (it needs a display).
+    inline FuzzGame* StartGame(Factory* factory)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        auto* created = new FuzzGame(factory);
+        created->Start();
+        created->Step();
+        return created;
+    }
+
     // One running game for the whole process (it needs a display; null
     // without one). Objects are given a level with one object in it.
     inline FuzzGame* SharedGame()
@@ -146,14 +167,9 @@ namespace FuzzSupport
         static FuzzGame* game = [] () -> FuzzGame* {
             if (std::getenv("DISPLAY") == nullptr)
                 return nullptr;
-            setenv("ALSOFT_DRIVERS", "null", 0);
-            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
             auto* factory = new Factory();
             factory->AddReference();  // the game's release must not delete it
-            auto* created = new FuzzGame(factory);
-            created->Start();
-            created->Step();
-            return created;
+            return StartGame(factory);
         }();
         return game;
     }
@@ -182,11 +198,12 @@ namespace FuzzSupport
     // Save writes, without the stream's reference header), ends the read,
     // and, when the record was sound, writes the object again as a game
     // saving right after a load would. Records name any class, and some
-    // load textures: they are read in a running game.
-    inline void LoadRecord(const char* className, const uint8_t* data, size_t size)
+    // load textures: they are read in a running game. True when the record
+    // was sound.
+    inline bool LoadRecord(const char* className, const uint8_t* data, size_t size)
     {
         if (SharedGame() == nullptr)
-            return;
+            return false;
         Core::SmartPtr<Core::Object> object = Core::ClassRegistrar::CreateObject(className);
         if (!object)
             std::abort();
@@ -203,18 +220,22 @@ namespace FuzzSupport
         }
         object = nullptr;
         ForgetUnusedFonts();
+        return sound;
     }
 
     // Sound data of the kind the suffix names ("sound.wav", "sound.ogg"):
     // opened, read to the end, rewound and seeked, then decoded whole.
-    inline void ReadSound(const char* suffix, const uint8_t* data, size_t size)
+    // True when it opened and decoded whole.
+    inline bool ReadSound(const char* suffix, const uint8_t* data, size_t size)
     {
         const std::string path = TemporaryPath(suffix);
         if (!WriteFile(path, data, size))
-            return;
+            return false;
+        bool opened = false;
         {
             Audio::SoundData sound;
-            if (sound.Open(path.c_str()) == 0)
+            opened = sound.Open(path.c_str()) == 0;
+            if (opened)
             {
                 sound.SetBufferSize(4096);
                 uint32_t count = 0;
@@ -228,6 +249,6 @@ namespace FuzzSupport
             }
         }
         Audio::SoundData whole;
-        whole.LoadAll(path.c_str());
+        return whole.LoadAll(path.c_str()) == 0 && opened;
     }
 }

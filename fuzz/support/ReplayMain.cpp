@@ -1,17 +1,26 @@
 // Feeds files to a fuzz target once each, without libFuzzer:
-//   fuzz_replay TARGET PATH...
-// where every PATH is a file or a folder whose files (in name order) are fed.
-// A crash or a sanitizer report ends the program; otherwise it prints how
-// many ran.
+//   fuzz_replay TARGET [--seeds FOLDER]... [PATH]...
+// where every FOLDER and PATH is a file or a folder whose files (in name
+// order) are fed. A crash or a sanitizer report ends the program.
+//
+// The files of a --seeds folder are a target's kept corpus: its seeds, which
+// the target must take (FuzzSupport::Verdict), and the inputs libFuzzer
+// found and kept, which it names by the SHA-1 of their bytes and which may
+// be refused. A seed the target refuses fails the replay, so that a seed
+// written by an older writer shows. Inputs given as a PATH (the inputs that
+// once crashed) may be refused. It prints how many ran and were taken.
 
 #include "FuzzTargets.h"
+#include "FuzzVerdict.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,22 +38,56 @@ namespace
 
     void PrintUsage()
     {
-        std::fprintf(stderr, "usage: fuzz_replay TARGET PATH...\ntargets:");
+        std::fprintf(stderr, "usage: fuzz_replay TARGET [--seeds FOLDER]... [PATH]...\ntargets:");
         for (size_t i = 0; i < fuzzTargetCount; ++i)
             std::fprintf(stderr, " %s", fuzzTargets[i].name);
         std::fprintf(stderr, "\n");
     }
 
-    bool Feed(const FuzzTarget& target, const std::filesystem::path& path)
+    struct Input
+    {
+        std::filesystem::path path;
+        bool mustBeTaken = false;
+    };
+
+    // The name libFuzzer gives an input it keeps: the 40 hexadecimal digits
+    // of its SHA-1.
+    bool IsFoundInputName(const std::string& name)
+    {
+        return name.size() == 40 &&
+               std::all_of(name.begin(), name.end(), [](char c) { return std::strchr("0123456789abcdef", c) != nullptr; });
+    }
+
+    void AddInputs(const std::filesystem::path& path, bool seeds, std::vector<Input>& inputs)
+    {
+        std::vector<std::filesystem::path> found;
+        if (std::filesystem::is_directory(path))
+        {
+            for (const auto& entry : std::filesystem::directory_iterator(path))
+            {
+                if (entry.is_regular_file())
+                    found.push_back(entry.path());
+            }
+            std::sort(found.begin(), found.end());
+        }
+        else if (std::filesystem::exists(path))
+        {
+            found.push_back(path);
+        }
+        for (const auto& file : found)
+            inputs.push_back({file, seeds && !IsFoundInputName(file.filename().string())});
+    }
+
+    // False when the file cannot be read; taken says whether the target took it.
+    bool Feed(const FuzzTarget& target, const std::filesystem::path& path, bool& taken)
     {
         std::ifstream stream(path, std::ios::binary);
         if (!stream)
-        {
-            std::fprintf(stderr, "cannot read %s\n", path.c_str());
             return false;
-        }
         const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        FuzzSupport::lastInputTaken = false;
         target.testOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        taken = FuzzSupport::lastInputTaken;
         return true;
     }
 }
@@ -57,32 +100,40 @@ int main(int argc, char** argv)
         PrintUsage();
         return 2;
     }
-    std::vector<std::filesystem::path> files;
+    std::vector<Input> inputs;
     for (int i = 2; i < argc; ++i)
     {
-        const std::filesystem::path path(argv[i]);
-        if (std::filesystem::is_directory(path))
+        const bool seeds = std::strcmp(argv[i], "--seeds") == 0;
+        if (seeds && ++i == argc)
         {
-            std::vector<std::filesystem::path> found;
-            for (const auto& entry : std::filesystem::directory_iterator(path))
-            {
-                if (entry.is_regular_file())
-                    found.push_back(entry.path());
-            }
-            std::sort(found.begin(), found.end());
-            files.insert(files.end(), found.begin(), found.end());
+            PrintUsage();
+            return 2;
         }
-        else if (std::filesystem::exists(path))
-        {
-            files.push_back(path);
-        }
+        AddInputs(argv[i], seeds, inputs);
     }
-    int failed = 0;
-    for (const auto& file : files)
+    int unreadable = 0;
+    int refusedSeeds = 0;
+    int taken = 0;
+    for (const Input& input : inputs)
     {
-        if (!Feed(*target, file))
-            ++failed;
+        bool wasTaken = false;
+        if (!Feed(*target, input.path, wasTaken))
+        {
+            std::fprintf(stderr, "cannot read %s\n", input.path.c_str());
+            ++unreadable;
+            continue;
+        }
+        taken += wasTaken ? 1 : 0;
+        if (input.mustBeTaken && !wasTaken)
+        {
+            std::fprintf(stderr,
+                         "the seed %s is refused by its target: a seed must be an input the target takes "
+                         "(make_fuzz_seeds writes the record seeds again)\n",
+                         input.path.c_str());
+            ++refusedSeeds;
+        }
     }
-    std::printf("%zu passed, %d failed\n", files.size() - static_cast<std::size_t>(failed), failed);
-    return failed == 0 ? 0 : 1;
+    std::printf("%zu ran, %d taken, %d refused seeds, %d unreadable\n", inputs.size() - static_cast<std::size_t>(unreadable),
+                taken, refusedSeeds, unreadable);
+    return unreadable == 0 && refusedSeeds == 0 ? 0 : 1;
 }

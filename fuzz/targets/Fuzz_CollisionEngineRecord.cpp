@@ -2,6 +2,7 @@
 
 #include "Collision_CollisionEngine.h"
 #include "Core_File.h"
+#include "FuzzVerdict.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,5 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Core::MemoryFile copy;
         engine.Save(copy);
     }
-    return 0;
+    return FuzzSupport::Verdict(sound);
 }

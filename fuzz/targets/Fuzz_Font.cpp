@@ -3,6 +3,7 @@
 
 #include "Engine_BitmapFont.h"
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,5 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Engine::GlyphRecord glyph;
     for (int code = 0; code < 256; ++code)
         font->GetGlyph(code, glyph);
-    return 0;
+    return FuzzSupport::Verdict(font->IsLoaded());
 }

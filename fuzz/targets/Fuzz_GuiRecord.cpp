@@ -6,6 +6,7 @@
 #include "Core_File.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_RenderingWindow.h"
+#include "FuzzVerdict.h"
 #include "Gui_HUD.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (!hud.GetControls().empty() || !hud.GetAttachedControls().empty() || hud.GetFocusedControl() != nullptr)
             std::abort();
-        return 0;
+        return FuzzSupport::Verdict(false);
     }
     for (int frame = 0; frame < 3; ++frame)
         hud.Update(1.0f / 60.0f);
@@ -76,5 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hud.Save(saved);
     world.queue->ClearScreenObjects();
     hud.Clear();
-    return 0;
+    return FuzzSupport::Verdict(true);
 }

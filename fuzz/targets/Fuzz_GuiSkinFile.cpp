@@ -2,6 +2,7 @@
 // accepted file holds is written back to the same bytes.
 
 #include "Core_File.h"
+#include "FuzzVerdict.h"
 #include "Gui_SkinFile.h"
 
 #include <cmath>
@@ -59,5 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (written > size || std::memcmp(again.GetData(), data, written) != 0)
             std::abort();
     }
-    return 0;
+    return FuzzSupport::Verdict(result == GUI::SkinLoadResult::Ok);
 }

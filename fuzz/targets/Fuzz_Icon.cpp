@@ -1,5 +1,6 @@
 // An ".ico" icon file.
 
+#include "FuzzVerdict.h"
 #include "PAL_IconFile.h"
 
 #include <cstddef>
@@ -9,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PAL::IconImage image;
-    if (PAL::DecodeIconFile(data, size, image) &&
-        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+    const bool decoded = PAL::DecodeIconFile(data, size, image);
+    if (decoded && image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         std::abort();
-    return 0;
+    return FuzzSupport::Verdict(decoded);
 }

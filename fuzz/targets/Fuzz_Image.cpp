@@ -1,5 +1,6 @@
 // A picture file (PNG, BMP, JPG) decoded by the image layer.
 
+#include "FuzzVerdict.h"
 #include "Renderer_Image.h"
 
 #include <cstddef>
@@ -8,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Renderer::ArgbImage image;
-    if (Renderer::DecodeImageMemory(data, size, image) && image.width > 0 && image.height > 0)
+    const bool decoded = Renderer::DecodeImageMemory(data, size, image);
+    if (decoded && image.width > 0 && image.height > 0)
         (void)*image.At(image.width - 1, image.height - 1);
-    return 0;
+    return FuzzSupport::Verdict(decoded);
 }

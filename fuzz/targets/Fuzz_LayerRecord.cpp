@@ -1,9 +1,9 @@
 // The saved record of a layer.
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::LoadRecord("Marrowgate::Layer", data, size);
-    return 0;
+    return FuzzSupport::Verdict(FuzzSupport::LoadRecord("Marrowgate::Layer", data, size));
 }

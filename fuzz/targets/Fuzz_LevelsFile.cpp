@@ -1,6 +1,7 @@
 // A picture's levels file, read for the fixed picture of LevelsFileFixture.h.
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 #include "LevelsFileFixture.h"
 #include "Renderer_LevelsFile.h"
 
@@ -14,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!FuzzSupport::WriteFile(path, data, size))
         return 0;
     Renderer::DecodedPicture picture;
-    if (Renderer::ReadLevelsFile(path.c_str(), pictureFile, sizes, picture)) {
+    const bool read = Renderer::ReadLevelsFile(path.c_str(), pictureFile, sizes, picture);
+    if (read) {
         for (const Renderer::Surface& level : picture.levels)
             (void)*level.GetPixel(level.width - 1, level.height - 1);
     }
     std::remove(path.c_str());
-    return 0;
+    return FuzzSupport::Verdict(read);
 }

@@ -1,6 +1,7 @@
 // The parser of the advert that announces a session on arbitrary bytes: it
 // must refuse what is short or malformed without reading past the payload.
 
+#include "FuzzVerdict.h"
 #include "Network_Messages.h"
 
 #include <cstddef>
@@ -9,6 +10,5 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Marrowgate::AdvertMessage advert;
-    Marrowgate::ReadAdvert(data, size, advert);
-    return 0;
+    return FuzzSupport::Verdict(Marrowgate::ReadAdvert(data, size, advert));
 }

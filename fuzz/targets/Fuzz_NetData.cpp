@@ -1,6 +1,7 @@
 // The parser of the data message on arbitrary bytes: it must refuse what is
 // short or malformed without reading past the payload.
 
+#include "FuzzVerdict.h"
 #include "Network_Messages.h"
 
 #include <cstddef>
@@ -9,10 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Marrowgate::DataMessage message;
-    if (Marrowgate::ReadData(data, size, message) && message.size > 0)
+    const bool read = Marrowgate::ReadData(data, size, message);
+    if (read && message.size > 0)
     {
         volatile uint8_t last = message.data[message.size - 1];
         (void)last;
     }
-    return 0;
+    return FuzzSupport::Verdict(read);
 }

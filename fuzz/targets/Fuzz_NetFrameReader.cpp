@@ -4,6 +4,7 @@
 // each read (all of them, or at most one to three, the rest staying in the
 // reader as when its socket's events have no room).
 
+#include "FuzzVerdict.h"
 #include "Network_Frame.h"
 
 #include <cstddef>
@@ -38,9 +39,9 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Network::Frame frame;
-    Network::TakeDatagramFrame(data, size, frame);
+    const bool datagram = Network::TakeDatagramFrame(data, size, frame);
     if (size == 0)
-        return 0;
+        return FuzzSupport::Verdict(datagram);
     const size_t chunk = data[0] % 16 + 1;
     constexpr uint32_t limits[] = {Network::MaxFrameSize, Network::FrameHeaderSize, 64, 16 * 1024};
     const uint32_t limit = limits[(data[0] >> 4) % 4];
@@ -48,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Network::StreamReader reader;
     reader.SetFrameLimit(limit);
     std::vector<Network::Frame> frames;
-    for (size_t at = 1; at < size; at += chunk)
+    bool corrupt = false;
+    for (size_t at = 1; at < size && !corrupt; at += chunk)
     {
         const size_t count = size - at < chunk ? size - at : chunk;
-        if (!ReadAndCut(reader, data + at, count, maxCuts, frames))
-            break;
+        corrupt = !ReadAndCut(reader, data + at, count, maxCuts, frames);
     }
     for (const Network::Frame& whole : frames)
     {
@@ -61,5 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             static_cast<size_t>(header.totalLength) != whole.size() || whole.size() > limit)
             __builtin_trap();
     }
-    return 0;
+    return FuzzSupport::Verdict(datagram || (!frames.empty() && !corrupt));
 }

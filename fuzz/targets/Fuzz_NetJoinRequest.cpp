@@ -1,6 +1,7 @@
 // The parser of the join request on arbitrary bytes: it must refuse what is
 // short or malformed without reading past the payload.
 
+#include "FuzzVerdict.h"
 #include "Network_Messages.h"
 
 #include <cstddef>
@@ -9,6 +10,5 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Marrowgate::JoinRequestMessage request;
-    Marrowgate::ReadJoinRequest(data, size, request);
-    return 0;
+    return FuzzSupport::Verdict(Marrowgate::ReadJoinRequest(data, size, request));
 }

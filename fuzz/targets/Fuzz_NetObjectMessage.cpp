@@ -2,6 +2,7 @@
 // heads and the network stream's texts, with a record of a name and a
 // position per object, as a small object writes it.
 
+#include "FuzzVerdict.h"
 #include "Network_Messages.h"
 #include "Network_NetworkFile.h"
 
@@ -10,12 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    bool entries = false;
     {
         Marrowgate::NetworkFile file(data, size);
         uint32_t count = 0;
         if (file.ReadValue(count))
         {
-            for (uint32_t i = 0; i < count && !file.HasReadError(); ++i)
+            uint32_t read = 0;
+            for (; read < count && !file.HasReadError(); ++read)
             {
                 uint32_t layerIndex = 0;
                 Core::String networkName;
@@ -26,11 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 Marrowgate::NetworkFile::ReadString(file, objectName);
                 file.ReadValue(x);
             }
+            entries = read == count && !file.HasReadError();
         }
     }
     Marrowgate::NetworkFile sync(data, size);
     uint32_t ownerId = 0;
     uint32_t objectId = 0;
-    Marrowgate::ReadSyncHead(sync, ownerId, objectId);
-    return 0;
+    const bool syncHead = Marrowgate::ReadSyncHead(sync, ownerId, objectId);
+    return FuzzSupport::Verdict(entries || syncHead);
 }

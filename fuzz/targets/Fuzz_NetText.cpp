@@ -1,6 +1,7 @@
 // The parser of the text and level-name messages on arbitrary bytes: it must
 // refuse what is short or malformed without reading past the payload.
 
+#include "FuzzVerdict.h"
 #include "Network_Messages.h"
 
 #include <cstddef>
@@ -9,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Marrowgate::TextMessage text;
-    Marrowgate::ReadText(data, size, text);
+    const bool message = Marrowgate::ReadText(data, size, text);
     Core::String level;
-    Marrowgate::ReadTextPayload(data, size, level);
-    return 0;
+    const bool levelName = Marrowgate::ReadTextPayload(data, size, level);
+    return FuzzSupport::Verdict(message || levelName);
 }

@@ -2,6 +2,7 @@
 // everything it names, read in a running game (some classes load textures).
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (FuzzSupport::SharedGame() == nullptr)
-        return 0;
+        return FuzzSupport::Verdict(false);
     Core::SmartPtr<Core::Object> object;
     bool sound = false;
     {
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Core::MemoryFile copy;
         copy.WriteObject(object.Get());
     }
+    const bool taken = object && sound;
     object = nullptr;
     FuzzSupport::ForgetUnusedFonts();
-    return 0;
+    return FuzzSupport::Verdict(taken);
 }

@@ -1,6 +1,7 @@
 // OGG sound data.
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 #include "Sound_OggDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -9,6 +10,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // every stream would be refused before a byte of it is read.
     static const bool decoderReady = (Audio::InitDecoderTable(), true);
     (void)decoderReady;
-    FuzzSupport::ReadSound("sound.ogg", data, size);
-    return 0;
+    return FuzzSupport::Verdict(FuzzSupport::ReadSound("sound.ogg", data, size));
 }

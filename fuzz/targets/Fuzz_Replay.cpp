@@ -3,6 +3,7 @@
 // game's frames as a playback does.
 
 #include "FuzzScene.h"
+#include "FuzzVerdict.h"
 
 #include <vector>
 
@@ -28,6 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::vector<uint8_t>& snapshot = StartSnapshot(*game);
     Core::MemoryFile file(data, size);
-    game->PlayReplay(file, snapshot);
-    return 0;
+    return FuzzSupport::Verdict(game->PlayReplay(file, snapshot));
 }

@@ -4,6 +4,7 @@
 // runs: a few frames follow it.
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,5 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (loaded)
         game->RunFrames(FuzzSupport::FramesAfterLoad);
     FuzzSupport::ForgetUnusedFonts();
-    return 0;
+    return FuzzSupport::Verdict(loaded);
 }

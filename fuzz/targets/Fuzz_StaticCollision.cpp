@@ -1,6 +1,7 @@
 // A layer's static collision file.
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -8,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!FuzzSupport::WriteFile(path, data, size))
         return 0;
     Core::SmartPtr<Marrowgate::Layer> layer = new Marrowgate::Layer(0.0f);
-    layer->ReadInformation_StaticCollision(path.c_str());
+    const bool read = layer->ReadInformation_StaticCollision(path.c_str());
     layer->SetVisibleCollisionData(true);
-    return 0;
+    return FuzzSupport::Verdict(read);
 }

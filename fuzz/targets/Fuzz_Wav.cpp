@@ -1,9 +1,9 @@
 // WAV sound data.
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::ReadSound("sound.wav", data, size);
-    return 0;
+    return FuzzSupport::Verdict(FuzzSupport::ReadSound("sound.wav", data, size));
 }

@@ -6,10 +6,18 @@
 // fields too, so every record is checked whole. The GUI root and the game,
 // which are not made twice, read their record back into the same object,
 // filled with other values first.
+//
+// The same visits hold three more things (the walk is in RecordWalker.h):
+// the fields a visit names account for every byte its record writes, so a
+// value added to Save and Load alone shows; a copy (Clone) keeps every field
+// but those its visit marks NOT_COPIED; and a field its setter keeps in a
+// range (Ranged) written beyond the range fails the load.
 
 #include "Collision_CollisionActor.h"
+#include "Collision_CollisionEngine.h"
 #include "Collision_CollisionLayer.h"
 #include "Collision_CollisionResults.h"
+#include "Collision_DynamicObject.h"
 #include "Collision_DynamicShapes.h"
 #include "Collision_MarrowRect.h"
 #include "Collision_StaticShapes.h"
@@ -50,6 +58,7 @@
 #include "Physics_MassProperties.h"
 #include "Physics_ODESolverHeun.h"
 #include "Physics_PhysicsEngine.h"
+#include "RecordWalker.h"
 #include "TestImageFiles.h"
 #include "game_test_fixture.h"
 
@@ -58,168 +67,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
-
-namespace RecordRoundTrips
-{
-    std::string Index(const std::string& name, std::size_t i)
-    {
-        return name + "[" + std::to_string(i) + "]";
-    }
-
-    // Walks a record's fields; Fill and List below are its two uses. A field
-    // reached through a getter and a setter is read, visited and set back.
-    template <class Derived>
-    class Walker
-    {
-    public:
-        void operator()(const std::string& name, Math::Vector2D& v)
-        {
-            Self()(name + ".x", v.x);
-            Self()(name + ".y", v.y);
-        }
-        void operator()(const std::string& name, Math::Vector3D& v)
-        {
-            Self()(name + ".x", v.x);
-            Self()(name + ".y", v.y);
-            Self()(name + ".z", v.z);
-        }
-        void operator()(const std::string& name, Math::Color& c)
-        {
-            Self()(name + ".r", c.r);
-            Self()(name + ".g", c.g);
-            Self()(name + ".b", c.b);
-            Self()(name + ".a", c.a);
-        }
-        void operator()(const std::string& name, Math::Matrix4x4& m)
-        {
-            for (std::size_t i = 0; i < 16; ++i)
-                Self()(Index(name, i), m.m[i]);
-        }
-        void operator()(const std::string& name, GUI::NRectangle& r)
-        {
-            Self()(name + ".left", r.left);
-            Self()(name + ".bottom", r.bottom);
-            Self()(name + ".width", r.width);
-            Self()(name + ".height", r.height);
-        }
-        void operator()(const std::string& name, Collision2D::MarrowRect& r)
-        {
-            Self()(name + ".top", r.top);
-            Self()(name + ".left", r.left);
-            Self()(name + ".right", r.right);
-            Self()(name + ".bottom", r.bottom);
-        }
-        template <class T, std::size_t N>
-        void operator()(const std::string& name, T (&values)[N])
-        {
-            for (std::size_t i = 0; i < N; ++i)
-                Self()(Index(name, i), values[i]);
-        }
-        template <class T, class A>
-        void operator()(const std::string& name, std::vector<T, A>& values)
-        {
-            Self().Fixed(name + ".size", values.size());
-            for (std::size_t i = 0; i < values.size(); ++i)
-                Self()(Index(name, i), values[i]);
-        }
-
-        template <class Get, class Set>
-        void Via(const std::string& name, Get get, Set set)
-        {
-            auto value = get();
-            Self()(name, value);
-            set(value);
-        }
-
-    private:
-        Derived& Self() { return static_cast<Derived&>(*this); }
-    };
-
-    // Gives each number a value no other field of the record has (counting
-    // from start) and each flag the opposite of the flag before.
-    class Filler : public Walker<Filler>
-    {
-    public:
-        using Walker<Filler>::operator();
-        explicit Filler(int start = 1) : next(start) {}
-
-        void operator()(const std::string&, float& x) { x = static_cast<float>(next++) + 0.25f; }
-        void operator()(const std::string&, double& x) { x = next++ + 0.25; }
-        void operator()(const std::string&, int32_t& x) { x = next++; }
-        void operator()(const std::string&, uint32_t& x) { x = static_cast<uint32_t>(next++); }
-        void operator()(const std::string&, uint8_t& x) { x = static_cast<uint8_t>(next++ % 255 + 1); }
-        void operator()(const std::string&, bool& x) { x = (flags++ % 2) == 0; }
-        void operator()(const std::string&, Core::String& x) { x = ("text" + std::to_string(next++)).c_str(); }
-        template <class T>
-        void Fixed(const std::string&, const T&)
-        {
-        }
-
-    private:
-        int next;
-        int flags = 0;
-    };
-
-    struct Field
-    {
-        std::string name;
-        std::string value;
-        bool distinct = false;  // a filled number, which no other field of its size may share
-        std::size_t size = 0;
-    };
-    using Fields = std::vector<Field>;
-
-    class Lister : public Walker<Lister>
-    {
-    public:
-        using Walker<Lister>::operator();
-
-        template <class T>
-        std::enable_if_t<std::is_arithmetic_v<T>> operator()(const std::string& name, T& x)
-        {
-            Add(name, x, !std::is_same_v<T, bool>);
-        }
-        void operator()(const std::string& name, Core::String& x)
-        {
-            fields.push_back({name, Quoted(x.data(), x.size()), false});
-        }
-        template <class T>
-        void Fixed(const std::string& name, const T& x)
-        {
-            Add(name, x, false);
-        }
-        void Fixed(const std::string& name, const std::string& x) { fields.push_back({name, Quoted(x.data(), x.size()), false}); }
-
-        Fields fields;
-
-    private:
-        static std::string Quoted(const char* text, std::size_t size)
-        {
-            std::string quoted(1, '"');
-            quoted.append(text, size);
-            quoted.push_back('"');
-            return quoted;
-        }
-
-        template <class T>
-        void Add(const std::string& name, T x, bool distinct)
-        {
-            char text[64];
-            if constexpr (std::is_floating_point_v<T>)
-                std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(x));
-            else if constexpr (std::is_signed_v<T>)
-                std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(x));
-            else
-                std::snprintf(text, sizeof(text), "%llu", static_cast<unsigned long long>(x));
-            fields.push_back({name, text, distinct, sizeof(T)});
-        }
-    };
-}
 
 namespace RecordRoundTrips
 {
@@ -241,6 +95,8 @@ namespace RecordRoundTrips
 }
 
 #define RECORD_FIELDS(v, ...) ::RecordRoundTrips::VisitNamed(v, #__VA_ARGS__, __VA_ARGS__)
+// Fields a copy does not take from its source (links, ids, the lifecycle).
+#define NOT_COPIED(v, ...) v.NotCopied([&] { ::RecordRoundTrips::VisitNamed(v, #__VA_ARGS__, __VA_ARGS__); })
 
 namespace Core
 {
@@ -276,6 +132,7 @@ namespace Core
         {
             v.Fixed("rowCount", j.rowCount);
             v.Fixed("rowsThisPass", j.rowsThisPass);
+            v.Fixed("correctionFlag", Physics2D::ConstraintSolver::GetCorrectionFlag());
             RECORD_FIELDS(v, j.type, j.active, j.errorReduction, j.flag);
         }
 
@@ -322,8 +179,9 @@ namespace Core
         template <class V>
         static void Visit(V& v, Physics2D::Force& f)
         {
-            RECORD_FIELDS(v, f.position, f.vector, f.localPoint, f.leverArm, f.time, f.timeToLive, f.evaluatedForce,
-                          f.evaluatedTorque);
+            RECORD_FIELDS(v, f.position, f.vector, f.time, f.timeToLive);
+            // What attaching the copy to a body and evaluating it work out.
+            NOT_COPIED(v, f.localPoint, f.leverArm, f.evaluatedForce, f.evaluatedTorque);
         }
 
         template <class V>
@@ -345,12 +203,14 @@ namespace Core
         {
             for (const Core::SmartPtr<Physics2D::Force>& force : list.slots)
             {
-                v.Fixed("slot", std::string(force ? force->GetClassName() : "empty"));
+                v.Same("slot", std::string(force ? force->GetClassName() : "empty"));
                 if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(force.Get()))
-                    Visit(v, *gravity);
+                    v.Nested("gravity", gravity, [&] { Visit(v, *gravity); });
                 else if (auto* drag = dynamic_cast<Physics2D::DragForce*>(force.Get()))
-                    Visit(v, *drag);
+                    v.Nested("drag", drag, [&] { Visit(v, *drag); });
             }
+            v.Fixed("slots", static_cast<uint32_t>(list.slots.size()));
+            v.Fixed("freeSlots", static_cast<uint32_t>(list.freeSlots.size()));
             for (uint32_t index : list.freeSlots)
                 v.Fixed("free", index);
         }
@@ -372,8 +232,15 @@ namespace Core
         {
             Physics2D::ConstraintSolver& solver = e.solver;
             v.Via("warmStart", [&] { return solver.GetWarmStart(); }, [&](bool on) { solver.SetWarmStart(on); });
-            RECORD_FIELDS(v, solver.iterations, solver.relaxation, e.contactLimit, e.contactsPerNewContact);
-            v.Fixed("bodies", e.bodies.size());
+            // A saved engine may ask for as many sweeps a step as SetAccuracy
+            // gives, no more (fewer cost nothing).
+            v.Ranged("iterations", solver.iterations, uint32_t{0}, Physics2D::PhysicsEngine::MaximumAccuracy);
+            RECORD_FIELDS(v, solver.relaxation, e.contactLimit, e.contactsPerNewContact);
+            v.Fixed("tag", Physics2D::PhysicsEngine::SavedTag);
+            for (std::size_t count : {e.freeIndices.size(), e.bodies.size(), e.activeBodies.size(), e.joints.size()})
+                v.Fixed("count", static_cast<uint32_t>(count));
+            for (uint32_t index : e.freeIndices)
+                v.Fixed("free", index);
             // Values the engines share: saved from and loaded into the same place.
             using Engine = Physics2D::PhysicsEngine;
             for (float shared : {Engine::GetPlusInfinity(), Engine::GetSimulationStep(), Engine::GetSimulationInverseStep(),
@@ -450,9 +317,10 @@ namespace Core
         template <class V>
         static void Visit(V& v, Collision2D::CollisionActor& actor)
         {
+            v.Fixed("animations", static_cast<int32_t>(actor.animations.size()));
             for (Collision2D::CollisionAnimation* animation : actor.animations)
             {
-                v.Fixed("frames", animation->frames.size());
+                v.Fixed("frames", static_cast<int32_t>(animation->frames.size()));
                 for (Collision2D::CollisionFrame* frame : animation->frames)
                     Visit(v, *frame);
             }
@@ -462,6 +330,8 @@ namespace Core
         static void Visit(V& v, Collision2D::CollisionFrame& frame)
         {
             RECORD_FIELDS(v, frame.boundingRectangles);
+            for (std::size_t count : {frame.lineSegments.size(), frame.circles.size(), frame.hotSpots.size()})
+                v.Fixed("shapes", static_cast<int32_t>(count));
             for (Collision2D::DynamicCollisionLineSegment* s : frame.lineSegments)
             {
                 for (Math::LineSegment2D* flip : {s->lineSegmentNoFlip.get(), s->lineSegmentHVFlip.get(),
@@ -483,23 +353,31 @@ namespace Core
         template <class V>
         static void Visit(V& v, Collision2D::StaticCollisionLineSegment& s)
         {
-            v.Fixed("idCounter", Collision2D::StaticCollisionLineSegment::GetIdCounter());
-            RECORD_FIELDS(v, s.type, s.lineSegment->pointA, s.lineSegment->pointB, s.id, s.userId, s.z, s.tested);
+            // A copy takes an id of its own.
+            v.NotCopied([&] { v.Fixed("idCounter", Collision2D::StaticCollisionLineSegment::GetIdCounter()); });
+            v.Fixed("type", s.type);  // its kind, which a layer checks on load
+            RECORD_FIELDS(v, s.lineSegment->pointA, s.lineSegment->pointB, s.userId, s.z, s.tested);
+            NOT_COPIED(v, s.id);
         }
 
         template <class V>
         static void Visit(V& v, Collision2D::TileMap& map)
         {
-            v.Fixed("idCounter", Collision2D::TileMap::GetIdCounter());
+            // A copy takes an id of its own.
+            v.NotCopied([&] { v.Fixed("idCounter", Collision2D::TileMap::GetIdCounter()); });
             for (int32_t count : {map.rows, map.columns, map.tileCount})
                 v.Fixed("count", count);
-            RECORD_FIELDS(v, map.type, map.id, map.localBoundingRectangle, map.origin, map.z, map.dimension, map.width,
-                          map.height);
+            v.Fixed("type", map.type);  // its kind, which a layer checks on load
+            RECORD_FIELDS(v, map.localBoundingRectangle, map.origin, map.z, map.dimension, map.width, map.height);
+            NOT_COPIED(v, map.id);
             for (Collision2D::Tile& tile : map.tiles)
             {
                 v.Fixed("frameCount", tile.frameCount);
                 v.Fixed("currentFrame", tile.currentFrame);
-                RECORD_FIELDS(v, tile.images, tile.durations, tile.ids, tile.elapsed, tile.isActivated);
+                v.Elements("images", tile.images);
+                v.Elements("durations", tile.durations);
+                v.Elements("ids", tile.ids);
+                RECORD_FIELDS(v, tile.elapsed, tile.isActivated);
             }
             for (Collision2D::Cell& cell : map.cells)
             {
@@ -508,23 +386,75 @@ namespace Core
             }
         }
 
+        // A table of the layer: its shape, then the record of each object
+        // in it (each kind's own row checks those).
+        template <class V, class T>
+        static void VisitTable(V& v, const std::vector<T*>& table, int32_t capacity, int32_t next)
+        {
+            v.Fixed("capacity", capacity);
+            v.Fixed("next", table.empty() ? int32_t{1} : next);
+            for (int32_t slot = 1; slot < next && !table.empty(); ++slot)
+            {
+                if (const T* object = table[static_cast<std::size_t>(slot)])
+                    v.Part("object", [object](Core::File& file) { object->Save(file); });
+            }
+        }
+
+        // The lists of each cell and its borders (a load makes these anew).
+        template <class V>
+        static void VisitCells(V& v, Collision2D::CollisionGrid& grid)
+        {
+            for (int32_t c = 0; c < grid.columns; ++c)
+            {
+                for (int32_t r = 0; r < grid.rows; ++r)
+                {
+                    const Collision2D::CollisionGridCell& cell = grid.Cell(c, r);
+                    for (const auto* list : {&cell.dynamicObjects, &cell.staticCircles, &cell.staticLineSegments})
+                    {
+                        v.Fixed("capacity", list->capacity);
+                        v.Fixed("count", list->count);
+                    }
+                    for (auto entries : {grid.DynamicEntries(cell), grid.StaticCircleEntries(cell),
+                                         grid.StaticLineSegmentEntries(cell)})
+                    {
+                        for (int32_t entry : entries)
+                            v.Fixed("entry", entry);
+                    }
+                    for (const Math::LineSegment2D& border : grid.CellBorders(c, r))
+                    {
+                        for (float value : {border.pointA.x, border.pointA.y, border.pointB.x, border.pointB.y})
+                            v.Fixed("border", value);
+                    }
+                }
+            }
+        }
+
         template <class V>
         static void Visit(V& v, Collision2D::CollisionLayer& layer)
         {
-            for (auto* list : {&layer.freeDynamicObjects, &layer.freeStaticCircles, &layer.freeStaticLineSegments,
-                               &layer.freeTileMaps})
+            const Core::PooledDeque<int32_t> none;
+            using FreeList = const Core::PooledDeque<int32_t>*;
+            const FreeList lists[4] = {&layer.freeDynamicObjects,
+                                       layer.staticCircles.empty() ? &none : &layer.freeStaticCircles,
+                                       layer.staticLineSegments.empty() ? &none : &layer.freeStaticLineSegments,
+                                       &layer.freeTileMaps};
+            for (FreeList list : lists)
             {
-                v.Fixed("free", list->size());
+                v.Fixed("free", static_cast<int32_t>(list->size()));
                 for (int32_t slot : *list)
                     v.Fixed("slot", slot);
             }
-            for (int32_t shape : {layer.dynamicCapacity, layer.nextDynamicObject, layer.staticLineSegmentCapacity,
-                                  layer.nextStaticLineSegment, layer.grid.rows, layer.grid.columns})
-                v.Fixed("shape", shape);
+            VisitTable(v, layer.dynamicObjects, layer.dynamicCapacity, layer.nextDynamicObject);
+            VisitTable(v, layer.staticCircles, layer.staticCircleCapacity, layer.nextStaticCircle);
+            VisitTable(v, layer.staticLineSegments, layer.staticLineSegmentCapacity, layer.nextStaticLineSegment);
+            VisitTable(v, layer.tileMaps, layer.tileMapCapacity, layer.nextTileMap);
             v.Fixed("layerCounter", Collision2D::CollisionLayer::GetLayerCounter());
             Collision2D::CollisionGrid& grid = layer.grid;
+            v.Fixed("rows", grid.rows);
+            v.Fixed("columns", grid.columns);
             RECORD_FIELDS(v, layer.layerIndex, layer.spareRectangle, layer.sparePoint, grid.origin, grid.width,
                           grid.height, grid.cellSize);
+            VisitCells(v, grid);
         }
 
         // --------------------------------------------------------- graphics
@@ -540,27 +470,30 @@ namespace Core
         static void Visit(V& v, Engine::Group& g)
         {
             Visit(v, static_cast<Engine::Node&>(g));
-            v.Fixed("children", g.children.size());
+            v.Fixed("children", static_cast<uint32_t>(g.children.size()));
             for (const Core::SmartPtr<Engine::Node>& child : g.children)
-                Visit(v, *child);
+                v.Nested("child", child.Get(), [&] { Visit(v, *child); });
         }
 
         template <class V>
         static void Visit(V& v, Engine::SpriteAnimation& a)
         {
-            v.Fixed("frames", a.frames.size());
+            v.Fixed("frames", static_cast<uint32_t>(a.frames.size()));
             for (Engine::SpriteFrame& frame : a.frames)
                 RECORD_FIELDS(v, frame.column, frame.row, frame.delay);
             RECORD_FIELDS(v, a.name, a.loopStart, a.loopEnd, a.cellWidth, a.cellHeight);
+            // The sheet by its file name alone.
+            const Core::String sheet = a.texture ? Core::GetFileName(a.texture->GetFileName()) : Core::String();
+            v.Written("sheet", 4 + static_cast<int64_t>(sheet.size()));
         }
 
         template <class V>
         static void Visit(V& v, Engine::Sprite& s)
         {
             Visit(v, static_cast<Engine::Node&>(s));
-            v.Fixed("animations", s.animations.size());
+            v.Fixed("animations", static_cast<uint32_t>(s.animations.size()));
             for (const Core::SmartPtr<Engine::SpriteAnimation>& animation : s.animations)
-                Visit(v, *animation);
+                v.Nested("animation", animation.Get(), [&] { Visit(v, *animation); });
             v.Fixed("currentFrame", s.currentFrame);
             v.Fixed("currentAnimation", s.currentAnimation);
             RECORD_FIELDS(v, s.colour, s.opacity, s.frameTime, s.speed, s.endOfAnimation, s.loop, s.playing, s.paused,
@@ -573,6 +506,8 @@ namespace Core
             Visit(v, static_cast<Engine::Node&>(t));
             RECORD_FIELDS(v, t.text, t.colour, t.opacity, t.spareVector, t.noCulling, t.spareValue1, t.spareValue2,
                           t.spareScale, t.spareValue3);
+            const Core::String font = t.font ? t.font->GetName() : Core::String();
+            v.Written("font", 4 + static_cast<int64_t>(font.size()));
         }
 
         // -------------------------------------------------------- framework
@@ -582,7 +517,8 @@ namespace Core
         static void VisitScript(V& v, T& o)
         {
             v.Fixed("scriptStarted", o.scriptStarted);
-            RECORD_FIELDS(v, o.hasScript, o.scriptName, o.scriptCloned);
+            RECORD_FIELDS(v, o.hasScript, o.scriptName);
+            NOT_COPIED(v, o.scriptCloned);  // a copy's own: whether it took a copy of a script
         }
 
         template <class V>
@@ -596,9 +532,10 @@ namespace Core
         {
             VisitVisible(v, o);
             VisitScript(v, o);
+            v.Fixed("mounts", static_cast<uint32_t>(o.mounts.size()));
             RECORD_FIELDS(v, o.position, o.center, o.rotationAngle, o.name, o.scaleX, o.scaleY, o.opacity,
-                          o.modulationColor, o.lifeTime, o.age, o.zOrder, o.id, o.collisionId, o.physicsId, o.destroyed,
-                          o.destroyRequested, o.transformEnabled, o.released);
+                          o.modulationColor, o.lifeTime, o.age, o.zOrder, o.transformEnabled);
+            NOT_COPIED(v, o.id, o.collisionId, o.physicsId, o.destroyed, o.destroyRequested, o.released);
         }
 
         // What a network copy of an object receives.
@@ -609,6 +546,10 @@ namespace Core
             VisitScript(v, o);
             RECORD_FIELDS(v, o.name, o.position, o.center, o.rotationAngle, o.scaleX, o.scaleY, o.lifeTime, o.age,
                           o.zOrder, o.modulationColor);
+            // Two words kept for the sender's use, and no network owner.
+            v.Fixed("spare", uint32_t{0});
+            v.Fixed("spare", uint32_t{0});
+            v.Fixed("networkOwner", uint8_t{0});
         }
 
         template <class V>
@@ -664,6 +605,10 @@ namespace Core
         static void Visit(V& v, Marrowgate::ParticleSystem& s)
         {
             Visit(v, static_cast<Marrowgate::GameObject&>(s));
+            Core::SmartPtr<Renderer::ITexture> texture = s.engineSystem->GetTexture();
+            const Core::String textureName = texture ? Core::GetFileName(texture->GetFileName()) : Core::String();
+            v.Fixed("texture", std::string(textureName.data(), textureName.size()));
+            v.Fixed("particleCount", s.particleCount);
             for (uint32_t i = 0; i < s.particleCount; ++i)
             {
                 Engine::Particle& p = s.engineParticles[i];
@@ -674,11 +619,12 @@ namespace Core
             v.Fixed("destinationBlend", engine.destinationBlend);
             v.Via("hud", [&] { return engine.IsHudObject(); }, [&](bool on) { engine.SetHudObject(on); });
             RECORD_FIELDS(v, s.boundingSize, s.useLocalCoordinates);
-            v.Fixed("particles", s.particles.size());
+            v.Fixed("particles", static_cast<uint32_t>(s.particles.size()));
             for (Marrowgate::ParticleState& p : s.particles)
                 RECORD_FIELDS(v, p.startingColor, p.endingColor, p.position, p.origin, p.velocity, p.startingScale,
                               p.endingScale, p.rotation, p.rotationSpeed, p.lifeTime, p.age, p.alive);
-            Visit(v, dynamic_cast<Marrowgate::PointEmitter&>(*s.emitter));
+            auto& emitter = dynamic_cast<Marrowgate::PointEmitter&>(*s.emitter);
+            v.Nested("emitter", &emitter, [&] { Visit(v, emitter); });
             RECORD_FIELDS(v, s.gravity, s.previousPosition, s.startingColorMin, s.startingColorMax, s.endingColorMin,
                           s.endingColorMax, s.startingScaleMin, s.startingScaleMax, s.endingScaleMin, s.endingScaleMax,
                           s.particleDirection, s.deadCount, s.emittedCount, s.lifeTimeMin, s.lifeTimeMax,
@@ -692,25 +638,39 @@ namespace Core
         {
             Visit(v, static_cast<Marrowgate::GameObject&>(s));
             Engine::Sprite& engine = *s.engineSprite;
-            v.Fixed("animations", engine.animations.size());
+            v.Fixed("animations", static_cast<uint32_t>(engine.animations.size()));
             for (const Core::SmartPtr<Engine::SpriteAnimation>& animation : engine.animations)
-                Visit(v, *animation);
+                v.Nested("animation", animation.Get(), [&] { Visit(v, *animation); });
             // Playing wins over pausing on load: the two are set apart.
-            for (uint32_t state : {uint32_t{engine.paused}, uint32_t{engine.playing}, engine.currentAnimation,
-                                   engine.currentFrame})
-                v.Fixed("playback", state);
+            v.Fixed("paused", uint8_t{engine.paused});
+            v.Fixed("playing", uint8_t{engine.playing});
+            v.Fixed("currentAnimation", engine.currentAnimation);
+            v.Fixed("currentFrame", engine.currentFrame);
             RECORD_FIELDS(v, engine.flipHorizontal, engine.flipVertical, engine.loop, engine.speed, engine.hudObject,
                           s.collisionActorIndex, s.visibleCollisionData, s.visibleBoundingRectangle,
                           s.collisionLineCount, s.collisionCircleCount, s.collisionDataColor);
+            // The shapes that show its collision data, by reference.
+            v.Fixed("collisionCircles", static_cast<uint32_t>(s.collisionCircles.size()));
+            v.Fixed("collisionLines", static_cast<uint32_t>(s.collisionLines.size()));
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::Layer& layer)
         {
+            // The objects themselves by reference: their own rows check them.
+            v.Fixed("names", static_cast<uint32_t>(layer.objectsByName.size()));
             for (auto& [objectName, list] : layer.objectsByName)
-                v.Fixed(std::string(objectName.data(), objectName.size()), list.size());
+            {
+                v.Fixed("name", std::string(objectName.data(), objectName.size()));
+                v.Fixed("named", static_cast<uint32_t>(list.size()));
+            }
+            v.Fixed("ids", static_cast<uint32_t>(layer.objectsById.size()));
+            for (auto& entry : layer.objectsById)
+                v.Fixed("id", entry.first);
+            v.Fixed("pendingAdditions", static_cast<uint32_t>(layer.pendingAdditions.size()));
             for (const Core::SmartPtr<Marrowgate::GameObject>& object : layer.pendingAdditions)
-                v.Fixed("pending", std::string(object->GetName().data(), object->GetName().size()));
+                v.Same("pending", std::string(object->GetName().data(), object->GetName().size()));
+            v.Fixed("pendingRemovals", static_cast<uint32_t>(layer.pendingRemovals.size()));
             RECORD_FIELDS(v, layer.name, layer.zOrder, layer.scaleX, layer.scaleY, layer.rotation, layer.index,
                           layer.released, layer.collisionId, layer.collisionDataVisible, layer.layerPartitionVisible,
                           layer.collisionDataColor, layer.layerPartitionColor, layer.gridOrigin, layer.gridWidth,
@@ -720,18 +680,28 @@ namespace Core
         template <class V>
         static void Visit(V& v, Marrowgate::Level& level)
         {
+            v.Fixed("layers", static_cast<uint32_t>(level.layers.size()));
             for (const Core::SmartPtr<Marrowgate::Layer>& layer : level.layers)
-                v.Fixed("layer", std::string(layer->GetName().data(), layer->GetName().size()));
-            v.Fixed("viewports", level.viewports.size());
+                v.Same("layer", std::string(layer->GetName().data(), layer->GetName().size()));
+            v.Fixed("viewports", static_cast<uint32_t>(level.viewports.size()));
+            v.Fixed("script", std::string(level.script != nullptr ? level.scriptFileName.c_str() : ""));
             RECORD_FIELDS(v, level.clearColor, level.name, level.released, level.clearBackBuffer);
         }
 
         template <class V>
         static void Visit(V& v, Marrowgate::Game& game)
         {
+            // The collision actors, the collision engine and the GUI are
+            // saved in place; their own rows and tests check them.
+            v.Fixed("actors", static_cast<uint32_t>(game.collisionAssets.size()));
+            for (Collision2D::CollisionActor* actor : game.collisionAssets)
+                v.Part("actor", [actor](Core::File& file) { actor->Save(file); });
+            v.Part("collision engine", [&game](Core::File& file) { game.collisionEngine->Save(file); });
+            v.Part("GUI", [&game](Core::File& file) { game.hud->Save(file); });
             for (uint32_t index : {game.currentLevelIndex, game.startingLevelIndex, game.pendingLevelIndex})
                 v.Fixed("levelIndex", index);
-            v.Fixed("contactCallbackIsGame", game.contactCallbackIsGame);
+            v.Fixed("contactCallbackIsGame", uint32_t{game.contactCallbackIsGame ? 1u : 0u});
+            v.Fixed("dataIsGame", uint32_t{game.physicsEngine->GetContactListUpdateData() == &game ? 1u : 0u});
             v.Via("title", [&] { return Core::String(game.GetWindow().GetTitle()); },
                   [&](const Core::String& title) { game.GetWindow().SetTitle(title.c_str()); });
             // Kept above every id of the game's objects, as a sound save's
@@ -751,7 +721,7 @@ namespace Core
         {
             for (const Core::SmartPtr<Marrowgate::Playlist>& playlist : box.playlists)
             {
-                v.Fixed("current", playlist.Get() == box.currentPlaylist);
+                v.Same("current", playlist.Get() == box.currentPlaylist);
                 RECORD_FIELDS(v, playlist->name);
             }
             RECORD_FIELDS(v, box.currentTrack, box.repeatCounter, box.playing, box.repeat, box.shuffle, box.volume,
@@ -764,6 +734,9 @@ namespace Core
         static void Visit(V& v, GUI::Button& b)
         {
             GUI::Control& c = b;
+            // The lists of controls by reference: children, pending removals, tab stops.
+            for (std::size_t count : {c.children.size(), c.pendingRemovals.size(), c.tabStops.size()})
+                v.Fixed("controls", static_cast<uint32_t>(count));
             RECORD_FIELDS(v, c.position, c.rectangle, c.clientRectangle, c.visibleRectangle, c.visibleClientRectangle,
                           c.name, c.modulationColor, c.textModulationColor, c.opacity, c.visible, c.enabled,
                           c.tabStop, c.focused, c.firstUpdate, c.tabIndex, c.text, c.fontName, c.skinName, c.z, c.clipMode,
@@ -778,11 +751,11 @@ namespace Core
         {
             for (const Core::SmartPtr<GUI::Control>& form : hud.controls)
             {
-                v.Fixed("children", form->children.size());
+                v.Fixed("children", static_cast<uint32_t>(form->children.size()));
                 for (const Core::SmartPtr<GUI::Control>& child : form->children)
                 {
                     if (auto* button = dynamic_cast<GUI::Button*>(child.Get()))
-                        Visit(v, *button);
+                        v.Nested("button", button, [&] { Visit(v, *button); });
                 }
             }
             v.Via("zOrderCounter", [] { return GUI::zOrderCounter; }, [](float value) { GUI::zOrderCounter = value; });
@@ -798,11 +771,12 @@ namespace Core
                 RECORD_FIELDS(v, area, slice.texCoords);
             }
             v.Fixed("stateIndex", image.stateIndex);
-            v.Fixed("states", image.states.size());
+            v.Fixed("states", static_cast<uint32_t>(image.states.size()));
             for (GUI::GuiImageState& state : image.states)
                 RECORD_FIELDS(v, state.x, state.y, state.width, state.height, state.innerLeft, state.innerRight,
                               state.innerBottom, state.innerTop);
-            RECORD_FIELDS(v, image.name, image.borders, image.textureWidth, image.textureHeight, image.visible, image.colour,
+            v.ResourcePath("name", image.name);
+            RECORD_FIELDS(v, image.borders, image.textureWidth, image.textureHeight, image.visible, image.colour,
                           image.opacity, image.width, image.height, image.depth, image.position, image.clipRectangle);
         }
 
@@ -810,28 +784,36 @@ namespace Core
         static void Visit(V& v, GUI::CursorManager& manager)
         {
             GUI::Cursor* cursor = manager.current.Get();
-            v.Fixed("cursor", cursor != nullptr);
+            v.Same("cursor", cursor != nullptr);
             if (cursor == nullptr)
                 return;
-            v.Fixed("imagePath", std::string(cursor->GetImagePath().data(), cursor->GetImagePath().size()));
-            v.Via("hotSpot", [&] { return cursor->GetHotSpot(); },
-                  [&](const Math::Vector2D& spot) { cursor->SetHotSpot(spot); });
+            v.Nested("cursor", cursor, [&] {
+                RECORD_FIELDS(v, cursor->hotSpot);
+                v.ResourcePath("imagePath", cursor->imagePath);
+            });
         }
     };
 }
 
 #undef RECORD_FIELDS
+#undef NOT_COPIED
 
 namespace RecordRoundTrips
 {
     using Core::RecordFields;
 
     template <class T>
-    Fields List(T& record)
+    Lister Listed(T& record)
     {
         Lister lister;
         RecordFields::Visit(lister, record);
-        return lister.fields;
+        return lister;
+    }
+
+    template <class T>
+    Fields List(T& record)
+    {
+        return Listed(record).fields;
     }
 
     template <class T>
@@ -841,28 +823,94 @@ namespace RecordRoundTrips
         RecordFields::Visit(filler, record);
     }
 
+    // The bytes a record wrote itself and those its listed fields take.
+    struct Account
+    {
+        std::string record;
+        int64_t listed = 0;
+        int64_t written = 0;
+    };
+
+    // The root record's account (from what it wrote itself) and that of
+    // each record its visit names by reference.
+    std::vector<Account> Accounts(const Lister& lister, int64_t rootWritten)
+    {
+        std::vector<Account> accounts;
+        if (rootWritten >= 0)
+            accounts.push_back({"", ListedBytes(lister.fields, nullptr), rootWritten});
+        for (const Lister::NestedRecord& nested : lister.nested)
+            accounts.push_back({nested.name, ListedBytes(lister.fields, nested.object), nested.written});
+        return accounts;
+    }
+
     struct Outcome
     {
         Fields saved;
         Fields loaded;
+        std::vector<Account> accounts;
+        bool accepted = true;    // the load took the record
+        bool copies = false;     // the class makes copies (Clone) ...
+        Fields copied;           // ... and the copy's fields
     };
 
-    // Through the object stream, as a saved game holds it: a fresh object of
-    // the class the stream names.
+    // A copy through the class's Clone, when it has its own: one of the
+    // same class. Its fields are listed into outcome.
     template <class T>
-    Outcome ThroughTheStream(const Core::SmartPtr<T>& source)
+    void ListCopy(T& source, Outcome& outcome)
+    {
+        if constexpr (requires { source.Clone(); })
+        {
+            auto* copy = source.Clone();
+            if constexpr (std::is_base_of_v<Core::Object, T>)
+            {
+                Core::SmartPtr<Core::Object> held(copy);
+                if (copy == nullptr || typeid(*copy) != typeid(source))
+                    return;
+                outcome.copies = true;
+                outcome.copied = List(*dynamic_cast<T*>(copy));
+            }
+            else
+            {
+                std::unique_ptr<T> held(copy);
+                if (copy == nullptr)
+                    return;
+                outcome.copies = true;
+                outcome.copied = List(*held);
+            }
+        }
+    }
+
+    // A sound record loads whole: no read error, nothing left over. A
+    // tampered one is to be refused, and is only looked at for that.
+    void ExpectWholeRead(Core::File& file)
+    {
+        if (Tampering())
+            return;
+        EXPECT_FALSE(file.HasReadError());
+        EXPECT_EQ(file.GetRemaining(), 0u);
+    }
+
+    // Through the object stream, as a saved game holds it: a fresh object of
+    // the class the stream names. A load that also takes the object's
+    // check (accept) refuses what the check refuses.
+    template <class T>
+    Outcome ThroughTheStream(const Core::SmartPtr<T>& source, const std::function<bool(T&)>& accept = {})
     {
         Fill(*source);
-        Outcome outcome{List(*source), {}};
+        const Lister saved = Listed(*source);
+        Outcome outcome;
+        outcome.saved = saved.fields;
         Core::MemoryFile file;
         file.WriteObject(source.Get());
+        outcome.accounts = Accounts(saved, OwnRecordBytes(*source));
         Core::SmartPtr<T> loaded;
         Core::ReadSmartPointer(file, loaded);
         file.FinishRead();
-        EXPECT_FALSE(file.HasReadError());
-        EXPECT_EQ(file.GetRemaining(), 0u);
+        ExpectWholeRead(file);
+        outcome.accepted = !file.HasReadError() && loaded && (!accept || accept(*loaded));
         if (loaded)
             outcome.loaded = List(*loaded);
+        ListCopy(*source, outcome);
         return outcome;
     }
 
@@ -872,16 +920,22 @@ namespace RecordRoundTrips
     Outcome InPlace(T& source, T& target)
     {
         Fill(source);
-        Outcome outcome{List(source), {}};
-        Core::MemoryFile file;
+        const Lister saved = Listed(source);
+        Outcome outcome;
+        outcome.saved = saved.fields;
+        RecordBytes file;
         source.Save(file);
+        outcome.accounts = Accounts(saved, file.Outside());
+        bool loaded = true;
         if constexpr (std::is_same_v<decltype(target.Load(file)), bool>)
-            EXPECT_TRUE(target.Load(file));
+            loaded = target.Load(file);
         else
             target.Load(file);
-        EXPECT_FALSE(file.HasReadError());
-        EXPECT_EQ(file.GetRemaining(), 0u);
+        ExpectWholeRead(file);
+        EXPECT_TRUE(loaded || Tampering());
+        outcome.accepted = loaded && !file.HasReadError();
         outcome.loaded = List(target);
+        ListCopy(source, outcome);
         return outcome;
     }
 
@@ -912,14 +966,18 @@ namespace RecordRoundTrips
         RecordFields::VisitNetwork(filler, source);
         Lister saved;
         RecordFields::VisitNetwork(saved, source);
-        Core::MemoryFile file;
+        RecordBytes file;
         source.NetworkSave(file);
         target.NetworkLoad(file);
-        EXPECT_FALSE(file.HasReadError());
-        EXPECT_EQ(file.GetRemaining(), 0u);
+        ExpectWholeRead(file);
         Lister loaded;
         RecordFields::VisitNetwork(loaded, target);
-        return {saved.fields, loaded.fields};
+        Outcome outcome;
+        outcome.saved = saved.fields;
+        outcome.loaded = loaded.fields;
+        outcome.accounts = Accounts(saved, file.Outside());
+        outcome.accepted = !file.HasReadError();
+        return outcome;
     }
 
     struct RecordKind
@@ -970,7 +1028,8 @@ namespace RecordRoundTrips
                  Core::SmartPtr<Physics2D::PhysicsEngine> engine(new Physics2D::PhysicsEngine());
                  engine->AddRigidBody(Core::SmartPtr<Physics2D::RigidBody>(new Physics2D::RigidBody(
                      Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr)));
-                 return ThroughTheStream(engine);
+                 return ThroughTheStream<Physics2D::PhysicsEngine>(
+                     engine, [](Physics2D::PhysicsEngine& loaded) { return loaded.Validate(); });
              }},
         };
     }
@@ -1064,7 +1123,7 @@ namespace RecordRoundTrips
                                                                "used cells: 2\n(0,0,0)\n(1,1,1)\n");
                  EXPECT_TRUE(read);
                  if (!read)
-                     return Outcome{};
+                     return Outcome();
                  map.tiles[0].currentFrame = 1;
                  Collision2D::TileMap target;
                  return InPlace(map, target);
@@ -1221,12 +1280,20 @@ namespace RecordRoundTrips
                  button->SetSize(90, 26);
                  form->AddControl(button);
                  Fill(hud);
-                 Outcome outcome{List(hud), {}};
-                 Core::MemoryFile file;
+                 const Lister saved = Listed(hud);
+                 Outcome outcome;
+                 outcome.saved = saved.fields;
+                 RecordBytes file;
                  hud.Save(file);
+                 // The GUI record goes through a stream of its own
+                 // (GUI::RecordIO::Writer), which hides where each control's
+                 // record starts: only the records named by reference (each
+                 // saved alone) are accounted for.
+                 outcome.accounts = Accounts(saved, -1);
                  hud.Clear();
                  Fill(hud, 1000);  // whatever stays unread differs
-                 EXPECT_TRUE(hud.Load(file));
+                 outcome.accepted = hud.Load(file);
+                 EXPECT_TRUE(outcome.accepted || Tampering());
                  outcome.loaded = List(hud);
                  return outcome;
              }},
@@ -1242,18 +1309,25 @@ namespace RecordRoundTrips
                  setenv("ALSOFT_DRIVERS", "null", 0);  // OpenAL's silent backend: no sound device needed
                  MessageBoxCapture boxes;
                  GameTest::TestFactory factory;
+                 // Ids left by an earlier round trip in this process would
+                 // lie above the counter the fill gives.
+                 Marrowgate::GameObject::ResetIdCounter();
                  GameTest::TestGame game(&factory);
                  game.Start();
                  game.Step();
                  RecordFields::SetLevelIndices(game, 1, 2, 0);
                  Fill(game);
-                 Outcome outcome{List(game), {}};
-                 Core::MemoryFile file;
+                 const Lister saved = Listed(game);
+                 Outcome outcome;
+                 outcome.saved = saved.fields;
+                 RecordBytes file;
                  game.Save(file);
+                 outcome.accounts = Accounts(saved, file.Outside());
                  Fill(game, 1000);
                  RecordFields::SetLevelIndices(game, 0, 0, 1);
                  game.Load(file);
-                 EXPECT_FALSE(file.HasReadError());
+                 ExpectWholeRead(file);
+                 outcome.accepted = !file.HasReadError();
                  outcome.loaded = List(game);
                  return outcome;
              }},
@@ -1287,12 +1361,24 @@ namespace RecordRoundTrips
         }
     }
 
-    TEST(RecordRoundTrips, EveryFieldOfEverySavedRecordComesBackInItsOwnPlace)
+    // Every row's round trip, with a display for the kinds that make
+    // textures.
+    class RecordRoundTripsTest : public ::testing::Test
     {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(context.IsReady()) << "needs a display";
+            Engine::SetFontCache(&fonts);
+        }
+        void TearDown() override { Engine::SetFontCache(nullptr); }
+
         TestSupport::GLTestContext context;
-        ASSERT_TRUE(context.IsReady()) << "needs a display";
         Engine::FontCache fonts;
-        Engine::SetFontCache(&fonts);
+    };
+
+    TEST_F(RecordRoundTripsTest, EveryFieldOfEverySavedRecordComesBackInItsOwnPlace)
+    {
         for (const RecordKind& kind : AllKinds())
         {
             SCOPED_TRACE(kind.name);
@@ -1306,6 +1392,76 @@ namespace RecordRoundTrips
                 EXPECT_EQ(outcome.loaded[i].value, outcome.saved[i].value) << outcome.saved[i].name;
             }
         }
-        Engine::SetFontCache(nullptr);
+    }
+
+    // A value a record writes that its row's visit does not name (a field
+    // added to Save and Load alone) leaves bytes no listed field accounts for.
+    TEST_F(RecordRoundTripsTest, TheListedFieldsAccountForEveryByteEachRecordWrites)
+    {
+        for (const RecordKind& kind : AllKinds())
+        {
+            SCOPED_TRACE(kind.name);
+            const Outcome outcome = kind.roundTrip();
+            ASSERT_FALSE(outcome.accounts.empty());
+            for (const Account& account : outcome.accounts)
+            {
+                EXPECT_EQ(account.written, account.listed)
+                    << "the record " << (account.record.empty() ? "itself" : "of " + account.record) << " writes "
+                    << account.written << " bytes, its listed fields take " << account.listed
+                    << ": a field it saves is missing from its visit (or listed and not saved)";
+            }
+        }
+    }
+
+    // A copy keeps every saved field but those its visit marks NOT_COPIED.
+    TEST_F(RecordRoundTripsTest, ACopyKeepsEverySavedFieldButItsLinksIdsAndLifecycle)
+    {
+        int copying = 0;
+        for (const RecordKind& kind : AllKinds())
+        {
+            SCOPED_TRACE(kind.name);
+            const Outcome outcome = kind.roundTrip();
+            if (!outcome.copies)
+                continue;
+            ++copying;
+            ASSERT_EQ(outcome.copied.size(), outcome.saved.size());
+            for (std::size_t i = 0; i < outcome.saved.size(); ++i)
+            {
+                const Field& field = outcome.saved[i];
+                EXPECT_EQ(outcome.copied[i].name, field.name);
+                if (field.copied)
+                {
+                    EXPECT_EQ(outcome.copied[i].value, field.value) << field.name << " is not copied";
+                }
+            }
+        }
+        EXPECT_GT(copying, 0);
+    }
+
+    // A field kept in a range by its setter (Ranged in its visit), written
+    // beyond either end or as not-a-number, is refused by the load.
+    TEST_F(RecordRoundTripsTest, AValueBeyondTheRangeItsSetterKeepsFailsTheLoad)
+    {
+        int tampered = 0;
+        for (const RecordKind& kind : AllKinds())
+        {
+            SCOPED_TRACE(kind.name);
+            int ranged = 0;
+            for (const Field& field : kind.roundTrip().saved)
+            {
+                if (!field.ranged)
+                    continue;
+                for (double value : BeyondRange(field.range))
+                {
+                    ActiveTamper() = {ranged, value};
+                    const Outcome outcome = kind.roundTrip();
+                    ActiveTamper() = {};
+                    EXPECT_FALSE(outcome.accepted) << field.name << " = " << value << " was taken";
+                    ++tampered;
+                }
+                ++ranged;
+            }
+        }
+        EXPECT_GT(tampered, 0);
     }
 }

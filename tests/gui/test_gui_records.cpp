@@ -4,7 +4,9 @@
 #include "Core_File.h"
 #include "Gui_Folders.h"
 #include "Gui_GuiImage.h"
+#include "ObjectRecordBytes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -161,6 +163,65 @@ namespace
         // The registry's cursor has no image until its record is loaded.
         Core::SmartPtr<Core::Object> made(Core::ClassRegistrar::CreateObject("GUI::Cursor"));
         EXPECT_TRUE(static_cast<GUI::Cursor*>(made.Get())->GetImagePath().empty());
+    }
+
+    bool HoldsText(const std::vector<uint8_t>& bytes, const Core::String& text)
+    {
+        return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+    }
+
+    // A record does not depend on where the program lies: the pictures,
+    // skins and cursors below its resources folder are kept relative to
+    // it, and come back as the same files.
+    TEST_F(GuiRecordTest, PathsBelowTheResourcesFolderAreRecordedRelativeToIt)
+    {
+        BuildScene();
+        const std::vector<uint8_t> bytes = SaveRecord();
+        EXPECT_FALSE(HoldsText(bytes, GUI::GetSkinsFolder()));
+        EXPECT_FALSE(HoldsText(bytes, GUI::GetCursorsFolder()));
+        EXPECT_TRUE(HoldsText(bytes, "Skins\\White.png"));
+        EXPECT_TRUE(HoldsText(bytes, "Cursors\\" + Core::String(GUI::HUD::DefaultCursorImage)));
+
+        ASSERT_TRUE(LoadRecord(bytes));
+        auto* main = dynamic_cast<GUI::Form*>(hud->FindForm("main"));
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->GetPicture(), GUI::GetSkinFilePath("White.png"));
+        EXPECT_EQ(hud->GetDefaultCursor()->GetImagePath(), GUI::GetCursorPath(GUI::HUD::DefaultCursorImage));
+    }
+
+    // Records written before (and paths outside the resources folder) hold
+    // absolute paths: they load as they stand.
+    TEST_F(GuiRecordTest, AnAbsolutePathInARecordStillLoads)
+    {
+        const Core::String arrow = GUI::GetCursorPath("Arrow.png");
+        const Core::String elsewhere = "\\no\\such\\folder\\Arrow.png";
+        EXPECT_EQ(GUI::ToRecordedPath(elsewhere), elsewhere);
+        for (const Core::String& path : {arrow, elsewhere})
+        {
+            SCOPED_TRACE(path.c_str());
+            TestRecords::Bytes record;
+            record.U8(1).Str("GUI::Cursor").U32(1).Point(3, 4).Str(path.c_str());
+            Core::MemoryFile file(record.data.data(), record.data.size());
+            Core::SmartPtr<GUI::Cursor> cursor;
+            Core::ReadSmartPointer(file, cursor);
+            ASSERT_FALSE(file.HasReadError());
+            ASSERT_TRUE(cursor);
+            EXPECT_EQ(cursor->GetImagePath(), path);
+            EXPECT_EQ(cursor->GetTexture()->GetFileName(), path);
+        }
+
+        BuildScene();
+        const std::vector<uint8_t> relative = SaveRecord();
+        const std::vector<uint8_t> absolute =
+            TestRecords::ReplaceString(relative.data(), relative.size(), "Skins\\White.png",
+                                       GUI::GetSkinFilePath("White.png").c_str());
+        ASSERT_FALSE(absolute.empty());
+        ASSERT_TRUE(LoadRecord(absolute));
+        auto* main = dynamic_cast<GUI::Form*>(hud->FindForm("main"));
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->GetPicture(), GUI::GetSkinFilePath("White.png"));
+        // Saved again, it is relative like any other.
+        EXPECT_FALSE(HoldsText(SaveRecord(), GUI::GetSkinsFolder()));
     }
 
     TEST_F(GuiRecordTest, EveryShortenedRecordFailsAndLeavesTheRootEmpty)
