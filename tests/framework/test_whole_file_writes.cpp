@@ -9,6 +9,7 @@
 #include "game_test_fixture.h"
 
 #include "ChildProcess.h"
+#include "PrivateDisplay.h"
 #include "Core_File.h"
 #include "PAL_FileReplacement.h"
 #include "Renderer_LevelsFile.h"
@@ -380,6 +381,22 @@ namespace
     class WholeFileWriteTest : public GameFixture
     {
     protected:
+        // The children's games read the real pointer, and a replay records
+        // each of its moves: a move made by a test beside this one would
+        // change the size of a recording, and a limit set at the last byte
+        // of one recording would then miss the next. A playback's load puts
+        // the pointer back where it was saved, which would move it for the
+        // others in turn. The children, which inherit this process's
+        // display, work on one of the test's own.
+        void SetUp() override
+        {
+            GameFixture::SetUp();
+            if (IsSkipped() || TestSupport::ChildRole() != nullptr)
+                return;
+            display = std::make_unique<TestSupport::PrivateDisplay>();
+            ASSERT_TRUE(display->IsRunning()) << display->Failure();
+        }
+
         // Every writer against each fault; false when every case was skipped.
         bool CheckEveryWriter(std::initializer_list<Fault> faults)
         {
@@ -413,6 +430,8 @@ namespace
             }
             return ran;
         }
+
+        std::unique_ptr<TestSupport::PrivateDisplay> display;
     };
 
     TEST_F(WholeFileWriteTest, AFileSizeLimitLeavesEveryOldFileAsItWas)
