@@ -7,6 +7,7 @@
 // layer's depth. It takes a source from the sound engine on its first play
 // and gives it back once the source has stopped.
 
+#include "Core_RecordFields.h"
 #include "Marrowgate_GameObject.h"
 
 namespace Audio
@@ -20,6 +21,8 @@ namespace Marrowgate
 {
     class Sound : public GameObject
     {
+        friend struct Core::RecordFields;
+
     public:
         static constexpr int32_t RelativeToListener = 0;
         static constexpr int32_t InListenerPlane = 1;

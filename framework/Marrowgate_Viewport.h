@@ -6,6 +6,7 @@
 // the camera.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 #include "Engine_Viewport.h"
@@ -20,6 +21,8 @@ namespace Marrowgate
 
     class Viewport : public Core::Object
     {
+        friend struct Core::RecordFields;
+
     public:
         // A negative width or height is taken as 0.
         Viewport(int32_t x, int32_t y, int32_t width, int32_t height);

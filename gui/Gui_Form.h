@@ -7,6 +7,7 @@
 // is waiting. Forms are the GUI root's top-level controls; other controls
 // lie in a form's client area, inside the borders.
 
+#include "Core_RecordFields.h"
 #include "Engine_TextRenderContext.h"
 #include "Gui_Button.h"
 #include "Gui_Control.h"
@@ -16,6 +17,8 @@ namespace GUI
 {
     class Form : public Control
     {
+        friend struct Core::RecordFields;
+
     public:
         // 256 by 256 at (0, 0), caption 32, borders 8, the skin
         // "DefaultFormSkin", the picture "Gray.png", the font "DefaultFont".

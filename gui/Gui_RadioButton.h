@@ -5,12 +5,15 @@
 // ten states: focused, normal, disabled, hover and pressed, each unchecked
 // (0 .. 4) and checked (5 .. 9).
 
+#include "Core_RecordFields.h"
 #include "Gui_SkinnedControl.h"
 
 namespace GUI
 {
     class RadioButton : public SkinnedControl
     {
+        friend struct Core::RecordFields;
+
     public:
         enum SkinState : uint32_t
         {

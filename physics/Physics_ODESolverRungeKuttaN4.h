@@ -2,6 +2,7 @@
 
 // Classical fourth-order Runge-Kutta.
 
+#include "Core_RecordFields.h"
 #include "Physics_ODESolver.h"
 
 namespace Physics2D
@@ -9,6 +10,8 @@ namespace Physics2D
 
 class ODESolverRungeKuttaN4 : public ODESolver
 {
+    friend struct Core::RecordFields;
+
 public:
     ODESolverRungeKuttaN4() = default;
     ODESolverRungeKuttaN4(Derivative derivative, std::span<const float> initialState, RigidBody* body);

@@ -8,6 +8,7 @@
 // two callbacks that move the owner whenever the matrices are rebuilt.
 
 #include "Core_Object.h"
+#include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Math_Matrix3x3.h"
 #include "Math_Vector2D.h"
@@ -27,6 +28,8 @@ using BodyCallback = int32_t (*)(RigidBody* body, void* userData);
 
 class RigidBody : public Core::Object
 {
+    friend struct Core::RecordFields;
+
 public:
     // Integrator kinds; any value other than these three means Euler.
     static constexpr uint32_t EulerKind = 0;

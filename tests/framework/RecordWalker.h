@@ -13,6 +13,7 @@
 #include "Gui_Folders.h"
 #include "Gui_Rectangle.h"
 #include "Math_Color.h"
+#include "Math_Matrix3x3.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Vector2D.h"
 #include "Math_Vector3D.h"
@@ -87,6 +88,15 @@ namespace RecordRoundTrips
 
     inline bool Tampering() { return ActiveTamper().field >= 0; }
 
+    // Whether the Filler's first flag is set (0) or clear (1). A flag filled
+    // with the value a fresh object already has would come back the same
+    // even from a load that skips it: the round trip runs with each start.
+    inline int& FirstFlagParity()
+    {
+        static int parity = 0;
+        return parity;
+    }
+
     // Walks a record's fields; Fill and List are its uses. A field reached
     // through a getter and a setter is read, visited and set back.
     //
@@ -128,6 +138,12 @@ namespace RecordRoundTrips
             Self()(name + ".g", c.g);
             Self()(name + ".b", c.b);
             Self()(name + ".a", c.a);
+        }
+        void operator()(const std::string& name, Math::Matrix3x3& m)
+        {
+            float* elements[9] = {&m.m00, &m.m01, &m.m02, &m.m10, &m.m11, &m.m12, &m.m20, &m.m21, &m.m22};
+            for (std::size_t i = 0; i < 9; ++i)
+                Self()(Index(name, i), *elements[i]);
         }
         void operator()(const std::string& name, Math::Matrix4x4& m)
         {
@@ -215,12 +231,13 @@ namespace RecordRoundTrips
     };
 
     // Gives each number a value no other field of the record has (counting
-    // from start) and each flag the opposite of the flag before.
+    // from start) and each flag the opposite of the flag before, the first
+    // as FirstFlagParity says.
     class Filler : public Walker<Filler>
     {
     public:
         using Walker<Filler>::operator();
-        explicit Filler(int start = 1) : next(start) {}
+        explicit Filler(int start = 1) : next(start), flags(FirstFlagParity()) {}
 
         void operator()(const std::string&, float& x) { x = static_cast<float>(next++) + 0.25f; }
         void operator()(const std::string&, double& x) { x = next++ + 0.25; }
@@ -251,7 +268,7 @@ namespace RecordRoundTrips
 
     private:
         int next;
-        int flags = 0;
+        int flags;
         int ranged = 0;
     };
 
@@ -326,7 +343,7 @@ namespace RecordRoundTrips
         {
             const void* outer = record;
             record = object;
-            nested.push_back({name, object, OwnRecordBytes(*object)});
+            nested.push_back({name, object->GetClassName(), object, OwnRecordBytes(*object)});
             visit();
             record = outer;
         }
@@ -334,6 +351,7 @@ namespace RecordRoundTrips
         struct NestedRecord
         {
             std::string name;
+            std::string className;
             const void* object = nullptr;
             int64_t written = 0;
         };

@@ -11,7 +11,9 @@
 // the fields a visit names account for every byte its record writes, so a
 // value added to Save and Load alone shows; a copy (Clone) keeps every field
 // but those its visit marks NOT_COPIED; and a field its setter keeps in a
-// range (Ranged) written beyond the range fails the load.
+// range (Ranged) written beyond the range fails the load. Every registered
+// class that writes a record has a row (or is a record a row names by
+// reference), so a class cannot be left out of the table.
 
 #include "Collision_CollisionActor.h"
 #include "Collision_CollisionEngine.h"
@@ -22,6 +24,7 @@
 #include "Collision_MarrowRect.h"
 #include "Collision_StaticShapes.h"
 #include "Collision_TileMap.h"
+#include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Core_RecordFields.h"
 #include "Engine_BitmapFont.h"
@@ -29,6 +32,8 @@
 #include "Engine_Sprite.h"
 #include "Engine_SpriteAnimation.h"
 #include "Engine_Text.h"
+#include "Engine_TransformationGroup.h"
+#include "Engine_Viewport.h"
 #include "GLTestContext.h"
 #include "Gui_Button.h"
 #include "Gui_Cursor.h"
@@ -36,16 +41,24 @@
 #include "Gui_Folders.h"
 #include "Gui_GuiImage.h"
 #include "Gui_HUD.h"
+#include "Gui_RadioButton.h"
 #include "Marrowgate_Camera.h"
+#include "Marrowgate_Circle.h"
+#include "Marrowgate_Game.h"
 #include "Marrowgate_Jukebox.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_Line.h"
+#include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_ParticleEmitterShapes.h"
 #include "Marrowgate_ParticleSystem.h"
+#include "Marrowgate_ParticleSystemBase.h"
+#include "Marrowgate_Sound.h"
 #include "Marrowgate_Sprite.h"
 #include "Marrowgate_SpriteAnimation.h"
 #include "Marrowgate_Text.h"
 #include "Marrowgate_Viewport.h"
+#include "Physics_ConstantForce.h"
 #include "Physics_ConstraintSolver.h"
 #include "Physics_Contact.h"
 #include "Physics_DragForce.h"
@@ -56,17 +69,23 @@
 #include "Physics_JointNail.h"
 #include "Physics_JointSlider.h"
 #include "Physics_MassProperties.h"
+#include "Physics_ODESolverEuler.h"
 #include "Physics_ODESolverHeun.h"
+#include "Physics_ODESolverRungeKuttaN4.h"
 #include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
 #include "RecordWalker.h"
+#include "Sound_Data.h"
 #include "TestImageFiles.h"
 #include "game_test_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <concepts>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -218,13 +237,58 @@ namespace Core
         template <class V>
         static void Visit(V& v, Physics2D::MassProperties& m)
         {
-            RECORD_FIELDS(v, m.mass, m.inverseMass, m.inertia, m.inverseInertia, m.centerOfMass);
+            RECORD_FIELDS(v, m.mass, m.inertia, m.centerOfMass);
+            NOT_COPIED(v, m.inverseMass, m.inverseInertia);  // a copy works them out from the mass and the inertia
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::ODESolver& s)
+        {
+            RECORD_FIELDS(v, s.state, s.work, s.time);
         }
 
         template <class V>
         static void Visit(V& v, Physics2D::ODESolverHeun& s)
         {
-            RECORD_FIELDS(v, s.state, s.work, s.time, s.predictor);
+            Visit(v, static_cast<Physics2D::ODESolver&>(s));
+            RECORD_FIELDS(v, s.predictor);
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::ODESolverRungeKuttaN4& s)
+        {
+            Visit(v, static_cast<Physics2D::ODESolver&>(s));
+            RECORD_FIELDS(v, s.k1, s.k2, s.k3, s.k4);
+        }
+
+        // An integrator by its own class's visit.
+        template <class V>
+        static void VisitIntegrator(V& v, const std::string& name, Physics2D::ODESolver& s)
+        {
+            if (auto* heun = dynamic_cast<Physics2D::ODESolverHeun*>(&s))
+                v.Nested(name, heun, [&] { Visit(v, *heun); });
+            else if (auto* rungeKutta = dynamic_cast<Physics2D::ODESolverRungeKuttaN4*>(&s))
+                v.Nested(name, rungeKutta, [&] { Visit(v, *rungeKutta); });
+            else
+                v.Nested(name, &s, [&] { Visit(v, s); });
+        }
+
+        template <class V>
+        static void Visit(V& v, Physics2D::RigidBody& b)
+        {
+            Visit(v, b.massProperties);
+            Visit(v, b.forces);
+            RECORD_FIELDS(v, b.velocity, b.angularVelocity, b.position, b.orientation);
+            // Shared by every body: saved from and loaded into the same place.
+            v.Fixed("maximumAngularSpeed", Physics2D::RigidBody::GetMaximumAngularSpeed());
+            v.Fixed("integratorKind", b.integratorKind);  // the load checks the integrators against it
+            // Worked out anew when a copy is added to an engine and steps.
+            NOT_COPIED(v, b.forceSum, b.torqueSum, b.rotationMatrix, b.matrix, b.inverseMatrix, b.worldCenterOfMass);
+            // A copy's integrators start from its pose and velocities.
+            v.NotCopied([&] {
+                VisitIntegrator(v, "velocitySolver", *b.velocitySolver);
+                VisitIntegrator(v, "positionSolver", *b.positionSolver);
+            });
         }
 
         template <class V>
@@ -350,14 +414,81 @@ namespace Core
                 RECORD_FIELDS(v, *h->hotSpotNoFlip, *h->hotSpotHVFlip, *h->hotSpotHFlip, *h->hotSpotVFlip);
         }
 
+        // A kind of hit, saved as its buffer's size, its count and its records.
+        template <class V, class T>
+        static void VisitHits(V& v, Core::PooledVector<T>& hits, int32_t size, int32_t count)
+        {
+            v.Fixed("size", size);
+            v.Fixed("count", count);
+            for (int32_t i = 0; i < count; ++i)
+                Visit(v, hits[static_cast<std::size_t>(i)]);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::CollisionResults& r)
+        {
+            VisitHits(v, r.boundingRectangles, r.buffer_BoundingRectangles, r.currentBoundingRectanglesNumber);
+            VisitHits(v, r.dynamicGeometries, r.buffer_DynamicGeometries, r.currentDynamicGeometriesNumber);
+            VisitHits(v, r.circles, r.buffer_Circles, r.currentCirclesNumber);
+            VisitHits(v, r.lineSegments, r.buffer_LineSegments, r.currentLineSegmentsNumber);
+            VisitHits(v, r.tileMaps, r.buffer_TileMaps, r.currentTileMapsNumber);
+            v.Fixed("deltaBuffer", r.deltaBuffer);  // the load checks it
+            RECORD_FIELDS(v, r.secondDeltaBuffer);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::DynamicObject& d)
+        {
+            v.Fixed("type", d.type);  // its kind, which a layer checks on load
+            // Shared by every object (its range has a test of its own).
+            v.Fixed("maximumInterpolationValue", Collision2D::DynamicObject::GetMaximumInterpolationValue());
+            RECORD_FIELDS(v, d.animationIndex, d.frameIndex, d.z, d.oldPosition, d.position, d.subStepPosition,
+                          d.oldOrientation, d.orientation, d.sparePoint, d.spareAngle, d.velocity, d.angularDelta,
+                          d.subStepDisplacement, d.subStepRotation, d.updateOnIdle, d.horizontalFlip, d.verticalFlip,
+                          d.moving, d.subStepCount, d.firstColumn, d.lastColumn, d.firstRow, d.lastRow,
+                          d.collisionType, d.collisionThickness, d.boundingRectangleCheckingTileMap);
+            // The frame's shapes, counted: the load keeps places for them.
+            for (std::size_t count : {d.localLineSegments.size(), d.localCircles.size(), d.localHotSpots.size()})
+                v.Fixed("shapes", static_cast<int32_t>(count));
+            // The collision levels, flags (each level's but the last).
+            for (std::size_t level = 0; level < 255; ++level)
+                v.Via(RecordRoundTrips::Index("canCollid", level), [&] { return d.canCollid[level] != 0; },
+                      [&](bool on) { d.canCollid[level] = on ? 1 : 0; });
+            v.Fixed("candidateCapacity", d.candidateCapacity);  // the load checks the count against it
+            v.Fixed("candidateCount", d.candidateCount);
+            for (int32_t i = 0; i < d.candidateCount; ++i)
+                RECORD_FIELDS(v, d.candidates[static_cast<std::size_t>(i)]);
+            // A copy has a place of its own in its layer, the bounding
+            // rectangle of its actor's frame and no hits yet.
+            NOT_COPIED(v, d.index, d.boundingRectangle);
+            v.NotCopied([&] { Visit(v, d.results); });
+        }
+
+        // What each static shape's record ends with: its class's id counter
+        // (a copy takes an id of its own), its id, its user id, its level
+        // and its tested flag.
+        template <class V>
+        static void VisitStaticTail(V& v, Collision2D::StaticCollisionShape& s, int32_t idCounter)
+        {
+            v.NotCopied([&] { v.Fixed("idCounter", idCounter); });
+            RECORD_FIELDS(v, s.userId, s.z, s.tested);
+            NOT_COPIED(v, s.id);
+        }
+
+        template <class V>
+        static void Visit(V& v, Collision2D::StaticCollisionCircle& s)
+        {
+            v.Fixed("type", s.type);  // its kind, which a layer checks on load
+            RECORD_FIELDS(v, s.circle->center, s.circle->radius);
+            VisitStaticTail(v, s, Collision2D::StaticCollisionCircle::GetIdCounter());
+        }
+
         template <class V>
         static void Visit(V& v, Collision2D::StaticCollisionLineSegment& s)
         {
-            // A copy takes an id of its own.
-            v.NotCopied([&] { v.Fixed("idCounter", Collision2D::StaticCollisionLineSegment::GetIdCounter()); });
             v.Fixed("type", s.type);  // its kind, which a layer checks on load
-            RECORD_FIELDS(v, s.lineSegment->pointA, s.lineSegment->pointB, s.userId, s.z, s.tested);
-            NOT_COPIED(v, s.id);
+            RECORD_FIELDS(v, s.lineSegment->pointA, s.lineSegment->pointB);
+            VisitStaticTail(v, s, Collision2D::StaticCollisionLineSegment::GetIdCounter());
         }
 
         template <class V>
@@ -476,6 +607,14 @@ namespace Core
         }
 
         template <class V>
+        static void Visit(V& v, Engine::TransformationGroup& g)
+        {
+            Visit(v, static_cast<Engine::Group&>(g));
+            RECORD_FIELDS(v, g.transformation);
+            NOT_COPIED(v, g.spareMatrixA, g.spareMatrixB);  // a copy starts them as identities
+        }
+
+        template <class V>
         static void Visit(V& v, Engine::SpriteAnimation& a)
         {
             v.Fixed("frames", static_cast<uint32_t>(a.frames.size()));
@@ -560,10 +699,58 @@ namespace Core
         }
 
         template <class V>
+        static void Visit(V& v, Marrowgate::Text& t)
+        {
+            Visit(v, static_cast<Marrowgate::GameObject&>(t));
+            Engine::Text& node = *t.GetTextNode();
+            v.Via("text", [&] { return node.GetText(); }, [&](const Core::String& text) { node.SetText(text); });
+            v.Via("hud", [&] { return node.IsHudObject(); }, [&](bool on) { node.SetHudObject(on); });
+            // The font by its file name alone.
+            const Core::String font = node.GetFont() ? Core::GetFileName(node.GetFont()->GetName()) : Core::String();
+            v.Written("font", 4 + static_cast<int64_t>(font.size()));
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Line& l)
+        {
+            Visit(v, static_cast<Marrowgate::GameObject&>(l));
+            v.Via("pointA", [&] { return l.GetPointA(); }, [&](const Math::Point2D& p) { l.SetPointA(p); });
+            v.Via("pointB", [&] { return l.GetPointB(); }, [&](const Math::Point2D& p) { l.SetPointB(p); });
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Circle& c)
+        {
+            Visit(v, static_cast<Marrowgate::GameObject&>(c));
+            v.Via("radius", [&] { return c.GetRadius(); }, [&](float radius) { c.SetRadius(radius); });
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Viewport& viewport)
+        {
+            Engine::Viewport& area = *viewport.engineViewport;
+            RECORD_FIELDS(v, viewport.name, area.x, area.y, area.width, area.height);
+            v.Via("clearColor", [&] { return area.GetClearColor(); },
+                  [&](const Math::Color& colour) { area.SetClearColor(colour); });
+            // The running level's name and the background's file name, which
+            // the load looks up anew (the camera is a reference).
+            const Marrowgate::Game* game = Marrowgate::Game::GetInstance();
+            const Marrowgate::Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
+            v.Written("level", 4 + static_cast<int64_t>(level != nullptr ? level->GetName().size() : 0));
+            v.Written("background", 4 + static_cast<int64_t>(Core::GetFileName(viewport.backgroundName).size()));
+        }
+
+        template <class V>
         static void Visit(V& v, Marrowgate::Camera& c)
         {
             Visit(v, static_cast<Marrowgate::GameObject&>(c));
             RECORD_FIELDS(v, c.cameraReleased, c.fieldOfView);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::ParticleEmitter& e)
+        {
+            VisitScript(v, e);
         }
 
         template <class V>
@@ -580,29 +767,27 @@ namespace Core
             RECORD_FIELDS(v, e.pointA, e.pointB);
         }
 
-        template <class V>
-        static void Visit(V& v, Marrowgate::CircleEmitter& e)
+        // A circle's emitter and a disk's save the same fields.
+        template <class V, class E>
+            requires std::same_as<E, Marrowgate::CircleEmitter> || std::same_as<E, Marrowgate::DiskEmitter>
+        static void Visit(V& v, E& e)
         {
             VisitScript(v, e);
             RECORD_FIELDS(v, e.center, e.radius);
         }
 
-        template <class V>
-        static void Visit(V& v, Marrowgate::RectangleEmitter& e)
+        // So do a rectangle's outline and a filled rectangle.
+        template <class V, class E>
+            requires std::same_as<E, Marrowgate::RectangleEmitter> ||
+                     std::same_as<E, Marrowgate::FilledRectangleEmitter>
+        static void Visit(V& v, E& e)
         {
             VisitScript(v, e);
             RECORD_FIELDS(v, e.corners[0], e.corners[1], e.corners[2], e.corners[3]);
         }
 
         template <class V>
-        static void Visit(V& v, Marrowgate::FilledRectangleEmitter& e)
-        {
-            VisitScript(v, e);
-            RECORD_FIELDS(v, e.corners[0], e.corners[1], e.corners[2], e.corners[3]);
-        }
-
-        template <class V>
-        static void Visit(V& v, Marrowgate::ParticleSystem& s)
+        static void Visit(V& v, Marrowgate::ParticleSystemBase& s)
         {
             Visit(v, static_cast<Marrowgate::GameObject&>(s));
             Core::SmartPtr<Renderer::ITexture> texture = s.engineSystem->GetTexture();
@@ -619,6 +804,12 @@ namespace Core
             v.Fixed("destinationBlend", engine.destinationBlend);
             v.Via("hud", [&] { return engine.IsHudObject(); }, [&](bool on) { engine.SetHudObject(on); });
             RECORD_FIELDS(v, s.boundingSize, s.useLocalCoordinates);
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::ParticleSystem& s)
+        {
+            Visit(v, static_cast<Marrowgate::ParticleSystemBase&>(s));
             v.Fixed("particles", static_cast<uint32_t>(s.particles.size()));
             for (Marrowgate::ParticleState& p : s.particles)
                 RECORD_FIELDS(v, p.startingColor, p.endingColor, p.position, p.origin, p.velocity, p.startingScale,
@@ -717,23 +908,54 @@ namespace Core
         // ------------------------------------------------------------ audio
 
         template <class V>
+        static void Visit(V& v, Marrowgate::Playlist& playlist)
+        {
+            RECORD_FIELDS(v, playlist.name);
+            v.Fixed("tracks", static_cast<uint32_t>(playlist.tracks.size()));
+            for (Marrowgate::Playlist::Track& track : playlist.tracks)
+                RECORD_FIELDS(v, track.name, track.repeatCount);
+        }
+
+        template <class V>
         static void Visit(V& v, Marrowgate::JukeBox& box)
         {
+            // The tracks' files by their paths below the game's folder, which the load looks up.
+            v.Fixed("tracks", static_cast<uint32_t>(box.soundData.size()));
+            for (Audio::SoundData* data : box.soundData)
+            {
+                const Core::String path = Marrowgate::GetResourceRelativePath(data->GetFileName());
+                v.Written("track", 4 + static_cast<int64_t>(path.size()));
+            }
+            v.Fixed("playlists", static_cast<uint32_t>(box.playlists.size()));
             for (const Core::SmartPtr<Marrowgate::Playlist>& playlist : box.playlists)
             {
                 v.Same("current", playlist.Get() == box.currentPlaylist);
-                RECORD_FIELDS(v, playlist->name);
+                v.Nested("playlist", playlist.Get(), [&] { Visit(v, *playlist); });
             }
             RECORD_FIELDS(v, box.currentTrack, box.repeatCounter, box.playing, box.repeat, box.shuffle, box.volume,
                           box.fadeTime, box.volumeRamp, box.fadeRate, box.elapsed);
+            v.Fixed("sounding", uint8_t{box.IsPlaying()});  // no sound plays in the row
+        }
+
+        template <class V>
+        static void Visit(V& v, Marrowgate::Sound& s)
+        {
+            // A copy takes the name and the position alone of the object's fields.
+            v.NotCopied([&] { Visit(v, static_cast<Marrowgate::GameObject&>(s)); });
+            v.Same("copiedName", std::string(s.GetName().data(), s.GetName().size()));
+            v.Same("copiedPosition.x", s.GetPosition().x);
+            v.Same("copiedPosition.y", s.GetPosition().y);
+            // The file by its name alone, which the load looks up in the sounds folder.
+            v.Written("fileName", 4 + static_cast<int64_t>(Core::GetFileName(s.fileName).size()));
+            RECORD_FIELDS(v, s.spatialMode, s.loopPoint, s.preload, s.volume, s.pitch, s.intensity, s.looping);
+            v.Fixed("playing", uint8_t{s.IsPlaying()});  // no sound plays in the row
         }
 
         // -------------------------------------------------------------- GUI
 
         template <class V>
-        static void Visit(V& v, GUI::Button& b)
+        static void Visit(V& v, GUI::Control& c)
         {
-            GUI::Control& c = b;
             // The lists of controls by reference: children, pending removals, tab stops.
             for (std::size_t count : {c.children.size(), c.pendingRemovals.size(), c.tabStops.size()})
                 v.Fixed("controls", static_cast<uint32_t>(count));
@@ -743,21 +965,53 @@ namespace Core
                           c.currentTabStop, c.previousTabStop, c.width, c.height, c.previousMousePosition, c.entered,
                           c.pressed, c.focusThroughParent, c.clickPending, c.doubleClickMinTime,
                           c.doubleClickMaxTime, c.doubleClickTimer, c.enterClicks, c.mouseOver, c.mousePosition);
+        }
+
+        template <class V>
+        static void Visit(V& v, GUI::Button& b)
+        {
+            Visit(v, static_cast<GUI::Control&>(b));
             RECORD_FIELDS(v, b.normalState, b.pressedState, b.hoverState, b.disabledState, b.focusedState, b.look);
+        }
+
+        template <class V>
+        static void Visit(V& v, GUI::RadioButton& b)
+        {
+            Visit(v, static_cast<GUI::Control&>(b));
+            RECORD_FIELDS(v, b.checked);
+        }
+
+        template <class V>
+        static void Visit(V& v, GUI::Form& f)
+        {
+            Visit(v, static_cast<GUI::Control&>(f));
+            v.ResourcePath("picture", f.picture);
+            RECORD_FIELDS(v, f.closeButtonVisible, f.showOnlyControls, f.flashing, f.flashShowsInactive, f.modal,
+                          f.flashPhaseTimer, f.flashTimer, f.captionHeight, f.bottomBorderHeight, f.leftBorderWidth,
+                          f.rightBorderWidth, f.inactiveModulationColor, f.dragging, f.dragOffset);
+        }
+
+        // A control of the GUI tree by its own class's visit, then its children.
+        template <class V>
+        static void VisitTree(V& v, GUI::Control& c)
+        {
+            if (auto* form = dynamic_cast<GUI::Form*>(&c))
+                v.Nested("form", form, [&] { Visit(v, *form); });
+            else if (auto* button = dynamic_cast<GUI::Button*>(&c))
+                v.Nested("button", button, [&] { Visit(v, *button); });
+            else if (auto* radio = dynamic_cast<GUI::RadioButton*>(&c))
+                v.Nested("radio button", radio, [&] { Visit(v, *radio); });
+            else
+                v.Nested("control", &c, [&] { Visit(v, c); });
+            for (const Core::SmartPtr<GUI::Control>& child : c.children)
+                VisitTree(v, *child);
         }
 
         template <class V>
         static void Visit(V& v, GUI::HUD& hud)
         {
             for (const Core::SmartPtr<GUI::Control>& form : hud.controls)
-            {
-                v.Fixed("children", static_cast<uint32_t>(form->children.size()));
-                for (const Core::SmartPtr<GUI::Control>& child : form->children)
-                {
-                    if (auto* button = dynamic_cast<GUI::Button*>(child.Get()))
-                        v.Nested("button", button, [&] { Visit(v, *button); });
-                }
-            }
+                VisitTree(v, *form);
             v.Via("zOrderCounter", [] { return GUI::zOrderCounter; }, [](float value) { GUI::zOrderCounter = value; });
             RECORD_FIELDS(v, hud.showCursor, hud.systemCursorShown);
         }
@@ -827,20 +1081,33 @@ namespace RecordRoundTrips
     struct Account
     {
         std::string record;
+        std::string className;  // the class whose record it is (none for a record that is no object's)
         int64_t listed = 0;
         int64_t written = 0;
     };
 
     // The root record's account (from what it wrote itself) and that of
     // each record its visit names by reference.
-    std::vector<Account> Accounts(const Lister& lister, int64_t rootWritten)
+    std::vector<Account> Accounts(const Lister& lister, int64_t rootWritten, const std::string& rootClass = "")
     {
         std::vector<Account> accounts;
         if (rootWritten >= 0)
-            accounts.push_back({"", ListedBytes(lister.fields, nullptr), rootWritten});
+            accounts.push_back({"", rootClass, ListedBytes(lister.fields, nullptr), rootWritten});
         for (const Lister::NestedRecord& nested : lister.nested)
-            accounts.push_back({nested.name, ListedBytes(lister.fields, nested.object), nested.written});
+        {
+            accounts.push_back(
+                {nested.name, nested.className, ListedBytes(lister.fields, nested.object), nested.written});
+        }
         return accounts;
+    }
+
+    template <class T>
+    std::string ClassOf(const T& record)
+    {
+        if constexpr (std::is_base_of_v<Core::Object, T>)
+            return record.GetClassName();
+        else
+            return "";
     }
 
     struct Outcome
@@ -902,7 +1169,7 @@ namespace RecordRoundTrips
         outcome.saved = saved.fields;
         Core::MemoryFile file;
         file.WriteObject(source.Get());
-        outcome.accounts = Accounts(saved, OwnRecordBytes(*source));
+        outcome.accounts = Accounts(saved, OwnRecordBytes(*source), source->GetClassName());
         Core::SmartPtr<T> loaded;
         Core::ReadSmartPointer(file, loaded);
         file.FinishRead();
@@ -925,7 +1192,7 @@ namespace RecordRoundTrips
         outcome.saved = saved.fields;
         RecordBytes file;
         source.Save(file);
-        outcome.accounts = Accounts(saved, file.Outside());
+        outcome.accounts = Accounts(saved, file.Outside(), ClassOf(source));
         bool loaded = true;
         if constexpr (std::is_same_v<decltype(target.Load(file)), bool>)
             loaded = target.Load(file);
@@ -995,6 +1262,14 @@ namespace RecordRoundTrips
         return joint;
     }
 
+    // An integrator of three values, with no derivative or body.
+    template <class T>
+    Outcome IntegratorThroughTheStream()
+    {
+        const float state[3] = {1.0f, 2.0f, 3.0f};
+        return FreshThroughTheStream<T>(nullptr, std::span<const float>(state), nullptr);
+    }
+
     std::vector<RecordKind> PhysicsKinds()
     {
         return {
@@ -1003,6 +1278,10 @@ namespace RecordRoundTrips
             {"fixed joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointFixed(0.5f), 3)); }},
             {"slider joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointSlider(), 2)); }},
             {"angular motor", [] { return ThroughTheStream(WithRows(new Physics2D::JointAngularMotor(), 1)); }},
+            {"hinge joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointHinge(), 2)); }},
+            {"spring joint", [] { return ThroughTheStream(WithRows(new Physics2D::JointSpring(), 2)); }},
+            {"constant force",
+             [] { return FreshThroughTheStream<Physics2D::ConstantForce>(Math::Vector2D(1.0f, 2.0f), 3.0f); }},
             {"drag force", FreshThroughTheStream<Physics2D::DragForce>},
             {"gravity force", [] { return FreshThroughTheStream<Physics2D::GravityForce>(Math::Vector2D(0, -1), 9.8f); }},
             {"force list",
@@ -1018,10 +1297,21 @@ namespace RecordRoundTrips
                  return InPlace(forces);
              }},
             {"mass properties", FreshInPlace<Physics2D::MassProperties>},
-            {"Heun solver",
+            {"Heun solver", IntegratorThroughTheStream<Physics2D::ODESolverHeun>},
+            {"Euler solver", IntegratorThroughTheStream<Physics2D::ODESolverEuler>},
+            {"rigid body",  // its Runge-Kutta integrators named by reference
              [] {
-                 const float state[3] = {1.0f, 2.0f, 3.0f};
-                 return FreshThroughTheStream<Physics2D::ODESolverHeun>(nullptr, std::span<const float>(state), nullptr);
+                 Core::SmartPtr<Physics2D::RigidBody> body(
+                     new Physics2D::RigidBody(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()),
+                                              Physics2D::RigidBody::RungeKuttaKind, nullptr, nullptr, nullptr));
+                 body->AddForce(new Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f));
+                 body->AddForce(new Physics2D::DragForce(0.5f, 0.25f));
+                 Outcome outcome = ThroughTheStream(body);
+                 // The engine copies a body (CloneRigidBody) with a user word of its own.
+                 Physics2D::RigidBody copy(*body, nullptr);
+                 outcome.copies = true;
+                 outcome.copied = List(copy);
+                 return outcome;
              }},
             {"physics engine",
              [] {
@@ -1098,6 +1388,20 @@ namespace RecordRoundTrips
                  return InPlace(result);
              }},
             {"bounding rectangle hit", FreshInPlace<Collision2D::BRECT_C>},
+            {"dynamic object",
+             [] {
+                 Collision2D::DynamicObject object;
+                 for (int32_t partner : {11, 12})
+                     object.AddCollisionCandidate(partner);
+                 Collision2D::DynamicObject target{Collision2D::DynamicObject::ForLoading{}};
+                 return InPlace(object, target);
+             }},
+            {"static circle",
+             [] {
+                 Collision2D::StaticCollisionCircle circle;
+                 circle.SetCircle(new Math::Circle2D(Math::Point2D(0, 0), 5.0f));
+                 return InPlace(circle);
+             }},
             {"collision actor",
              [] {
                  Collision2D::CollisionActor* source = MakeCollisionActor();
@@ -1155,6 +1459,7 @@ namespace RecordRoundTrips
                  return ThroughTheStream(group);
              }},
             {"scene text", [] { return FreshThroughTheStream<Engine::Text>("hello", false); }},
+            {"transformation group", FreshThroughTheStream<Engine::TransformationGroup>},
             {"scene sprite",
              [] {
                  Engine::Sprite::Animations animations;
@@ -1177,7 +1482,12 @@ namespace RecordRoundTrips
     std::vector<RecordKind> FrameworkKinds()
     {
         return {
+            {"game object", FreshThroughTheStream<Marrowgate::GameObject>},
             {"camera", [] { return FreshThroughTheStream<Marrowgate::Camera>(45.0f); }},
+            {"text", [] { return FreshThroughTheStream<Marrowgate::Text>("hello", ""); }},
+            {"line", [] { return FreshThroughTheStream<Marrowgate::Line>(Math::Point2D(0, 0), Math::Point2D(1, 1)); }},
+            {"circle", [] { return FreshThroughTheStream<Marrowgate::Circle>(5.0f); }},
+            {"viewport", [] { return FreshThroughTheStream<Marrowgate::Viewport>(0, 0, 160, 120); }},
             {"object sent over the network",
              [] {
                  Marrowgate::GameObject source;
@@ -1190,11 +1500,18 @@ namespace RecordRoundTrips
                  Marrowgate::Text target("", "");
                  return ThroughTheNetwork(source, target);
              }},
+            {"emitter", FreshThroughTheStream<Marrowgate::ParticleEmitter>},
             {"point emitter", FreshThroughTheStream<Marrowgate::PointEmitter>},
             {"line emitter", FreshThroughTheStream<Marrowgate::LineEmitter>},
             {"circle emitter", FreshThroughTheStream<Marrowgate::CircleEmitter>},
+            {"disk emitter", FreshThroughTheStream<Marrowgate::DiskEmitter>},
             {"rectangle emitter", FreshThroughTheStream<Marrowgate::RectangleEmitter>},
             {"filled rectangle emitter", FreshThroughTheStream<Marrowgate::FilledRectangleEmitter>},
+            {"particle system base",
+             [] {
+                 return FreshThroughTheStream<Marrowgate::ParticleSystemBase>("\\Resources\\ParticleSystems\\none.png",
+                                                                             2u, 64.0f);
+             }},
             {"particle system",
              [] {
                  Core::SmartPtr<Marrowgate::ParticleSystem> system(new Marrowgate::ParticleSystem(
@@ -1260,6 +1577,7 @@ namespace RecordRoundTrips
                  box->AddPlaylist("other");
                  return ThroughTheStream(box);
              }},
+            {"sound", FreshThroughTheStream<Marrowgate::Sound>},
             {"skin image",
              [] {
                  return FreshThroughTheStream<GUI::GuiImage>(GUI::GetSkinPath("DefaultButtonSkin"), Math::Vector2D(90, 30));
@@ -1270,7 +1588,7 @@ namespace RecordRoundTrips
                  manager->SetCursor(new GUI::Cursor(GUI::GetCursorPath("Arrow.png")));
                  return ThroughTheStream(manager);
              }},
-            {"GUI root with a button",
+            {"GUI root with a form and its controls",
              [] {
                  GUI::HUD hud;
                  auto* form = new GUI::Form();
@@ -1279,6 +1597,8 @@ namespace RecordRoundTrips
                  auto* button = new GUI::Button();
                  button->SetSize(90, 26);
                  form->AddControl(button);
+                 form->AddControl(new GUI::RadioButton());
+                 form->AddControl(static_cast<GUI::Control*>(GUI::Control::Create()));
                  Fill(hud);
                  const Lister saved = Listed(hud);
                  Outcome outcome;
@@ -1371,25 +1691,37 @@ namespace RecordRoundTrips
             ASSERT_TRUE(context.IsReady()) << "needs a display";
             Engine::SetFontCache(&fonts);
         }
-        void TearDown() override { Engine::SetFontCache(nullptr); }
+        void TearDown() override
+        {
+            FirstFlagParity() = 0;
+            Engine::SetFontCache(nullptr);
+        }
 
         TestSupport::GLTestContext context;
         Engine::FontCache fonts;
     };
 
+    // Each row twice, each flag set in one run and clear in the other; row
+    // by row, not the table twice: the game's row, the last, leaves no
+    // display current for rows after it.
     TEST_F(RecordRoundTripsTest, EveryFieldOfEverySavedRecordComesBackInItsOwnPlace)
     {
         for (const RecordKind& kind : AllKinds())
         {
-            SCOPED_TRACE(kind.name);
-            const Outcome outcome = kind.roundTrip();
-            ASSERT_FALSE(outcome.saved.empty());
-            ExpectDistinct(outcome.saved);
-            ASSERT_EQ(outcome.loaded.size(), outcome.saved.size());
-            for (std::size_t i = 0; i < outcome.saved.size(); ++i)
+            for (const int parity : {0, 1})
             {
-                EXPECT_EQ(outcome.loaded[i].name, outcome.saved[i].name);
-                EXPECT_EQ(outcome.loaded[i].value, outcome.saved[i].value) << outcome.saved[i].name;
+                SCOPED_TRACE(std::string(kind.name) + (parity == 0 ? "" : ", flags inverted"));
+                FirstFlagParity() = parity;
+                const Outcome outcome = kind.roundTrip();
+                FirstFlagParity() = 0;
+                ASSERT_FALSE(outcome.saved.empty());
+                ExpectDistinct(outcome.saved);
+                ASSERT_EQ(outcome.loaded.size(), outcome.saved.size());
+                for (std::size_t i = 0; i < outcome.saved.size(); ++i)
+                {
+                    EXPECT_EQ(outcome.loaded[i].name, outcome.saved[i].name);
+                    EXPECT_EQ(outcome.loaded[i].value, outcome.saved[i].value) << outcome.saved[i].name;
+                }
             }
         }
     }
@@ -1410,6 +1742,49 @@ namespace RecordRoundTrips
                     << account.written << " bytes, its listed fields take " << account.listed
                     << ": a field it saves is missing from its visit (or listed and not saved)";
             }
+        }
+    }
+
+    // Registered classes that write a record and have no row, each with
+    // its reason.
+    const std::map<std::string, std::string>& ClassesWithoutARow()
+    {
+        static const std::map<std::string, std::string> classes = {
+            {"GameTest::ObjectHolder", "a class of the damaged-save tests, which this program links too"},
+        };
+        return classes;
+    }
+
+    // Every class the registry can make whose record holds bytes is the
+    // class of some row's record (its own, or one its visit names by
+    // reference), so that a class added with a record of its own cannot be
+    // left out of the table.
+    TEST_F(RecordRoundTripsTest, EveryRegisteredClassThatWritesARecordHasARow)
+    {
+        std::set<std::string> rowed;
+        for (const RecordKind& kind : AllKinds())
+        {
+            for (const Account& account : kind.roundTrip().accounts)
+                rowed.insert(account.className);
+        }
+        int checked = 0;
+        for (const auto& [name, entry] : Core::ClassRegistrar::GetRegistry())
+        {
+            Core::SmartPtr<Core::Object> object(Core::ClassRegistrar::CreateObject(name));
+            if (!object)
+                continue;
+            Core::MemoryFile record;
+            object->Save(record);
+            if (record.GetSize() == 0 || ClassesWithoutARow().count(name) != 0)
+                continue;
+            ++checked;
+            EXPECT_EQ(rowed.count(name), 1u) << name << " writes a record that no row of the table checks";
+        }
+        EXPECT_GT(checked, 0);
+        for (const auto& [name, reason] : ClassesWithoutARow())
+        {
+            EXPECT_NE(Core::ClassRegistrar::Find(name.c_str()).create, nullptr)
+                << name << " (" << reason << ") is no longer registered";
         }
     }
 
