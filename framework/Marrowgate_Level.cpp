@@ -394,7 +394,13 @@ namespace Marrowgate
             return false;
         for (const Core::SmartPtr<Layer>& layer : layers)
         {
-            if (layer->FindGameObjectById(object->GetID()) != object)
+            // A camera added since the layer's last update is still queued,
+            // and the viewports already name it: a level saved before its
+            // first frame has run holds its cameras so.
+            ObjectList queued;
+            layer->ListPendingAdditions(queued);
+            if (layer->FindGameObjectById(object->GetID()) != object &&
+                std::find(queued.begin(), queued.end(), object) == queued.end())
                 continue;
             ObjectList leaving;
             layer->ListPendingRemovals(leaving);

@@ -95,10 +95,10 @@ namespace Marrowgate
         // Whether a level read from a file holds together: not released,
         // each layer once and valid (Layer::Validate), each viewport once,
         // every viewport's camera null or a camera that one of its layers
-        // holds committed and does not remove.
+        // holds (committed or queued for addition) and does not remove.
         bool Validate() const;
-        // Whether the object is a committed camera of one of the layers,
-        // not queued for removal.
+        // Whether the object is a camera of one of the layers, committed or
+        // queued for addition, and not queued for removal.
         bool HoldsCamera(const GameObject* object) const;
 
     private:

@@ -12,9 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
-#include <spawn.h>
 #include <unistd.h>
 
 using namespace AudioTest;
@@ -57,27 +55,6 @@ namespace
         return path;
     }
 
-    // Starts the game beside this test program, writing its stdout and
-    // stderr to output; 0 when it did not start.
-    pid_t StartGame(std::vector<std::string> env, int output)
-    {
-        std::vector<char*> envp;
-        for (std::string& entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-        std::string game = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "brevonia").string();
-        char* argv[] = {game.data(), nullptr};
-        pid_t child = 0;
-        if (posix_spawn(&child, game.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            child = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        return child;
-    }
-
     // Whether the game or the library has spoken of the device yet.
     bool DeviceMentioned(const std::string& output)
     {
@@ -114,7 +91,9 @@ namespace
         int pipeEnds[2];
         if (pipe2(pipeEnds, O_CLOEXEC) != 0)
             return "(no pipe)";
-        const pid_t game = StartGame(ChildEnvironment({"ALSOFT_DRIVERS", "ALSOFT_LOGLEVEL"}, callerSets), pipeEnds[1]);
+        const pid_t game = TestSupport::SpawnProgram(TestSupport::ProgramBesideTests("brevonia"),
+                                                     ChildEnvironment({"ALSOFT_DRIVERS", "ALSOFT_LOGLEVEL"}, callerSets),
+                                                     pipeEnds[1]);
         close(pipeEnds[1]);
         const std::string output = game != 0 ? CollectOutput(game, pipeEnds[0]) : "(the game did not start)";
         close(pipeEnds[0]);

@@ -34,6 +34,8 @@ namespace
     {
         const char* scene;
         std::function<void(TestGame&, HeldObjects&)> arrange;
+        // Saved in the game's first frame: asked before any frame has run.
+        bool inTheFirstFrame = false;
     };
 
     GameObject* AddBodyObject(TestGame& game, const char* name, float x)
@@ -97,6 +99,9 @@ namespace
     std::vector<UnusualPlace> UnusualPlaces()
     {
         return {
+            {"the game's first frame", [](TestGame&, HeldObjects&) {}, true},
+            {"the game's first frame, a form held outside the GUI root",
+             [](TestGame&, HeldObjects& held) { HeldForm(held, "outside"); }, true},
             {"a form held outside the GUI root", [](TestGame&, HeldObjects& held) { HeldForm(held, "outside"); }},
             {"a form outside the GUI root made the active one",
              [](TestGame& game, HeldObjects& held) {
@@ -231,7 +236,8 @@ namespace
         TestFactory factory;
         TestGame game(&factory);
         game.Start();
-        game.Step();
+        if (!place.inTheFirstFrame)
+            game.Step();
         HeldObjects held;
         place.arrange(game, held);
         game.SaveGame(saveName.c_str());

@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,25 +52,14 @@ namespace
 
     // Runs the game program at that path without a display and collects
     // what it writes until it ends.
-    Ending RunGameWithoutDisplay(std::string game)
+    Ending RunGameWithoutDisplay(const std::string& game)
     {
         Ending ending;
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0)
             return ending;
-        std::vector<std::string> environment = EnvironmentWithoutDisplay();
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
-        char* argv[] = {game.data(), nullptr};
-        pid_t child = 0;
-        const bool spawned = posix_spawn(&child, game.c_str(), &actions, nullptr, argv, envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t child = TestSupport::SpawnProgram(game, EnvironmentWithoutDisplay(), ends[1]);
+        const bool spawned = child != 0;
         close(ends[1]);
         if (!spawned)
         {
@@ -106,16 +94,11 @@ namespace
         ending.stopped = ending.stopped || end.kind == TestSupport::ChildEnd::Kind::TimedOut;
         return ending;
     }
-
-    std::filesystem::path BuiltGame()
-    {
-        return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "brevonia";
-    }
 }
 
 TEST(GameWithoutDisplay, SaysWhatItNeedsInOneLineAndFails)
 {
-    const Ending ending = RunGameWithoutDisplay(BuiltGame().string());
+    const Ending ending = RunGameWithoutDisplay(TestSupport::ProgramBesideTests("brevonia"));
     ASSERT_FALSE(ending.stopped) << "still running without a display:\n" << ending.output;
     EXPECT_TRUE(ending.exited) << ending.output;
     EXPECT_NE(ending.status, 0) << ending.output;
@@ -141,7 +124,7 @@ TEST(GameWithoutResources, SaysWhichFolderItLookedForInOneLineAndFails)
         ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
         const std::filesystem::path folder = std::filesystem::canonical(pattern);
         const std::filesystem::path game = folder / "brevonia";
-        std::filesystem::copy_file(BuiltGame(), game);
+        std::filesystem::copy_file(TestSupport::ProgramBesideTests("brevonia"), game);
         if (c.emptyFolder)
             std::filesystem::create_directory(folder / "Resources");
 

@@ -78,3 +78,24 @@ TEST_F(PlayTestFixture, LoadingAPlayableLevelRestoresItButNotTheRunVariables)
     EXPECT_EQ(play.Game().bossDefeated, 1);
     RemoveSave(name);
 }
+
+// An autosave asked as soon as a screen or level starts is written in its
+// first frame, before the layers have taken in the objects the level made;
+// the game takes it back and runs on.
+TEST_F(PlayTestFixture, EveryLevelSavedInItsFirstFrameLoads)
+{
+    for (uint32_t index = 0; index <= MyGame::Level_gameclear; ++index)
+    {
+        SCOPED_TRACE(index);
+        const std::string name = SaveName("first_frame");
+        PlayTest::Session play(index);
+        play.Game().SaveGame(name.c_str());
+        play.Step();
+        Marrowgate::Level* running = play.Level();
+        play.Game().LoadGame(name.c_str());
+        play.Step(3);
+        EXPECT_NE(play.Level(), running) << "the save was refused";
+        EXPECT_EQ(play.LevelIndex(), index);
+        RemoveSave(name);
+    }
+}

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +154,30 @@ namespace TestSupport
         case ChildEnd::Kind::TimedOut: return out << "still running at its time limit (killed)";
         }
         return out;
+    }
+
+    pid_t SpawnProgram(const std::string& path, std::vector<std::string> environment, int outputFd)
+    {
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = path;
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
+        pid_t child = 0;
+        if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            child = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return child;
+    }
+
+    std::string ProgramBesideTests(const char* name)
+    {
+        return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
     }
 
     ChildEnd WaitForChild(pid_t child, int timeoutMs)

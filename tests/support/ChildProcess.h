@@ -54,6 +54,14 @@ namespace TestSupport
     // Kills a child process (SIGKILL) and reaps it.
     ChildEnd KillChild(pid_t child);
 
+    // Starts the program at that path with exactly the NAME=value entries
+    // given as its environment, its stdout and stderr on outputFd; 0 when it
+    // did not start.
+    pid_t SpawnProgram(const std::string& path, std::vector<std::string> environment, int outputFd);
+
+    // A program built beside this test program (the game, a tool).
+    std::string ProgramBesideTests(const char* name);
+
     // The current test, run again in a fresh process in the given role,
     // with this process's environment and the NAME=value entries given.
     class TestChild
