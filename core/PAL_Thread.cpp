@@ -1,5 +1,7 @@
 #include "PAL_Thread.h"
 
+#include "PAL_Clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -29,6 +31,38 @@ namespace PAL
         pthread_cond_t native;
     };
 
+    namespace
+    {
+        // Timed waits on the condition count on the monotonic clock, which
+        // no change of the wall clock moves.
+        bool InitMonotonicCondition(pthread_cond_t& condition)
+        {
+            pthread_condattr_t attributes;
+            if (pthread_condattr_init(&attributes) != 0)
+                return false;
+            const bool made = pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC) == 0 &&
+                              pthread_cond_init(&condition, &attributes) == 0;
+            pthread_condattr_destroy(&attributes);
+            return made;
+        }
+
+        // A reading of the monotonic clock in milliseconds, rounded up to
+        // the nanosecond: a wait until it never ends before it.
+        timespec MonotonicReading(double milliseconds)
+        {
+            const double seconds = std::floor(milliseconds / 1000.0);
+            timespec reading{};
+            reading.tv_sec = static_cast<time_t>(seconds);
+            reading.tv_nsec = static_cast<long>(std::ceil((milliseconds - seconds * 1000.0) * 1000000.0));
+            if (reading.tv_nsec >= 1000000000L)
+            {
+                ++reading.tv_sec;
+                reading.tv_nsec -= 1000000000L;
+            }
+            return reading;
+        }
+    }
+
     // What a thread's stoppable sleep waits on; a stop request signals it.
     struct ThreadWake
     {
@@ -36,15 +70,7 @@ namespace PAL
         pthread_cond_t condition;
         bool ready = false;
 
-        ThreadWake()
-        {
-            pthread_condattr_t attributes;
-            if (pthread_condattr_init(&attributes) != 0)
-                return;
-            ready = pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC) == 0 &&
-                    pthread_cond_init(&condition, &attributes) == 0;
-            pthread_condattr_destroy(&attributes);
-        }
+        ThreadWake() : ready(InitMonotonicCondition(condition)) {}
         ~ThreadWake()
         {
             if (ready)
@@ -161,13 +187,7 @@ namespace PAL
         // The monotonic clock's reading timeoutMs from now.
         timespec MonotonicAfter(double timeoutMs)
         {
-            timespec until{};
-            clock_gettime(CLOCK_MONOTONIC, &until);
-            const double nanoseconds = static_cast<double>(until.tv_nsec) + std::max(timeoutMs, 0.0) * 1000000.0;
-            const double seconds = std::floor(nanoseconds / 1.0e9);
-            until.tv_sec += static_cast<time_t>(seconds);
-            until.tv_nsec = static_cast<long>(nanoseconds - seconds * 1.0e9);
-            return until;
+            return MonotonicReading(GetMonotonicMilliseconds() + std::max(timeoutMs, 0.0));
         }
 
         void SleepMilliseconds(uint32_t milliseconds)
@@ -276,25 +296,14 @@ namespace PAL
         return nullptr;
     }
 
-    // Timed waits count on the monotonic clock, which no change of the
-    // wall clock moves.
     Condition* ThreadManager::CreateCondition()
     {
-        pthread_condattr_t attributes;
-        if (pthread_condattr_init(&attributes) != 0)
-            return nullptr;
-        Condition* created = nullptr;
-        if (pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC) == 0)
-        {
-            LockListGuard guard(ownMutex);
-            Condition& entry = conditions.emplace_back();
-            if (pthread_cond_init(&entry.native, &attributes) == 0)
-                created = &entry;
-            else
-                conditions.pop_back();
-        }
-        pthread_condattr_destroy(&attributes);
-        return created;
+        LockListGuard guard(ownMutex);
+        Condition& entry = conditions.emplace_back();
+        if (InitMonotonicCondition(entry.native))
+            return &entry;
+        conditions.pop_back();
+        return nullptr;
     }
 
     bool ThreadManager::Lock(Mutex* mutex)
@@ -575,16 +584,7 @@ namespace PAL
     {
         if (!(deadline > 0.0))
             return;
-        const double seconds = std::floor(deadline / 1000.0);
-        timespec until{};
-        until.tv_sec = static_cast<time_t>(seconds);
-        // Rounded up: the wake-up never comes before the deadline.
-        until.tv_nsec = static_cast<long>(std::ceil((deadline - seconds * 1000.0) * 1000000.0));
-        if (until.tv_nsec >= 1000000000L)
-        {
-            ++until.tv_sec;
-            until.tv_nsec -= 1000000000L;
-        }
+        const timespec until = MonotonicReading(deadline);
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR)
         {
         }

@@ -2,6 +2,7 @@
 
 #include "PAL_Thread.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Network
@@ -151,10 +152,11 @@ namespace Network
             if (window.GetElapsed() >= idleMs)
                 return;
             // Without an idle sleep the wait ends with the next event: a
-            // yield would spin through the idle time.
+            // yield would spin through the idle time. It never outlasts the
+            // window.
             if (idleSleep == 0)
             {
-                WaitForEvent(idleMs - window.GetElapsed());
+                WaitForEvent(std::min<double>(idleMs, windowMs) - window.GetElapsed());
                 continue;
             }
             if (sleepWatch.GetElapsed() <= allowedOverrun)

@@ -54,10 +54,7 @@ namespace Network
         wakeSignal = PAL::OpenWakeSignal();
         if (tableLock == nullptr || wakeSignal == PAL::InvalidSocket)
         {
-            CloseWakeSignal();
-            threads.DestroyReadWriteLock(tableLock);
-            tableLock = nullptr;
-            dispatcher.Release();
+            UndoStart();
             return false;
         }
         callback = eventCallback;
@@ -73,11 +70,7 @@ namespace Network
         {
             started = false;
             workerEnded = true;
-            dispatcher.Stop();
-            dispatcher.Release();
-            threads.DestroyReadWriteLock(tableLock);
-            tableLock = nullptr;
-            CloseWakeSignal();
+            UndoStart();
             return false;
         }
         NetworkEvent event = MakeEvent(SessionStarted, -1, nullptr, SocketAddress());
@@ -108,6 +101,17 @@ namespace Network
         NetworkEvent event = MakeEvent(SessionStopped, -1, nullptr, SocketAddress());
         DispatchEvent(event);
         return true;
+    }
+
+    // Gives back what Start took before it could not go on: the dispatcher
+    // (its thread stopped first), the table lock and the wake signal.
+    void Marrow_Session::UndoStart()
+    {
+        dispatcher.Stop();
+        dispatcher.Release();
+        threads.DestroyReadWriteLock(tableLock);
+        tableLock = nullptr;
+        CloseWakeSignal();
     }
 
     void Marrow_Session::CloseWakeSignal()

@@ -184,6 +184,7 @@ namespace Network
                               uint32_t* bytesSent, const EntryHandle& payer = EntryHandle());
         void FlushFromWorker(SocketEntry& connection);
         void CloseAllSockets();
+        void UndoStart();
         void CloseWakeSignal();
         void StopBroadcast();
 
@@ -199,10 +200,8 @@ namespace Network
         // Ends the worker's wait: what the caller changed is for its next pass.
         void WakeWorker();
         void WatchPendingWrites(std::vector<WatchItem>& watched);
-        double NextDeadline(double now);
+        double ExpireConnections(double now);
         double PrepareReads(PAL::Thread* thread, std::vector<WatchItem>& watched, double wakeAt);
-        void DropStalledReaders();
-        void CloseEndedConnections();
         void ProcessCloseRequests(PAL::Thread* thread);
         void ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
         void ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);

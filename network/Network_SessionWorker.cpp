@@ -48,8 +48,7 @@ namespace Network
         ProcessCloseRequests(thread);
         ProcessConnectRequests(thread, watched);
         ProcessSendRequests(thread, watched);
-        DropStalledReaders();
-        CloseEndedConnections();
+        const double wakeAt = ExpireConnections(Core::GetTime());
         for (EntryList* list : {&sockets, &connections})
         {
             for (auto& entry : *list)
@@ -59,7 +58,6 @@ namespace Network
             }
         }
         WatchPendingWrites(watched);
-        const double wakeAt = NextDeadline(Core::GetTime());
         threads.UnlockReadWrite(tableLock);
 
         const double waitUntil = PrepareReads(thread, watched, wakeAt);
@@ -95,25 +93,33 @@ namespace Network
         }
     }
 
-    // With the table lock held: the time by which the worker must look
-    // again whatever its sockets do. A close waits for a use to be given
-    // back, which nothing signals; an ended connection is closed at its
-    // time, and one that holds relays is dropped once its socket has taken
-    // nothing for StalledReaderMs.
-    double Marrow_Session::NextDeadline(double now)
+    // With the table lock held for writing: queues the close of each
+    // connection whose time has come (an ended one at its time, one that
+    // holds relays once its socket has taken nothing for StalledReaderMs)
+    // and returns the time by which the worker must look again whatever its
+    // sockets do: the next such time, or soon while a close waits for a use
+    // to be given back, which nothing signals.
+    double Marrow_Session::ExpireConnections(double now)
     {
         double wakeAt = now + IdleWaitMs;
-        if (!closeRequests.empty())
-            wakeAt = now + workerInterval;
-        for (const auto& entry : connections)
+        for (auto& entry : connections)
         {
             if (entry->closing)
                 continue;
+            const bool holdsRelays = entry->relayedPending.load() > 0;
+            const double stalledAt = entry->lastWriteProgress.load() + StalledReaderMs;
+            if ((entry->ended && now >= entry->endAt) || (holdsRelays && now > stalledAt))
+            {
+                QueueClose(*entry);
+                continue;
+            }
             if (entry->ended)
                 wakeAt = std::min(wakeAt, entry->endAt);
-            if (entry->relayedPending.load() > 0)
-                wakeAt = std::min(wakeAt, entry->lastWriteProgress.load() + StalledReaderMs);
+            if (holdsRelays)
+                wakeAt = std::min(wakeAt, stalledAt);
         }
+        if (!closeRequests.empty())
+            wakeAt = std::min(wakeAt, now + workerInterval);
         return wakeAt;
     }
 
@@ -155,29 +161,6 @@ namespace Network
                 else
                     watched.push_back({entry.get(), false, true});
             }
-        }
-    }
-
-    // With the table lock held for writing.
-    void Marrow_Session::DropStalledReaders()
-    {
-        const double now = Core::GetTime();
-        for (auto& entry : connections)
-        {
-            if (!entry->closing && entry->relayedPending.load() > 0 &&
-                now - entry->lastWriteProgress.load() > StalledReaderMs)
-                QueueClose(*entry);
-        }
-    }
-
-    // With the table lock held for writing.
-    void Marrow_Session::CloseEndedConnections()
-    {
-        const double now = Core::GetTime();
-        for (auto& entry : connections)
-        {
-            if (entry->ended && !entry->closing && now >= entry->endAt)
-                QueueClose(*entry);
         }
     }
 

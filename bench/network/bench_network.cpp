@@ -410,10 +410,7 @@ namespace
         while (shared.port.load() == 0 && !shared.stop.load())
             PAL::Sleep(1);
         const Network::SocketAddress host = Address(shared.port.load());
-        Network::PayloadWriter payload;
-        payload.WriteText("pw");
-        payload.WriteBytes("rec", 3);
-        const Network::Frame request = FrameOf(Marrowgate::WireJoinRequest, payload);
+        const Network::Frame request = FrameOf(Marrowgate::WireJoinRequest, JoinRequestWithBrokenRecord("pw"));
         std::vector<int> sockets(count, PAL::InvalidSocket);
         std::vector<bool> sent(count, false);
         uint8_t sink[256];

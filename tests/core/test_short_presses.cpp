@@ -18,17 +18,18 @@ constexpr int ShortPressKeyA = 53;  // engine key code
 // A key or a mouse button, and where the devices report it.
 struct Pressable {
     const char* name;
-    bool isKey;
     int sdlCode;      // scancode or SDL button
     int mouseButton;  // -1 for a key
     int keyCode;      // engine key code: the key, or the button folded into the keyboard
+
+    bool IsKey() const { return mouseButton < 0; }
 };
 
 const Pressable pressables[] = {
-    {"key A", true, SDL_SCANCODE_A, -1, ShortPressKeyA},
-    {"left button", false, SDL_BUTTON_LEFT, 0, 0},
-    {"middle button", false, SDL_BUTTON_MIDDLE, 1, 3},
-    {"right button", false, SDL_BUTTON_RIGHT, 2, 1},
+    {"key A", SDL_SCANCODE_A, -1, ShortPressKeyA},
+    {"left button", SDL_BUTTON_LEFT, 0, 0},
+    {"middle button", SDL_BUTTON_MIDDLE, 1, 3},
+    {"right button", SDL_BUTTON_RIGHT, 2, 1},
 };
 
 class ShortPresses : public PointerWindowTest {
@@ -70,7 +71,7 @@ protected:
 
     void Push(const Pressable& what, bool down)
     {
-        if (what.isKey)
+        if (what.IsKey())
             PushKey(what.sdlCode, down);
         else
             PushButton(*window, what.sdlCode, down);
@@ -83,11 +84,23 @@ protected:
         EXPECT_EQ(keyboard->IsPressed(what.keyCode), pressed);
         EXPECT_EQ(keyboard->IsTriggered(what.keyCode), triggered);
         EXPECT_EQ(keyboard->IsUp(what.keyCode), up);
-        if (what.mouseButton < 0)
+        if (what.IsKey())
             return;
         EXPECT_EQ(mouse->IsPressed(what.mouseButton), pressed);
         EXPECT_EQ(mouse->IsTriggered(what.mouseButton), triggered);
         EXPECT_EQ(mouse->IsUp(what.mouseButton), up);
+    }
+
+    // Over the next three frames: pressed and triggered, then up, then
+    // nothing.
+    void ExpectHeldForOneUpdate(const Pressable& what)
+    {
+        Frame();
+        ExpectSeen(what, true, true, false);
+        Frame();
+        ExpectSeen(what, false, false, true);
+        Frame();
+        ExpectSeen(what, false, false, false);
     }
 };
 
@@ -99,12 +112,7 @@ TEST_F(ShortPresses, APressAndReleaseBetweenUpdatesIsHeldForOneUpdate)
         SCOPED_TRACE(what.name);
         Push(what, true);
         Push(what, false);
-        Frame();
-        ExpectSeen(what, true, true, false);
-        Frame();
-        ExpectSeen(what, false, false, true);
-        Frame();
-        ExpectSeen(what, false, false, false);
+        ExpectHeldForOneUpdate(what);
     }
 }
 
@@ -127,12 +135,7 @@ TEST_F(ShortPresses, MorePressesOfAKeyBetweenUpdatesCountAsOne)
             PushKey(key.sdlCode, true, true);
         for (std::size_t i = 1; i < events.downs.size(); ++i)
             PushKey(key.sdlCode, events.downs[i]);
-        Frame();
-        ExpectSeen(key, true, true, false);
-        Frame();
-        ExpectSeen(key, false, false, true);
-        Frame();
-        ExpectSeen(key, false, false, false);
+        ExpectHeldForOneUpdate(key);
     }
 }
 
@@ -142,19 +145,19 @@ TEST_F(ShortPresses, APressHeldAcrossUpdatesReadsAsBefore)
 {
     for (const Pressable& what : {pressables[0], pressables[1]}) {
         SCOPED_TRACE(what.name);
-        if (what.isKey)
+        if (what.IsKey())
             display->SetKey(window->GetHandle(), "a", true);
         else
             display->SetButton(window->GetHandle(), LeftButton, true);
         Frame();
         ExpectSeen(what, true, true, false);
-        if (what.isKey)
+        if (what.IsKey())
             PushKey(what.sdlCode, true, true);
         Frame();
         ExpectSeen(what, true, false, false);
         Frame();
         ExpectSeen(what, true, false, false);
-        if (what.isKey)
+        if (what.IsKey())
             display->SetKey(window->GetHandle(), "a", false);
         else
             display->SetButton(window->GetHandle(), LeftButton, false);

@@ -21,12 +21,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace RecordRoundTrips
@@ -202,10 +200,6 @@ namespace RecordRoundTrips
 
         void Written(const std::string&, int64_t) {}
 
-        // A path of a resource, which a record keeps relative to the
-        // resources folder when it lies below it (GUI::ToRecordedPath).
-        void ResourcePath(const std::string& name, Core::String& path) { Self()(name, path); }
-
         template <class Visit>
         void Nested(const std::string&, Core::Object*, Visit visit)
         {
@@ -246,6 +240,8 @@ namespace RecordRoundTrips
         void operator()(const std::string&, uint8_t& x) { x = static_cast<uint8_t>(next++ % 255 + 1); }
         void operator()(const std::string&, bool& x) { x = (flags++ % 2) == 0; }
         void operator()(const std::string&, Core::String& x) { x = ("text" + std::to_string(next++)).c_str(); }
+        // A path of a resource, which a record keeps relative to the
+        // resources folder when it lies below it (GUI::ToRecordedPath).
         void ResourcePath(const std::string&, Core::String& path)
         {
             path = GUI::FromRecordedPath(("text" + std::to_string(next++)).c_str());

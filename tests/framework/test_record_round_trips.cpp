@@ -83,7 +83,6 @@
 
 #include <algorithm>
 #include <concepts>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>

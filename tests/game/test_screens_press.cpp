@@ -366,7 +366,6 @@ TEST_F(ScreensPress, AClickWhosePressAndReleaseComeTogetherActs)
 {
     TestSupport::PrivateDisplay display;  // before any game: its windows open on it
     ASSERT_TRUE(display.IsRunning()) << display.Failure();
-    constexpr int leftButton = 1;  // the server's numbering
     for (const PressPanel& panel : EveryPanel())
     {
         std::unique_ptr<PlayTest::Session> session;
@@ -379,8 +378,8 @@ TEST_F(ScreensPress, AClickWhosePressAndReleaseComeTogetherActs)
             pressed.effect(expected);
             void* window = play.Game().GetWindow().GetHandle();
             PointRealPointerAt(display, play, pressed.name);
-            display.SetButton(window, leftButton, true);
-            display.SetButton(window, leftButton, false);
+            display.SetButton(window, PlayTest::PointerGame::LeftButton, true);
+            display.SetButton(window, PlayTest::PointerGame::LeftButton, false);
             play.Step();
             EXPECT_EQ(OutcomeOfThePress(play), expected);
         }

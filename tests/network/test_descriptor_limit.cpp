@@ -440,28 +440,24 @@ namespace
 
     TEST(DescriptorLimitTest, StrangersAreHeldToTheirBoundWhateverTheySentAndAPlayerStillJoins)
     {
-        enum class Word
-        {
-            None,
-            RequestWithBrokenRecord,  // the right password, a record cut short
-            RequestThatDoesNotParse,  // not even a password
-            Unheeded,                 // a frame the host does nothing with
-            NotAFrame,                // a header announcing fewer bytes than itself
-        };
         struct Case
         {
             const char* what;
-            Word word;
-            bool ended;      // every stranger is closed in the end, not only those past the bound
-            int32_t answer;  // what a stranger is answered, 0 for nothing
+            Network::Frame word;  // what each stranger sends, nothing when empty
+            bool ended;           // every stranger is closed in the end, not only those past the bound
+            int32_t answer;       // what a stranger is answered, 0 for nothing
         };
         const Case cases[] = {
-            {"nothing", Word::None, false, 0},
-            {"a join request whose record does not parse", Word::RequestWithBrokenRecord, true, 0},
-            {"a join request that does not parse at all", Word::RequestThatDoesNotParse, true,
-             Marrowgate::JoinWrongPassword},
-            {"a frame the host does not act on", Word::Unheeded, false, 0},
-            {"bytes that are not a frame", Word::NotAFrame, true, 0},
+            {"nothing", {}, false, 0},
+            // The right password, a record cut short.
+            {"a join request whose record does not parse",
+             FrameOf(Marrowgate::WireJoinRequest, JoinRequestWithBrokenRecord(LimitedHostPassword)), true, 0},
+            // Not even a password.
+            {"a join request that does not parse at all", Network::BuildFrame(Marrowgate::WireJoinRequest, "pw!", 3),
+             true, Marrowgate::JoinWrongPassword},
+            {"a frame the host does not act on", FrameOf(UnheededKind, JoinRequest("not a request")), false, 0},
+            // A header announcing fewer bytes than itself.
+            {"bytes that are not a frame", {1, 0, 0, 0, 4, 0, 0, 0}, true, 0},
         };
         constexpr size_t StrangerCount = 400;
         ASSERT_TRUE(MakeRoomForDescriptors(2 * StrangerCount));
@@ -476,15 +472,6 @@ namespace
             ASSERT_NO_FATAL_FAILURE(StartLimitedHost(run, settings, 1, limited));
             ASSERT_GT(limited.room, 2 * bound);
 
-            Network::Frame word;
-            if (test.word == Word::RequestWithBrokenRecord)
-                word = FrameOf(Marrowgate::WireJoinRequest, JoinRequestWithBrokenRecord(LimitedHostPassword));
-            else if (test.word == Word::RequestThatDoesNotParse)
-                word = Network::BuildFrame(Marrowgate::WireJoinRequest, "pw!", 3);
-            else if (test.word == Word::Unheeded)
-                word = FrameOf(UnheededKind, JoinRequest("not a request"));
-            else if (test.word == Word::NotAFrame)
-                word = {1, 0, 0, 0, 4, 0, 0, 0};
             // As many connect at a time as the listener's queue holds, and
             // the next ones once the host's worker has had passes enough to
             // take them (the system's own handling of an overflowing queue
@@ -500,8 +487,8 @@ namespace
             {
                 strangers.push_back(std::make_unique<RawPeer>(limited.host));
                 // One the host has closed already takes nothing.
-                if (!word.empty())
-                    strangers.back()->SendBytes(word.data(), word.size());
+                if (!test.word.empty())
+                    strangers.back()->SendBytes(test.word.data(), test.word.size());
                 if ((i + 1) % atOnce == 0)
                     letTheHostTakeThem();
             }
