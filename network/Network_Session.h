@@ -206,7 +206,7 @@ namespace Network
         void ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
         void ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
         void AcceptConnection(PAL::Thread* thread, SocketEntry& listener);
-        bool PrepareToRead(PAL::Thread* thread, SocketEntry& entry);
+        double PrepareToRead(PAL::Thread* thread, SocketEntry& entry, double now);
         bool QueueWholeFrames(PAL::Thread* thread, SocketEntry& entry);
         void ReadWatched(PAL::Thread* thread, SocketEntry& entry);
         void HandleWritable(PAL::Thread* thread, SocketEntry& entry);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 // The session's I/O worker: one pass after another, it carries out the
@@ -124,22 +125,18 @@ namespace Network
     }
 
     // Which watched sockets are read this pass, and the time by which the
-    // worker must look again for those that are not: a resting listener at
-    // the end of its rest, a socket whose events wait for delivery after
-    // the worker interval (their delivery signals nothing). An ended
-    // connection is not read again.
+    // worker must look again for those that are not (PrepareToRead).
     double Marrow_Session::PrepareReads(PAL::Thread* thread, std::vector<WatchItem>& watched, double wakeAt)
     {
-        const double retryAt = Core::GetTime() + workerInterval;
+        const double now = Core::GetTime();
         for (WatchItem& item : watched)
         {
             if (!item.read)
                 continue;
-            item.read = PrepareToRead(thread, *item.entry);
-            const SocketEntry& entry = *item.entry;
-            if (item.read || (entry.IsTcp() && entry.connected && entry.ended))
-                continue;
-            wakeAt = std::min(wakeAt, entry.IsTcp() && !entry.connected ? entry.acceptResumeAt : retryAt);
+            const double readAt = PrepareToRead(thread, *item.entry, now);
+            item.read = readAt <= now;
+            if (!item.read)
+                wakeAt = std::min(wakeAt, readAt);
         }
         return wakeAt;
     }
@@ -311,23 +308,27 @@ namespace Network
         threads.UnlockReadWrite(tableLock);
     }
 
-    // Whole frames that a stream's reader holds go out as its events find
-    // room, and the socket is read only once they are out and room is left:
-    // a peer that sends faster than its events are delivered waits in TCP.
-    // A stream whose peer has closed is closed once its frames are out. A
-    // listener is watched unless it rests; an ended connection is not.
-    bool Marrow_Session::PrepareToRead(PAL::Thread* thread, SocketEntry& entry)
+    // When the socket is read: now or earlier to read it this pass. Whole
+    // frames that a stream's reader holds go out as its events find room,
+    // and the socket is read only once they are out and room is left: a
+    // peer that sends faster than its events are delivered waits in TCP,
+    // and the worker looks again after its interval (their delivery signals
+    // nothing). A stream whose peer has closed is closed once its frames
+    // are out. A listener is read unless it rests, and again at the end of
+    // its rest; an ended connection never again.
+    double Marrow_Session::PrepareToRead(PAL::Thread* thread, SocketEntry& entry, double now)
     {
+        const double retryAt = now + workerInterval;
         if (!entry.IsTcp())
-            return entry.MayDeliverMore();
+            return entry.MayDeliverMore() ? now : retryAt;
         if (!entry.connected)
-            return Core::GetTime() >= entry.acceptResumeAt;
+            return entry.acceptResumeAt;
         if (entry.ended)
-            return false;
+            return std::numeric_limits<double>::infinity();
         const bool drained = QueueWholeFrames(thread, entry);
         if (drained && entry.readEnded)
             CloseEntry(entry);
-        return drained && !entry.readEnded && entry.MayDeliverMore();
+        return drained && !entry.readEnded && entry.MayDeliverMore() ? now : retryAt;
     }
 
     // True when the reader holds no whole frame any more. A frame whose
