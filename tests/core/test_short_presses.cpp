@@ -91,6 +91,15 @@ protected:
         EXPECT_EQ(mouse->IsUp(what.mouseButton), up);
     }
 
+    // The display's own key A or left button, held down or let go.
+    void HoldOnTheDisplay(const Pressable& what, bool down)
+    {
+        if (what.IsKey())
+            display->SetKey(window->GetHandle(), "a", down);
+        else
+            display->SetButton(window->GetHandle(), LeftButton, down);
+    }
+
     // Over the next three frames: pressed and triggered, then up, then
     // nothing.
     void ExpectHeldForOneUpdate(const Pressable& what)
@@ -145,10 +154,7 @@ TEST_F(ShortPresses, APressHeldAcrossUpdatesReadsAsBefore)
 {
     for (const Pressable& what : {pressables[0], pressables[1]}) {
         SCOPED_TRACE(what.name);
-        if (what.IsKey())
-            display->SetKey(window->GetHandle(), "a", true);
-        else
-            display->SetButton(window->GetHandle(), LeftButton, true);
+        HoldOnTheDisplay(what, true);
         Frame();
         ExpectSeen(what, true, true, false);
         if (what.IsKey())
@@ -157,10 +163,7 @@ TEST_F(ShortPresses, APressHeldAcrossUpdatesReadsAsBefore)
         ExpectSeen(what, true, false, false);
         Frame();
         ExpectSeen(what, true, false, false);
-        if (what.IsKey())
-            display->SetKey(window->GetHandle(), "a", false);
-        else
-            display->SetButton(window->GetHandle(), LeftButton, false);
+        HoldOnTheDisplay(what, false);
         Frame();
         ExpectSeen(what, false, false, true);
         Frame();
