@@ -72,8 +72,12 @@ namespace Core
         links.swap(pendingLinks);
         for (PendingLink& pending : links)
         {
-            if (survived(pending.holder) && survived(pending.target))
+            if (!survived(pending.holder))
+                continue;
+            if (survived(pending.target))
                 pending.link();
+            else
+                lostLinks = true;
         }
     }
 

@@ -92,6 +92,11 @@ namespace Core
         // must die in a context it controls, or when it needs the links.
         void FinishRead();
 
+        // Whether an ended read left a link unmade whose holder outlived it
+        // while its target did not: the holder came back without a part the
+        // file gave it (a viewport without the camera it was saved with).
+        bool HasLostLinks() const noexcept { return lostLinks; }
+
     private:
         std::unordered_map<const Object*, uint32_t> writtenIds;
         struct PendingLink
@@ -106,6 +111,7 @@ namespace Core
         uint32_t lastId = 0;
         int readDepth = 0;
         bool readError = false;
+        bool lostLinks = false;
     };
 
     // A file on disk, binary. Mode 0 reads, mode 1 writes (created or

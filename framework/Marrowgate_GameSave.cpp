@@ -347,9 +347,11 @@ namespace Marrowgate
             DropSavedState(state);
         file.FinishRead();
         // Only a game whose every reference points at something it owns is
-        // taken (the links exist once the read has ended).
-        if (ok && !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(), state.listener.Get(),
-                                       state.idCounter}))
+        // taken (the links exist once the read has ended), and only whole:
+        // a link whose target nothing of the game held (a viewport looking
+        // through another level's camera) would come back empty.
+        if (ok && (file.HasLostLinks() || !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(), state.listener.Get(),
+                                       state.idCounter})))
         {
             ok = false;
             DropSavedState(state);

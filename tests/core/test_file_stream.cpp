@@ -313,6 +313,44 @@ TEST(ObjectStream, WhatNobodyTakesDiesWithTheReadAndLinksOnlyReachHeldObjects)
     EXPECT_EQ(b->link, nullptr);
 }
 
+TEST(ObjectStream, ALinkIsLostWhenItsHolderOutlivesTheReadAndItsTargetDoesNot)
+{
+    struct Case
+    {
+        bool holderKept;
+        bool targetKept;
+        bool lost;
+    };
+    for (const Case c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, false},
+                         Case{false, false, false}})
+    {
+        SCOPED_TRACE(::testing::Message() << "holder kept " << c.holderKept << ", target kept " << c.targetKept);
+        Core::MemoryFile file;
+        {
+            Core::SmartPtr<Grabber> holder = new Grabber(), target = new Grabber();
+            holder->link = target;
+            file.WriteObject(holder);
+            file.WriteObject(target);
+        }
+        Core::SmartPtr<Grabber> holder, target;
+        Core::ReadSmartPointer(file, holder);
+        Core::ReadSmartPointer(file, target);
+        ASSERT_TRUE(holder && target);
+        if (!c.holderKept)
+            holder = nullptr;
+        if (!c.targetKept)
+            target = nullptr;
+        EXPECT_FALSE(file.HasLostLinks());  // nothing is lost before the read ends
+        file.FinishRead();
+        EXPECT_EQ(file.HasLostLinks(), c.lost);
+        if (holder)
+        {
+            EXPECT_EQ(holder->link, target.Get());
+        }
+    }
+    EXPECT_EQ(Grabber::living, 0);
+}
+
 TEST(ObjectStream, DeepNestingIsRefusedNotOverflowed)
 {
     // Each node refers to the next with a new id, deeper than any record.

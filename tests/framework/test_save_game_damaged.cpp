@@ -4,14 +4,13 @@
 // frame (under the sanitizers, a dangling reference ends the test).
 
 #include "game_test_fixture.h"
+#include "saved_game_support.h"
 
 #include "LivelyScene.h"
 
 #include "Collision_CollisionEngine.h"
 #include "Collision_DynamicObject.h"
-#include "Core_ClassRegistrar.h"
 #include "Core_File.h"
-#include "Gui_HUD.h"
 #include "Marrowgate_Circle.h"
 #include "Marrowgate_Sprite.h"
 #include "Physics_GravityForce.h"
@@ -22,7 +21,6 @@
 #include <cstring>
 #include <functional>
 #include <random>
-#include <sstream>
 
 namespace
 {
@@ -70,49 +68,6 @@ namespace
         field->AddGameObject(WithBody(waiting, 3.0f));
     }
 
-    // What a refused load must leave as it was: the level, its layers and
-    // viewports, every object with its id, place and engine records, the
-    // engines, the listener, the id counter, the title, the scene graph and
-    // the GUI's forms.
-    std::string GameFingerprint(TestGame& game)
-    {
-        std::ostringstream out;
-        Marrowgate::Level* level = game.GetCurrentLevel();
-        out << level << ' ' << Str(level->GetName()) << ' ' << game.GetCurrentLevelIndex() << ' '
-            << game.IsLevelSwitchPending() << ' ' << GameObject::GetIdCounter() << ' '
-            << Marrowgate::Camera::GetActiveListener() << ' ' << game.GetCollisionEngine() << ' '
-            << game.GetPhysicsEngine() << ' ' << game.GetPhysicsEngine()->GetRigidBodies().size() << ' '
-            << game.GetCollisionAssetList().size() << ' ' << game.GetSceneGraph()->GetChildrenCount() << ' '
-            << game.GetWindow().GetTitle() << '\n';
-        // What records take from the file beside the game: class-wide
-        // counters and the physics values.
-        const auto counters = Collision2D::CollisionEngine::GetProcessCounters();
-        const auto physics = Physics2D::PhysicsEngine::GetProcessValues();
-        out << int{counters.layer} << ' ' << counters.staticCircle << ' ' << counters.staticLineSegment << ' '
-            << counters.tileMap << ' ' << counters.maximumInterpolation << ' ' << physics.plusInfinity << ' ' << physics.simulationStep << ' '
-            << physics.inverseSimulationStep << ' ' << physics.maximumSimulationStep << ' ' << physics.scale << ' '
-            << physics.epsilon << ' ' << physics.staticBody << '\n';
-        for (const auto& control : game.GetHUD()->GetControls())
-            out << "control " << control.Get() << ' ' << Str(control->GetName()) << '\n';
-        for (uint32_t v = 0; v < level->GetViewportsCount(); ++v)
-            out << "viewport " << level->GetViewport(v) << ' ' << level->GetViewport(v)->GetCamera() << '\n';
-        for (uint32_t l = 0; l < level->GetLayersCount(); ++l)
-        {
-            Marrowgate::Layer* layer = level->GetLayer(l);
-            out << "layer " << layer << ' ' << Str(layer->GetName()) << ' ' << layer->GetPendingAdditionsCount()
-                << ' ' << layer->GetPendingRemovalsCount() << '\n';
-            Marrowgate::Layer::ObjectList objects;
-            layer->ListGameObjects(objects);
-            for (GameObject* object : objects)
-            {
-                out << object << ' ' << object->GetID() << ' ' << Str(object->GetName()) << ' '
-                    << object->GetPositionX() << ' ' << object->GetPositionY() << ' ' << object->GetPhysicsId()
-                    << ' ' << object->GetCollisionId() << ' ' << object->GetMountSupport() << '\n';
-            }
-        }
-        return out.str();
-    }
-
     // Changes `count` bytes of `bytes`, each to a value other than its own.
     std::vector<uint8_t> DamageBytes(std::vector<uint8_t> bytes, int count, std::mt19937& random)
     {
@@ -121,20 +76,6 @@ namespace
         for (int i = 0; i < count; ++i)
             bytes[place(random)] ^= static_cast<uint8_t>(flip(random));
         return bytes;
-    }
-
-    std::vector<uint8_t> SavedBytes(TestGame& game)
-    {
-        Core::MemoryFile file;
-        game.Save(file);
-        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-    }
-
-    bool LoadSavedBytes(TestGame& game, const std::vector<uint8_t>& bytes)
-    {
-        Core::MemoryFile file(bytes.data(), bytes.size());
-        game.Load(file);
-        return !file.HasReadError();
     }
 
     // Each seed damages a series of copies of the same sound save, the
@@ -229,31 +170,6 @@ namespace
     public:
         void NameBodyOf(const GameObject* other) { physicsId = other != nullptr ? other->GetPhysicsId() : 0; }
     };
-
-    // A kind of object whose record names one more object of the saved
-    // game, which a loaded holder holds. (The running one only names it: the
-    // game's own physics engine is not counted.)
-    class ObjectHolder : public GameObject
-    {
-    public:
-        static Core::Object* Create() { return new ObjectHolder(); }
-        const char* GetClassName() const override { return "GameTest::ObjectHolder"; }
-        void Save(Core::File& file) override
-        {
-            GameObject::Save(file);
-            file.WriteObject(named);
-        }
-        void Load(Core::File& file) override
-        {
-            GameObject::Load(file);
-            Core::ReadSmartPointer(file, held);
-        }
-
-        Core::Object* named = nullptr;
-        Core::SmartPtr<Core::Object> held;
-    };
-
-    const Core::ClassRegistrar objectHolderRegistrar("GameTest::ObjectHolder", &ObjectHolder::Create);
 
     uint32_t HighestObjectId(const Marrowgate::Level& level)
     {

@@ -3,12 +3,19 @@
 // program holds outside the GUI root, a control without a parent, an object
 // that left its layer but is still held, a camera no viewport draws
 // through, a sound that is not playing, a joint between bodies whose
-// objects have left. Every save the engine writes loads: each scene is
-// saved to a file, the program lets go of what it held, the file is loaded
-// and run, and the loaded game is the saved one (saved again, it writes the
-// same bytes).
+// objects have left. Every save the engine writes loads whole or is refused:
+// each scene is saved to a file, the program lets go of what it held, the
+// file is loaded and run, and the loaded game is the saved one (saved again,
+// it writes the same bytes). A scene whose game would come back without a
+// part of it (a viewport looking through a camera of another level or of no
+// layer, a listener no layer holds, a camera leaving its layer) is refused,
+// the running game left as it was. Each save is loaded both in the process
+// that saved it and in a fresh one.
 
 #include "game_test_fixture.h"
+#include "saved_game_support.h"
+
+#include "ChildProcess.h"
 
 #include "Core_File.h"
 #include "Gui_Button.h"
@@ -21,6 +28,7 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 
 namespace
 {
@@ -37,6 +45,10 @@ namespace
         // Saved in the game's first frame: asked before any frame has run.
         bool inTheFirstFrame = false;
     };
+
+    // How a load of a scene's save ends.
+    constexpr const char* LoadedAsSaved = "loaded as saved";
+    constexpr const char* RefusedWhole = "refused, the running game as it was";
 
     GameObject* AddBodyObject(TestGame& game, const char* name, float x)
     {
@@ -221,43 +233,128 @@ namespace
         };
     }
 
-    std::vector<uint8_t> SaveInMemory(TestGame& game)
-    {
-        Core::MemoryFile file;
-        game.Save(file);
-        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-    }
-
-    // Saves the scene to a file, lets go of what the program held, loads the
-    // file and runs it; then loads it again and saves it at once, which must
-    // give the file's bytes back.
-    void SaveLoadAndCompare(const UnusualPlace& place, const std::string& saveName)
+    // A level the factory made beside the game's, which the program keeps.
+    Marrowgate::Level* OtherLevel(HeldObjects& held)
     {
         TestFactory factory;
-        TestGame game(&factory);
+        Marrowgate::Level* level = factory.CreateLevel(1);
+        held.emplace_back(level);
+        return level;
+    }
+
+    Marrowgate::Camera* CameraOf(Marrowgate::Level* level) { return level->GetViewport(0)->GetCamera(); }
+
+    Marrowgate::Camera* CameraInNoLayer(HeldObjects& held)
+    {
+        auto* camera = new Marrowgate::Camera(50.0f);
+        camera->SetName("nowhere");
+        held.emplace_back(camera);
+        return camera;
+    }
+
+    // Scenes whose loaded game would lack a part the save wrote, or hold a
+    // camera its level does not: each save is refused.
+    std::vector<UnusualPlace> ScenesThatLoseAPart()
+    {
+        return {
+            {"a viewport looking through a camera queued in another level's layer",
+             [](TestGame& game, HeldObjects& held) {
+                 game.GetCurrentLevel()->GetViewport(0)->SetCamera(CameraOf(OtherLevel(held)));
+             }},
+            {"a viewport looking through a camera committed to another level's layer",
+             [](TestGame& game, HeldObjects& held) {
+                 Marrowgate::Level* other = OtherLevel(held);
+                 other->GetLayer(2)->Update(0.0f);
+                 game.GetCurrentLevel()->GetViewport(0)->SetCamera(CameraOf(other));
+             }},
+            {"the listener a camera of another level",
+             [](TestGame&, HeldObjects& held) { CameraOf(OtherLevel(held))->MakeActiveListener(); }},
+            {"a viewport looking through a camera in no layer",
+             [](TestGame& game, HeldObjects& held) {
+                 game.GetCurrentLevel()->GetViewport(0)->SetCamera(CameraInNoLayer(held));
+             }},
+            {"a viewport looking through a camera in no layer that an object of the level holds",
+             [](TestGame& game, HeldObjects& held) {
+                 auto* holder = new ObjectHolder();
+                 holder->named = CameraInNoLayer(held);
+                 game.GetCurrentLevel()->GetLayer(1)->AddGameObject(holder);
+                 game.GetCurrentLevel()->GetViewport(0)->SetCamera(static_cast<Marrowgate::Camera*>(holder->named));
+             }},
+            {"the listener a camera in no layer",
+             [](TestGame&, HeldObjects& held) { CameraInNoLayer(held)->MakeActiveListener(); }},
+            {"the viewport's camera removed from its layer before the next frame",
+             [](TestGame& game, HeldObjects&) {
+                 game.GetCurrentLevel()->GetLayer(2)->RemoveGameObject(Find(game, "camera"));
+             }},
+            {"the viewport's camera destroyed before the next frame",
+             [](TestGame& game, HeldObjects&) { Find(game, "camera")->Destroy(); }},
+            {"the listener removed from its layer before the next frame",
+             [](TestGame& game, HeldObjects&) {
+                 auto* camera = new Marrowgate::Camera(50.0f);
+                 camera->SetName("listener");
+                 game.GetCurrentLevel()->GetLayer(0)->AddGameObject(camera);
+                 game.Step();
+                 camera->MakeActiveListener();
+                 game.GetCurrentLevel()->GetLayer(0)->RemoveGameObject(camera);
+             }},
+        };
+    }
+
+    // A started game, arranged as the scene says and saved to the file.
+    std::vector<uint8_t> SaveScene(TestGame& game, const UnusualPlace& place, const std::string& saveName,
+                                   HeldObjects& held)
+    {
         game.Start();
         if (!place.inTheFirstFrame)
             game.Step();
-        HeldObjects held;
         place.arrange(game, held);
         game.SaveGame(saveName.c_str());
         game.Step();
         const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
-        const std::vector<uint8_t> saved(file.begin(), file.end());
-        ASSERT_FALSE(saved.empty());
-        held.clear();
+        return std::vector<uint8_t>(file.begin(), file.end());
+    }
 
+    // Loads the save into the running game and runs it: a loaded game is run
+    // a few frames, loaded again and saved at once, which must give the
+    // file's bytes back; a refused one must be left as it was.
+    std::string LoadAndJudge(TestGame& game, const std::string& saveName)
+    {
+        const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
+        const std::vector<uint8_t> saved(file.begin(), file.end());
+        if (saved.empty())
+            return "no save";
         Marrowgate::Level* running = game.GetCurrentLevel();
+        const std::string before = GameFingerprint(game);
         game.LoadGame(saveName.c_str());
         game.Step();
-        ASSERT_NE(game.GetCurrentLevel(), running) << "the save was refused";
+        const bool loaded = game.GetCurrentLevel() != running;
+        if (!loaded && GameFingerprint(game) != before)
+            return "refused, the running game changed";
         for (int frame = 0; frame < 3; ++frame)
             game.Step();
+        if (!loaded)
+            return RefusedWhole;
+        if (!LoadSavedBytes(game, saved))
+            return "loaded once, refused when loaded again";
+        return SavedBytes(game) == saved ? LoadedAsSaved : "loaded, saved again otherwise";
+    }
 
-        Core::MemoryFile reread(saved.data(), saved.size());
-        game.Load(reread);
-        ASSERT_FALSE(reread.HasReadError());
-        EXPECT_TRUE(SaveInMemory(game) == saved);
+    // In a fresh process: for each save named, a game started on its first
+    // level loads it; the verdicts, a line each.
+    std::string LoadEachInAFreshGame(const std::string& saveNames)
+    {
+        std::istringstream names(saveNames);
+        std::string verdicts;
+        for (std::string saveName; std::getline(names, saveName);)
+        {
+            TestFactory factory;
+            TestGame game(&factory);
+            game.Start();
+            game.Step();
+            verdicts += LoadAndJudge(game, saveName) + "\n";
+            game.Shutdown();
+        }
+        return verdicts;
     }
 
     class UnusualPlacesTest : public GameFixture
@@ -265,19 +362,52 @@ namespace
     protected:
         void TearDown() override
         {
-            std::filesystem::remove(SavesFolder() / saveName);
+            for (const std::string& save : saves)
+                std::filesystem::remove(SavesFolder() / save);
             std::filesystem::remove(QuietWavePath());
         }
 
-        std::string saveName = UniqueName("unusual");
+        // Each scene saved, loaded in this process and, with the others, in
+        // a fresh one, whose role names the saves it loads. The program lets
+        // go of what it held before a load that replaces the game, and keeps
+        // it while a refused load leaves the game running on it.
+        void CheckEachScene(const std::vector<UnusualPlace>& scenes, const char* verdict)
+        {
+            if (const char* role = TestSupport::ChildRole())
+                TestSupport::EndChild(LoadEachInAFreshGame(role));
+            std::string saveNames;
+            std::string verdicts;
+            for (std::size_t i = 0; i < scenes.size(); ++i)
+            {
+                SCOPED_TRACE(scenes[i].scene);
+                const std::string saveName = saveStem + "_" + std::to_string(i);
+                saves.push_back(saveName);
+                TestFactory factory;
+                TestGame game(&factory);
+                HeldObjects held;
+                ASSERT_FALSE(SaveScene(game, scenes[i], saveName, held).empty());
+                if (verdict == LoadedAsSaved)
+                    held.clear();
+                EXPECT_EQ(LoadAndJudge(game, saveName), verdict) << "in the saving process";
+                game.Shutdown();
+                held.clear();
+                saveNames += saveName + "\n";
+                verdicts += std::string(verdict) + "\n";
+            }
+            EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
+        }
+
+        std::string saveStem = UniqueName("unusual");
+        std::vector<std::string> saves;
     };
 
     TEST_F(UnusualPlacesTest, EachSceneSavedLoadsAsItWasSaved)
     {
-        for (const UnusualPlace& place : UnusualPlaces())
-        {
-            SCOPED_TRACE(place.scene);
-            SaveLoadAndCompare(place, saveName);
-        }
+        CheckEachScene(UnusualPlaces(), LoadedAsSaved);
+    }
+
+    TEST_F(UnusualPlacesTest, EachSceneThatWouldLoseAPartIsRefused)
+    {
+        CheckEachScene(ScenesThatLoseAPart(), RefusedWhole);
     }
 }
