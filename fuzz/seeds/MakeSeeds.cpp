@@ -2,7 +2,9 @@
 //   make_fuzz_seeds FOLDER     (needs Xvfb: it runs a small game on a display
 //                               of its own)
 // Each target's seeds go to FOLDER/<Name>/. The file seeds (fonts, pictures,
-// sounds, the icon) are copied from the generated resources instead.
+// sounds, the icon) are copied from the generated resources instead. The GUI
+// record seeds are GUI roots of the GUI record target's display
+// (GuiRecordSeeds.cpp).
 // The seeds are the same bytes whatever folder the tree is built in and
 // however often it runs: the game steps on a fixed time step from its first
 // frame, records keep resource paths relative to the resources folder, and
@@ -11,6 +13,7 @@
 
 #include "FuzzScene.h"
 #include "FuzzSupport.h"
+#include "GuiRecordSeeds.h"
 #include "LevelsFileFixture.h"
 
 #include "Collision_CollisionEngine.h"
@@ -293,5 +296,14 @@ int main(int argc, char** argv)
     }
     WriteFileSeeds();
     WriteGameSeeds();
+    // Last, from GUI roots on a window of their own (the GUI record target's
+    // display, not the game's), so that nothing of theirs reaches the game's
+    // seeds.
+    const auto putGuiSeed = [](const char* name, Core::MemoryFile& record) { Put("GuiRecord", name, record); };
+    if (!FuzzSeeds::WriteGuiRecordSeeds(putGuiSeed))
+    {
+        std::fprintf(stderr, "the GUI record seeds need a window, and none could be made\n");
+        return 1;
+    }
     return 0;
 }

@@ -1,7 +1,14 @@
 # Runs make_fuzz_seeds twice, the second time as a copy in another folder
 # (beside a link to the same resources), and fails when the two runs wrote
 # different seeds: a seed must not depend on when or where it was written.
-#   cmake -DSEEDER=<make_fuzz_seeds> -DWORK=<scratch folder> -P SameSeeds.cmake
+# Then fails unless the committed seeds are what it wrote: in every folder
+# of the corpus it writes into, the seeds (the files not named by libFuzzer's
+# SHA-1) are its files, byte for byte, so a seed edited by hand, or one the
+# writer no longer writes as it was, shows.
+#   cmake -DSEEDER=<make_fuzz_seeds> -DWORK=<scratch folder>
+#         -DCORPUS=<fuzz/corpus> -P SameSeeds.cmake
+
+cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK}")
 get_filename_component(bin "${SEEDER}" DIRECTORY)
@@ -34,3 +41,32 @@ foreach(seed IN LISTS first)
 endforeach()
 list(LENGTH first count)
 message(STATUS "${count} seeds, the same bytes from both runs")
+
+string(REPEAT "[0-9a-f]" 40 sha1)
+set(folders "")
+foreach(seed IN LISTS first)
+  get_filename_component(folder "${seed}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(folder IN LISTS folders)
+  file(GLOB committed RELATIVE "${CORPUS}" "${CORPUS}/${folder}/*")
+  list(FILTER committed EXCLUDE REGEX "/${sha1}$")
+  foreach(seed IN LISTS committed)
+    if(NOT seed IN_LIST first)
+      message(FATAL_ERROR "the committed seed ${seed} is not one make_fuzz_seeds writes")
+    endif()
+  endforeach()
+endforeach()
+foreach(seed IN LISTS first)
+  if(NOT EXISTS "${CORPUS}/${seed}")
+    message(FATAL_ERROR "make_fuzz_seeds writes ${seed}, which is not in ${CORPUS}: copy it there")
+  endif()
+  file(SHA256 "${WORK}/seeds0/${seed}" written)
+  file(SHA256 "${CORPUS}/${seed}" kept)
+  if(NOT written STREQUAL kept)
+    message(FATAL_ERROR "the committed seed ${seed} is not what make_fuzz_seeds writes: write the seeds again "
+                        "(make_fuzz_seeds FOLDER) and copy them over those in ${CORPUS}")
+  endif()
+endforeach()
+message(STATUS "the committed seeds are the ones written")

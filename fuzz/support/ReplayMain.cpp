@@ -1,7 +1,9 @@
 // Feeds files to a fuzz target once each, without libFuzzer:
 //   fuzz_replay TARGET [--seeds FOLDER]... [PATH]...
 // where every FOLDER and PATH is a file or a folder whose files (in name
-// order) are fed. A crash or a sanitizer report ends the program.
+// order) are fed. A crash or a sanitizer report ends the program. A FOLDER
+// or PATH that does not exist fails the replay before anything runs: a
+// corpus folder renamed or gone must not pass as one without inputs.
 //
 // The files of a --seeds folder are a target's kept corpus: its seeds, which
 // the target must take (FuzzSupport::Verdict), and the inputs libFuzzer
@@ -9,6 +11,10 @@
 // be refused. A seed the target refuses fails the replay, so that a seed
 // written by an older writer shows. Inputs given as a PATH (the inputs that
 // once crashed) may be refused. It prints how many ran and were taken.
+//
+// Exit status: 0 when every input was read and every seed taken, 1 when a
+// seed was refused or an input could not be read, 2 for a command line
+// that names no known target or a path that does not exist.
 
 #include "FuzzTargets.h"
 #include "FuzzVerdict.h"
@@ -58,7 +64,8 @@ namespace
                std::all_of(name.begin(), name.end(), [](char c) { return std::strchr("0123456789abcdef", c) != nullptr; });
     }
 
-    void AddInputs(const std::filesystem::path& path, bool seeds, std::vector<Input>& inputs)
+    // False, after a line naming it, when the path does not exist.
+    bool AddInputs(const std::filesystem::path& path, bool seeds, std::vector<Input>& inputs)
     {
         std::vector<std::filesystem::path> found;
         if (std::filesystem::is_directory(path))
@@ -74,8 +81,14 @@ namespace
         {
             found.push_back(path);
         }
+        else
+        {
+            std::fprintf(stderr, "no such file or folder: %s\n", path.c_str());
+            return false;
+        }
         for (const auto& file : found)
             inputs.push_back({file, seeds && !IsFoundInputName(file.filename().string())});
+        return true;
     }
 
     // False when the file cannot be read; taken says whether the target took it.
@@ -101,6 +114,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<Input> inputs;
+    bool allFound = true;
     for (int i = 2; i < argc; ++i)
     {
         const bool seeds = std::strcmp(argv[i], "--seeds") == 0;
@@ -109,8 +123,10 @@ int main(int argc, char** argv)
             PrintUsage();
             return 2;
         }
-        AddInputs(argv[i], seeds, inputs);
+        allFound = AddInputs(argv[i], seeds, inputs) && allFound;
     }
+    if (!allFound)
+        return 2;
     int unreadable = 0;
     int refusedSeeds = 0;
     int taken = 0;

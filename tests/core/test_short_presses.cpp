@@ -100,6 +100,20 @@ protected:
             display->SetButton(window->GetHandle(), LeftButton, down);
     }
 
+    // The video stops and starts anew on the same display, with a window
+    // where the old one was; the devices stay.
+    void RestartVideo()
+    {
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ASSERT_TRUE(PAL::InitVideo());
+        window = std::make_unique<PAL::Window>(400, 300);
+        window->SetPosition(300, 200);
+        window->SetVisible(true);
+        PAL::PumpMessages();
+        mouse->SetWindow(window->GetHandle());
+    }
+
     // Over the next three frames: pressed and triggered, then up, then
     // nothing.
     void ExpectHeldForOneUpdate(const Pressable& what)
@@ -149,7 +163,8 @@ TEST_F(ShortPresses, MorePressesOfAKeyBetweenUpdatesCountAsOne)
 }
 
 // A real press held over updates: triggered once, pressed while held (its
-// repeats add nothing), up once at the release.
+// repeats add nothing, even one that comes with the release), up once at
+// the release.
 TEST_F(ShortPresses, APressHeldAcrossUpdatesReadsAsBefore)
 {
     for (const Pressable& what : {pressables[0], pressables[1]}) {
@@ -163,9 +178,25 @@ TEST_F(ShortPresses, APressHeldAcrossUpdatesReadsAsBefore)
         ExpectSeen(what, true, false, false);
         Frame();
         ExpectSeen(what, true, false, false);
+        if (what.IsKey())
+            PushKey(what.sdlCode, true, true);
         HoldOnTheDisplay(what, false);
         Frame();
         ExpectSeen(what, false, false, true);
+        Frame();
+        ExpectSeen(what, false, false, false);
+    }
+}
+
+// What was pressed before the video stopped is no one's once it starts
+// again, though no update took it.
+TEST_F(ShortPresses, APressBeforeTheVideoStopsIsForgottenWhenItStartsAgain)
+{
+    for (const Pressable& what : pressables) {
+        SCOPED_TRACE(what.name);
+        Push(what, true);
+        Push(what, false);
+        ASSERT_NO_FATAL_FAILURE(RestartVideo());
         Frame();
         ExpectSeen(what, false, false, false);
     }

@@ -227,12 +227,18 @@ namespace
         EXPECT_TRUE(RoundTrip(player, playerId, Marrowgate::AllPlayersGroupId, longText.c_str()));
 
         // Once the strangers are gone, what they held is given back: the
-        // one member's reads (of its long text) hold the rest.
+        // one member's reads (of its long text) hold the rest. A closed
+        // stranger stops counting as a connection at once but holds its
+        // buffers until the worker has let go of it.
         const size_t buffered = Session().GetBufferedBytes();
         strangers.clear();
-        ASSERT_TRUE(PumpUntil([&] { Frame(); },
-                              [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 1; }));
-        EXPECT_LE(Session().GetBufferedBytes(), 4 * longText.size());
+        EXPECT_TRUE(PumpUntil([&] { Frame(); },
+                              [&] {
+                                  return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 1 &&
+                                         Session().GetBufferedBytes() <= 4 * longText.size();
+                              }))
+            << Session().GetBufferedBytes() << " bytes still buffered";
+        EXPECT_EQ(Session().GetConnectionCount(MarrowNet::ServerListenerKey), 1u);
         EXPECT_LT(Session().GetBufferedBytes(), buffered);
     }
 }

@@ -309,21 +309,39 @@ namespace
         }
     }
 
-    TEST_F(SessionTest, AnEndedConnectionIsReadNoMoreAndIsClosedOnlyOnceItsGraceHasPassed)
+    TEST_F(SessionTest, AnEndedConnectionIsReadNoMoreAndClosedOnlyAfterItsGraceWhichTheWorkerSleepsThrough)
     {
         constexpr uint32_t GraceMs = 300;
         NetTest::RawPeer peer(listenAddress);
         ASSERT_TRUE(PumpUntilAccepted(peer.GetAddress()));
+        const uint64_t passesAtTheEnd = server.GetWorkerPasses();
         const double endedAt = Core::GetTime();
         ASSERT_TRUE(server.EndConnection(2, peer.GetAddress(), GraceMs));
         EXPECT_FALSE(server.IsConnectionOpen(2, peer.GetAddress()));
         EXPECT_FALSE(server.AdmitConnection(2, peer.GetAddress()));
 
+        // The peer goes on sending through the grace (what it sends once
+        // the host has closed is lost).
         const Network::Frame word = Network::BuildFrame(5, "word", 4);
         ASSERT_TRUE(peer.SendBytes(word.data(), word.size()));
         std::vector<Network::Frame> frames;
-        ASSERT_TRUE(PumpUntil([&] { Pump(); }, [&] { return !peer.Poll(frames); }));
-        EXPECT_GE(Core::GetTime() - endedAt, static_cast<double>(GraceMs));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                Pump();
+                peer.SendBytes(word.data(), word.size());
+            },
+            [&] { return !peer.Poll(frames); }));
+        const double closedAfterMs = Core::GetTime() - endedAt;
+        const uint64_t passes = server.GetWorkerPasses() - passesAtTheEnd;
+        EXPECT_GE(closedAfterMs, static_cast<double>(GraceMs));
+        // Meanwhile the worker woke for its deadlines alone: one each
+        // IdleWaitMs at most, and a few wakes besides (the end, the close
+        // and its completion). One that found the ended socket readable
+        // again and again without reading it would have made thousands of
+        // passes; ten times the deadlines leaves a sound one room enough.
+        constexpr double WakesBesides = 4.0;
+        const double deadlines = closedAfterMs / Network::Marrow_Session::IdleWaitMs + WakesBesides;
+        EXPECT_LT(static_cast<double>(passes), 10.0 * deadlines) << passes << " passes in " << closedAfterMs << " ms";
         ASSERT_TRUE(PumpUntilCount(Network::ConnectionClosed, 1));
         EXPECT_EQ(serverEvents.Count(Network::DataReceived), 0u);
     }
@@ -366,6 +384,21 @@ namespace
 namespace
 {
     using namespace NetTest;
+
+    // Whatever it waits for, the worker looks again within IdleWaitMs: with
+    // nothing to do at all, it still makes several passes a second. Four
+    // take a fifth of a second; a worker that slept for seconds at a time
+    // would be far from them by the limit.
+    TEST(IdleWorkerTest, AWorkerWithNothingToDoStillLooksAgainSeveralTimesASecond)
+    {
+        constexpr uint64_t Looks = 4;
+        constexpr double LimitMs = 2000.0;
+        Network::Marrow_Session idle;
+        ASSERT_TRUE(idle.Start("i", "", false, &Recorder::Callback, 0, false, 0, 0, 1, Loopback));
+        const uint64_t before = idle.GetWorkerPasses();
+        EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return idle.GetWorkerPasses() >= before + Looks; }, LimitMs))
+            << idle.GetWorkerPasses() - before << " passes";
+    }
 
     std::atomic<int> threadedFrames{0};
 
