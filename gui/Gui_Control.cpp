@@ -528,6 +528,10 @@ namespace GUI
     void Control::DestroyNow()
     {
         HUD* hud = HUD::GetInstance();
+        // Whoever still holds the control (a parent's removals, another
+        // control's user data) keeps nothing alive through it, nor through
+        // what only it led to: their user data may lead back to them.
+        HUDRecordCheck::LetGoOfUserDataOnlyThrough(*this, hud);
         DetachFromGUI();
         if (parent != nullptr)
         {
@@ -541,20 +545,12 @@ namespace GUI
         }
         if (hud != nullptr)
             hud->ForgetControl(this);
-        // Whoever still holds the control (a parent's removals, another
-        // control's user data) keeps nothing alive through it.
-        userData = nullptr;
     }
 
     void Control::DetachFromGUI()
     {
-        // The controls below keep nothing alive through their user data
-        // either: it may lead back to them.
         for (std::size_t i = 0; i < children.size(); ++i)
-        {
             children[i]->DetachFromGUI();
-            children[i]->userData = nullptr;
-        }
         if (HUD* hud = HUD::GetInstance())
             hud->DetachControl(this);
         ControlList released;

@@ -195,8 +195,9 @@ namespace GUI
         void SetCursor(const Core::SmartPtr<Cursor>& value) { cursor = value; }
         const Core::SmartPtr<Engine::StringRenderContext>& GetTextContext() const { return textContext; }
         // Counted: the object lives at least as long as the control refers to
-        // it, until the control is destroyed; an object its owner holds
-        // uncounted stays its owner's.
+        // it, until the control is destroyed or the root, reaching the
+        // control in its tree or through user data, lets go of its
+        // controls; an object its owner holds uncounted stays its owner's.
         void SetUserData(Core::Object* object) { userData = object; }
         Core::Object* GetUserData() const { return userData.Get(); }
         void SetFocusThroughParent(bool on) { focusThroughParent = on; }
@@ -219,10 +220,11 @@ namespace GUI
         // ---- destruction
         // Destroyed at the end of the root's current (or next) update.
         void Destroy();
-        // Run by the root for every queued control.
+        // Run by the root for every queued control. The control lets go of
+        // its user data, and so does each control it leads to (below it or
+        // through user data) that the root reaches only through it.
         void DestroyNow();
-        // Takes the control and everything below it out of the GUI; the
-        // controls below let go of their user data.
+        // Takes the control and everything below it out of the GUI.
         void DetachFromGUI();
         void ProcessRemovals();
 

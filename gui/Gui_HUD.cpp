@@ -212,10 +212,11 @@ namespace GUI
     // A control's user data may lead back to it (a form that is its own user
     // data, two forms that hold each other): before the root lets go of its
     // controls, they let go of their user data, so that no such loop keeps
-    // them alive.
+    // them alive. So do the controls reached through user data and those
+    // below them: forms the root never held may hold each other.
     void HUD::LetControlsGoOfUserData()
     {
-        HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue}, HUDRecordCheck::Reach::Tree);
+        HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue});
     }
 
     // ------------------------------------------------------------- controls

@@ -3,9 +3,10 @@
 // and the cursor manager's records and the mouse position. Object references
 // follow the object stream's identity rule, so after loading every list
 // refers to the same objects. The record holds the controls the root's lists
-// hold; a control the program keeps outside the root, which the attached
-// list and the plain pointers may name, is not part of it (written as none,
-// or left out of the attached list).
+// reach, in the tree and through user data; a control the program keeps
+// outside that reach, which the attached list and the plain pointers may
+// name, is not part of it (written as none, or left out of the attached
+// list).
 
 #include "Gui_HUD.h"
 

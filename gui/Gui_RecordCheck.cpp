@@ -1,6 +1,7 @@
 #include "Gui_RecordCheck.h"
 
 #include "Gui_Form.h"
+#include "Gui_HUD.h"
 
 namespace GUI
 {
@@ -30,17 +31,18 @@ namespace GUI
     std::unordered_set<const Control*> HUDRecordCheck::Reachable(
         std::initializer_list<const Control::ControlList*> lists)
     {
-        const std::vector<Control*> held = Held(lists, Reach::TreeAndUserData);
+        const std::vector<Control*> held = Held(lists);
         return Set(held.begin(), held.end());
     }
 
-    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<const Control::ControlList*> lists, Reach reach)
+    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<const Control::ControlList*> lists,
+                                               const Control* stop)
     {
         Set reached;
         std::vector<Control*> held;
         std::vector<Control*> pending;
         auto visit = [&](Control* control) {
-            if (control != nullptr && reached.insert(control).second)
+            if (control != nullptr && control != stop && reached.insert(control).second)
             {
                 held.push_back(control);
                 pending.push_back(control);
@@ -61,29 +63,47 @@ namespace GUI
                     visit(child.Get());
             }
             visit(control->frontChild.Get());
-            if (reach == Reach::TreeAndUserData)
-                visit(dynamic_cast<Control*>(control->userData.Get()));
+            visit(dynamic_cast<Control*>(control->userData.Get()));
             if (const auto* form = dynamic_cast<const Form*>(control))
                 visit(form->GetCloseButton());
         }
         return held;
     }
 
-    void HUDRecordCheck::LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists, Reach reach)
+    void HUDRecordCheck::LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists)
     {
-        // Held while their user data goes: what a user data held may be
-        // all that held another of them.
-        Control::ControlList held;
-        for (Control* control : Held(lists, reach))
-            held.emplace_back(control);
+        LetEachGoOfUserData(Held(lists));
+    }
+
+    void HUDRecordCheck::LetGoOfUserDataOnlyThrough(Control& destroyed, const HUD* root)
+    {
+        Set stillReached;
+        if (root != nullptr)
+        {
+            const std::vector<Control*> reached =
+                Held({&root->controls, &root->destroyedControls, &root->destroyQueue}, &destroyed);
+            stillReached.insert(reached.begin(), reached.end());
+        }
+        const Control::ControlList from{Core::SmartPtr<Control>(&destroyed)};
+        std::vector<Control*> onlyThrough;
+        for (Control* control : Held({&from}))
+        {
+            if (control == &destroyed || stillReached.count(control) == 0)
+                onlyThrough.push_back(control);
+        }
+        LetEachGoOfUserData(onlyThrough);
+    }
+
+    void HUDRecordCheck::LetEachGoOfUserData(const std::vector<Control*>& controls)
+    {
+        const Control::ControlList held(controls.begin(), controls.end());
         for (const Core::SmartPtr<Control>& control : held)
             control->userData = nullptr;
     }
 
     LoadedRecord::~LoadedRecord()
     {
-        HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue},
-                                        HUDRecordCheck::Reach::TreeAndUserData);
+        HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue});
     }
 
     bool HUDRecordCheck::CheckControl(const Control& control, const Set& reachable)

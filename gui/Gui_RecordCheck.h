@@ -55,21 +55,27 @@ namespace GUI
         // the destroy queue.
         static std::unordered_set<const Control*> Reachable(std::initializer_list<const Control::ControlList*> lists);
 
-        // Which controls let go of their user data.
-        enum class Reach
-        {
-            Tree,             // the controls the lists hold and every control below them
-            TreeAndUserData,  // also the controls that are user data, and those below them
-        };
-        // The controls the lists reach let go of their user data, so that
-        // no user data leading back to them keeps them once the lists let
-        // go. The root's controls use Tree: a control held outside the
-        // root keeps its own.
-        static void LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists, Reach reach);
+        // The controls the lists reach, in the tree and through user data,
+        // let go of their user data, so that no user data leading back to
+        // them keeps them once the lists let go: not even a loop among
+        // controls outside the tree, reached through the user data of one
+        // in it.
+        static void LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists);
+        // A control being destroyed lets go of its user data, and so does
+        // every control it reaches (below it and through user data) that
+        // the root's lists reach only through it; a control the root still
+        // reaches otherwise keeps its own. The caller holds destroyed.
+        static void LetGoOfUserDataOnlyThrough(Control& destroyed, const HUD* root);
 
     private:
-        // Each control the lists reach, once, in the order first reached.
-        static std::vector<Control*> Held(std::initializer_list<const Control::ControlList*> lists, Reach reach);
+        // Each control the lists reach through the counted references of
+        // the controls, user data included, once, in the order first
+        // reached; the walk neither takes nor passes through stop.
+        static std::vector<Control*> Held(std::initializer_list<const Control::ControlList*> lists,
+                                          const Control* stop = nullptr);
+        // Each control lets go of its user data, all of them held until
+        // then: what a user data held may be all that held another of them.
+        static void LetEachGoOfUserData(const std::vector<Control*>& controls);
         static bool CheckControl(const Control& control, const std::unordered_set<const Control*>& reachable);
     };
 }

@@ -1,11 +1,12 @@
 // GUI controls whose user data leads back to them: a form that is its own
 // user data, two forms that hold each other, a button that holds the form it
-// lies on. They are freed when the GUI root lets go of its controls (a level
-// switch, a loaded game, the game's end) and, below a destroyed control, when
-// it is destroyed; a loop a saved game brings back goes with the next load. A
-// freed control's userdata in the script holds nothing, in every build; under
-// the leak checker a loop that stayed (one a refused load read, too) shows at
-// exit.
+// lies on, and such loops among forms the root does not hold, reached
+// through the user data of one it does. They are freed when the GUI root
+// lets go of its controls (a level switch, a loaded game, the game's end)
+// and, when a control is destroyed, those that only it led to; a loop a
+// saved game brings back goes with the next load. A freed control's userdata
+// in the script holds nothing, in every build; under the leak checker a loop
+// that stayed (one a refused load read, too) shows at exit.
 
 #include "game_test_fixture.h"
 #include "script_test_support.h"
@@ -18,6 +19,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -25,8 +27,9 @@ namespace
     using namespace GameTest;
     using namespace ScriptSupport;
 
-    // What a script makes of "form" and "other", two forms on the root, and
-    // "button", a button on "form"; and the globals it then holds in a loop.
+    // What a script makes of "form" and "other", two forms on the root,
+    // "button", a button on "form", and "d", "e" and "f", three forms the
+    // root does not hold; and the globals it then holds in a loop.
     struct UserDataLoop
     {
         const char* what;
@@ -38,38 +41,94 @@ namespace
         {"a form that is its own user data", "form:SetUserData(form)", {"form"}},
         {"two forms that hold each other", "form:SetUserData(other) other:SetUserData(form)", {"form", "other"}},
         {"a button that holds its form", "button:SetUserData(form)", {"form", "button"}},
+        {"two forms outside the root that hold each other, the user data of a form of the root",
+         "form:SetUserData(d) d:SetUserData(e) e:SetUserData(d)",
+         {"d", "e"}},
+        {"a form that is its own user data under a form outside the root, the user data of a form of the root",
+         "form:SetUserData(d) d:AddControl(f) f:SetUserData(f)",
+         {"d", "f"}},
+        {"a form outside the root that is its own user data, the user data of a form of the root",
+         "form:SetUserData(d) d:SetUserData(d)",
+         {"d"}},
     };
 
-    // How the root comes to let go of its controls; saved is a game saved
-    // before the controls were made.
-    struct RootEnding
+    // What a script makes, the control it then destroys, the controls freed
+    // with it, and those that keep their user data, still reached from the
+    // root without it.
+    struct DestroyedControl
     {
-        const char* what;
-        void (*end)(TestGame& game, const std::string& saved);
+        const char* make;
+        const char* destroyed;
+        std::vector<const char*> freed;
+        std::vector<const char*> keeping;
     };
 
-    const RootEnding rootEndings[] = {
-        {"a level switch",
-         [](TestGame& game, const std::string&) {
-             game.GoToLevel(1);
-             game.Step();
-         }},
-        {"a loaded game",
-         [](TestGame& game, const std::string& saved) {
-             game.LoadGame(saved.c_str());
-             game.Step();
-         }},
-        {"the game's end", [](TestGame& game, const std::string&) { game.Shutdown(); }},
+    const DestroyedControl destroyedControls[] = {
+        {"button:SetUserData(button)", "form", {"form", "button"}, {}},
+        {"button:SetUserData(form)", "form", {"form", "button"}, {}},
+        {"form:SetUserData(d) d:SetUserData(e) e:SetUserData(d)", "form", {"form", "d", "e"}, {}},
+        {"form:SetUserData(d) d:AddControl(f) f:SetUserData(f)", "form", {"form", "d", "f"}, {}},
+        {"button:SetUserData(d) d:SetUserData(d)", "button", {"button", "d"}, {}},
+        {"form:SetUserData(other) other:SetUserData(other)", "form", {"form"}, {"other"}},
+        {"form:SetUserData(d) other:SetUserData(d) d:SetUserData(d)", "form", {"form"}, {"other", "d"}},
+        {"button:SetUserData(other) other:SetUserData(button)", "form", {"form"}, {"other", "button"}},
     };
 
     class GuiUserDataLoops : public GameFixture
     {
+    public:
+        // The ways the root comes to let go of its controls.
+        void SwitchLevel()
+        {
+            game->GoToLevel(1);
+            game->Step();
+        }
+
+        // The game saved before the controls were made.
+        void LoadTheUnloopedGame()
+        {
+            game->LoadGame(saved.c_str());
+            game->Step();
+        }
+
+        // Each load lets go of every control of the game before it and
+        // brings back each that was alive when the game was saved.
+        void LoadTheLoopedGameTenTimesThenEnd()
+        {
+            std::vector<const char*> alive;
+            for (const char* name : names)
+            {
+                if (!IsFreed(name))
+                    alive.push_back(name);
+            }
+            const std::string looped = UniqueName("looped");
+            game->SaveGame(looped.c_str());
+            game->Step();
+            for (int load = 0; load < 10; ++load)
+            {
+                SCOPED_TRACE(load);
+                game->LoadGame(looped.c_str());
+                game->Step();
+                for (const char* name : names)
+                    EXPECT_TRUE(IsFreed(name)) << name << " of the game before the load";
+                BindReachedControls();
+                for (const char* name : alive)
+                    EXPECT_FALSE(IsFreed(name)) << name << " of the loaded game";
+            }
+            game->Shutdown();
+            std::filesystem::remove(SavesFolder() / looped);
+        }
+
+        void EndTheGame() { game->Shutdown(); }
+
     protected:
         void TearDown() override { End(); }
 
-        // A started game, saved, then given the forms and the button, each
-        // a global of a new script state.
-        void Begin()
+        // A started game, saved, then given the forms and the button of the
+        // root and the three forms outside it, each a global of a new script
+        // state and named after it; the script's chunk makes of them what it
+        // will, then the test lets go of them.
+        void Begin(const char* make)
         {
             End();
             game = std::make_unique<TestGame>(&factory);
@@ -88,9 +147,15 @@ namespace
             auto* button = new GUI::Button();
             form->AddControl(button);
             game->Step();
-            SetGlobal(state, "form", form);
-            SetGlobal(state, "other", other);
-            SetGlobal(state, "button", button);
+            GUI::Control::ControlList made{form, other, button};
+            for (int outside = 0; outside < 3; ++outside)
+                made.emplace_back(new GUI::Form());
+            for (std::size_t i = 0; i < made.size(); ++i)
+            {
+                made[i]->SetName(names[i]);
+                SetGlobal(state, names[i], made[i].Get());
+            }
+            ASSERT_EQ(RunChunk(state, make), "");
         }
 
         void End()
@@ -108,10 +173,56 @@ namespace
 
         bool IsFreed(const char* global) { return Answer(state, std::string(global) + ":GetWidth()").empty(); }
 
+        bool HoldsUserData(const char* global)
+        {
+            return Answer(state, std::string(global) + ":GetUserData() ~= nil") == "true";
+        }
+
+        // Each control of one of the globals' names that the root reaches,
+        // below its forms or through user data, becomes that global.
+        void BindReachedControls()
+        {
+            std::vector<GUI::Control*> pending;
+            for (const Core::SmartPtr<GUI::Control>& form : game->GetHUD()->GetControls())
+                pending.push_back(form.Get());
+            std::unordered_set<GUI::Control*> reached;
+            while (!pending.empty())
+            {
+                GUI::Control* control = pending.back();
+                pending.pop_back();
+                if (control == nullptr || !reached.insert(control).second)
+                    continue;
+                for (const char* name : names)
+                {
+                    if (control->GetName() == name)
+                        SetGlobal(state, name, control);
+                }
+                for (const Core::SmartPtr<GUI::Control>& child : control->GetChildren())
+                    pending.push_back(child.Get());
+                pending.push_back(dynamic_cast<GUI::Control*>(control->GetUserData()));
+            }
+        }
+
+        // The globals, and the names of the controls they hold.
+        const std::vector<const char*> names{"form", "other", "button", "d", "e", "f"};
         TestFactory factory;
         std::unique_ptr<TestGame> game;
         lua_State* state = nullptr;
         std::string saved;
+    };
+
+    struct RootEnding
+    {
+        const char* what;
+        void (GuiUserDataLoops::*end)();
+    };
+
+    const RootEnding rootEndings[] = {
+        {"a level switch", &GuiUserDataLoops::SwitchLevel},
+        {"a loaded game", &GuiUserDataLoops::LoadTheUnloopedGame},
+        {"ten loads of a game that holds the loop, then the game's end",
+         &GuiUserDataLoops::LoadTheLoopedGameTenTimesThenEnd},
+        {"the game's end", &GuiUserDataLoops::EndTheGame},
     };
 
     TEST_F(GuiUserDataLoops, TheRootsControlsAreFreedWhenItLetsGoOfThem)
@@ -121,35 +232,34 @@ namespace
             for (const UserDataLoop& loop : userDataLoops)
             {
                 SCOPED_TRACE(std::string(loop.what) + ", " + ending.what);
-                Begin();
-                ASSERT_EQ(RunChunk(state, loop.make), "");
-                ending.end(*game, saved);
+                Begin(loop.make);
+                (this->*ending.end)();
                 for (const char* looped : loop.looped)
                     EXPECT_TRUE(IsFreed(looped)) << looped;
             }
         }
     }
 
-    TEST_F(GuiUserDataLoops, ControlsBelowADestroyedOneAreFreedWithIt)
+    TEST_F(GuiUserDataLoops, WhatOnlyADestroyedControlReachedIsFreedWithIt)
     {
-        for (const char* make : {"button:SetUserData(button)", "button:SetUserData(form)"})
+        for (const DestroyedControl& destroyed : destroyedControls)
         {
-            SCOPED_TRACE(make);
-            Begin();
-            ASSERT_EQ(RunChunk(state, make), "");
-            ASSERT_EQ(RunChunk(state, "form:Destroy()"), "");
+            SCOPED_TRACE(std::string(destroyed.make) + ", " + destroyed.destroyed + " destroyed");
+            Begin(destroyed.make);
+            ASSERT_EQ(RunChunk(state, std::string(destroyed.destroyed) + ":Destroy()"), "");
             game->Step();
             game->Step();
-            EXPECT_TRUE(IsFreed("form"));
-            EXPECT_TRUE(IsFreed("button"));
+            for (const char* freed : destroyed.freed)
+                EXPECT_TRUE(IsFreed(freed)) << freed;
+            for (const char* keeping : destroyed.keeping)
+                EXPECT_TRUE(HoldsUserData(keeping)) << keeping;
             EXPECT_FALSE(IsFreed("other"));
         }
     }
 
     TEST_F(GuiUserDataLoops, ALoopASavedGameBringsBackGoesWithTheNextLoad)
     {
-        Begin();
-        ASSERT_EQ(RunChunk(state, "form:SetName('looped') form:SetUserData(form)"), "");
+        Begin("form:SetName('looped') form:SetUserData(form)");
         const std::string looped = UniqueName("looped");
         game->SaveGame(looped.c_str());
         game->Step();
