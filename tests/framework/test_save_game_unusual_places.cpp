@@ -76,6 +76,17 @@ namespace
         return form;
     }
 
+    // A camera of layer 0 that has joined it and is the sound listener.
+    Marrowgate::Camera* ListenerInLayer(TestGame& game)
+    {
+        auto* camera = new Marrowgate::Camera(50.0f);
+        camera->SetName("listener");
+        game.GetCurrentLevel()->GetLayer(0)->AddGameObject(camera);
+        game.Step();
+        camera->MakeActiveListener();
+        return camera;
+    }
+
     // Sounds are saved by file name and read from the game's sound folder.
     std::filesystem::path QuietWavePath()
     {
@@ -192,23 +203,13 @@ namespace
              }},
             {"the listening camera removed from its layer but still held",
              [](TestGame& game, HeldObjects& held) {
-                 auto* camera = new Marrowgate::Camera(50.0f);
-                 camera->SetName("listener");
-                 game.GetCurrentLevel()->GetLayer(0)->AddGameObject(camera);
+                 Marrowgate::Camera* camera = ListenerInLayer(game);
                  held.emplace_back(camera);
-                 game.Step();
-                 camera->MakeActiveListener();
                  game.GetCurrentLevel()->GetLayer(0)->RemoveGameObject(camera);
                  game.Step();
              }},
             {"a camera in no viewport, the sound listener",
-             [](TestGame& game, HeldObjects&) {
-                 auto* camera = new Marrowgate::Camera(50.0f);
-                 camera->SetName("listener");
-                 game.GetCurrentLevel()->GetLayer(0)->AddGameObject(camera);
-                 game.Step();
-                 camera->MakeActiveListener();
-             }},
+             [](TestGame& game, HeldObjects&) { ListenerInLayer(game); }},
             {"a sound that is not playing",
              [](TestGame& game, HeldObjects&) {
                  auto* sound = new Marrowgate::Sound(WriteQuietWave(), 1, 1.0f, false, 0.0f, true);
@@ -290,12 +291,7 @@ namespace
              [](TestGame& game, HeldObjects&) { Find(game, "camera")->Destroy(); }},
             {"the listener removed from its layer before the next frame",
              [](TestGame& game, HeldObjects&) {
-                 auto* camera = new Marrowgate::Camera(50.0f);
-                 camera->SetName("listener");
-                 game.GetCurrentLevel()->GetLayer(0)->AddGameObject(camera);
-                 game.Step();
-                 camera->MakeActiveListener();
-                 game.GetCurrentLevel()->GetLayer(0)->RemoveGameObject(camera);
+                 game.GetCurrentLevel()->GetLayer(0)->RemoveGameObject(ListenerInLayer(game));
              }},
         };
     }
