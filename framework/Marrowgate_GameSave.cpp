@@ -350,8 +350,9 @@ namespace Marrowgate
         // taken (the links exist once the read has ended), and only whole:
         // a link whose target nothing of the game held (a viewport looking
         // through another level's camera) would come back empty.
-        if (ok && (file.HasLostLinks() || !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(), state.listener.Get(),
-                                       state.idCounter})))
+        if (ok && (file.HasLostLinks() ||
+                   !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(),
+                                        state.listener.Get(), state.idCounter})))
         {
             ok = false;
             DropSavedState(state);

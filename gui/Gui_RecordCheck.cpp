@@ -88,7 +88,9 @@ namespace GUI
         std::vector<Control*> onlyThrough;
         for (Control* control : Held({&from}))
         {
-            if (control == &destroyed || stillReached.count(control) == 0)
+            // The destroyed control itself is never among those still
+            // reached: the root's walk stops at it.
+            if (stillReached.count(control) == 0)
                 onlyThrough.push_back(control);
         }
         LetEachGoOfUserData(onlyThrough);

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 namespace
 {
@@ -371,6 +372,7 @@ namespace
         {
             if (const char* role = TestSupport::ChildRole())
                 TestSupport::EndChild(LoadEachInAFreshGame(role));
+            const bool replacesTheGame = std::string_view(verdict) == LoadedAsSaved;
             std::string saveNames;
             std::string verdicts;
             for (std::size_t i = 0; i < scenes.size(); ++i)
@@ -382,7 +384,7 @@ namespace
                 TestGame game(&factory);
                 HeldObjects held;
                 ASSERT_FALSE(SaveScene(game, scenes[i], saveName, held).empty());
-                if (verdict == LoadedAsSaved)
+                if (replacesTheGame)
                     held.clear();
                 EXPECT_EQ(LoadAndJudge(game, saveName), verdict) << "in the saving process";
                 game.Shutdown();
