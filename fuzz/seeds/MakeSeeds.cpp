@@ -1,7 +1,9 @@
 // Writes the seed inputs of the fuzz targets with the engine's own writers:
 //   make_fuzz_seeds FOLDER     (needs Xvfb: it runs a small game on a display
 //                               of its own)
-// Each target's seeds go to FOLDER/<Name>/. The file seeds (fonts, pictures,
+// Each target's seeds go to FOLDER/<Name>/, and nothing is written outside
+// FOLDER (the game records its replay without the snapshot a recording
+// saves beside the program). The file seeds (fonts, pictures,
 // sounds, the icon) are copied from the generated resources instead. The GUI
 // record seeds are GUI roots of the GUI record target's display
 // (GuiRecordSeeds.cpp).
@@ -10,6 +12,10 @@
 // frame, records keep resource paths relative to the resources folder, and
 // the replay seed records the pointer of a display that nothing else uses
 // (on a shared display, other programs move it).
+//
+// Exit status: 0 when every seed was written; 1 when FOLDER or a seed in it
+// cannot be written (one line names the first), or when no display or
+// window can be had; 2 for a command line that names no FOLDER.
 
 #include "FuzzScene.h"
 #include "FuzzSupport.h"
@@ -36,27 +42,67 @@
 #include "Renderer_Surface.h"
 
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace
 {
     std::filesystem::path folder;
+    // The first write that failed; the writes after it are not tried.
+    std::string writeFailure;
+
+    void NoteFailure(const std::filesystem::path& path, const std::string& reason)
+    {
+        if (writeFailure.empty())
+            writeFailure = "cannot write " + path.string() + ": " + reason;
+    }
+
+    bool MakeFolder(const std::filesystem::path& directory)
+    {
+        std::error_code error;
+        std::filesystem::create_directories(directory, error);
+        if (error)
+            NoteFailure(directory, error.message());
+        return !error;
+    }
+
+    // FOLDER/<target>, made when missing; empty after a failed write.
+    std::filesystem::path TargetFolder(const char* target)
+    {
+        const std::filesystem::path directory = folder / target;
+        return writeFailure.empty() && MakeFolder(directory) ? directory : std::filesystem::path();
+    }
+
+    // Runs one of the writers, which say only whether they wrote the file:
+    // the reason is the last system error.
+    template <typename Writer>
+    void WriteSeed(const char* target, const char* name, const Writer& write)
+    {
+        const std::filesystem::path directory = TargetFolder(target);
+        if (directory.empty())
+            return;
+        errno = 0;
+        if (!write((directory / name).string()))
+            NoteFailure(directory / name, errno != 0 ? std::strerror(errno) : "the writer failed");
+    }
+
+    void PutBytes(const char* target, const char* name, const uint8_t* data, size_t size)
+    {
+        WriteSeed(target, name, [&](const std::string& path) { return FuzzSupport::WriteFile(path, data, size); });
+    }
 
     void Put(const char* target, const char* name, Core::MemoryFile& file)
     {
-        const std::filesystem::path directory = folder / target;
-        std::filesystem::create_directories(directory);
-        FuzzSupport::WriteFile((directory / name).string(), file.GetData(), file.GetSize());
+        PutBytes(target, name, file.GetData(), file.GetSize());
     }
 
     void PutText(const char* target, const char* name, const std::string& text)
     {
-        const std::filesystem::path directory = folder / target;
-        std::filesystem::create_directories(directory);
-        FuzzSupport::WriteFile((directory / name).string(), reinterpret_cast<const uint8_t*>(text.data()),
-                               text.size());
+        PutBytes(target, name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     }
 
     // "support" carries "rider", a ring, a line and a text; the two first
@@ -230,18 +276,21 @@ namespace
         PutText("Wav", "mono8", Wave(1, 8, 64, false));
         PutText("Wav", "stereo16", Wave(2, 16, 48, false));
         PutText("Wav", "mono24ext", Wave(1, 24, 32, true));
-        std::filesystem::create_directories(folder / "Ogg");
-        OggEncoder::Encode((folder / "Ogg" / "mono").string(), 1, 8000, 400,
-                           [](int, int frame) { return 0.5f * std::sin(frame * 0.2f); });
-        OggEncoder::Encode((folder / "Ogg" / "stereo").string(), 2, 11025, 300,
-                           [](int channel, int frame) { return 0.3f * std::sin(frame * (0.1f + channel * 0.05f)); });
+        WriteSeed("Ogg", "mono", [](const std::string& path) {
+            return OggEncoder::Encode(path, 1, 8000, 400, [](int, int frame) { return 0.5f * std::sin(frame * 0.2f); });
+        });
+        WriteSeed("Ogg", "stereo", [](const std::string& path) {
+            return OggEncoder::Encode(path, 2, 11025, 300, [](int channel, int frame) {
+                return 0.3f * std::sin(frame * (0.1f + channel * 0.05f));
+            });
+        });
     }
 
     // The seeds a game writes, from a game that ends before the display.
     void WriteGameSeeds()
     {
         Core::SmartPtr<FuzzSupport::FuzzGame> game = FuzzSupport::StartGame(new FuzzSupport::Factory());
-        game->ReplayRecordingStart("seed");
+        game->RecordReplayInMemory("seed");
         Populate(*game);
         for (int i = 0; i < 3; ++i)
             game->Step();
@@ -267,12 +316,11 @@ namespace
         Core::SmartPtr<Renderer::Surface> surface = new Renderer::Surface(3, 2, 0);
         for (std::size_t i = 0; i < surface->bytes.size(); ++i)
             surface->bytes[i] = static_cast<uint8_t>(i * 17);
-        std::filesystem::create_directories(folder / "RawSurface");
-        surface->SaveRawFile((folder / "RawSurface" / "small").c_str());
-
-        std::filesystem::create_directories(folder / "LevelsFile");
-        Renderer::WriteLevelsFile((folder / "LevelsFile" / "entry").c_str(), FuzzSupport::LevelsFixturePictureFile(),
-                                  FuzzSupport::LevelsFixturePicture());
+        WriteSeed("RawSurface", "small", [&surface](const std::string& path) { return surface->SaveRawFile(path.c_str()); });
+        WriteSeed("LevelsFile", "entry", [](const std::string& path) {
+            return Renderer::WriteLevelsFile(path.c_str(), FuzzSupport::LevelsFixturePictureFile(),
+                                             FuzzSupport::LevelsFixturePicture());
+        });
     }
 }
 
@@ -284,6 +332,12 @@ int main(int argc, char** argv)
         return 2;
     }
     folder = argv[1];
+    // Before the display starts: a FOLDER that cannot be made fails at once.
+    if (!MakeFolder(folder))
+    {
+        std::fprintf(stderr, "%s\n", writeFailure.c_str());
+        return 1;
+    }
     // Kept to the end of the process, whose end takes the server along:
     // ending it before would stop SDL's video after the game has drawn,
     // which unloads the GL driver, and the leak checker could then no
@@ -303,6 +357,11 @@ int main(int argc, char** argv)
     if (!FuzzSeeds::WriteGuiRecordSeeds(putGuiSeed))
     {
         std::fprintf(stderr, "the GUI record seeds need a window, and none could be made\n");
+        return 1;
+    }
+    if (!writeFailure.empty())
+    {
+        std::fprintf(stderr, "%s\n", writeFailure.c_str());
         return 1;
     }
     return 0;

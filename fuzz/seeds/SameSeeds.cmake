@@ -1,6 +1,9 @@
 # Runs make_fuzz_seeds twice, the second time as a copy in another folder
 # (beside a link to the same resources), and fails when the two runs wrote
 # different seeds: a seed must not depend on when or where it was written.
+# Both run in that other folder, which also holds the "Saves" folder a game
+# saves into, and fail when either wrote anything there: the program writes
+# only in the folder it is given.
 # Then fails unless the committed seeds are what it wrote: in every folder
 # of the corpus it writes into, the seeds (the files not named by libFuzzer's
 # SHA-1) are its files, byte for byte, so a seed edited by hand, or one the
@@ -16,16 +19,26 @@ set(elsewhere "${WORK}/elsewhere")
 file(MAKE_DIRECTORY "${elsewhere}")
 file(COPY "${SEEDER}" DESTINATION "${elsewhere}")
 file(CREATE_LINK "${bin}/Resources" "${elsewhere}/Resources" SYMBOLIC)
+file(MAKE_DIRECTORY "${elsewhere}/Saves")
 get_filename_component(name "${SEEDER}" NAME)
 
 foreach(run IN ITEMS "${SEEDER}" "${elsewhere}/${name}")
   list(LENGTH written index)
-  execute_process(COMMAND "${run}" "${WORK}/seeds${index}" RESULT_VARIABLE result)
+  execute_process(COMMAND "${run}" "${WORK}/seeds${index}" WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${run} failed (${result})")
   endif()
   list(APPEND written "${WORK}/seeds${index}")
 endforeach()
+
+file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${elsewhere}" "${elsewhere}/*")
+list(SORT left)
+set(put "Resources;Saves;${name}")
+list(SORT put)
+if(NOT left STREQUAL put)
+  message(FATAL_ERROR "make_fuzz_seeds wrote outside the folder it was given, beside the program or where it ran: "
+                      "${elsewhere} holds ${left}, not only ${put}")
+endif()
 
 file(GLOB_RECURSE first RELATIVE "${WORK}/seeds0" "${WORK}/seeds0/*")
 file(GLOB_RECURSE second RELATIVE "${WORK}/seeds1" "${WORK}/seeds1/*")

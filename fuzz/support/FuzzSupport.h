@@ -144,6 +144,17 @@ namespace FuzzSupport
             return read;
         }
 
+        // Records a replay as ReplayRecordingStart does, without the
+        // snapshot it saves into "\Saves" beside the program: the frames are
+        // written from memory (WriteReplayData), and the seed writer writes
+        // nothing outside its own folder. The snapshot's save request gives
+        // way to the load of a file that does not exist.
+        void RecordReplayInMemory(const char* name)
+        {
+            ReplayRecordingStart(name);
+            LoadGame(NoSuchSave);
+        }
+
         static constexpr const char* NoSuchSave = "fuzz: no such saved game";
         static constexpr int ReplayFramesPlayed = 8;
     };

@@ -1,9 +1,13 @@
 // Feeds files to a fuzz target once each, without libFuzzer:
 //   fuzz_replay TARGET [--seeds FOLDER]... [PATH]...
 // where every FOLDER and PATH is a file or a folder whose files (in name
-// order) are fed. A crash or a sanitizer report ends the program. A FOLDER
-// or PATH that does not exist fails the replay before anything runs: a
-// corpus folder renamed or gone must not pass as one without inputs.
+// order) are fed; the folders inside a folder are not walked. At least one
+// FOLDER or PATH must be given. A crash or a sanitizer report ends the
+// program. Nothing runs when a FOLDER or PATH cannot be replayed whole: one
+// that does not exist (or a link to nothing inside a folder), a folder
+// inside a folder, a --seeds folder that holds no seed, or a folder or path
+// that cannot be read. A corpus folder renamed, emptied or gone must not
+// pass as one without inputs.
 //
 // The files of a --seeds folder are a target's kept corpus: its seeds, which
 // the target must take (FuzzSupport::Verdict), and the inputs libFuzzer
@@ -13,8 +17,10 @@
 // once crashed) may be refused. It prints how many ran and were taken.
 //
 // Exit status: 0 when every input was read and every seed taken, 1 when a
-// seed was refused or an input could not be read, 2 for a command line
-// that names no known target or a path that does not exist.
+// seed was refused or an input (a file, a folder's list) could not be read,
+// 2 for a command line that names no known target or no input, a path that
+// does not exist, a folder inside a folder or a --seeds folder without a
+// seed.
 
 #include "FuzzTargets.h"
 #include "FuzzVerdict.h"
@@ -28,6 +34,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -64,31 +71,87 @@ namespace
                std::all_of(name.begin(), name.end(), [](char c) { return std::strchr("0123456789abcdef", c) != nullptr; });
     }
 
-    // False, after a line naming it, when the path does not exist.
-    bool AddInputs(const std::filesystem::path& path, bool seeds, std::vector<Input>& inputs)
+    // The exit statuses of the faults found before anything runs.
+    constexpr int ReadFailure = 1;
+    constexpr int CommandLineFault = 2;
+
+    int Missing(const std::filesystem::path& path)
     {
+        std::fprintf(stderr, "no such file or folder: %s\n", path.c_str());
+        return CommandLineFault;
+    }
+
+    int CannotRead(const std::filesystem::path& path, const std::error_code& error)
+    {
+        std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), error.message().c_str());
+        return ReadFailure;
+    }
+
+    // One entry of a folder given: a file is found; a link to nothing and a
+    // folder, which would otherwise be passed over without a word, are
+    // faults. Returns the entry's exit status, 0 when it is an input.
+    int AddFolderEntry(const std::filesystem::path& path, std::vector<std::filesystem::path>& found)
+    {
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+        if (type == std::filesystem::file_type::not_found)
+            return Missing(path);
+        if (error)
+            return CannotRead(path, error);
+        if (type == std::filesystem::file_type::directory)
+        {
+            std::fprintf(stderr, "a folder inside a folder of inputs is not replayed: %s\n", path.c_str());
+            return CommandLineFault;
+        }
+        found.push_back(path);
+        return 0;
+    }
+
+    // The files of a folder, in name order; the worst exit status of its
+    // entries, 0 when all are inputs.
+    int AddFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path>& found)
+    {
+        std::error_code error;
+        int status = 0;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error))
+            status = std::max(status, AddFolderEntry(entry->path(), found));
+        if (error)
+            return CannotRead(folder, error);
+        std::sort(found.begin(), found.end());
+        return status;
+    }
+
+    // Adds the inputs of a FOLDER or PATH of the command line; returns the
+    // exit status of what keeps it from being replayed whole, after a line
+    // naming it, or 0.
+    int AddInputs(const std::filesystem::path& path, bool seeds, std::vector<Input>& inputs)
+    {
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+        if (type == std::filesystem::file_type::not_found)
+            return Missing(path);
+        if (error)
+            return CannotRead(path, error);
         std::vector<std::filesystem::path> found;
-        if (std::filesystem::is_directory(path))
-        {
-            for (const auto& entry : std::filesystem::directory_iterator(path))
-            {
-                if (entry.is_regular_file())
-                    found.push_back(entry.path());
-            }
-            std::sort(found.begin(), found.end());
-        }
-        else if (std::filesystem::exists(path))
-        {
+        if (type != std::filesystem::file_type::directory)
             found.push_back(path);
-        }
-        else
-        {
-            std::fprintf(stderr, "no such file or folder: %s\n", path.c_str());
-            return false;
-        }
+        else if (const int status = AddFolder(path, found); status != 0)
+            return status;
+        bool holdsSeed = false;
         for (const auto& file : found)
-            inputs.push_back({file, seeds && !IsFoundInputName(file.filename().string())});
-        return true;
+        {
+            const bool mustBeTaken = seeds && !IsFoundInputName(file.filename().string());
+            inputs.push_back({file, mustBeTaken});
+            holdsSeed = holdsSeed || mustBeTaken;
+        }
+        if (seeds && type == std::filesystem::file_type::directory && !holdsSeed)
+        {
+            std::fprintf(stderr, "the seeds folder %s holds no seed (a file not named by libFuzzer's SHA-1)\n",
+                         path.c_str());
+            return CommandLineFault;
+        }
+        return 0;
     }
 
     // False when the file cannot be read; taken says whether the target took it.
@@ -111,22 +174,27 @@ int main(int argc, char** argv)
     if (target == nullptr)
     {
         PrintUsage();
-        return 2;
+        return CommandLineFault;
+    }
+    if (argc == 2)
+    {
+        std::fprintf(stderr, "fuzz_replay: nothing to replay: name a --seeds FOLDER or a PATH\n");
+        return CommandLineFault;
     }
     std::vector<Input> inputs;
-    bool allFound = true;
+    int worst = 0;
     for (int i = 2; i < argc; ++i)
     {
         const bool seeds = std::strcmp(argv[i], "--seeds") == 0;
         if (seeds && ++i == argc)
         {
-            PrintUsage();
-            return 2;
+            std::fprintf(stderr, "fuzz_replay: --seeds names no folder\n");
+            return CommandLineFault;
         }
-        allFound = AddInputs(argv[i], seeds, inputs) && allFound;
+        worst = std::max(worst, AddInputs(argv[i], seeds, inputs));
     }
-    if (!allFound)
-        return 2;
+    if (worst != 0)
+        return worst;
     int unreadable = 0;
     int refusedSeeds = 0;
     int taken = 0;
