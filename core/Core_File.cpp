@@ -15,12 +15,12 @@ namespace Core
         FinishRead();
     }
 
-    void File::AtReadEnd(Object* holder, Object* target, std::function<void()> link)
+    void File::AtReadEnd(Object* holder, Object* target, std::function<void()> link, LinkSides sides)
     {
         // A holder that nobody counts (one on the stack, say) gets no link:
         // it may be gone before the read ends.
         if (holder != nullptr && target != nullptr && holder->GetReferenceCount() > 0)
-            pendingLinks.push_back({holder, target, std::move(link)});
+            pendingLinks.push_back({holder, target, std::move(link), sides});
     }
 
     void File::FinishRead()
@@ -72,11 +72,11 @@ namespace Core
         links.swap(pendingLinks);
         for (PendingLink& pending : links)
         {
-            if (!survived(pending.holder))
-                continue;
-            if (survived(pending.target))
+            const bool holderLives = survived(pending.holder);
+            const bool targetLives = survived(pending.target);
+            if (holderLives && targetLives)
                 pending.link();
-            else
+            else if (holderLives || (targetLives && pending.sides == LinkSides::Two))
                 lostLinks = true;
         }
     }

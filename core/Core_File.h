@@ -14,7 +14,8 @@
 // Load runs, nor while a back-reference to it can still be read. Objects
 // that nobody else holds by then are released with the read. Plain links
 // (pointers that own nothing) are made when the read ends, and only between
-// objects that outlive it (AtReadEnd).
+// objects that outlive it (AtReadEnd); one whose end outlived the read alone,
+// with a part missing, is reported (HasLostLinks).
 //
 // Reads never run past the data. A short read, a length or count larger than
 // the bytes that remain, an unknown class name or objects nested too deeply
@@ -78,12 +79,25 @@ namespace Core
         // Deepest nesting of objects inside objects that ReadObject accepts.
         static constexpr int MaxObjectDepth = 256;
 
+        // Which ends of a plain link lose a part when the other end does
+        // not outlive the read. A one-sided link is known to its holder
+        // alone (a viewport names its camera; the camera knows no viewport):
+        // a holder that dies takes nothing from the target. A two-sided
+        // link is known to both ends (a mount and its support each name the
+        // other), so either end that outlives the read alone lacks a part.
+        enum class LinkSides : uint8_t
+        {
+            One,
+            Two,
+        };
+
         // Registers a plain link (a pointer that owns nothing) of holder to
         // target, made by link when the whole read has finished, and only
         // when holder and target both outlive the read: when someone besides
         // the file still holds them once the file has let go of everything
         // it created. Links are made in the order they were registered.
-        void AtReadEnd(Object* holder, Object* target, std::function<void()> link);
+        void AtReadEnd(Object* holder, Object* target, std::function<void()> link,
+                       LinkSides sides = LinkSides::One);
 
         // Ends the read: releases the file's references to the objects it
         // created (those nobody else holds are destroyed), then makes the
@@ -92,9 +106,11 @@ namespace Core
         // must die in a context it controls, or when it needs the links.
         void FinishRead();
 
-        // Whether an ended read left a link unmade whose holder outlived it
-        // while its target did not: the holder came back without a part the
-        // file gave it (a viewport without the camera it was saved with).
+        // Whether an ended read left a link unmade because one end outlived
+        // it while the other did not, and the surviving end came back
+        // without a part the file gave it: the holder of any link (a
+        // viewport without the camera it was saved with), or the target of
+        // a two-sided one (an object without the support it rode on).
         bool HasLostLinks() const noexcept { return lostLinks; }
 
     private:
@@ -104,6 +120,7 @@ namespace Core
             Object* holder;
             Object* target;
             std::function<void()> link;
+            LinkSides sides;
         };
 
         std::unordered_map<uint32_t, SmartPtr<Object>> readObjects;

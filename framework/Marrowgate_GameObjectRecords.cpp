@@ -55,7 +55,9 @@ namespace Marrowgate
         // with each mounted object's entry here; the
         // support and layer references are read and checked but the links
         // come from the mounting object and from the layer that holds this
-        // one.
+        // one. A mount is two-sided: a mounted object that outlives the
+        // read without its support has lost a part as much as a support
+        // that outlives it without a mount.
         UnlinkMounts();
         uint32_t mountCount = 0;
         if (!RecordIO::ReadCount(file, mountCount))
@@ -65,7 +67,7 @@ namespace Marrowgate
             GameObject* child = nullptr;
             Core::ReadObjectPointer(file, child);
             if (child != nullptr)
-                file.AtReadEnd(this, child, [this, child] { Mount(child); });
+                file.AtReadEnd(this, child, [this, child] { Mount(child); }, Core::File::LinkSides::Two);
         }
         GameObject* support = nullptr;
         Core::ReadObjectPointer(file, support);

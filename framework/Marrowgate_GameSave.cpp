@@ -348,8 +348,9 @@ namespace Marrowgate
         file.FinishRead();
         // Only a game whose every reference points at something it owns is
         // taken (the links exist once the read has ended), and only whole:
-        // a link whose target nothing of the game held (a viewport looking
-        // through another level's camera) would come back empty.
+        // a link with an end that nothing of the game held (a viewport
+        // looking through another level's camera, an object riding on one)
+        // would come back empty.
         if (ok && (file.HasLostLinks() ||
                    !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(),
                                         state.listener.Get(), state.idCounter})))

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -313,42 +314,94 @@ TEST(ObjectStream, WhatNobodyTakesDiesWithTheReadAndLinksOnlyReachHeldObjects)
     EXPECT_EQ(b->link, nullptr);
 }
 
-TEST(ObjectStream, ALinkIsLostWhenItsHolderOutlivesTheReadAndItsTargetDoesNot)
+namespace
 {
-    struct Case
+    // Two objects that know each other once linked, as a mount and its
+    // support do: the record of the one that holds the link names the
+    // other, and the link is made both ways.
+    class Partner : public Core::Object
     {
-        bool holderKept;
-        bool targetKept;
-        bool lost;
+    public:
+        static inline int living = 0;
+        Partner* link = nullptr;
+
+        Partner() { ++living; }
+        ~Partner() override { --living; }
+        const char* GetClassName() const override { return "TestPartner"; }
+        void Save(Core::File& file) override { file.WriteObject(link); }
+        void Load(Core::File& file) override
+        {
+            Partner* other = nullptr;
+            Core::ReadObjectPointer(file, other);
+            const auto linkBothWays = [this, other] {
+                link = other;
+                other->link = this;
+            };
+            if (other != nullptr)
+                file.AtReadEnd(this, other, linkBothWays, Core::File::LinkSides::Two);
+        }
     };
-    for (const Case c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, false},
-                         Case{false, false, false}})
+    const Core::ClassRegistrar partnerRegistrar("TestPartner", [] { return static_cast<Core::Object*>(new Partner()); });
+
+    // A holder linked to a target, both read, each then kept or let go
+    // before the read ends; whether the file says a link was lost.
+    template <class Linked>
+    bool LinkLostWhenKept(bool holderKept, bool targetKept)
     {
-        SCOPED_TRACE(::testing::Message() << "holder kept " << c.holderKept << ", target kept " << c.targetKept);
         Core::MemoryFile file;
         {
-            Core::SmartPtr<Grabber> holder = new Grabber(), target = new Grabber();
+            Core::SmartPtr<Linked> holder = new Linked(), target = new Linked();
             holder->link = target;
             file.WriteObject(holder);
             file.WriteObject(target);
         }
-        Core::SmartPtr<Grabber> holder, target;
+        Core::SmartPtr<Linked> holder, target;
         Core::ReadSmartPointer(file, holder);
         Core::ReadSmartPointer(file, target);
-        ASSERT_TRUE(holder && target);
-        if (!c.holderKept)
+        EXPECT_TRUE(holder && target);
+        if (!holderKept)
             holder = nullptr;
-        if (!c.targetKept)
+        if (!targetKept)
             target = nullptr;
         EXPECT_FALSE(file.HasLostLinks());  // nothing is lost before the read ends
         file.FinishRead();
-        EXPECT_EQ(file.HasLostLinks(), c.lost);
+        // A link is made only between two survivors.
         if (holder)
         {
             EXPECT_EQ(holder->link, target.Get());
         }
+        constexpr bool bothWays = std::is_same_v<Linked, Partner>;
+        if (target)
+        {
+            EXPECT_EQ(target->link, bothWays ? holder.Get() : nullptr);
+        }
+        return file.HasLostLinks();
+    }
+}
+
+TEST(ObjectStream, ALinkIsLostWhenAnEndThatKnowsTheOtherOutlivesTheReadAlone)
+{
+    // A one-sided link harms its holder alone; a two-sided one either end.
+    struct Case
+    {
+        bool twoSided;
+        bool holderKept;
+        bool targetKept;
+        bool lost;
+    };
+    for (const Case c : {Case{false, true, true, false}, Case{false, true, false, true},
+                         Case{false, false, true, false}, Case{false, false, false, false},
+                         Case{true, true, true, false}, Case{true, true, false, true}, Case{true, false, true, true},
+                         Case{true, false, false, false}})
+    {
+        SCOPED_TRACE(::testing::Message() << "two-sided " << c.twoSided << ", holder kept " << c.holderKept
+                                          << ", target kept " << c.targetKept);
+        const bool lost = c.twoSided ? LinkLostWhenKept<Partner>(c.holderKept, c.targetKept)
+                                     : LinkLostWhenKept<Grabber>(c.holderKept, c.targetKept);
+        EXPECT_EQ(lost, c.lost);
     }
     EXPECT_EQ(Grabber::living, 0);
+    EXPECT_EQ(Partner::living, 0);
 }
 
 TEST(ObjectStream, DeepNestingIsRefusedNotOverflowed)

@@ -8,9 +8,10 @@
 // file is loaded and run, and the loaded game is the saved one (saved again,
 // it writes the same bytes). A scene whose game would come back without a
 // part of it (a viewport looking through a camera of another level or of no
-// layer, a listener no layer holds, a camera leaving its layer) is refused,
-// the running game left as it was. Each save is loaded both in the process
-// that saved it and in a fresh one.
+// layer, a listener no layer holds, a camera leaving its layer, an object
+// riding on or carrying an object of another level) is refused, the running
+// game left as it was. Each save is loaded both in the process that saved it
+// and in a fresh one.
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
@@ -244,7 +245,26 @@ namespace
         return level;
     }
 
+    // Another level whose layers have run once: its objects have joined them.
+    Marrowgate::Level* OtherLevelUpdated(HeldObjects& held)
+    {
+        Marrowgate::Level* level = OtherLevel(held);
+        for (uint32_t l = 0; l < level->GetLayersCount(); ++l)
+            level->GetLayer(l)->Update(0.0f);
+        return level;
+    }
+
     Marrowgate::Camera* CameraOf(Marrowgate::Level* level) { return level->GetViewport(0)->GetCamera(); }
+
+    // An object without a body that has joined layer 1.
+    GameObject* PlainObjectInLayer(TestGame& game, const char* name)
+    {
+        auto* object = new GameObject();
+        object->SetName(name);
+        game.GetCurrentLevel()->GetLayer(1)->AddGameObject(object);
+        game.Step();
+        return object;
+    }
 
     Marrowgate::Camera* CameraInNoLayer(HeldObjects& held)
     {
@@ -290,6 +310,16 @@ namespace
              }},
             {"the viewport's camera destroyed before the next frame",
              [](TestGame& game, HeldObjects&) { Find(game, "camera")->Destroy(); }},
+            {"an object of the level riding on a camera of another level",
+             [](TestGame& game, HeldObjects& held) {
+                 Marrowgate::Level* other = OtherLevelUpdated(held);
+                 CameraOf(other)->Mount(PlainObjectInLayer(game, "rider"));
+             }},
+            {"a camera of another level riding on an object of the level",
+             [](TestGame& game, HeldObjects& held) {
+                 Marrowgate::Level* other = OtherLevelUpdated(held);
+                 PlainObjectInLayer(game, "carrier")->Mount(CameraOf(other));
+             }},
             {"the listener removed from its layer before the next frame",
              [](TestGame& game, HeldObjects&) {
                  game.GetCurrentLevel()->GetLayer(0)->RemoveGameObject(ListenerInLayer(game));
