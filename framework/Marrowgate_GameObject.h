@@ -141,6 +141,12 @@ namespace Marrowgate
         Layer* GetLayer() const { return layer; }
         // Set by the layer that takes the object (and cleared by Release).
         void SetLayer(Layer* newLayer) { layer = newLayer; }
+
+        // An object the engine shows on an owner's behalf whose owner makes
+        // it again after a load (a debug display): its layer leaves it out
+        // of saved games. Not copied.
+        void SetTransient(bool on) { transient = on ? 1 : 0; }
+        bool IsTransient() const { return transient != 0; }
         const Core::SmartPtr<Engine::TransformationGroup>& GetNode() const { return node; }
 
         // Mounting: a mounted object rides along when this one moves or turns.
@@ -277,6 +283,7 @@ namespace Marrowgate
         uint8_t destroyRequested = 0;
         uint8_t transformEnabled = 1;
         uint8_t released = 0;
+        uint8_t transient = 0;
         Math::Point2D networkTargetPosition;
         float networkTargetAngle = 0.0f;
         uint8_t firstSyncPending = 0;
