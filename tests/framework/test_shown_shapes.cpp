@@ -224,10 +224,28 @@ namespace
             Hero()->SetVisibleBoundingRectangle(on);
         }
 
+        static bool IsInLayer(const GameObject* shape, const Marrowgate::Layer* layer)
+        {
+            return shape != nullptr && shape->GetLayer() == layer && !shape->IsReleased();
+        }
+
+        // Right after a load: the save wrote no shape that had left.
+        void ExpectEveryShapeHeldIsInTheLayer(Owner owner) const
+        {
+            if (owner == Owner::Layer)
+                return;
+            Marrowgate::Sprite* sprite = Hero();
+            ASSERT_NE(sprite, nullptr);
+            for (const auto& line : sprite->GetCollisionLines())
+                EXPECT_TRUE(IsInLayer(line, Field()));
+            for (const auto& circle : sprite->GetCollisionCircles())
+                EXPECT_TRUE(IsInLayer(circle, Field()));
+        }
+
         // The owner knows a whole set, each in the layer.
         void ExpectOwnerHoldsAWholeSet(Owner owner) const
         {
-            const auto inField = [this](const auto& shape) { return shape && shape->GetLayer() == Field(); };
+            const auto inField = [this](const auto& shape) { return IsInLayer(shape, Field()); };
             if (owner == Owner::Layer)
             {
                 EXPECT_EQ(Field()->GetStaticLineObjectsCount(), 2u);
@@ -297,6 +315,7 @@ namespace
         {
             SCOPED_TRACE(&bytes == &saves[0] ? "saved while the shape was leaving" : "saved once it had left");
             ASSERT_TRUE(LoadSavedBytes(*game, bytes));
+            ExpectEveryShapeHeldIsInTheLayer(c.owner);
             Steps(3);
             EXPECT_EQ(CountShapes(*Field()), WholeSet(c.owner));
             ExpectOwnerHoldsAWholeSet(c.owner);
