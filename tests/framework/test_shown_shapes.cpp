@@ -50,6 +50,11 @@ namespace
                ways[static_cast<int>(c.leave)];
     }
 
+    void PrintTo(const ShownCase& c, std::ostream* out)
+    {
+        *out << CaseName(c);
+    }
+
     // The lines and circles among the layer's committed objects.
     struct ShapeCounts
     {
