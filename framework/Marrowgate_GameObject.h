@@ -141,13 +141,13 @@ namespace Marrowgate
         Layer* GetLayer() const { return layer; }
         // Set by the layer that takes the object (and cleared by Release).
         void SetLayer(Layer* newLayer) { layer = newLayer; }
+        const Core::SmartPtr<Engine::TransformationGroup>& GetNode() const { return node; }
 
         // An object the engine shows on an owner's behalf whose owner makes
         // it again after a load (a debug display): its layer leaves it out
         // of saved games. Not copied.
         void SetTransient(bool on) { transient = on ? 1 : 0; }
         bool IsTransient() const { return transient != 0; }
-        const Core::SmartPtr<Engine::TransformationGroup>& GetNode() const { return node; }
 
         // Mounting: a mounted object rides along when this one moves or turns.
         // An object cannot be mounted on itself or on one of its own mounts;

@@ -159,7 +159,10 @@ namespace
 
         // Two segments and the four edges of the rectangle, or the layer's
         // two segments; one circle either way.
-        static ShapeCounts WholeSet(Owner owner) { return owner == Owner::Sprite ? ShapeCounts{6, 1} : ShapeCounts{2, 1}; }
+        static ShapeCounts WholeSet(Owner owner)
+        {
+            return owner == Owner::Sprite ? ShapeCounts{6, 1} : ShapeCounts{2, 1};
+        }
 
         GameObject* PickShape(Owner owner, Kind kind) const
         {
