@@ -143,6 +143,12 @@ namespace Marrowgate
         void SetLayer(Layer* newLayer) { layer = newLayer; }
         const Core::SmartPtr<Engine::TransformationGroup>& GetNode() const { return node; }
 
+        // An object the engine shows on an owner's behalf whose owner makes
+        // it again after a load (a debug display): its layer leaves it out
+        // of saved games. Not copied.
+        void SetTransient(bool on) { transient = on ? 1 : 0; }
+        bool IsTransient() const { return transient != 0; }
+
         // Mounting: a mounted object rides along when this one moves or turns.
         // An object cannot be mounted on itself or on one of its own mounts;
         // mounting a child that already rides here, or elsewhere, moves it
@@ -277,6 +283,7 @@ namespace Marrowgate
         uint8_t destroyRequested = 0;
         uint8_t transformEnabled = 1;
         uint8_t released = 0;
+        uint8_t transient = 0;
         Math::Point2D networkTargetPosition;
         float networkTargetAngle = 0.0f;
         uint8_t firstSyncPending = 0;

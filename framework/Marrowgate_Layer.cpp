@@ -11,6 +11,7 @@
 #include "Marrowgate_Game.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Line.h"
+#include "Marrowgate_ShownObjects.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Matrix4x4.h"
@@ -268,6 +269,9 @@ namespace Marrowgate
         }
         pendingRemovals.clear();
 
+        if (collisionDataVisible)
+            ShowStaticShapes();
+
         OnUpdate(dt);
 
         // An object's update may add or remove objects; both only queue, so
@@ -382,51 +386,96 @@ namespace Marrowgate
         Collision2D::CollisionLayer* shapes = engine->GetLayer(collisionId);
         if (shapes == nullptr)
             return;
-        // Static tables start at slot 1; shapes already shown are skipped.
-        for (int32_t slot = static_cast<int32_t>(staticCircleObjects.size()) + 1;
-             slot < shapes->GetStaticCirclesNumber(); ++slot)
+        // Static tables start at slot 1. A copy still in the layer is kept;
+        // a slot emptied since loses its copy.
+        const std::size_t circleSlots = static_cast<std::size_t>(std::max(shapes->GetStaticCirclesNumber() - 1, 0));
+        staticCircleObjects.resize(std::max(staticCircleObjects.size(), circleSlots));
+        for (std::size_t i = 0; i < staticCircleObjects.size(); ++i)
         {
-            Collision2D::StaticCollisionCircle* source = shapes->GetStaticCircle(slot);
+            const Collision2D::StaticCollisionCircle* source =
+                i < circleSlots ? shapes->GetStaticCircle(static_cast<int32_t>(i + 1)) : nullptr;
             if (source == nullptr || source->GetCircle() == nullptr)
+            {
+                ShownObjects::TakeOut(staticCircleObjects[i].Get(), this);
+                staticCircleObjects[i] = nullptr;
                 continue;
-            auto* shown = new Circle(source->GetCircle()->radius);
-            staticCircleObjects.push_back(shown);
-            shown->SetPosition(source->GetCircle()->center);
-            shown->SetVisible(true);
-            shown->SetModulationColor(collisionDataColor);
-            AddGameObject(shown);
+            }
+            const Math::Circle2D& circle = *source->GetCircle();
+            ShownObjects::KeepInLayer(staticCircleObjects[i], this, [this, &circle] {
+                auto* shown = new Circle(circle.radius);
+                shown->SetPosition(circle.center);
+                ShowAsCollisionData(*shown);
+                return shown;
+            });
         }
-        for (int32_t slot = static_cast<int32_t>(staticLineObjects.size()) + 1;
-             slot < shapes->GetStaticLineSegmentsNumber(); ++slot)
+        const std::size_t lineSlots = static_cast<std::size_t>(std::max(shapes->GetStaticLineSegmentsNumber() - 1, 0));
+        staticLineObjects.resize(std::max(staticLineObjects.size(), lineSlots));
+        for (std::size_t i = 0; i < staticLineObjects.size(); ++i)
         {
-            Collision2D::StaticCollisionLineSegment* source = shapes->GetStaticLineSegment(slot);
+            const Collision2D::StaticCollisionLineSegment* source =
+                i < lineSlots ? shapes->GetStaticLineSegment(static_cast<int32_t>(i + 1)) : nullptr;
             if (source == nullptr || source->GetLineSegment() == nullptr)
+            {
+                ShownObjects::TakeOut(staticLineObjects[i].Get(), this);
+                staticLineObjects[i] = nullptr;
                 continue;
-            auto* shown = new Line(source->GetLineSegment()->pointA, source->GetLineSegment()->pointB);
-            staticLineObjects.push_back(shown);
-            shown->SetVisible(true);
-            shown->SetModulationColor(collisionDataColor);
-            AddGameObject(shown);
+            }
+            const Math::LineSegment2D& segment = *source->GetLineSegment();
+            ShownObjects::KeepInLayer(staticLineObjects[i], this, [this, &segment] {
+                auto* shown = new Line(segment.pointA, segment.pointB);
+                ShowAsCollisionData(*shown);
+                return shown;
+            });
         }
+    }
+
+    void Layer::ShowAsCollisionData(GameObject& shown) const
+    {
+        shown.SetVisible(true);
+        shown.SetModulationColor(collisionDataColor);
+        shown.SetTransient(true);
     }
 
     void Layer::HideStaticShapes()
     {
-        for (Circle* shown : staticCircleObjects)
-            shown->Destroy();
-        for (Line* shown : staticLineObjects)
-            shown->Destroy();
+        for (const Core::SmartPtr<Circle>& shown : staticCircleObjects)
+            ShownObjects::TakeOut(shown.Get(), this);
+        for (const Core::SmartPtr<Line>& shown : staticLineObjects)
+            ShownObjects::TakeOut(shown.Get(), this);
         staticCircleObjects.clear();
         staticLineObjects.clear();
+    }
+
+    std::size_t Layer::GetStaticLineObjectsCount() const
+    {
+        const auto inLayer = [this](const Core::SmartPtr<Line>& shown) {
+            return ShownObjects::IsInLayer(shown.Get(), this);
+        };
+        return static_cast<std::size_t>(std::count_if(staticLineObjects.begin(), staticLineObjects.end(), inLayer));
+    }
+
+    std::size_t Layer::GetStaticCircleObjectsCount() const
+    {
+        const auto inLayer = [this](const Core::SmartPtr<Circle>& shown) {
+            return ShownObjects::IsInLayer(shown.Get(), this);
+        };
+        return static_cast<std::size_t>(
+            std::count_if(staticCircleObjects.begin(), staticCircleObjects.end(), inLayer));
     }
 
     void Layer::SetCollisionDataColor(const Math::Color& colour)
     {
         collisionDataColor = colour;
-        for (Circle* shown : staticCircleObjects)
-            shown->SetModulationColor(colour);
-        for (Line* shown : staticLineObjects)
-            shown->SetModulationColor(colour);
+        for (const Core::SmartPtr<Circle>& shown : staticCircleObjects)
+        {
+            if (shown)
+                shown->SetModulationColor(colour);
+        }
+        for (const Core::SmartPtr<Line>& shown : staticLineObjects)
+        {
+            if (shown)
+                shown->SetModulationColor(colour);
+        }
     }
 
     void Layer::SetLayerPartitionColor(const Math::Color& colour)

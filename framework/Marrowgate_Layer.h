@@ -119,14 +119,19 @@ namespace Marrowgate
         // read before the first bad value are kept.
         bool ReadInformation_StaticCollision(const Core::String& path);
 
-        // Collision-data display: visible copies of the static shapes.
+        // Collision-data display: visible copies of the static shapes. While
+        // it is on, a copy that leaves the layer (destroyed, its life time
+        // run out, removed) is made again at the layer's next update, as is
+        // a copy for a shape added since; the copies are left out of saved
+        // games and made again after a load.
         void SetVisibleCollisionData(bool on);
         bool GetVisibleCollisionData() const { return collisionDataVisible; }
         void SetCollisionDataColor(const Math::Color& colour);
         const Math::Color& GetCollisionDataColor() const { return collisionDataColor; }
         void SetLayerPartitionColor(const Math::Color& colour);
-        std::size_t GetStaticLineObjectsCount() const { return staticLineObjects.size(); }
-        std::size_t GetStaticCircleObjectsCount() const { return staticCircleObjects.size(); }
+        // The copies shown, in the layer.
+        std::size_t GetStaticLineObjectsCount() const;
+        std::size_t GetStaticCircleObjectsCount() const;
 
     private:
         using ObjectPointer = Core::SmartPtr<GameObject>;
@@ -134,7 +139,9 @@ namespace Marrowgate
         // length now and then.
         using ObjectQueue = Core::PooledVector<ObjectPointer>;
 
+        // Makes a copy for every static shape that has none in the layer.
         void ShowStaticShapes();
+        void ShowAsCollisionData(GameObject& shown) const;
         void HideStaticShapes();
         bool ReadObjectList(Core::File& file, ObjectQueue& list);
         // Every object the layer holds, once per list it is in.
@@ -158,8 +165,10 @@ namespace Marrowgate
         uint32_t index = 0;
         bool released = false;
         uint8_t collisionId = 0;
-        std::vector<Line*> staticLineObjects;
-        std::vector<Circle*> staticCircleObjects;
+        // The copy of each static slot (slot 1 first), null where none is
+        // shown; counted, since the layer may free a copy at any update.
+        std::vector<Core::SmartPtr<Line>> staticLineObjects;
+        std::vector<Core::SmartPtr<Circle>> staticCircleObjects;
         std::vector<GameObject*> partitionObjects;
         bool collisionDataVisible = false;
         bool layerPartitionVisible = false;

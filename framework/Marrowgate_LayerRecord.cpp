@@ -4,25 +4,36 @@
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_RecordIO.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 // The layer's saved record: name, transform, index, flags, the name index,
 // the objects by id, both queues, the display settings and the collision
 // properties. Objects are references of the object stream, so each object's
-// own record follows its first reference. Counts are checked against the
-// bytes that remain; a damaged record sets the file's read error.
+// own record follows its first reference; transient objects (shown on an
+// owner's behalf, made again after a load) are left out of every list.
+// Counts are checked against the bytes that remain; a damaged record sets
+// the file's read error.
 
 namespace Marrowgate
 {
     namespace
     {
+        bool IsSavedWithLayer(const Core::SmartPtr<GameObject>& object)
+        {
+            return !object->IsTransient();
+        }
+
         // A uint32 count, then that many object references.
         template <class List>
         void WriteReferences(Core::File& file, const List& list)
         {
-            file.WriteValue(static_cast<uint32_t>(list.size()));
+            file.WriteValue(static_cast<uint32_t>(std::count_if(list.begin(), list.end(), IsSavedWithLayer)));
             for (const Core::SmartPtr<GameObject>& object : list)
-                file.WriteObject(object.Get());
+            {
+                if (IsSavedWithLayer(object))
+                    file.WriteObject(object.Get());
+            }
         }
 
         // The smallest object reference: the present flag of a null one.
@@ -63,13 +74,14 @@ namespace Marrowgate
         for (const auto& [objectName, list] : objectsByName)
         {
             Core::WriteString(file, objectName);
-            file.WriteValue(static_cast<uint32_t>(list.size()));
-            for (const ObjectPointer& object : list)
-                file.WriteObject(object.Get());
+            WriteReferences(file, list);
         }
-        file.WriteValue(static_cast<uint32_t>(objectsById.size()));
+        const auto savedEntry = [](const auto& entry) { return IsSavedWithLayer(entry.second); };
+        file.WriteValue(static_cast<uint32_t>(std::count_if(objectsById.begin(), objectsById.end(), savedEntry)));
         for (const auto& [id, object] : objectsById)
         {
+            if (!IsSavedWithLayer(object))
+                continue;
             file.WriteValue(id);
             file.WriteObject(object.Get());
         }

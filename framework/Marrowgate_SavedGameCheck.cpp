@@ -5,15 +5,11 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_TileMap.h"
 #include "Marrowgate_Camera.h"
-#include "Marrowgate_Circle.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
-#include "Marrowgate_Line.h"
-#include "Marrowgate_Sprite.h"
 #include "Physics_PhysicsEngine.h"
 
-#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -40,20 +36,6 @@ namespace Marrowgate
             return objects;
         }
 
-        // Objects the layers have queued for removal: freed at the next
-        // update.
-        ObjectSet LeavingObjectsOf(const Level& level)
-        {
-            ObjectSet leaving;
-            Layer::ObjectList list;
-            for (uint32_t l = 0; l < level.GetLayersCount(); ++l)
-            {
-                level.GetLayer(l)->ListPendingRemovals(list);
-                leaving.insert(list.begin(), list.end());
-            }
-            return leaving;
-        }
-
         bool HasOwnId(const GameObject& object, uint32_t idCounter, std::unordered_set<uint32_t>& ids)
         {
             return object.GetID() < idCounter && ids.insert(object.GetID()).second;
@@ -69,21 +51,6 @@ namespace Marrowgate
                     return false;
             }
             return true;
-        }
-
-        // A sprite draws its collision shapes through objects of the level it
-        // holds without a reference: they stay in the level (not leaving,
-        // no life time that would end them).
-        bool DebugShapesStay(const GameObject& object, const ObjectSet& level, const ObjectSet& leaving)
-        {
-            const auto* sprite = dynamic_cast<const Sprite*>(&object);
-            if (sprite == nullptr)
-                return true;
-            auto stays = [&](const GameObject* shape) {
-                return level.count(shape) != 0 && leaving.count(shape) == 0 && !(shape->GetLifeTime() > 0.0f);
-            };
-            return std::all_of(sprite->GetCollisionLines().begin(), sprite->GetCollisionLines().end(), stays) &&
-                   std::all_of(sprite->GetCollisionCircles().begin(), sprite->GetCollisionCircles().end(), stays);
         }
 
         bool HasOwnBody(const GameObject& object, const Physics2D::PhysicsEngine& physics,
@@ -138,14 +105,12 @@ namespace Marrowgate
             return false;
         const std::vector<const GameObject*> objects = ObjectsOf(*game.level);
         const ObjectSet level(objects.begin(), objects.end());
-        const ObjectSet leaving = LeavingObjectsOf(*game.level);
         std::unordered_set<uint32_t> ids;
         std::unordered_set<uint32_t> bodies;
         std::unordered_set<const Collision2D::MainCollisionObject*> records;
         for (const GameObject* object : objects)
         {
             if (!HasOwnId(*object, game.idCounter, ids) || !MountsStayInLevel(*object, level) ||
-                !DebugShapesStay(*object, level, leaving) ||
                 !HasOwnBody(*object, *game.physics, bodies) ||
                 !HasOwnCollisionObject(*object, *game.collision, records))
                 return false;

@@ -36,9 +36,8 @@ namespace Marrowgate
     // True when the level and both engines hold together (Level::Validate,
     // PhysicsEngine::Validate) and every object of the level, committed or
     // queued, has an id of its own below the id counter, mount links to
-    // objects of the level only, a sprite's shapes drawn through objects
-    // that stay in the level, and its own rigid body and collision object
-    // of the loaded engines, or none; when every collision object's
+    // objects of the level only, and its own rigid body and collision
+    // object of the loaded engines, or none; when every collision object's
     // owner is null or the object of the level it belongs to; and when the
     // sound listener is null or a camera of the level.
     bool ValidateLoadedGame(const LoadedGame& game);

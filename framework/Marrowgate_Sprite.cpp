@@ -11,6 +11,7 @@
 #include "Marrowgate_GameAccess.h"
 #include "Marrowgate_Line.h"
 #include "Marrowgate_RecordIO.h"
+#include "Marrowgate_ShownObjects.h"
 
 #include <algorithm>
 
@@ -23,6 +24,41 @@ namespace Marrowgate
         bool IsSprite(GameObject* object)
         {
             return dynamic_cast<Sprite*>(object) != nullptr;
+        }
+
+        // A count, then the shapes still in the layer, by reference: one
+        // that has left is not part of the game (the sprite makes it again).
+        template <class Shape>
+        void WriteShownShapes(Core::File& file, const std::vector<Core::SmartPtr<Shape>>& shapes, const Layer* layer)
+        {
+            std::vector<Shape*> shown;
+            for (const Core::SmartPtr<Shape>& shape : shapes)
+            {
+                if (ShownObjects::IsInLayer(shape.Get(), layer))
+                    shown.push_back(shape.Get());
+            }
+            file.WriteValue(static_cast<uint32_t>(shown.size()));
+            for (Shape* shape : shown)
+                file.WriteObject(shape);
+        }
+
+        // The sprite holds what it reads: a shape that is not (or no longer)
+        // in its layer is made again at its next frame.
+        template <class Shape>
+        bool ReadShownShapes(Core::File& file, std::vector<Core::SmartPtr<Shape>>& shapes)
+        {
+            shapes.clear();
+            uint32_t count = 0;
+            if (!RecordIO::ReadCount(file, count))
+                return false;
+            for (uint32_t i = 0; i < count && !file.HasReadError(); ++i)
+            {
+                Core::SmartPtr<Shape> shape;
+                Core::ReadSmartPointer(file, shape);
+                if (shape)
+                    shapes.push_back(shape);
+            }
+            return !file.HasReadError();
         }
     }
 
@@ -281,7 +317,7 @@ namespace Marrowgate
 
     void Sprite::UpdateDebugDisplay()
     {
-        if (collisionActorIndex == -1)
+        if (collisionActorIndex == -1 || layer == nullptr)
             return;
         Collision2D::DynamicObject* object = GetCollisionObject();
         if (object == nullptr)
@@ -295,7 +331,8 @@ namespace Marrowgate
     void Sprite::UpdateCollisionShapes(Collision2D::DynamicObject& object)
     {
         // The collision object's buffers are sized for the largest frame of
-        // its actor; only the current frame's share of them is live.
+        // its actor; only the current frame's share of them is live. Lines
+        // and circles beyond the current frame's count stay where they were.
         const Collision2D::CollisionFrame* frame = object.GetCurrentCollisionFrame();
         if (frame == nullptr)
             return;
@@ -303,23 +340,16 @@ namespace Marrowgate
         const std::size_t segmentCount = std::min(segments.size(), frame->lineSegments.size());
         if (segmentCount != 0)
         {
+            if (collisionLines.size() < segmentCount)
+                collisionLines.resize(segmentCount);
             for (std::size_t i = 0; i < segmentCount; ++i)
             {
-                Line* line = nullptr;
-                if (i < collisionLines.size())
-                {
-                    line = collisionLines[i];
-                    line->SetPointA(segments[i].pointA);
-                    line->SetPointB(segments[i].pointB);
-                    SetUpDebugObject(line, collisionDataColor);
-                }
-                else
-                {
-                    line = MARROW_NEW Line(segments[i].pointA, segments[i].pointB);
-                    collisionLines.push_back(line);
-                    SetUpDebugObject(line, collisionDataColor);
-                    GameAccess::AddToLayer(layer, line);
-                }
+                Line& line = ShownObjects::KeepInLayer(collisionLines[i], layer, [&segments, i] {
+                    return MARROW_NEW Line(segments[i].pointA, segments[i].pointB);
+                });
+                line.SetPointA(segments[i].pointA);
+                line.SetPointB(segments[i].pointB);
+                SetUpDebugObject(&line, collisionDataColor);
             }
             collisionLineCount = static_cast<uint32_t>(segmentCount);
         }
@@ -328,23 +358,16 @@ namespace Marrowgate
         const std::size_t circleCount = std::min(circles.size(), frame->circles.size());
         if (circleCount != 0)
         {
+            if (collisionCircles.size() < circleCount)
+                collisionCircles.resize(circleCount);
             for (std::size_t i = 0; i < circleCount; ++i)
             {
-                if (i < collisionCircles.size())
-                {
-                    Circle* circle = collisionCircles[i];
-                    circle->SetRadius(circles[i].radius);
-                    circle->SetPosition(circles[i].center);
-                    SetUpDebugObject(circle, collisionDataColor);
-                }
-                else
-                {
-                    Circle* circle = MARROW_NEW Circle(circles[i].radius);
-                    circle->SetPosition(circles[i].center);
-                    collisionCircles.push_back(circle);
-                    SetUpDebugObject(circle, collisionDataColor);
-                    GameAccess::AddToLayer(layer, circle);
-                }
+                Circle& circle = ShownObjects::KeepInLayer(collisionCircles[i], layer, [&circles, i] {
+                    return MARROW_NEW Circle(circles[i].radius);
+                });
+                circle.SetRadius(circles[i].radius);
+                circle.SetPosition(circles[i].center);
+                SetUpDebugObject(&circle, collisionDataColor);
             }
             collisionCircleCount = static_cast<uint32_t>(circleCount);
         }
@@ -359,48 +382,63 @@ namespace Marrowgate
         {
             const Math::Point2D& from = corners[k];
             const Math::Point2D& to = corners[(k + 1) % 4];
-            Line*& line = boundingRectangleLines[k];
-            if (line != nullptr)
-            {
-                line->SetPointA(from);
-                line->SetPointB(to);
-                SetUpDebugObject(line, boundingRectangleColor);
-            }
-            else
-            {
-                line = MARROW_NEW Line(from, to);
-                SetUpDebugObject(line, boundingRectangleColor);
-                GameAccess::AddToLayer(layer, line);
-            }
+            // No record holds the rectangle: the layer leaves its lines out
+            // of saved games, and a loaded sprite draws it again.
+            Line& line = ShownObjects::KeepInLayer(boundingRectangleLines[k], layer, [&from, &to] {
+                auto* made = MARROW_NEW Line(from, to);
+                made->SetTransient(true);
+                return made;
+            });
+            line.SetPointA(from);
+            line.SetPointB(to);
+            SetUpDebugObject(&line, boundingRectangleColor);
         }
     }
 
     void Sprite::SetVisibleCollisionData(bool on)
     {
         visibleCollisionData = on ? 1 : 0;
-        if (on)
-            return;
-        for (Circle* circle : collisionCircles)
-            circle->Destroy();
-        for (Line* line : collisionLines)
-            line->Destroy();
+        if (!on)
+            HideCollisionShapes();
+    }
+
+    void Sprite::SetVisibleBoundingRectangle(bool on)
+    {
+        visibleBoundingRectangle = on ? 1 : 0;
+        if (!on)
+            HideBoundingRectangle();
+    }
+
+    void Sprite::HideCollisionShapes()
+    {
+        for (const Core::SmartPtr<Circle>& circle : collisionCircles)
+            ShownObjects::TakeOut(circle.Get(), layer);
+        for (const Core::SmartPtr<Line>& line : collisionLines)
+            ShownObjects::TakeOut(line.Get(), layer);
         collisionCircles.clear();
         collisionLines.clear();
         collisionCircleCount = 0;
         collisionLineCount = 0;
     }
 
-    void Sprite::SetVisibleBoundingRectangle(bool on)
+    void Sprite::HideBoundingRectangle()
     {
-        visibleBoundingRectangle = on ? 1 : 0;
-        if (on)
-            return;
-        for (Line*& line : boundingRectangleLines)
+        for (Core::SmartPtr<Line>& line : boundingRectangleLines)
         {
-            if (line != nullptr)
-                line->Destroy();
+            ShownObjects::TakeOut(line.Get(), layer);
             line = nullptr;
         }
+    }
+
+    void Sprite::Release()
+    {
+        // The layer link is still there until the base's release.
+        if (!IsReleased())
+        {
+            HideCollisionShapes();
+            HideBoundingRectangle();
+        }
+        GameObject::Release();
     }
 
     // Hit records of a saved game ----------------------------------------------
@@ -472,12 +510,8 @@ namespace Marrowgate
         file.WriteValue(collisionLineCount);
         file.WriteValue(collisionCircleCount);
         Math::WriteColor(file, collisionDataColor);
-        file.WriteValue(static_cast<uint32_t>(collisionCircles.size()));
-        for (Circle* circle : collisionCircles)
-            file.WriteObject(circle);
-        file.WriteValue(static_cast<uint32_t>(collisionLines.size()));
-        for (Line* line : collisionLines)
-            file.WriteObject(line);
+        WriteShownShapes(file, collisionCircles, layer);
+        WriteShownShapes(file, collisionLines, layer);
     }
 
     void Sprite::Load(Core::File& file)
@@ -547,16 +581,9 @@ namespace Marrowgate
         file.ReadValue(collisionLineCount);
         file.ReadValue(collisionCircleCount);
         Math::ReadColor(file, collisionDataColor);
-        uint32_t circleCount = 0;
-        if (!RecordIO::ReadCount(file, circleCount))
+        if (!ReadShownShapes(file, collisionCircles))
             return;
-        // The debug shapes belong to the layer; the links are made when the
-        // read ends.
-        Core::ReadLinks(file, this, circleCount, collisionCircles);
-        uint32_t lineCount = 0;
-        if (!RecordIO::ReadCount(file, lineCount))
-            return;
-        Core::ReadLinks(file, this, lineCount, collisionLines);
+        ReadShownShapes(file, collisionLines);
     }
 
     void Sprite::NetworkSyncSend(Core::File& stream)

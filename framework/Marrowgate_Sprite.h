@@ -2,8 +2,8 @@
 
 // The game object that shows an animated picture. It keeps its collision
 // object on the frame and mirror state shown, can show its collision shapes
-// and bounding rectangle as debug lines and circles in its own layer, and
-// adds its playback state to the records.
+// and bounding rectangle as debug lines and circles in its own layer (see
+// Marrowgate_ShownObjects.h), and adds its playback state to the records.
 
 #include "Core_RecordFields.h"
 #include "Engine_Sprite.h"
@@ -47,6 +47,8 @@ namespace Marrowgate
         void UpdateFrame(float dt) override;
         void Update(float dt) override;
         void UpdateRenderState(float dt) override;
+        // Takes the debug lines and circles out of the layer with the sprite.
+        void Release() override;
 
         const Core::SmartPtr<Engine::Sprite>& GetEngineSprite() const { return engineSprite; }
 
@@ -85,7 +87,9 @@ namespace Marrowgate
         // Whether the viewport's camera may see the sprite.
         bool IsInViewport(Viewport* viewport) const;
 
-        // Debug display of the collision shapes and bounding rectangle.
+        // Debug display of the collision shapes and bounding rectangle. A
+        // shape that leaves the layer while the display is on is made again
+        // at the sprite's next frame.
         void SetVisibleCollisionData(bool on);
         bool GetVisibleCollisionData() const { return visibleCollisionData != 0; }
         void SetVisibleBoundingRectangle(bool on);
@@ -94,10 +98,13 @@ namespace Marrowgate
         const Math::Color& GetCollisionDataColor() const { return collisionDataColor; }
         void SetBoundingRectangleColor(const Math::Color& colour) { boundingRectangleColor = colour; }
         const Math::Color& GetBoundingRectangleColor() const { return boundingRectangleColor; }
-        const std::vector<Line*>& GetCollisionLines() const { return collisionLines; }
-        const std::vector<Circle*>& GetCollisionCircles() const { return collisionCircles; }
+        const std::vector<Core::SmartPtr<Line>>& GetCollisionLines() const { return collisionLines; }
+        const std::vector<Core::SmartPtr<Circle>>& GetCollisionCircles() const { return collisionCircles; }
         uint32_t GetCollisionLineCount() const { return collisionLineCount; }
-        Line* GetBoundingRectangleLine(int edge) const { return boundingRectangleLines[static_cast<std::size_t>(edge)]; }
+        Line* GetBoundingRectangleLine(int edge) const
+        {
+            return boundingRectangleLines[static_cast<std::size_t>(edge)].Get();
+        }
 
         // The ids of the objects hit in the last collision step, and back
         // (part of a level's saved game). The ids name objects of the level
@@ -114,16 +121,20 @@ namespace Marrowgate
         void SetUpDebugObject(GameObject* object, const Math::Color& colour);
         void UpdateCollisionShapes(Collision2D::DynamicObject& object);
         void UpdateBoundingRectangle(Collision2D::DynamicObject& object);
+        void HideCollisionShapes();
+        void HideBoundingRectangle();
         void AttachEngineSprite(const Engine::Sprite::Animations& animations);
 
         Core::SmartPtr<Engine::Sprite> engineSprite;
         int32_t collisionActorIndex = -1;
-        std::vector<Line*> collisionLines;
-        std::vector<Circle*> collisionCircles;
+        // Counted: the layer may free a shape before the sprite learns it
+        // has gone.
+        std::vector<Core::SmartPtr<Line>> collisionLines;
+        std::vector<Core::SmartPtr<Circle>> collisionCircles;
         uint32_t collisionLineCount = 0;
         uint32_t collisionCircleCount = 0;
         uint8_t visibleCollisionData = 0;
-        std::array<Line*, 4> boundingRectangleLines{};
+        std::array<Core::SmartPtr<Line>, 4> boundingRectangleLines{};
         uint8_t visibleBoundingRectangle = 0;
         Math::Color collisionDataColor{0.0f, 0.0f, 0.0f, 1.0f};
         Math::Color boundingRectangleColor{0.0f, 0.0f, 0.0f, 1.0f};
