@@ -106,8 +106,7 @@ BENCHMARK(GuiUpdateDestroyingForms)
     ->Apply(FormCounts)
     ->ArgNames({"forms", "destroyed"})
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->Unit(benchmark::kMillisecond);
 
 // The engine's entry asks the program for its application; this benchmark
 // never enters it.
