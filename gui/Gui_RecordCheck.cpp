@@ -69,8 +69,7 @@ namespace GUI
                     visit(child.Get());
             }
             visit(control->frontChild.Get());
-            if (control->userData.Get() != nullptr)
-                visit(dynamic_cast<Control*>(control->userData.Get()));
+            visit(dynamic_cast<Control*>(control->userData.Get()));
             if (const auto* form = dynamic_cast<const Form*>(control))
                 visit(form->GetCloseButton());
         }
