@@ -3,6 +3,8 @@
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
 
+#include <algorithm>
+
 namespace GUI
 {
     namespace
@@ -83,6 +85,11 @@ namespace GUI
 
     void HUDRecordCheck::LetGoOfUserDataOnlyThrough(const Control::ControlList& destroyed, const HUD& root)
     {
+        // With no user data anywhere in the destroyed controls' reach there
+        // is nothing to let go of, and the root need not be walked.
+        const std::vector<Control*> reach = Held({&destroyed});
+        if (std::none_of(reach.begin(), reach.end(), [](const Control* c) { return c->userData.Get() != nullptr; }))
+            return;
         // The destroyed controls are the stops of the root's walk; what that
         // walk does not reach, the walk from the destroyed controls takes.
         const uint64_t stop = Control::NextPassMark();

@@ -66,7 +66,8 @@ namespace GUI
         // does every control they reach (below them and through user data)
         // that the root's lists reach only through them; a control the root
         // still reaches otherwise keeps its own. One walk of the root for
-        // all of them, whatever their number. The caller holds destroyed.
+        // all of them, whatever their number, and none when nothing they
+        // reach holds user data. The caller holds destroyed.
         static void LetGoOfUserDataOnlyThrough(const Control::ControlList& destroyed, const HUD& root);
 
     private:
