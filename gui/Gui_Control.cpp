@@ -75,6 +75,14 @@ namespace GUI
             hud->OnControlDeleted(this);
     }
 
+    uint64_t Control::NextPassMark()
+    {
+        // 64 bits: no run of the program uses them all, so a stamp left on a
+        // control never equals a later pass's.
+        static uint64_t lastMark = 0;
+        return ++lastMark;
+    }
+
     Core::Object* Control::Create()
     {
         return MARROW_NEW Control(Math::Vector2D(0.0f, 0.0f), Math::Vector2D(64.0f, 64.0f));
@@ -528,10 +536,6 @@ namespace GUI
     void Control::DestroyNow()
     {
         HUD* hud = HUD::GetInstance();
-        // Whoever still holds the control (a parent's removals, another
-        // control's user data) keeps nothing alive through it, nor through
-        // what only it led to: their user data may lead back to them.
-        HUDRecordCheck::LetGoOfUserDataOnlyThrough(*this, hud);
         DetachFromGUI();
         if (parent != nullptr)
         {

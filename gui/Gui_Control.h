@@ -220,9 +220,9 @@ namespace GUI
         // ---- destruction
         // Destroyed at the end of the root's current (or next) update.
         void Destroy();
-        // Run by the root for every queued control. The control lets go of
-        // its user data, and so does each control it leads to (below it or
-        // through user data) that the root reaches only through it.
+        // Run by the root for every queued control, once the queued
+        // controls, and every control the root reaches only through them,
+        // have let go of their user data.
         void DestroyNow();
         // Takes the control and everything below it out of the GUI.
         void DetachFromGUI();
@@ -274,8 +274,12 @@ namespace GUI
         bool IsPartOfParent() const { return parent != nullptr && parent->HoldsAsPart(this); }
         // For a failed load: lets go of every control this one holds.
         void ReleaseHeldControls();
+        // A stamp no pass over controls has used yet: a pass stamps each
+        // control it takes and so needs no set of the controls taken.
+        static uint64_t NextPassMark();
         friend class HUDRecordCheck;
         friend class HUD;
+        friend class AttachedControls;
 
         Math::Vector2D position;
         NRectangle rectangle;
@@ -323,5 +327,9 @@ namespace GUI
         bool mouseOver = false;
         Math::Vector2D mousePosition;
         Core::SmartPtr<Control> frontChild;
+        // The stamp of the last pass that took the control.
+        uint64_t passMark = 0;
+        // Where the control lies in the root's attached list (-1: nowhere).
+        int32_t attachedIndex = -1;
     };
 }

@@ -54,7 +54,7 @@ namespace GUI
         if (instance == this)
             instance = nullptr;
         ResetPointers();
-        attachedControls.clear();
+        attachedControls.Clear();
         ControlList released;
         released.swap(destroyedControls);
         released.insert(released.end(), controls.begin(), controls.end());
@@ -132,10 +132,16 @@ namespace GUI
 
     void HUD::TakeOutDestroyedControls()
     {
+        if (destroyedControls.empty())
+            return;
         ControlList destroyed;
         destroyed.swap(destroyedControls);
+        const uint64_t mark = Control::NextPassMark();
         for (const Core::SmartPtr<Control>& control : destroyed)
-            EraseEvery(controls, control.Get());
+            control->passMark = mark;
+        controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                      [mark](const Core::SmartPtr<Control>& control) { return control->passMark == mark; }),
+                       controls.end());
     }
 
     void HUD::BringFrontControlForward()
@@ -156,7 +162,7 @@ namespace GUI
     void HUD::FindHoveredControl()
     {
         hoveredControl = nullptr;
-        for (Control* control : attachedControls)
+        for (Control* control : GetAttachedControls())
         {
             if (!control->IsEnabledInHierarchy() || !control->ContainsMouse())
                 continue;
@@ -179,6 +185,10 @@ namespace GUI
             return;
         ControlList queue;
         queue.swap(destroyQueue);
+        // Whoever still holds a destroyed control (a parent's removals,
+        // another control's user data) keeps nothing alive through it, nor
+        // through what only it led to: their user data may lead back to them.
+        HUDRecordCheck::LetGoOfUserDataOnlyThrough(queue, *this);
         for (const Core::SmartPtr<Control>& control : queue)
             control->DestroyNow();
     }
@@ -193,7 +203,7 @@ namespace GUI
     {
         LetControlsGoOfUserData();
         ControlList released;
-        attachedControls.clear();
+        attachedControls.Clear();
         released.swap(destroyedControls);
         released.insert(released.end(), controls.begin(), controls.end());
         released.insert(released.end(), destroyQueue.begin(), destroyQueue.end());
@@ -239,7 +249,7 @@ namespace GUI
         const Core::SmartPtr<Control> keep(form);
         form->TakeOutOfParentOrRoot();
         controls.push_back(keep);
-        attachedControls.push_back(form);
+        attachedControls.Add(form);
         form->OnAdded();
         form->Activate();
         return true;
@@ -275,23 +285,18 @@ namespace GUI
         modalForm = form;
     }
 
-    void HUD::AttachControl(Control* control)
-    {
-        if (control != nullptr)
-            attachedControls.push_back(control);
-    }
+    void HUD::AttachControl(Control* control) { attachedControls.Add(control); }
 
     void HUD::DetachControl(Control* control)
     {
-        EraseEvery(attachedControls, control);
+        attachedControls.Remove(control);
         ForgetControl(control);
     }
 
     void HUD::DestroyTopLevelControl(Control* control)
     {
         destroyedControls.push_back(Core::SmartPtr<Control>(control));
-        EraseEvery(attachedControls, control);
-        ForgetControl(control);
+        DetachControl(control);
     }
 
     void HUD::TakeOutTopLevelControl(Control* control)
@@ -304,7 +309,7 @@ namespace GUI
     Control* HUD::GetTopmostControl() const
     {
         Control* topmost = nullptr;
-        for (Control* control : attachedControls)
+        for (Control* control : GetAttachedControls())
         {
             if (control->GetParent() != nullptr || !control->IsEnabledInHierarchy() || !control->IsVisibleInHierarchy())
                 continue;
@@ -332,9 +337,5 @@ namespace GUI
         }
     }
 
-    void HUD::OnControlDeleted(Control* control)
-    {
-        EraseEvery(attachedControls, control);
-        ForgetControl(control);
-    }
+    void HUD::OnControlDeleted(Control* control) { DetachControl(control); }
 }

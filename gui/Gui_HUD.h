@@ -14,6 +14,7 @@
 #include "Core_ScriptFaces.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
+#include "Gui_AttachedControls.h"
 #include "Gui_Control.h"
 #include "Gui_Cursor.h"
 #include "Gui_Graphics.h"
@@ -141,7 +142,7 @@ namespace GUI
 
         const ControlList& GetControls() const { return controls; }
         const ControlList& GetDestroyedControls() const { return destroyedControls; }
-        const std::vector<Control*>& GetAttachedControls() const { return attachedControls; }
+        const std::vector<Control*>& GetAttachedControls() const { return attachedControls.Get(); }
         Graphics& GetGraphics() { return *graphics; }
         CursorManager* GetCursorManager() const { return cursorManager.Get(); }
         Cursor* GetDefaultCursor() const { return defaultCursor.Get(); }
@@ -167,7 +168,7 @@ namespace GUI
 
         ControlList controls;
         ControlList destroyedControls;
-        std::vector<Control*> attachedControls;
+        AttachedControls attachedControls;
         // Held until destroyed: a queued control stays alive to the end of
         // the update.
         ControlList destroyQueue;

@@ -54,7 +54,7 @@ namespace GUI
         RecordIO::Writer file(target, HUDRecordCheck::Reachable({&controls, &destroyedControls, &destroyQueue}));
         RecordIO::WriteControls(file, controls);
         RecordIO::WriteControls(file, destroyedControls);
-        WriteHeldPointers(file, attachedControls);
+        WriteHeldPointers(file, GetAttachedControls());
         RecordIO::WriteControls(file, destroyQueue);
         file.WriteObject(defaultCursor.Get());
         for (Control* pointer : {activeControl, selectedControl, focusedControl, capturedControl, hoveredControl,
@@ -129,7 +129,8 @@ namespace GUI
         controls.insert(controls.end(), record.controls.begin(), record.controls.end());
         destroyedControls.insert(destroyedControls.end(), record.destroyedControls.begin(),
                                  record.destroyedControls.end());
-        attachedControls.insert(attachedControls.end(), record.attachedControls.begin(), record.attachedControls.end());
+        for (Control* control : record.attachedControls)
+            AttachControl(control);
         destroyQueue.insert(destroyQueue.end(), record.destroyQueue.begin(), record.destroyQueue.end());
         defaultCursor = pending.defaultCursor;
         Control** pointers[7] = {&activeControl,   &selectedControl, &focusedControl, &capturedControl,

@@ -3,6 +3,8 @@
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
 
+#include <algorithm>
+
 namespace GUI
 {
     namespace
@@ -35,15 +37,21 @@ namespace GUI
         return Set(held.begin(), held.end());
     }
 
-    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<const Control::ControlList*> lists,
-                                               const Control* stop)
+    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<const Control::ControlList*> lists)
     {
-        Set reached;
+        const uint64_t walk = Control::NextPassMark();
+        return Held(lists, walk, walk);
+    }
+
+    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<const Control::ControlList*> lists,
+                                               uint64_t walk, uint64_t avoided)
+    {
         std::vector<Control*> held;
         std::vector<Control*> pending;
         auto visit = [&](Control* control) {
-            if (control != nullptr && control != stop && reached.insert(control).second)
+            if (control != nullptr && control->passMark != walk && control->passMark != avoided)
             {
+                control->passMark = walk;
                 held.push_back(control);
                 pending.push_back(control);
             }
@@ -75,25 +83,21 @@ namespace GUI
         LetEachGoOfUserData(Held(lists));
     }
 
-    void HUDRecordCheck::LetGoOfUserDataOnlyThrough(Control& destroyed, const HUD* root)
+    void HUDRecordCheck::LetGoOfUserDataOnlyThrough(const Control::ControlList& destroyed, const HUD& root)
     {
-        Set stillReached;
-        if (root != nullptr)
-        {
-            const std::vector<Control*> reached =
-                Held({&root->controls, &root->destroyedControls, &root->destroyQueue}, &destroyed);
-            stillReached.insert(reached.begin(), reached.end());
-        }
-        const Control::ControlList from{Core::SmartPtr<Control>(&destroyed)};
-        std::vector<Control*> onlyThrough;
-        for (Control* control : Held({&from}))
-        {
-            // The destroyed control itself is never among those still
-            // reached: the root's walk stops at it.
-            if (stillReached.count(control) == 0)
-                onlyThrough.push_back(control);
-        }
-        LetEachGoOfUserData(onlyThrough);
+        // With no user data anywhere in the destroyed controls' reach there
+        // is nothing to let go of, and the root need not be walked.
+        const std::vector<Control*> reach = Held({&destroyed});
+        if (std::none_of(reach.begin(), reach.end(), [](const Control* c) { return c->userData.Get() != nullptr; }))
+            return;
+        // The destroyed controls are the stops of the root's walk; what that
+        // walk does not reach, the walk from the destroyed controls takes.
+        const uint64_t stop = Control::NextPassMark();
+        for (const Core::SmartPtr<Control>& control : destroyed)
+            control->passMark = stop;
+        const uint64_t stillReached = Control::NextPassMark();
+        Held({&root.controls, &root.destroyedControls, &root.destroyQueue}, stillReached, stop);
+        LetEachGoOfUserData(Held({&destroyed}, Control::NextPassMark(), stillReached));
     }
 
     void HUDRecordCheck::LetEachGoOfUserData(const std::vector<Control*>& controls)

@@ -11,6 +11,7 @@
 
 #include "Gui_Control.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <unordered_set>
 #include <vector>
@@ -61,18 +62,22 @@ namespace GUI
         // controls outside the tree, reached through the user data of one
         // in it.
         static void LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists);
-        // A control being destroyed lets go of its user data, and so does
-        // every control it reaches (below it and through user data) that
-        // the root's lists reach only through it; a control the root still
-        // reaches otherwise keeps its own. The caller holds destroyed.
-        static void LetGoOfUserDataOnlyThrough(Control& destroyed, const HUD* root);
+        // The controls being destroyed let go of their user data, and so
+        // does every control they reach (below them and through user data)
+        // that the root's lists reach only through them; a control the root
+        // still reaches otherwise keeps its own. One walk of the root for
+        // all of them, whatever their number, and none when nothing they
+        // reach holds user data. The caller holds destroyed.
+        static void LetGoOfUserDataOnlyThrough(const Control::ControlList& destroyed, const HUD& root);
 
     private:
         // Each control the lists reach through the counted references of
         // the controls, user data included, once, in the order first
-        // reached; the walk neither takes nor passes through stop.
-        static std::vector<Control*> Held(std::initializer_list<const Control::ControlList*> lists,
-                                          const Control* stop = nullptr);
+        // reached; the walk stamps each with walk, and neither takes nor
+        // passes through a control stamped avoided.
+        static std::vector<Control*> Held(std::initializer_list<const Control::ControlList*> lists, uint64_t walk,
+                                          uint64_t avoided);
+        static std::vector<Control*> Held(std::initializer_list<const Control::ControlList*> lists);
         // Each control lets go of its user data, all of them held until
         // then: what a user data held may be all that held another of them.
         static void LetEachGoOfUserData(const std::vector<Control*>& controls);
