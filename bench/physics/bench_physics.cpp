@@ -150,6 +150,99 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// Box2D's contacts that its solver takes (touching and enabled), and their
+// manifold points: each point is a normal and a friction constraint in
+// every velocity iteration.
+struct Box2DWork
+{
+    int contacts = 0;
+    int points = 0;
+};
+
+Box2DWork CountWork(b2World& world)
+{
+    Box2DWork work;
+    for (b2Contact* contact = world.GetContactList(); contact != nullptr; contact = contact->GetNext())
+    {
+        if (!contact->IsTouching() || !contact->IsEnabled())
+            continue;
+        ++work.contacts;
+        work.points += contact->GetManifold()->pointCount;
+    }
+    return work;
+}
+
+// Sums of per-step figures over the timed steps.
+struct Totals
+{
+    double ours = 0.0;
+    double theirs = 0.0;
+    double oursVelocityPass = 0.0;
+    double oursFinding = 0.0;
+    double theirsVelocity = 0.0;
+    double theirsPosition = 0.0;
+    double contacts = 0.0;
+    double newContacts = 0.0;
+    double rows = 0.0;
+    double levels = 0.0;
+    double reusedIslands = 0.0;
+    double theirsContacts = 0.0;
+    double theirsPoints = 0.0;
+};
+
+void AddWork(Totals& totals, BenchScenes::Scene& ours, b2World& theirs)
+{
+    const Physics2D::ConstraintSolver& solver = ours.GetEngine().GetSolver();
+    totals.oursVelocityPass += ours.GetVelocityPassSeconds();
+    totals.oursFinding += ours.GetContactFindingSeconds();
+    totals.contacts += static_cast<double>(ours.GetContactCount());
+    totals.newContacts += ours.GetNewContactCount();
+    totals.rows += ours.GetVelocityRowCount() + ours.GetCorrectionRowCount();
+    totals.levels += ours.GetSweepLevelCount();
+    totals.reusedIslands += solver.GetReusedIslandCount(Physics2D::ConstraintSolver::DynamicsMode) +
+                            solver.GetReusedIslandCount(Physics2D::ConstraintSolver::CorrectionMode);
+    const b2Profile& profile = theirs.GetProfile();
+    totals.theirsVelocity += profile.solveVelocity / 1000.0;
+    totals.theirsPosition += profile.solvePosition / 1000.0;
+    const Box2DWork work = CountWork(theirs);
+    totals.theirsContacts += work.contacts;
+    totals.theirsPoints += work.points;
+}
+
+// The counters, per step: the times of both sides and their ratio; the
+// work each side did (our contacts, those of them kept from the last step,
+// the rows of both passes, the dependent levels of a sweep, the islands
+// taken whole from the last pass; Box2D's contacts and their points); and
+// the time per row solved in a sweep against Box2D's per velocity
+// constraint in an iteration (a point's normal or friction constraint),
+// each over the whole step.
+void ReportCounters(benchmark::State& state, const Totals& totals)
+{
+    const double steps = static_cast<double>(state.iterations());
+    auto perStep = [steps](double sum) { return sum / steps; };
+    state.counters["ours_ms"] = 1000.0 * perStep(totals.ours);
+    state.counters["box2d_ms"] = 1000.0 * perStep(totals.theirs);
+    state.counters["ratio"] = totals.theirs > 0.0 ? totals.ours / totals.theirs : 0.0;
+    state.counters["ours_velocity_pass_ms"] = 1000.0 * perStep(totals.oursVelocityPass);
+    state.counters["ours_finding_ms"] = 1000.0 * perStep(totals.oursFinding);
+    state.counters["box2d_velocity_ms"] = 1000.0 * perStep(totals.theirsVelocity);
+    state.counters["box2d_position_ms"] = 1000.0 * perStep(totals.theirsPosition);
+    state.counters["ours_contacts"] = perStep(totals.contacts);
+    state.counters["ours_kept"] = perStep(totals.contacts - totals.newContacts);
+    state.counters["ours_rows"] = perStep(totals.rows);
+    state.counters["ours_sweep_levels"] = perStep(totals.levels);
+    state.counters["ours_reused_islands"] = perStep(totals.reusedIslands);
+    state.counters["box2d_contacts"] = perStep(totals.theirsContacts);
+    state.counters["box2d_points"] = perStep(totals.theirsPoints);
+    const double ourSolves = totals.rows * Accuracy;
+    const double theirSolves = totals.theirsPoints * 2.0 * VelocityIterations;
+    const double oursPerRow = ourSolves > 0.0 ? totals.ours / ourSolves : 0.0;
+    const double theirsPerRow = theirSolves > 0.0 ? totals.theirs / theirSolves : 0.0;
+    state.counters["ours_ns_per_row"] = 1e9 * oursPerRow;
+    state.counters["box2d_ns_per_row"] = 1e9 * theirsPerRow;
+    state.counters["ratio_per_row"] = theirsPerRow > 0.0 ? oursPerRow / theirsPerRow : 0.0;
+}
+
 void RunSideBySide(benchmark::State& state, Worlds (*make)())
 {
     Worlds worlds = make();
@@ -158,8 +251,7 @@ void RunSideBySide(benchmark::State& state, Worlds (*make)())
         worlds.ours->Step(Dt);
         worlds.theirs->Step(Dt, VelocityIterations, PositionIterations);
     }
-    double ours = 0.0;
-    double theirs = 0.0;
+    Totals totals;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -167,13 +259,11 @@ void RunSideBySide(benchmark::State& state, Worlds (*make)())
         const auto middle = std::chrono::steady_clock::now();
         worlds.theirs->Step(Dt, VelocityIterations, PositionIterations);
         const auto end = std::chrono::steady_clock::now();
-        ours += Seconds(middle - start);
-        theirs += Seconds(end - middle);
+        totals.ours += Seconds(middle - start);
+        totals.theirs += Seconds(end - middle);
+        AddWork(totals, *worlds.ours, *worlds.theirs);
     }
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = 1000.0 * ours / steps;
-    state.counters["box2d_ms"] = 1000.0 * theirs / steps;
-    state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
+    ReportCounters(state, totals);
     state.counters["ours_mean_y"] = MeanHeight(*worlds.ours);
     state.counters["box2d_mean_y"] = MeanHeight(*worlds.theirs);
 }

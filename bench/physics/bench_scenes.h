@@ -9,6 +9,7 @@
 #include "Physics_PhysicsEngine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -88,12 +89,57 @@ public:
 
     void Step(float dt)
     {
+        const auto started = std::chrono::steady_clock::now();
         engine->Update(dt);
+        velocitySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        velocityRows = engine->GetSolver().GetRowCount();
         engine->PostCollisionUpdate(dt);
+        correctionRows = engine->GetSolver().GetRowCount();
     }
 
     PhysicsEngine& GetEngine() { return *engine; }
     std::size_t GetContactCount() const { return engine->GetContacts().size(); }
+    // Of the last step: the contacts the collision step found (the rest of
+    // the engine's list are older ones it kept), and the rows each pass
+    // solved.
+    uint32_t GetNewContactCount() const { return newContacts; }
+    uint32_t GetVelocityRowCount() const { return velocityRows; }
+    uint32_t GetCorrectionRowCount() const { return correctionRows; }
+    // Of the last step: the time of the first pass (forces, velocity rows,
+    // integration), and of the contact finding inside the second.
+    double GetVelocityPassSeconds() const { return velocitySeconds; }
+    double GetContactFindingSeconds() const { return findingSeconds; }
+
+    // The longest chain of rows in a sweep that each wait for an earlier
+    // one: a row comes after the last earlier row on either of its moving
+    // bodies, a friction row after its normal row. The sweeps visit the
+    // rows level by level (Physics_SweepOrder.h), so a sweep takes at least
+    // this many dependent row solves one after another.
+    uint32_t GetSweepLevelCount() const
+    {
+        std::unordered_map<const RigidBody*, uint32_t> levels;
+        uint32_t deepest = 0;
+        for (const auto& contact : engine->GetContacts())
+        {
+            if (!contact->IsActive())
+                continue;
+            const RigidBody* sides[2] = {contact->GetBody1(), contact->GetBody2()};
+            uint32_t level = 0;
+            for (const RigidBody* side : sides)
+            {
+                if (Moves(side))
+                    level = std::max(level, levels[side]);
+            }
+            level += Contact::RowCount;  // the normal row, then the friction row after it
+            for (const RigidBody* side : sides)
+            {
+                if (Moves(side))
+                    levels[side] = level;
+            }
+            deepest = std::max(deepest, level);
+        }
+        return deepest;
+    }
 
 private:
     void Add(float x, float y, const Shape& shape, float inertia)
@@ -107,8 +153,15 @@ private:
         reach = std::max(reach, shape.box ? std::hypot(shape.halfWidth, shape.halfHeight) : shape.radius);
     }
 
+    static bool Moves(const RigidBody* body)
+    {
+        return body != nullptr && (body->GetMassProperties().GetInverseMass() != 0.0f ||
+                                   body->GetMassProperties().GetInverseInertia() != 0.0f);
+    }
+
     void AddContact(uint32_t a, uint32_t b, const Math::Point2D& point, const Math::Vector2D& normal, float depth)
     {
+        ++newContacts;
         const RigidBody* first = engine->GetRigidBodies()[a - 1].Get();
         const Math::Point2D positionB = b != 0 ? engine->GetRigidBodies()[b - 1]->GetPosition() : Math::Point2D();
         engine->AddContact(a, b,
@@ -271,6 +324,8 @@ private:
     static void FindContacts(PhysicsEngine* engine, void* word)
     {
         auto* scene = static_cast<Scene*>(word);
+        const auto started = std::chrono::steady_clock::now();
+        scene->newContacts = 0;
         const auto& bodies = engine->GetRigidBodies();
         const float cell = 2.0f * scene->reach + Thickness;
         auto key = [cell](const Math::Point2D& p) {
@@ -303,6 +358,7 @@ private:
                 }
             }
         }
+        scene->findingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 
     Core::SmartPtr<PhysicsEngine> engine;
@@ -310,6 +366,11 @@ private:
     std::vector<Wall> walls;
     float reach = 0.0f;
     std::unordered_map<int64_t, std::vector<uint32_t>> grid;
+    uint32_t newContacts = 0;
+    uint32_t velocityRows = 0;
+    uint32_t correctionRows = 0;
+    double velocitySeconds = 0.0;
+    double findingSeconds = 0.0;
 };
 
 } // namespace BenchScenes
