@@ -306,6 +306,16 @@ namespace Network
         return count;
     }
 
+    size_t Marrow_Session::GetHeldConnectionCount(int32_t key)
+    {
+        if (!started || !threads.ReadLock(tableLock))
+            return 0;
+        const size_t count = static_cast<size_t>(
+            std::count_if(connections.begin(), connections.end(), [key](const auto& entry) { return entry->key == key; }));
+        threads.UnlockReadWrite(tableLock);
+        return count;
+    }
+
     size_t Marrow_Session::GetPendingBytes(int32_t key, const SocketAddress& peer)
     {
         if (!started || !threads.ReadLock(tableLock))

@@ -97,7 +97,14 @@ namespace Network
         bool GetPeerAddress(int32_t key, SocketAddress& address);
         bool SetSocketMode(int32_t key, uint32_t modeFlags);
         bool HasSocket(int32_t key);
+        // The connections of that key that are open: one stops counting as
+        // soon as its close is queued.
         size_t GetConnectionCount(int32_t key);
+        // The connections of that key whose descriptor (and buffers) the
+        // session still holds: the open ones and those whose close is
+        // queued but not carried out yet, which the worker does on a later
+        // pass, once nobody uses them.
+        size_t GetHeldConnectionCount(int32_t key);
         // Bytes waiting to be sent on the TCP socket or connection of that
         // key whose peer is the address.
         size_t GetPendingBytes(int32_t key, const SocketAddress& peer);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -93,10 +94,22 @@ namespace
             }
             net.Update(1.0f / 60.0f);
             shared.connections = static_cast<uint32_t>(session.GetConnectionCount(MarrowNet::ServerListenerKey));
+            shared.heldConnections =
+                static_cast<uint32_t>(session.GetHeldConnectionCount(MarrowNet::ServerListenerKey));
             shared.workerPasses = session.GetWorkerPasses();
             ++shared.beats;
         }
         return 0;
+    }
+
+    // Waits until the child's reports say so, reading none made before the
+    // call: the last one may be from before what the test did just now (a
+    // whole exchange of the test's can fall within one pass of the child's
+    // loop). The second beat from now follows a report begun after the call.
+    bool UntilReported(WatchedShared& shared, const std::function<bool()>& done)
+    {
+        const uint64_t firstFresh = shared.beats.load() + 2;
+        return PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.beats.load() >= firstFresh && done(); });
     }
 
     // The answer the peer gets to a join request with that password, 0
@@ -160,7 +173,11 @@ namespace
             ASSERT_GT(AnswerTo(player, LimitedHostPassword), 0);
             ASSERT_EQ(AnswerTo(stranger, "wrong"), Marrowgate::JoinWrongPassword);
         }
-        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return shared.connections.load() == 0; }));
+        // The host has let go of both, descriptors and all (the refused
+        // stranger's once its grace is over), before the room is measured:
+        // a connection whose close is queued no longer counts as open, but
+        // its descriptor is closed on a later pass of the worker's.
+        ASSERT_TRUE(UntilReported(shared, [&] { return shared.heldConnections.load() == 0; }));
         for (size_t i = 0; i < memberCount; ++i)
         {
             members.push_back(JoinLimitedHost(host));
@@ -250,8 +267,10 @@ namespace
                     ASSERT_TRUE(holders.back().peer->IsOpen());
                 }
             }
-            const auto atTheLimit = [&] { return shared.connections.load() == limited.room + 1; };
-            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, atTheLimit));
+            // The host holds a descriptor for every connection its limit
+            // has room for, the member's included.
+            const auto atTheLimit = [&] { return shared.heldConnections.load() == limited.room + 1; };
+            ASSERT_TRUE(UntilReported(shared, atTheLimit));
             if (test.holders == Holders::Unheeded)
             {
                 const Network::PayloadWriter word = JoinRequest("not a request");
@@ -291,7 +310,7 @@ namespace
                     EXPECT_TRUE(holders[i].peer->Poll(frames)) << "stranger " << i;
             }
             EXPECT_TRUE(limited.members[0].IsServed("after the joiner"));
-            EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, atTheLimit));
+            EXPECT_TRUE(UntilReported(shared, atTheLimit));
             ExpectStoppedCleanly(run);
         }
     }

@@ -101,11 +101,13 @@ namespace
             EXPECT_NE(net.FindPlayer(member.id), nullptr);
 
             // Once the flooder is gone and the member has read what it was
-            // sent, what the flood made the host hold is given back.
+            // sent, what the flood made the host hold is given back. The
+            // flooder's reader goes with its entry, which outlives its count
+            // as an open connection until the worker closes it.
             afterFrame = nullptr;
             flooder.peer->Close();
             ASSERT_TRUE(PumpUntil(frameAndRead, [&] {
-                return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 1 &&
+                return Session().GetHeldConnectionCount(MarrowNet::ServerListenerKey) == 1 &&
                        Session().GetQueuedBytes() == 0 &&
                        Session().GetPendingBytes(MarrowNet::ServerListenerKey, memberAddress) == 0;
             }));

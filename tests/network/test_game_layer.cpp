@@ -474,11 +474,15 @@ namespace
             net.Update(2.0f * FrameTime);
             EXPECT_EQ(net.GetSendsThisFrame(), 1u) << "frame " << frame;
         }
-        // With no session running the frame's update costs nothing.
+        // With no session running the frame's update waits for no event:
+        // updates that each waited out the idle time given at the start (3 ms)
+        // would take seconds, far more than any delay of the scheduler's.
         EXPECT_TRUE(net.Shutdown());
+        constexpr int Updates = 1000;
+        constexpr double IdleMs = 3.0;
         const double start = Core::GetTime();
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < Updates; ++i)
             net.Update(FrameTime);
-        EXPECT_LT(Core::GetTime() - start, 50.0);
+        EXPECT_LT(Core::GetTime() - start, Updates * IdleMs);
     }
 }

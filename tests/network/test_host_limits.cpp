@@ -189,8 +189,10 @@ namespace
                 EXPECT_TRUE(PumpUntil([&] { Frame(); }, [&] { return !stranger.Poll(frames); })) << test.what;
         }
 
+        // The cases' strangers are gone, buffers and all, before what the
+        // next ones hold is counted.
         ASSERT_TRUE(PumpUntil([&] { Frame(); },
-                              [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 0; }));
+                              [&] { return Session().GetHeldConnectionCount(MarrowNet::ServerListenerKey) == 0; }));
 
         // More strangers than are held, each silent, holding an unfinished
         // frame: those that have waited longest are dropped.

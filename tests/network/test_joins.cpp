@@ -82,8 +82,10 @@ namespace
                 return Session().GetQueuedBytes(MarrowNet::ServerListenerKey, joiner.GetAddress()) > 0;
             }));
         }
+        // Its close carried out, not only queued: the frames below deliver
+        // its closing too, so that a leave the game heard would show.
         ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); },
-                              [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == 0; }));
+                              [&] { return Session().GetHeldConnectionCount(MarrowNet::ServerListenerKey) == 0; }));
         for (int frame = 0; frame < 10; ++frame)
             Frame();
         EXPECT_EQ(CountHeard(Marrowgate::NetPlayerJoined, "gone"), 0u);

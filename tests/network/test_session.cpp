@@ -355,14 +355,19 @@ namespace
         idle.SetUserData(&idleEvents);
         ASSERT_TRUE(idle.Start("i", "", false, &Recorder::Callback, 0, false, 0, 0, 1, Loopback));
         idleEvents.events.clear();
+        // The call returns once its idle time has passed, not at the end of
+        // its window: a window far longer than any delay of the scheduler's,
+        // which only a call that waits it out reaches.
+        constexpr uint32_t IdleMs = 3;
+        constexpr uint32_t WindowMs = 10000;
         const double start = Core::GetTime();
         uint32_t dispatched = 99;
-        idle.ProcessEvents(50, 3, &dispatched, nullptr);
+        idle.ProcessEvents(WindowMs, IdleMs, &dispatched, nullptr);
         const double spent = Core::GetTime() - start;
         EXPECT_EQ(dispatched, 0u);
         EXPECT_TRUE(idleEvents.events.empty());
-        EXPECT_GE(spent, 3.0);
-        EXPECT_LT(spent, 50.0);
+        EXPECT_GE(spent, static_cast<double>(IdleMs));
+        EXPECT_LT(spent, static_cast<double>(WindowMs));
 
         Network::SocketEntry* entry = server.CreateSocket(8, Network::UdpSocket, Address(0), 0, 0);
         ASSERT_NE(entry, nullptr);

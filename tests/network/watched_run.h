@@ -31,10 +31,13 @@ namespace NetTest
         // The test's word for a child that waits for it before a step.
         std::atomic<bool> proceed{false};
         // What a child may report besides: how many descriptors it may
-        // still open, how many connections its host holds and how many
-        // passes its session's worker has made.
+        // still open, how many connections its host counts open, how many
+        // it holds descriptors for (those whose close is queued as well)
+        // and how many passes its session's worker has made. A child that
+        // reports in its loop does so before the beat.
         std::atomic<uint32_t> freeDescriptors{0};
         std::atomic<uint32_t> connections{0};
+        std::atomic<uint32_t> heldConnections{0};
         std::atomic<uint64_t> workerPasses{0};
     };
 
