@@ -87,17 +87,27 @@ namespace
         return ReadFailure;
     }
 
+    // The type of what the path names (a link followed); a path that does
+    // not exist or cannot be looked at gets its line and its exit status.
+    int Inspect(const std::filesystem::path& path, std::filesystem::file_type& type)
+    {
+        std::error_code error;
+        type = std::filesystem::status(path, error).type();
+        if (type == std::filesystem::file_type::not_found)
+            return Missing(path);
+        if (error)
+            return CannotRead(path, error);
+        return 0;
+    }
+
     // One entry of a folder given: a file is found; a link to nothing and a
     // folder, which would otherwise be passed over without a word, are
     // faults. Returns the entry's exit status, 0 when it is an input.
     int AddFolderEntry(const std::filesystem::path& path, std::vector<std::filesystem::path>& found)
     {
-        std::error_code error;
-        const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-        if (type == std::filesystem::file_type::not_found)
-            return Missing(path);
-        if (error)
-            return CannotRead(path, error);
+        std::filesystem::file_type type{};
+        if (const int fault = Inspect(path, type); fault != 0)
+            return fault;
         if (type == std::filesystem::file_type::directory)
         {
             std::fprintf(stderr, "a folder inside a folder of inputs is not replayed: %s\n", path.c_str());
@@ -127,12 +137,9 @@ namespace
     // naming it, or 0.
     int AddInputs(const std::filesystem::path& path, bool seeds, std::vector<Input>& inputs)
     {
-        std::error_code error;
-        const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-        if (type == std::filesystem::file_type::not_found)
-            return Missing(path);
-        if (error)
-            return CannotRead(path, error);
+        std::filesystem::file_type type{};
+        if (const int fault = Inspect(path, type); fault != 0)
+            return fault;
         std::vector<std::filesystem::path> found;
         if (type != std::filesystem::file_type::directory)
             found.push_back(path);
