@@ -16,5 +16,6 @@ namespace Engine
         texCoords.clear();
         colour = Math::Color(0.0f, 0.0f, 0.0f, 1.0f);
         visible = true;
+        laidOut = Layout();
     }
 }

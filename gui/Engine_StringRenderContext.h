@@ -2,9 +2,12 @@
 
 // A laid-out text for the GUI pass: one textured quad per glyph (two
 // triangles each), one colour, one texture (the font's sheet), one effect
-// and one depth. The painter fills it; its arrays are kept between frames so
-// that laying out the same text again allocates nothing.
+// and one depth. The painter fills it; its arrays are kept between frames,
+// and the same text laid out again at the same place, in the same clip and
+// font, keeps them as they are.
 
+#include "Core_String.h"
+#include "Engine_BitmapFont.h"
 #include "Engine_ScreenObject.h"
 
 #include <vector>
@@ -29,8 +32,9 @@ namespace Engine
         const uint16_t* GetIndices() const override { return indices.empty() ? nullptr : indices.data(); }
         int GetIndexCount() const override { return static_cast<int>(indices.size()); }
         float GetDepth() const override { return depth; }
-        // Empties the arrays (keeping their room), lets go of effect and
-        // texture and restores the other construction values.
+        // Empties the arrays (keeping their room), lets go of effect,
+        // texture and the layout's font and restores the other construction
+        // values.
         void Reset() override;
         bool GetDrawFlag() const override { return visible; }
         // Drawn only with both an effect and a texture.
@@ -39,15 +43,29 @@ namespace Engine
         // Triangles.
         int GetPrimitive() const override { return 4; }
 
+        // What a frame that lays out nothing anew reads, ahead of the rest.
         Core::SmartPtr<Renderer::Effect> effect;
         Core::SmartPtr<Renderer::ITexture> texture;
-        Math::Matrix4x4 worldMatrix;
-        Math::Matrix4x4 textureMatrix;
-        std::vector<Math::Vector3D> vertices;
-        std::vector<float> texCoords;  // u, v pairs
         Math::Color colour{0.0f, 0.0f, 0.0f, 1.0f};
-        std::vector<uint16_t> indices;
         float depth = 0.0f;
         bool visible = true;
+        std::vector<uint16_t> indices;
+
+        // What the arrays were laid out from; no font when they are not a
+        // layout to keep.
+        struct Layout
+        {
+            Core::String text;
+            Core::SmartPtr<BitmapFont> font;
+            float x = 0.0f;
+            float y = 0.0f;
+            float clip[4] = {};
+        };
+        Layout laidOut;
+
+        std::vector<Math::Vector3D> vertices;
+        std::vector<float> texCoords;  // u, v pairs
+        Math::Matrix4x4 worldMatrix;
+        Math::Matrix4x4 textureMatrix;
     };
 }

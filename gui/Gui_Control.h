@@ -228,21 +228,6 @@ namespace GUI
         void DetachFromGUI();
         void ProcessRemovals();
 
-        // The thirteen event lists, in the order their Raise operations run.
-        EventHandlerList clickHandlers;
-        EventHandlerList doubleClickHandlers;
-        EventHandlerList event2Handlers;
-        EventHandlerList afterClickHandlers;
-        EventHandlerList afterDoubleClickHandlers;
-        EventHandlerList mouseEnterHandlers;
-        EventHandlerList mouseHoverHandlers;
-        EventHandlerList mouseLeaveHandlers;
-        MouseEventHandlerList mouseMoveHandlers;
-        MouseEventHandlerList mouseUpHandlers;
-        MouseEventHandlerList mouseDownHandlers;
-        MouseEventHandlerList event11Handlers;
-        EventHandlerList resizeHandlers;
-
     protected:
         // The state of the last update's mouse and keys, as the handlers see it.
         void UpdateMouseState();
@@ -281,55 +266,76 @@ namespace GUI
         friend class HUD;
         friend class AttachedControls;
 
+        // What the root's passes over its controls read every frame (the
+        // z order, the update and drawing, the rectangles, the hover
+        // search), kept together and ahead of the rest: a frame then
+        // touches few of a control's cache lines.
+        Control* parent = nullptr;
+        ControlList children;
+        ControlList pendingRemovals;
+        Core::SmartPtr<Control> frontChild;
         Math::Vector2D position;
+        float width = 0.0f;
+        float height = 0.0f;
+        float z = 0.0f;
+        int32_t clipMode = ClipToParentClient;
         NRectangle rectangle;
         NRectangle clientRectangle;
         NRectangle visibleRectangle;
         NRectangle visibleClientRectangle;
-        ControlList children;
-        ControlList pendingRemovals;
-        Control* parent = nullptr;
-        Control* lastAddedChild = nullptr;
-        Control* activeChild = nullptr;
-        Core::String name;
-        Core::SmartPtr<Cursor> cursor;
-        Math::Color modulationColor{1.0f, 1.0f, 1.0f, 1.0f};
-        Math::Color textModulationColor{1.0f, 1.0f, 1.0f, 1.0f};
         float opacity = 1.0f;
         bool visible = true;
         bool enabled = true;
-        bool tabStop = true;
         bool focused = false;
         bool firstUpdate = true;
-        int32_t tabIndex = 0;
-        Core::String text;
-        Core::String fontName;
-        Core::SmartPtr<Engine::BitmapFont> font;
-        Core::SmartPtr<Engine::StringRenderContext> textContext;
-        Core::String skinName;
-        float z = 0.0f;
-        int32_t clipMode = ClipToParentClient;
-        int32_t currentTabStop = -1;
-        int32_t previousTabStop = -1;
-        Core::SmartPtr<Core::Object> userData;
-        ControlList tabStops;
-        float width = 0.0f;
-        float height = 0.0f;
-        Math::Vector2D previousMousePosition;
         bool entered = false;
         bool pressed = false;
         bool focusThroughParent = false;
         bool clickPending = false;
+        bool enterClicks = true;
+        bool mouseOver = false;
+        bool tabStop = true;
+        Math::Vector2D mousePosition;
+        Math::Vector2D previousMousePosition;
         float doubleClickMinTime = 0.1f;
         float doubleClickMaxTime = 0.5f;
         float doubleClickTimer = 0.0f;
-        bool enterClicks = true;
-        bool mouseOver = false;
-        Math::Vector2D mousePosition;
-        Core::SmartPtr<Control> frontChild;
+        Math::Color modulationColor{1.0f, 1.0f, 1.0f, 1.0f};
+        Math::Color textModulationColor{1.0f, 1.0f, 1.0f, 1.0f};
+        Core::String text;
+        Core::SmartPtr<Engine::BitmapFont> font;
+        Core::SmartPtr<Engine::StringRenderContext> textContext;
+
+        Control* lastAddedChild = nullptr;
+        Control* activeChild = nullptr;
+        Core::String name;
+        Core::SmartPtr<Cursor> cursor;
+        int32_t tabIndex = 0;
+        Core::String fontName;
+        Core::String skinName;
+        int32_t currentTabStop = -1;
+        int32_t previousTabStop = -1;
+        Core::SmartPtr<Core::Object> userData;
+        ControlList tabStops;
         // The stamp of the last pass that took the control.
         uint64_t passMark = 0;
         // Where the control lies in the root's attached list (-1: nowhere).
         int32_t attachedIndex = -1;
+
+    public:
+        // The thirteen event lists, in the order their Raise operations run.
+        EventHandlerList clickHandlers;
+        EventHandlerList doubleClickHandlers;
+        EventHandlerList event2Handlers;
+        EventHandlerList afterClickHandlers;
+        EventHandlerList afterDoubleClickHandlers;
+        EventHandlerList mouseEnterHandlers;
+        EventHandlerList mouseHoverHandlers;
+        EventHandlerList mouseLeaveHandlers;
+        MouseEventHandlerList mouseMoveHandlers;
+        MouseEventHandlerList mouseUpHandlers;
+        MouseEventHandlerList mouseDownHandlers;
+        MouseEventHandlerList event11Handlers;
+        EventHandlerList resizeHandlers;
     };
 }

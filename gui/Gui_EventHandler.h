@@ -5,6 +5,7 @@
 // owns the handlers of its lists; nothing removes a handler but a form
 // going away, which takes its own off its close button.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -66,15 +67,52 @@ namespace GUI
         Function function;
     };
 
+    // The handlers of one event, oldest first. While empty the list is one
+    // null pointer: most controls have no handlers for most of their
+    // thirteen events, and a control that carries small lists is quicker to
+    // walk and to free.
+    template <class Handler>
+    class HandlerList
+    {
+    public:
+        using Held = std::unique_ptr<Handler>;
+
+        bool empty() const { return items == nullptr || items->empty(); }
+        std::size_t size() const { return items != nullptr ? items->size() : 0; }
+        Held& operator[](std::size_t index) { return (*items)[index]; }
+        const Held& operator[](std::size_t index) const { return (*items)[index]; }
+        Held* begin() { return items != nullptr ? items->data() : nullptr; }
+        Held* end() { return items != nullptr ? items->data() + items->size() : nullptr; }
+        const Held* begin() const { return items != nullptr ? items->data() : nullptr; }
+        const Held* end() const { return items != nullptr ? items->data() + items->size() : nullptr; }
+
+        void push_back(Held handler)
+        {
+            if (items == nullptr)
+                items = std::make_unique<std::vector<Held>>();
+            items->push_back(std::move(handler));
+        }
+        // Takes out [first, last), both from this list.
+        void erase(Held* first, Held* last)
+        {
+            if (items != nullptr && first != last)
+                items->erase(items->begin() + (first - items->data()), items->begin() + (last - items->data()));
+        }
+        void clear() { items.reset(); }
+
+    private:
+        std::unique_ptr<std::vector<Held>> items;
+    };
+
     using EventHandler = MemberFunctionBase1Param<Control*>;
-    using EventHandlerList = std::vector<std::unique_ptr<EventHandler>>;
+    using EventHandlerList = HandlerList<EventHandler>;
     using MouseEventHandler = MemberFunctionBase2Param<Control*, MouseEvent>;
-    using MouseEventHandlerList = std::vector<std::unique_ptr<MouseEventHandler>>;
+    using MouseEventHandlerList = HandlerList<MouseEventHandler>;
 
     namespace Detail
     {
         template <class Handler, class Base, class T, class Function>
-        void AddUnique(std::vector<std::unique_ptr<Base>>& list, T* object, Function function)
+        void AddUnique(HandlerList<Base>& list, T* object, Function function)
         {
             if (object == nullptr)
                 return;

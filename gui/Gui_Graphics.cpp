@@ -70,11 +70,28 @@ namespace GUI
         linearFiltering = false;
     }
 
-    void Graphics::DrawImage(Engine::TextRenderContext& context, const TRectangle& rectangle,
-                             const Core::SmartPtr<Renderer::ITexture>& texture)
+    bool Graphics::CutQuad(const TRectangle& rectangle, Math::Vector3D (&corners)[4], float (&texCoords)[8]) const
     {
         TRectangle cut;
         if (!TRectangle::Clip(cut, rectangle, clip))
+            return false;
+        corners[0] = Math::Vector3D(cut.GetLeft(), cut.GetBottom(), 0.0f);
+        corners[1] = Math::Vector3D(cut.GetRight(), cut.GetBottom(), 0.0f);
+        corners[2] = Math::Vector3D(cut.GetRight(), cut.GetTop(), 0.0f);
+        corners[3] = Math::Vector3D(cut.GetLeft(), cut.GetTop(), 0.0f);
+        const int* corner = MirroredCorner[mirrorHorizontally ? 1 : 0][mirrorVertically ? 1 : 0];
+        for (int vertex = 0; vertex < 4; ++vertex)
+        {
+            texCoords[2 * vertex] = cut.texCoords[corner[vertex]].x;
+            texCoords[2 * vertex + 1] = cut.texCoords[corner[vertex]].y;
+        }
+        return true;
+    }
+
+    void Graphics::DrawImage(Engine::TextRenderContext& context, const TRectangle& rectangle,
+                             const Core::SmartPtr<Renderer::ITexture>& texture)
+    {
+        if (!CutQuad(rectangle, context.corners, context.texCoords))
         {
             context.drawFlag = false;
             return;
@@ -83,30 +100,69 @@ namespace GUI
         context.effect = linearFiltering ? linearImageEffect.Get() : imageEffect.Get();
         context.texture = texture;
         context.colour = Math::Color(colour.r, colour.g, colour.b, opacity);
-        context.corners[0] = Math::Vector3D(cut.GetLeft(), cut.GetBottom(), 0.0f);
-        context.corners[1] = Math::Vector3D(cut.GetRight(), cut.GetBottom(), 0.0f);
-        context.corners[2] = Math::Vector3D(cut.GetRight(), cut.GetTop(), 0.0f);
-        context.corners[3] = Math::Vector3D(cut.GetLeft(), cut.GetTop(), 0.0f);
         context.depth = depth;
-        const int* corner = MirroredCorner[mirrorHorizontally ? 1 : 0][mirrorVertically ? 1 : 0];
-        for (int vertex = 0; vertex < 4; ++vertex)
+    }
+
+    void Graphics::DrawImages(ImageRenderContext& context, const TRectangle* rectangles, int count,
+                              const Core::SmartPtr<Renderer::ITexture>& texture)
+    {
+        context.ClearQuads();
+        context.effect = linearFiltering ? linearImageEffect.Get() : imageEffect.Get();
+        context.texture = texture;
+        context.colour = Math::Color(colour.r, colour.g, colour.b, opacity);
+        context.depth = depth;
+        for (int k = 0; k < count; ++k)
         {
-            context.texCoords[2 * vertex] = cut.texCoords[corner[vertex]].x;
-            context.texCoords[2 * vertex + 1] = cut.texCoords[corner[vertex]].y;
+            Math::Vector3D corners[4];
+            float texCoords[8];
+            if (rectangles[k].IsValid() && CutQuad(rectangles[k], corners, texCoords))
+                context.AddQuad(corners, texCoords);
         }
     }
 
     void Graphics::DrawText(Engine::StringRenderContext& context, float x, float y, const Core::String& text,
                             const Core::SmartPtr<Engine::BitmapFont>& textFont)
     {
+        if (!IsLaidOut(context, x, y, text, textFont))
+            LayOutText(context, x, y, text, textFont);
+        // The look goes to a text with glyphs to draw only.
+        if (!context.indices.empty())
+        {
+            context.effect = imageEffect.Get();
+            context.texture = textFont->GetTexture();
+            context.colour = Math::Color(colour.r, colour.g, colour.b, opacity);
+            context.depth = depth;
+        }
+    }
+
+    bool Graphics::IsLaidOut(const Engine::StringRenderContext& context, float x, float y, const Core::String& text,
+                             const Core::SmartPtr<Engine::BitmapFont>& textFont) const
+    {
+        const Engine::StringRenderContext::Layout& last = context.laidOut;
+        return textFont.Get() != nullptr && last.font.Get() == textFont.Get() && last.x == x && last.y == y &&
+               last.clip[0] == clip.left && last.clip[1] == clip.bottom && last.clip[2] == clip.width &&
+               last.clip[3] == clip.height && last.text == text;
+    }
+
+    void Graphics::LayOutText(Engine::StringRenderContext& context, float x, float y, const Core::String& text,
+                              const Core::SmartPtr<Engine::BitmapFont>& textFont) const
+    {
         context.vertices.clear();
         context.texCoords.clear();
         context.indices.clear();
+        context.laidOut = Engine::StringRenderContext::Layout();
         if (textFont.Get() == nullptr)
         {
             context.visible = false;
             return;
         }
+        context.laidOut.text = text;
+        context.laidOut.font = textFont;
+        context.laidOut.x = x;
+        context.laidOut.y = y;
+        const float clipValues[4] = {clip.left, clip.bottom, clip.width, clip.height};
+        std::copy(clipValues, clipValues + 4, context.laidOut.clip);
+
         float width = 0.0f;
         float height = 0.0f;
         textFont->MeasureString(text, width, height);
@@ -170,10 +226,6 @@ namespace GUI
             TRectangle cut;
             if (quads >= MaxGlyphQuads || !TRectangle::Clip(cut, quad, clip))
                 continue;
-            context.effect = imageEffect.Get();
-            context.texture = textFont->GetTexture();
-            context.colour = Math::Color(colour.r, colour.g, colour.b, opacity);
-            context.depth = depth;
             AppendGlyph(context, cut, quads);
             ++quads;
         }
@@ -198,16 +250,26 @@ namespace GUI
 
     void Graphics::QueueImage(const Core::SmartPtr<Engine::TextRenderContext>& context)
     {
-        Engine::RenderQueue* queue = Engine::GetRenderQueue();
-        if (queue != nullptr && context.Get() != nullptr && context->drawFlag)
-            queue->AddScreenObject(Core::SmartPtr<Engine::ScreenObject>(context));
+        if (context.Get() != nullptr && context->drawFlag)
+            Queue(Core::SmartPtr<Engine::ScreenObject>(context));
+    }
+
+    void Graphics::QueueImages(const Core::SmartPtr<ImageRenderContext>& context)
+    {
+        if (context.Get() != nullptr && context->GetQuadCount() > 0)
+            Queue(Core::SmartPtr<Engine::ScreenObject>(context));
     }
 
     void Graphics::QueueText(const Core::SmartPtr<Engine::StringRenderContext>& context)
     {
-        Engine::RenderQueue* queue = Engine::GetRenderQueue();
-        if (queue != nullptr && context.Get() != nullptr && context->visible)
-            queue->AddScreenObject(Core::SmartPtr<Engine::ScreenObject>(context));
+        if (context.Get() != nullptr && context->visible)
+            Queue(Core::SmartPtr<Engine::ScreenObject>(context));
+    }
+
+    void Graphics::Queue(const Core::SmartPtr<Engine::ScreenObject>& object)
+    {
+        if (Engine::RenderQueue* queue = Engine::GetRenderQueue())
+            queue->AddScreenObject(object);
     }
 
     void Graphics::Save(Core::File& file) const

@@ -13,6 +13,7 @@
 #include "Engine_StringRenderContext.h"
 #include "Engine_TextRenderContext.h"
 #include "Gui_ImageEffect.h"
+#include "Gui_ImageRenderContext.h"
 #include "Gui_Rectangle.h"
 #include "Math_Color.h"
 #include "Renderer_Effect.h"
@@ -72,6 +73,11 @@ namespace GUI
         // marks it invisible when less than a pixel of it is left.
         void DrawImage(Engine::TextRenderContext& context, const TRectangle& rectangle,
                        const Core::SmartPtr<Renderer::ITexture>& texture);
+        // The same for several rectangles of one texture into one context:
+        // each rectangle at least a pixel in size and with at least a pixel
+        // left after the cut adds a quad, in the given order.
+        void DrawImages(ImageRenderContext& context, const TRectangle* rectangles, int count,
+                        const Core::SmartPtr<Renderer::ITexture>& texture);
         // Lays the text out from (x, y) (the bottom left of its first line;
         // lines run downwards) into one quad per visible glyph, or marks the
         // context invisible when the text's box lies outside the clip.
@@ -79,6 +85,7 @@ namespace GUI
                       const Core::SmartPtr<Engine::BitmapFont>& font);
         // Queue a visible context for the GUI pass; nothing for a hidden one.
         void QueueImage(const Core::SmartPtr<Engine::TextRenderContext>& context);
+        void QueueImages(const Core::SmartPtr<ImageRenderContext>& context);
         void QueueText(const Core::SmartPtr<Engine::StringRenderContext>& context);
 
         void Save(Core::File& file) const;
@@ -119,6 +126,17 @@ namespace GUI
         static constexpr int MaxGlyphQuads = 16384;
 
     private:
+        // The rectangle cut to the clip rectangle as a quad's corners and
+        // texture coordinates, mirroring applied; false when less than a
+        // pixel of it is left.
+        bool CutQuad(const TRectangle& rectangle, Math::Vector3D (&corners)[4], float (&texCoords)[8]) const;
+        static void Queue(const Core::SmartPtr<Engine::ScreenObject>& object);
+        // Whether the context's arrays were laid out from the same text,
+        // place, font and clip rectangle.
+        bool IsLaidOut(const Engine::StringRenderContext& context, float x, float y, const Core::String& text,
+                       const Core::SmartPtr<Engine::BitmapFont>& textFont) const;
+        void LayOutText(Engine::StringRenderContext& context, float x, float y, const Core::String& text,
+                        const Core::SmartPtr<Engine::BitmapFont>& textFont) const;
         void AppendGlyph(Engine::StringRenderContext& context, const TRectangle& quad, int quadIndex) const;
 
         Core::SmartPtr<ImageEffect> imageEffect;

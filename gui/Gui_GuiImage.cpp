@@ -94,8 +94,17 @@ namespace GUI
 
     void GuiImage::CreateContexts()
     {
-        for (Core::SmartPtr<ImageRenderContext>& context : contexts)
-            context = MARROW_NEW ImageRenderContext();
+        context = MARROW_NEW ImageRenderContext();
+    }
+
+    void GuiImage::MarkSizedSlices()
+    {
+        sizedSlices = 0;
+        for (int k = 0; k < SliceCount; ++k)
+        {
+            if (slices[k].IsValid())
+                sizedSlices |= 1u << k;
+        }
     }
 
     void GuiImage::ComputeSlices()
@@ -106,6 +115,7 @@ namespace GUI
                 slice = TRectangle();
             for (float& border : borders)
                 border = 0.0f;
+            MarkSizedSlices();
             return;
         }
         const GuiImageState& s = states[stateIndex];
@@ -143,6 +153,7 @@ namespace GUI
             slice.texCoords[2] = {u1, v1};
             slice.texCoords[3] = {u0, v1};
         }
+        MarkSizedSlices();
     }
 
     void GuiImage::LayoutSlices()
@@ -160,7 +171,7 @@ namespace GUI
 
     void GuiImage::SetState(uint32_t index)
     {
-        if (index >= states.size() || index == stateIndex)
+        if (index == stateIndex || index >= states.size())
             return;
         stateIndex = index;
         ComputeSlices();
@@ -224,9 +235,9 @@ namespace GUI
     void GuiImage::Draw(const NRectangle& clip)
     {
         Graphics* painter = GetGraphics();
-        if (!visible || painter == nullptr || contexts[0].Get() == nullptr)
+        if (!visible || painter == nullptr || context.Get() == nullptr)
             return;
-        if (clip != clipRectangle)
+        if (clip != clipRectangle || sizedSlices != filledSlices)
         {
             clipRectangle = clip;
             dirty = true;
@@ -238,15 +249,11 @@ namespace GUI
             painter->SetDepth(depth);
             painter->SetOpacity(opacity);
             painter->SetColor(colour);
-            for (int k = 0; k < SliceCount; ++k)
-                painter->DrawImage(*contexts[k], slices[k], texture);
+            painter->DrawImages(*context, slices, SliceCount, texture);
+            filledSlices = sizedSlices;
             dirty = false;
         }
-        for (int k = 0; k < SliceCount; ++k)
-        {
-            if (slices[k].IsValid())
-                painter->QueueImage(contexts[k]);
-        }
+        painter->QueueImages(context);
     }
 
     void GuiImage::Save(Core::File& file)
@@ -272,6 +279,7 @@ namespace GUI
         RecordIO::ReadPath(file, name);
         for (TRectangle& slice : slices)
             ReadTRectangle(file, slice);
+        MarkSizedSlices();
         file.Read(borders, sizeof(borders));
         file.ReadValue(textureWidth);
         file.ReadValue(textureHeight);

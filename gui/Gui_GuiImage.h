@@ -69,7 +69,8 @@ namespace GUI
         void SetModulationColor(const Math::Color& colour);
         void SetVisible(bool on) { visible = on; }
         // Refills the quads when something changed (or the clip is another
-        // one), then queues those of the slices at least a pixel in size.
+        // one), then queues them: one quad for each slice at least a pixel
+        // in size with a pixel of it left inside the clip.
         void Draw(const NRectangle& clip);
 
         // Slice sizes and texture coordinates from the current state.
@@ -83,7 +84,7 @@ namespace GUI
         const TRectangle& GetSlice(int index) const { return slices[index]; }
         uint32_t GetStateIndex() const { return stateIndex; }
         std::size_t GetStatesCount() const { return states.size(); }
-        const Core::SmartPtr<ImageRenderContext>& GetContext(int index) const { return contexts[index]; }
+        const Core::SmartPtr<ImageRenderContext>& GetContext() const { return context; }
         bool IsVisible() const { return visible; }
         bool IsDirty() const { return dirty; }
         float GetWidth() const { return width; }
@@ -95,6 +96,20 @@ namespace GUI
         // when either fails.
         void LoadSkin(const Core::String& path);
         void CreateContexts();
+        // Bit k of sizedSlices set when slice k is at least a pixel in size.
+        void MarkSizedSlices();
+
+        // What every frame's Draw reads, together: with nothing changed a
+        // frame touches no more of the image.
+        bool visible = true;
+        bool dirty = false;
+        unsigned sizedSlices = 0;
+        unsigned filledSlices = 0;  // sizedSlices when the quads were filled
+        uint32_t stateIndex = 0;
+        float depth = 0.0f;
+        Math::Color colour{0.0f, 0.0f, 0.0f, 1.0f};
+        NRectangle clipRectangle;
+        Core::SmartPtr<ImageRenderContext> context;
 
         Core::String name;
         TRectangle slices[SliceCount];
@@ -102,18 +117,11 @@ namespace GUI
         Core::SmartPtr<Renderer::ITexture> texture;
         float textureWidth = 0.0f;
         float textureHeight = 0.0f;
-        bool visible = true;
-        Math::Color colour{0.0f, 0.0f, 0.0f, 1.0f};
         float opacity = 1.0f;
         float width = 0.0f;
         float height = 0.0f;
-        float depth = 0.0f;
         Math::Point2D position;
-        uint32_t stateIndex = 0;
         std::vector<GuiImageState> states;
-        Core::SmartPtr<ImageRenderContext> contexts[SliceCount];
-        bool dirty = false;
-        NRectangle clipRectangle;
         SkinLoadResult loadResult = SkinLoadResult::Missing;
     };
 }

@@ -5,21 +5,14 @@
 
 #include "Core_SmartPtr.h"
 #include "Engine_Application.h"
-#include "Engine_BitmapFont.h"
-#include "Engine_RenderingWindow.h"
 #include "Gui_Button.h"
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
 #include "Gui_RadioButton.h"
-#include "Input_Keyboard.h"
-#include "Input_Mouse.h"
-#include "Internal_RenderQueue.h"
-#include "Renderer_Adapter.h"
-#include "Renderer_IRenderer.h"
+#include "GuiWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -60,43 +53,24 @@ void BuildForms()
 
 void GuiFrameWith200Controls(benchmark::State& state)
 {
-    Renderer::AdapterHolder adapter;
-    Engine::RenderingWindow window(Width, Height);
-    if (!window.GetHandle()) {
+    TestSupport::GuiWorld world(Width, Height);
+    if (!world.HasDisplay()) {
         state.SkipWithError("no display");
         return;
     }
-    Renderer::DisplaySettings settings(Width, Height);
-    settings.window = &window;
-    Core::SmartPtr<Renderer::IRenderer> renderer = Renderer::CreateRenderer(settings);
-    Engine::FontCache fonts;
-    Engine::SetFontCache(&fonts);
-    {
-        Engine::RenderQueue queue;
-        queue.SetRenderer(renderer.Get());
-        Core::SmartPtr<Input::Mouse> mouse = Input::CreateMouse();
-        mouse->SetWindow(window.GetHandle());
-        Core::SmartPtr<Input::Keyboard> keyboard = Input::CreateKeyboard();
-        auto hud = std::make_unique<GUI::HUD>();
-        BuildForms();
-        mouse->SetPosition(700, 500);
-        for (int i = 0; i < 3; ++i) {
-            hud->Update(1.0f / 60.0f);
-            queue.ClearScreenObjects();
-        }
-        std::size_t queued = 0;
-        for (auto _ : state) {
-            hud->Update(1.0f / 60.0f);
-            queued = queue.GetScreenObjects().size();
-            queue.ClearScreenObjects();
-        }
-        state.counters["queued"] = static_cast<double>(queued);
-        hud.reset();
+    BuildForms();
+    world.mouse->SetPosition(700, 500);
+    for (int i = 0; i < 3; ++i) {
+        world.hud->Update(1.0f / 60.0f);
+        world.queue->ClearScreenObjects();
     }
-    Engine::SetFontCache(nullptr);
-    fonts.clear();
-    renderer = nullptr;
-    window.Destory();
+    std::size_t queued = 0;
+    for (auto _ : state) {
+        world.hud->Update(1.0f / 60.0f);
+        queued = world.queue->GetScreenObjects().size();
+        world.queue->ClearScreenObjects();
+    }
+    state.counters["queued"] = static_cast<double>(queued);
 }
 
 } // namespace

@@ -2,21 +2,26 @@
 // with four buttons and its close button, settled by two updates; K of the
 // forms, spread over the list, are destroyed and one update is timed, the
 // one that runs the destroy queue. Right before it the same root's update
-// with nothing destroyed is timed too. Needs a display (DISPLAY, for
-// example a virtual one).
+// with nothing destroyed is timed several times; their median is the idle
+// reference of that root. Needs a display (DISPLAY, for example a virtual
+// one).
 //
-// Counters: idle_ms, the update with nothing destroyed; idle_ns_per_control,
-// that divided by the root's controls (six a form); destroy_us_per_form, the
-// destroying update less the idle one, divided by K. The iteration time is
-// the destroying update's.
+// Each case builds about the same number of forms in all (building a form
+// reads its skins, about a millisecond): the iterations are fixed per N.
+//
+// Counters, medians over the iterations: idle_ms, the update with nothing
+// destroyed; idle_ns_per_control, that divided by the root's controls (six a
+// form); destroy_us_per_form, the destroying update less the idle reference,
+// divided by K. The iteration time is the destroying update's.
 
-#include "Bench_GuiScene.h"
 #include "Engine_Application.h"
 #include "Gui_Button.h"
 #include "Gui_Form.h"
+#include "GuiWorld.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -25,6 +30,8 @@ namespace
 {
     constexpr int ControlsPerForm = 6;  // the form, four buttons, the close button
     constexpr float FrameTime = 1.0f / 60.0f;
+    constexpr int FormsBuiltPerCase = 10000;
+    constexpr int IdleUpdates = 5;
 
     GUI::Form* AddFormWithFourButtons(GUI::HUD& hud, int index)
     {
@@ -44,69 +51,83 @@ namespace
         return form;
     }
 
-    double TimedUpdate(Bench::GuiScene& scene)
+    double TimedUpdate(TestSupport::GuiWorld& world)
     {
         const auto start = std::chrono::steady_clock::now();
-        scene.hud->Update(FrameTime);
+        world.hud->Update(FrameTime);
         const auto end = std::chrono::steady_clock::now();
-        scene.queue->ClearScreenObjects();
+        world.queue->ClearScreenObjects();
         return std::chrono::duration<double>(end - start).count();
+    }
+
+    double Median(std::vector<double> values)
+    {
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
     }
 
     void GuiUpdateDestroyingForms(benchmark::State& state)
     {
         const auto formCount = static_cast<int>(state.range(0));
         const auto destroyedCount = static_cast<int>(state.range(1));
-        Bench::GuiScene scene;
-        if (!scene.HasDisplay())
+        TestSupport::GuiWorld world(1024, 768);
+        if (!world.HasDisplay())
         {
             state.SkipWithError("no display");
             return;
         }
-        scene.mouse->SetPosition(700, 500);
-        double idleTotal = 0.0;
-        double destroyingTotal = 0.0;
+        world.mouse->SetPosition(700, 500);
+        std::vector<double> idleTimes;
+        std::vector<double> destroyTimes;
         for (auto _ : state)
         {
             std::vector<GUI::Form*> forms;
             forms.reserve(static_cast<std::size_t>(formCount));
             for (int i = 0; i < formCount; ++i)
-                forms.push_back(AddFormWithFourButtons(*scene.hud, i));
+                forms.push_back(AddFormWithFourButtons(*world.hud, i));
             for (int settle = 0; settle < 2; ++settle)
             {
-                scene.hud->Update(FrameTime);
-                scene.queue->ClearScreenObjects();
+                world.hud->Update(FrameTime);
+                world.queue->ClearScreenObjects();
             }
-            const double idle = TimedUpdate(scene);
+            std::vector<double> idle;
+            for (int i = 0; i < IdleUpdates; ++i)
+                idle.push_back(TimedUpdate(world));
             for (int k = 0; k < destroyedCount; ++k)
                 forms[static_cast<std::size_t>(static_cast<long>(k) * formCount / destroyedCount)]->Destroy();
-            const double destroying = TimedUpdate(scene);
+            const double destroying = TimedUpdate(world);
             state.SetIterationTime(destroying);
-            idleTotal += idle;
-            destroyingTotal += destroying;
-            scene.hud->Clear();
+            idleTimes.push_back(Median(idle));
+            destroyTimes.push_back(destroying - idleTimes.back());
+            world.hud->Clear();
         }
-        const auto iterations = static_cast<double>(state.iterations());
-        state.counters["idle_ms"] = 1e3 * idleTotal / iterations;
-        state.counters["idle_ns_per_control"] = 1e9 * idleTotal / iterations / (formCount * ControlsPerForm);
-        state.counters["destroy_us_per_form"] = 1e6 * (destroyingTotal - idleTotal) / iterations / destroyedCount;
+        const double idle = Median(idleTimes);
+        state.counters["idle_ms"] = 1e3 * idle;
+        state.counters["idle_ns_per_control"] = 1e9 * idle / (formCount * ControlsPerForm);
+        state.counters["destroy_us_per_form"] = 1e6 * Median(destroyTimes) / destroyedCount;
     }
 
-    void FormCounts(benchmark::internal::Benchmark* bench)
+    // The same number of forms built at every N: the small roots, whose
+    // updates are short, are timed the most often.
+    void RegisterFormCounts()
     {
         for (const int64_t forms : {100, 500, 1000, 2000})
         {
-            bench->Args({forms, forms / 10});
-            bench->Args({forms, forms});
+            for (const int64_t destroyed : {forms / 10, forms})
+            {
+                benchmark::RegisterBenchmark("GuiUpdateDestroyingForms", GuiUpdateDestroyingForms)
+                    ->Args({forms, destroyed})
+                    ->ArgNames({"forms", "destroyed"})
+                    ->Iterations(FormsBuiltPerCase / forms)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
-}
 
-BENCHMARK(GuiUpdateDestroyingForms)
-    ->Apply(FormCounts)
-    ->ArgNames({"forms", "destroyed"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    const bool registered = (RegisterFormCounts(), true);
+}
 
 // The engine's entry asks the program for its application; this benchmark
 // never enters it.

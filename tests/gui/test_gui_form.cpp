@@ -133,7 +133,7 @@ namespace
         queue->ClearScreenObjects();
         Frame();
         EXPECT_EQ(hud->GetDestroyedControls().size(), 1u);
-        EXPECT_TRUE(IsQueued(form->GetCaptionImage()->GetContext(4).Get()));
+        EXPECT_TRUE(IsQueued(form->GetCaptionImage()->GetContext().Get()));
         Frame();
         EXPECT_TRUE(hud->GetControls().empty());
         EXPECT_EQ(watch->GetReferenceCount(), 1);

@@ -270,7 +270,7 @@ namespace
         Press();
         queue->ClearScreenObjects();
         Release();
-        EXPECT_TRUE(IsQueued(doomed->GetSkinImage()->GetContext(4).Get()));
+        EXPECT_TRUE(IsQueued(doomed->GetSkinImage()->GetContext().Get()));
         EXPECT_NE(hud->GetHoveredControl(), doomed);
         EXPECT_NE(hud->GetFocusedControl(), doomed);
         EXPECT_NE(hud->GetCapturedControl(), doomed);

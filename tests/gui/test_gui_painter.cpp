@@ -169,6 +169,61 @@ namespace
         EXPECT_EQ(empty.GetTexCoords(), nullptr);
     }
 
+    TEST_F(GuiPainterTest, ATextDrawnAgainIsLaidOutAgainWhenAnythingItWasLaidOutFromChanged)
+    {
+        const Core::SmartPtr<Engine::BitmapFont> other = Engine::GetBitmapFont(GUI::GetFontPath("Font2"));
+        ASSERT_TRUE(other->IsLoaded());
+        struct Inputs
+        {
+            const char* name;
+            float x, y;
+            const char* text;
+            NRectangle clip;
+            Core::SmartPtr<Engine::BitmapFont> font;
+        };
+        const NRectangle screen(0, 0, 400, 300);
+        const Inputs cases[] = {
+            {"first", 10, 10, "AB", screen, font},         {"the same", 10, 10, "AB", screen, font},
+            {"another text", 10, 10, "ABC", screen, font}, {"another x", 30, 10, "ABC", screen, font},
+            {"another y", 30, 40, "ABC", screen, font},    {"another clip", 30, 40, "ABC", NRectangle(0, 0, 45, 300), font},
+            {"another font", 30, 40, "ABC", NRectangle(0, 0, 45, 300), other},
+            {"outside the clip", 500, 40, "ABC", screen, font}, {"back inside", 30, 40, "ABC", screen, font},
+        };
+        // One context drawn again and again lays out what a fresh one does.
+        Engine::StringRenderContext kept;
+        for (const Inputs& c : cases)
+        {
+            painter->SetClipRectangle(c.clip);
+            painter->DrawText(kept, c.x, c.y, c.text, c.font);
+            Engine::StringRenderContext fresh;
+            painter->DrawText(fresh, c.x, c.y, c.text, c.font);
+            EXPECT_EQ(kept.visible, fresh.visible) << c.name;
+            ASSERT_EQ(kept.vertices.size(), fresh.vertices.size()) << c.name;
+            for (std::size_t v = 0; v < fresh.vertices.size(); ++v)
+            {
+                EXPECT_EQ(kept.vertices[v].x, fresh.vertices[v].x) << c.name << " vertex " << v;
+                EXPECT_EQ(kept.vertices[v].y, fresh.vertices[v].y) << c.name << " vertex " << v;
+            }
+            EXPECT_EQ(kept.texCoords, fresh.texCoords) << c.name;
+            EXPECT_EQ(kept.indices, fresh.indices) << c.name;
+            if (!fresh.indices.empty())
+            {
+                EXPECT_EQ(kept.texture.Get(), fresh.texture.Get()) << c.name;
+            }
+        }
+        // The look of a kept layout follows the painter.
+        painter->SetColor(Math::Color(0, 1, 0, 1));
+        painter->SetOpacity(0.25f);
+        painter->SetDepth(3);
+        painter->DrawText(kept, 30, 40, "ABC", font);
+        EXPECT_EQ(kept.colour, Math::Color(0, 1, 0, 0.25f));
+        EXPECT_FLOAT_EQ(kept.depth, 3.0f);
+        // A reset context is laid out again.
+        kept.Reset();
+        painter->DrawText(kept, 30, 40, "ABC", font);
+        EXPECT_EQ(kept.vertices.size(), 12u);
+    }
+
     TEST_F(GuiPainterTest, AStringContextWithoutATextureIsNeverQueued)
     {
         Core::SmartPtr<Engine::StringRenderContext> context(new Engine::StringRenderContext());

@@ -4,12 +4,14 @@
 #include "Gui_Folders.h"
 #include "Gui_GuiImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace
 {
     using GUI::GuiImage;
+    using GUI::ImageRenderContext;
     using GUI::SkinLoadResult;
     using GuiTest::GuiFixture;
 
@@ -103,9 +105,10 @@ namespace
         EXPECT_EQ(Size(image, 5), std::make_pair(10.0f, 14.0f));
         EXPECT_FLOAT_EQ(image.GetSlice(5).left, 2.0f);
         image.Draw(GUI::NRectangle(0, 0, Width, Height));
-        // The middle column is not queued.
-        EXPECT_EQ(Queued().size(), 6u);
-        EXPECT_FALSE(IsQueued(image.GetContext(4).Get()));
+        // The middle column is not queued: one object, two columns of three.
+        EXPECT_EQ(Queued().size(), 1u);
+        EXPECT_TRUE(IsQueued(image.GetContext().Get()));
+        EXPECT_EQ(image.GetContext()->GetQuadCount(), 6);
     }
 
     TEST_F(GuiImageTest, StatesSelectTheirRegionAndOnlyRealChangesRefill)
@@ -131,7 +134,12 @@ namespace
         EXPECT_FALSE(image.IsDirty());
         // Another clip rectangle refills at the next draw.
         image.Draw(GUI::NRectangle(0, 0, 50, 50));
-        EXPECT_FLOAT_EQ(image.GetContext(4)->corners[1].x, 50.0f);
+        const ImageRenderContext& context = *image.GetContext();
+        const Math::Vector3D* vertices = context.GetVertices();
+        float right = 0.0f;
+        for (int v = 0; v < 4 * context.GetQuadCount(); ++v)
+            right = std::max(right, vertices[v].x);
+        EXPECT_FLOAT_EQ(right, 50.0f);
     }
 
     TEST_F(GuiImageTest, AHiddenImageQueuesNothingAndRefillsWhenShown)
@@ -144,8 +152,9 @@ namespace
         EXPECT_TRUE(image.IsDirty());
         image.SetVisible(true);
         image.Draw(GUI::NRectangle(0, 0, Width, Height));
-        EXPECT_EQ(Queued().size(), 9u);
-        EXPECT_FLOAT_EQ(image.GetContext(0)->colour.a, 0.5f);
+        EXPECT_EQ(Queued().size(), 1u);
+        EXPECT_EQ(image.GetContext()->GetQuadCount(), 9);
+        EXPECT_FLOAT_EQ(image.GetContext()->colour.a, 0.5f);
     }
 
     TEST_F(GuiImageTest, ATemplateKeepsItsStateOnlyWhenTheNewSkinHasIt)

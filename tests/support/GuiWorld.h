@@ -1,10 +1,10 @@
 #pragma once
 
-// What the GUI benchmarks run in: a window with its renderer, the font cache,
-// the render queue the controls draw into, the mouse and the keyboard, and
-// the GUI root. Needs a display (DISPLAY, for example a virtual one).
+// What a GUI root needs to run, around one root: a window of the given size
+// and its renderer (the controls' pictures are textures), a font cache, a
+// render queue, the mouse and the keyboard. Without a display the window is
+// not made and there is no root.
 
-#include "Core_SmartPtr.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_RenderingWindow.h"
 #include "Gui_HUD.h"
@@ -16,19 +16,15 @@
 
 #include <memory>
 
-namespace Bench
+namespace TestSupport
 {
-    class GuiScene
+    struct GuiWorld
     {
-    public:
-        static constexpr int Width = 1024;
-        static constexpr int Height = 768;
-
-        GuiScene() : window(Width, Height)
+        GuiWorld(int width, int height) : window(width, height)
         {
-            if (!window.GetHandle())
+            if (window.GetHandle() == nullptr)
                 return;
-            Renderer::DisplaySettings settings(Width, Height);
+            Renderer::DisplaySettings settings(width, height);
             settings.window = &window;
             renderer = Renderer::CreateRenderer(settings);
             Engine::SetFontCache(&fonts);
@@ -40,9 +36,10 @@ namespace Bench
             hud = std::make_unique<GUI::HUD>();
         }
 
-        ~GuiScene()
+        // The root first (its controls hold fonts and textures), then what
+        // it runs on.
+        ~GuiWorld()
         {
-            // The root's controls hold fonts and textures: they go first.
             hud.reset();
             keyboard = nullptr;
             mouse = nullptr;
@@ -50,11 +47,10 @@ namespace Bench
             Engine::SetFontCache(nullptr);
             fonts.clear();
             renderer = nullptr;
-            window.Destory();
         }
 
-        GuiScene(const GuiScene&) = delete;
-        GuiScene& operator=(const GuiScene&) = delete;
+        GuiWorld(const GuiWorld&) = delete;
+        GuiWorld& operator=(const GuiWorld&) = delete;
 
         bool HasDisplay() const { return hud != nullptr; }
 
