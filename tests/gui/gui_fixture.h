@@ -7,6 +7,7 @@
 
 #include "Engine_BitmapFont.h"
 #include "GLTestContext.h"
+#include "GuiRoot.h"
 #include "Gui_Button.h"
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
@@ -25,7 +26,7 @@
 
 namespace GuiTest
 {
-    class GuiFixture : public ::testing::Test
+    class GuiFixture : public ::testing::Test, protected TestSupport::GuiRoot
     {
     protected:
         static constexpr int Width = 400;
@@ -36,24 +37,13 @@ namespace GuiTest
         {
             context = std::make_unique<TestSupport::GLTestContext>(Width, Height);
             ASSERT_TRUE(context->IsReady()) << "needs a display";
-            Engine::SetFontCache(&fonts);
-            queue = std::make_unique<Engine::RenderQueue>();
-            queue->SetRenderer(&context->Get());
-            mouse = Input::CreateMouse();
-            mouse->SetWindow(context->window.GetHandle());
-            keyboard = Input::CreateKeyboard();
-            hud = std::make_unique<GUI::HUD>();
+            StartGui(&context->Get(), context->window.GetHandle());
             MoveMouse(Width / 2.0f, Height / 2.0f);
         }
 
         void TearDown() override
         {
-            hud.reset();
-            keyboard = nullptr;
-            mouse = nullptr;
-            queue.reset();
-            Engine::SetFontCache(nullptr);
-            fonts.clear();
+            StopGui();
             context.reset();
         }
 
@@ -136,11 +126,6 @@ namespace GuiTest
         }
 
         std::unique_ptr<TestSupport::GLTestContext> context;
-        Engine::FontCache fonts;
-        std::unique_ptr<Engine::RenderQueue> queue;
-        Core::SmartPtr<Input::Mouse> mouse;
-        Core::SmartPtr<Input::Keyboard> keyboard;
-        std::unique_ptr<GUI::HUD> hud;
 
     private:
         void FeedMouse()
