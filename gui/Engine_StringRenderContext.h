@@ -9,6 +9,7 @@
 #include "Core_String.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_ScreenObject.h"
+#include "Gui_Rectangle.h"
 
 #include <vector>
 
@@ -59,7 +60,7 @@ namespace Engine
             Core::SmartPtr<BitmapFont> font;
             float x = 0.0f;
             float y = 0.0f;
-            float clip[4] = {};
+            GUI::NRectangle clip;
         };
         Layout laidOut;
 

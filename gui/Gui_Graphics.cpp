@@ -140,8 +140,7 @@ namespace GUI
     {
         const Engine::StringRenderContext::Layout& last = context.laidOut;
         return textFont.Get() != nullptr && last.font.Get() == textFont.Get() && last.x == x && last.y == y &&
-               last.clip[0] == clip.left && last.clip[1] == clip.bottom && last.clip[2] == clip.width &&
-               last.clip[3] == clip.height && last.text == text;
+               last.clip == clip && last.text == text;
     }
 
     void Graphics::LayOutText(Engine::StringRenderContext& context, float x, float y, const Core::String& text,
@@ -160,8 +159,7 @@ namespace GUI
         context.laidOut.font = textFont;
         context.laidOut.x = x;
         context.laidOut.y = y;
-        const float clipValues[4] = {clip.left, clip.bottom, clip.width, clip.height};
-        std::copy(clipValues, clipValues + 4, context.laidOut.clip);
+        context.laidOut.clip = clip;
 
         float width = 0.0f;
         float height = 0.0f;
