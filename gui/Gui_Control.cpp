@@ -1,6 +1,7 @@
 #include "Gui_Control.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_Prefetch.h"
 #include "Gui_Display.h"
 #include "Gui_Folders.h"
 #include "Gui_HUD.h"
@@ -233,6 +234,7 @@ namespace GUI
 
     void Control::UpdateRectangles()
     {
+        PrefetchChildren(1);
         UpdateOwnRectangles();
         for (std::size_t i = 0; i < children.size(); ++i)
             children[i]->UpdateRectangles();
@@ -299,9 +301,74 @@ namespace GUI
 
     void Control::ResetZOrder()
     {
+        PrefetchChildren(1);
         z = 0.0f;
         for (const Core::SmartPtr<Control>& child : children)
             child->ResetZOrder();
+    }
+
+    // ------------------------------------------------------------ prefetch
+
+    void Control::PrefetchSelf(const Control* control)
+    {
+        // The fields a frame reads (those before lastAddedChild), then the
+        // first of a derived class's.
+        const auto* start = reinterpret_cast<const char*>(control);
+        Core::PrefetchLines(start, static_cast<std::size_t>(reinterpret_cast<const char*>(&control->lastAddedChild) - start));
+        Core::PrefetchLines(start + sizeof(Control), Core::CacheLineBytes);
+    }
+
+    void Control::PrefetchDerived(const Control* control)
+    {
+        // Past what PrefetchSelf asked for, now that the class can be read.
+        const std::size_t asked = sizeof(Control) + Core::CacheLineBytes;
+        const auto size = static_cast<std::size_t>(std::max(control->GetSize(), 0));
+        if (size > asked)
+            Core::PrefetchLines(reinterpret_cast<const char*>(control) + asked, size - asked);
+    }
+
+    void Control::Prefetch(const Control* control, int level)
+    {
+        switch (level)
+        {
+        case 0:
+            PrefetchSelf(control);
+            break;
+        case 1:
+            PrefetchDerived(control);
+            control->PrefetchOwned(0);
+            Core::PrefetchLines(control->children.data(), control->children.size() * sizeof(ControlList::value_type));
+            break;
+        case 2:
+            control->PrefetchOwned(1);
+            for (const Core::SmartPtr<Control>& child : control->children)
+                PrefetchSelf(child.Get());
+            break;
+        default:
+            for (const Core::SmartPtr<Control>& child : control->children)
+                child->PrefetchOwned(level - 3);
+            break;
+        }
+    }
+
+    void Control::PrefetchOwned(int level) const
+    {
+        if (level == 0 && textContext.Get() != nullptr)
+            Core::PrefetchLines(textContext.Get(), sizeof(Engine::StringRenderContext));
+    }
+
+    void Control::PrefetchChildren(int levels) const
+    {
+        // The root asks for its controls' children as it goes through them.
+        if (parent == nullptr)
+            return;
+        for (const Core::SmartPtr<Control>& child : children)
+            PrefetchSelf(child.Get());
+        for (int level = 0; level + 1 < levels; ++level)
+        {
+            for (const Core::SmartPtr<Control>& child : children)
+                child->PrefetchOwned(level);
+        }
     }
 
     // ------------------------------------------------------------ properties

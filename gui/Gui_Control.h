@@ -133,6 +133,16 @@ namespace GUI
         // z := 0 here and below.
         void ResetZOrder();
 
+        // A frame's passes follow pointers from each control to what it owns
+        // and to its children: in a large root, each likely a cache miss.
+        // Level 0 asks for the control itself; each level after it reads what
+        // the level before brought and asks for what that points to. A pass
+        // over a list asks for level L of the control L steps before the one
+        // it is about to reach, so that each level has come when the next
+        // reads it.
+        static constexpr int PrefetchLevels = 5;
+        static void Prefetch(const Control* control, int level);
+
         // ---- the tree
         // Appends child, taken first out of where it lay (its parent, or the
         // root's top-level controls); ignored for null, the control itself,
@@ -229,6 +239,15 @@ namespace GUI
         void ProcessRemovals();
 
     protected:
+        // Asks for what the control owns and a frame reads (level 0), then
+        // for what those own (level 1).
+        virtual void PrefetchOwned(int level) const;
+        // The children (levels: 1) and what they own (2, 3) before a pass goes
+        // through them.
+        void PrefetchChildren(int levels) const;
+        static void PrefetchSelf(const Control* control);
+        static void PrefetchDerived(const Control* control);
+
         // The state of the last update's mouse and keys, as the handlers see it.
         void UpdateMouseState();
         void UpdateCursor();
@@ -305,6 +324,7 @@ namespace GUI
         Core::String text;
         Core::SmartPtr<Engine::BitmapFont> font;
         Core::SmartPtr<Engine::StringRenderContext> textContext;
+        // The frame's fields end here: PrefetchSelf asks for those above.
 
         Control* lastAddedChild = nullptr;
         Control* activeChild = nullptr;

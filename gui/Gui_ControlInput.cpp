@@ -62,6 +62,7 @@ namespace GUI
 
     void Control::Update(float dt)
     {
+        PrefetchChildren(3);
         if (frontChild.Get() != nullptr)
         {
             auto found = std::find_if(children.begin(), children.end(),

@@ -437,6 +437,16 @@ namespace GUI
         DrawCaptionText();
     }
 
+    void Form::PrefetchOwned(int level) const
+    {
+        Control::PrefetchOwned(level);
+        for (int i = 0; i < 4; ++i)
+        {
+            if (const GuiImage* image = GetBorderImage(i))
+                image->Prefetch(level);
+        }
+    }
+
     void Form::DrawPicture()
     {
         Graphics* painter = GetGraphics();

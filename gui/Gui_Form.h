@@ -99,6 +99,7 @@ namespace GUI
         static constexpr float FlashLength = 0.8f;
 
     private:
+        void PrefetchOwned(int level) const override;
         // The close button is shown with the form unless only the controls are.
         void ApplyCloseButtonRule();
         // Stores one border size, then lays the form out again.

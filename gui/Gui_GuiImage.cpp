@@ -2,6 +2,7 @@
 
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
+#include "Core_Prefetch.h"
 #include "Gui_Graphics.h"
 #include "Gui_RecordIO.h"
 #include "Renderer_Image.h"
@@ -254,6 +255,20 @@ namespace GUI
             dirty = false;
         }
         painter->QueueImages(context);
+    }
+
+    void GuiImage::Prefetch(int level) const
+    {
+        if (level == 0)
+        {
+            Core::PrefetchLines(this, HotBytes);
+            // A button centres its text on the middle slice; a form's caption
+            // is placed from its image's place and size.
+            Core::PrefetchLines(&slices[CentreSlice], sizeof(TRectangle));
+            Core::PrefetchLines(&opacity, sizeof(float) * 3 + sizeof(position));
+        }
+        else if (context.Get() != nullptr)
+            Core::PrefetchLines(context.Get(), Core::CacheLineBytes);
     }
 
     void GuiImage::Save(Core::File& file)

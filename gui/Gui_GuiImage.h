@@ -16,6 +16,7 @@
 #include "Math_Vector2D.h"
 #include "Renderer_Texture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace GUI
         // Slice order: top-left, top, top-right, left, centre, right,
         // bottom-left, bottom, bottom-right.
         static constexpr int SliceCount = 9;
+        static constexpr int CentreSlice = 4;
         enum Border
         {
             LeftBorder,
@@ -72,6 +74,9 @@ namespace GUI
         // one), then queues them: one quad for each slice at least a pixel
         // in size with a pixel of it left inside the clip.
         void Draw(const NRectangle& clip);
+        // Level 0 asks for what a draw reads of the image, level 1 for its
+        // render context.
+        void Prefetch(int level) const;
 
         // Slice sizes and texture coordinates from the current state.
         void ComputeSlices();
@@ -99,8 +104,10 @@ namespace GUI
         // Bit k of sizedSlices set when slice k is at least a pixel in size.
         void MarkSizedSlices();
 
-        // What every frame's Draw reads, together: with nothing changed a
-        // frame touches no more of the image.
+        // What every frame's Draw reads, together and within HotBytes of the
+        // object's start: with nothing changed a frame touches no more of the
+        // image than that, the centre slice and its place and size.
+        static constexpr std::size_t HotBytes = 128;
         bool visible = true;
         bool dirty = false;
         unsigned sizedSlices = 0;

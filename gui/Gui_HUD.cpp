@@ -22,6 +22,26 @@ namespace GUI
                        list.end());
         }
 
+        // Before a pass reaches list[i]: level L of the control L steps
+        // before it, so each level has come by the time the next reads it.
+        template <class List>
+        void PrefetchAhead(const List& list, std::size_t i, int levels)
+        {
+            for (int level = 0; level < levels; ++level)
+            {
+                const std::size_t ahead = i + static_cast<std::size_t>(levels - 1 - level);
+                if (ahead < list.size())
+                    Control::Prefetch(&*list[ahead], level);
+            }
+        }
+
+        // The z reset and the rectangles read a control, its list of
+        // children and the children.
+        constexpr int ChildrenLevels = 3;
+        // The hover test of a control is short: the controls are asked for a
+        // few ahead.
+        constexpr std::size_t HoverPrefetchDistance = 4;
+
         bool AnyButtonHeld()
         {
             const Input::Mouse* mouse = Input::GetMouse();
@@ -94,18 +114,25 @@ namespace GUI
         TakeOutDestroyedControls();
         zOrderCounter = 0.0f;
         BringFrontControlForward();
-        for (const Core::SmartPtr<Control>& control : controls)
-            control->ResetZOrder();
+        for (std::size_t i = 0; i < controls.size(); ++i)
+        {
+            PrefetchAhead(controls, i, ChildrenLevels);
+            controls[i]->ResetZOrder();
+        }
         // A handler may add or destroy forms: the list is walked by index
         // and each control held while it runs.
         for (std::size_t i = 0; i < controls.size(); ++i)
         {
+            PrefetchAhead(controls, i, Control::PrefetchLevels);
             const Core::SmartPtr<Control> control = controls[i];
             control->Update(dt);
             control->OnUpdate(dt);
         }
         for (std::size_t i = 0; i < controls.size(); ++i)
+        {
+            PrefetchAhead(controls, i, ChildrenLevels);
             controls[i]->UpdateRectangles();
+        }
         cursorManager->Update(dt);
         FindHoveredControl();
         if (hoveredControl == nullptr)
@@ -162,8 +189,11 @@ namespace GUI
     void HUD::FindHoveredControl()
     {
         hoveredControl = nullptr;
-        for (Control* control : GetAttachedControls())
+        const std::vector<Control*>& attached = GetAttachedControls();
+        for (std::size_t i = 0; i < attached.size(); ++i)
         {
+            PrefetchAhead(attached, i + HoverPrefetchDistance, 1);
+            Control* control = attached[i];
             if (!control->IsEnabledInHierarchy() || !control->ContainsMouse())
                 continue;
             if (hoveredControl == nullptr || control->GetZ() > hoveredControl->GetZ())
@@ -189,8 +219,11 @@ namespace GUI
         // another control's user data) keeps nothing alive through it, nor
         // through what only it led to: their user data may lead back to them.
         HUDRecordCheck::LetGoOfUserDataOnlyThrough(queue, *this);
-        for (const Core::SmartPtr<Control>& control : queue)
-            control->DestroyNow();
+        for (std::size_t i = 0; i < queue.size(); ++i)
+        {
+            PrefetchAhead(queue, i, Control::PrefetchLevels);
+            queue[i]->DestroyNow();
+        }
     }
 
     void HUD::Draw()

@@ -109,4 +109,11 @@ namespace GUI
         if (skin.Get() != nullptr)
             skin->SetOpacity(GetEffectiveOpacity());
     }
+
+    void SkinnedControl::PrefetchOwned(int level) const
+    {
+        Control::PrefetchOwned(level);
+        if (skin.Get() != nullptr)
+            skin->Prefetch(level);
+    }
 }

@@ -39,6 +39,7 @@ namespace GUI
         const Core::SmartPtr<GuiImage>& GetSkinImage() const { return skin; }
 
     protected:
+        void PrefetchOwned(int level) const override;
         void PlaceSkin();
         // A skin image of the skin at path, or null when it does not load.
         Core::SmartPtr<GuiImage> MakeSkin(const Core::String& path) const;

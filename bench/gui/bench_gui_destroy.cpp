@@ -31,7 +31,7 @@ namespace
     constexpr int ControlsPerForm = 6;  // the form, four buttons, the close button
     constexpr float FrameTime = 1.0f / 60.0f;
     constexpr int FormsBuiltPerCase = 10000;
-    constexpr int IdleUpdates = 5;
+    constexpr int IdleUpdates = 15;
 
     GUI::Form* AddFormWithFourButtons(GUI::HUD& hud, int index)
     {
