@@ -204,13 +204,7 @@ namespace Marrowgate
         fileRequest = NoRequest;
         PerformLevelSwitch();
 
-        if (!playing && GetMouse())
-            GetMouse()->Update();
-        if (GetKeyboard())
-            GetKeyboard()->Update();
-        if (playing)
-            PlayReplayFrame(dt);
-
+        ReadInput(dt);
         Services::UpdateHUD(hud, dt);
         RecordReplayFrame(dt);
         OnUpdate(dt);
@@ -236,6 +230,16 @@ namespace Marrowgate
             level->SyncNodes();
         sceneGraph->Update(dt);
         DrawFrame();
+    }
+
+    void Game::ReadInput(float& dt)
+    {
+        if (!playing && GetMouse())
+            GetMouse()->Update();
+        if (GetKeyboard())
+            GetKeyboard()->Update();
+        if (playing)
+            PlayReplayFrame(dt);
     }
 
     void Game::DrawFrame()

@@ -219,6 +219,9 @@ namespace Marrowgate
         void ProcessPendingSaveLoad();
         void PerformLevelSwitch();
         void PlayReplayFrame(float& dt);
+        // The frame's input, before anything reads it (the GUI root first):
+        // the polled mouse and keyboard, or the frame of the replay playing.
+        virtual void ReadInput(float& dt);
         void RecordReplayFrame(float& dt);
         void UpdateOnlineSessions();
         // Draws the current level and the GUI as they stand, without moving

@@ -139,10 +139,13 @@ namespace PlayTest
             MyGame::DrawFrame();
         }
 
-        void OnUpdate(float dt) override
+        // The session's input takes the polled input's place before anything
+        // reads it: the GUI root too must not see the display's shared pointer,
+        // which other programs on the display move.
+        void ReadInput(float& dt) override
         {
+            MyGame::ReadInput(dt);
             session.FeedInput();
-            MyGame::OnUpdate(dt);
         }
 
     private:
