@@ -15,6 +15,8 @@ namespace Core
     // The lines that hold the bytes [object, object + bytes).
     inline void PrefetchLines(const void* object, std::size_t bytes)
     {
+        if (bytes == 0)
+            return;
         const auto first = reinterpret_cast<std::uintptr_t>(object) & ~std::uintptr_t{CacheLineBytes - 1};
         const auto end = reinterpret_cast<std::uintptr_t>(object) + bytes;
         for (std::uintptr_t line = first; line < end; line += CacheLineBytes)

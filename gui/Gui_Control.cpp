@@ -327,28 +327,31 @@ namespace GUI
             Core::PrefetchLines(reinterpret_cast<const char*>(control) + asked, size - asked);
     }
 
+    void Control::PrefetchTree(const Control* control, int level)
+    {
+        if (level == 0)
+            PrefetchSelf(control);
+        else if (level == 1)
+            Core::PrefetchLines(control->children.data(), control->children.size() * sizeof(ControlList::value_type));
+        else
+            control->PrefetchChildLevel(0);
+    }
+
     void Control::Prefetch(const Control* control, int level)
     {
-        switch (level)
+        if (level == 1)
         {
-        case 0:
-            PrefetchSelf(control);
-            break;
-        case 1:
             PrefetchDerived(control);
             control->PrefetchOwned(0);
-            Core::PrefetchLines(control->children.data(), control->children.size() * sizeof(ControlList::value_type));
-            break;
-        case 2:
-            control->PrefetchOwned(1);
-            for (const Core::SmartPtr<Control>& child : control->children)
-                PrefetchSelf(child.Get());
-            break;
-        default:
-            for (const Core::SmartPtr<Control>& child : control->children)
-                child->PrefetchOwned(level - 3);
-            break;
         }
+        else if (level == 2)
+        {
+            control->PrefetchOwned(1);
+        }
+        if (level <= 2)
+            PrefetchTree(control, level);
+        else
+            control->PrefetchChildLevel(level - 2);
     }
 
     void Control::PrefetchOwned(int level) const
@@ -357,18 +360,24 @@ namespace GUI
             Core::PrefetchLines(textContext.Get(), sizeof(Engine::StringRenderContext));
     }
 
+    void Control::PrefetchChildLevel(int level) const
+    {
+        for (const Core::SmartPtr<Control>& child : children)
+        {
+            if (level == 0)
+                PrefetchSelf(child.Get());
+            else
+                child->PrefetchOwned(level - 1);
+        }
+    }
+
     void Control::PrefetchChildren(int levels) const
     {
         // The root asks for its controls' children as it goes through them.
         if (parent == nullptr)
             return;
-        for (const Core::SmartPtr<Control>& child : children)
-            PrefetchSelf(child.Get());
-        for (int level = 0; level + 1 < levels; ++level)
-        {
-            for (const Core::SmartPtr<Control>& child : children)
-                child->PrefetchOwned(level);
-        }
+        for (int level = 0; level < levels; ++level)
+            PrefetchChildLevel(level);
     }
 
     // ------------------------------------------------------------ properties

@@ -142,6 +142,10 @@ namespace GUI
         // reads it.
         static constexpr int PrefetchLevels = 5;
         static void Prefetch(const Control* control, int level);
+        // The same for a pass that reads the tree alone: the control (level
+        // 0), its list of children (1), the children (2).
+        static constexpr int TreePrefetchLevels = 3;
+        static void PrefetchTree(const Control* control, int level);
 
         // ---- the tree
         // Appends child, taken first out of where it lay (its parent, or the
@@ -242,6 +246,9 @@ namespace GUI
         // Asks for what the control owns and a frame reads (level 0), then
         // for what those own (level 1).
         virtual void PrefetchOwned(int level) const;
+        // The children (level 0) or what they own (level 1 and after: their
+        // PrefetchOwned(level - 1)).
+        void PrefetchChildLevel(int level) const;
         // The children (levels: 1) and what they own (2, 3) before a pass goes
         // through them.
         void PrefetchChildren(int levels) const;

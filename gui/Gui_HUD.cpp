@@ -25,19 +25,17 @@ namespace GUI
         // Before a pass reaches list[i]: level L of the control L steps
         // before it, so each level has come by the time the next reads it.
         template <class List>
-        void PrefetchAhead(const List& list, std::size_t i, int levels)
+        void PrefetchAhead(const List& list, std::size_t i, int levels,
+                           void (*ask)(const Control*, int) = &Control::Prefetch)
         {
             for (int level = 0; level < levels; ++level)
             {
                 const std::size_t ahead = i + static_cast<std::size_t>(levels - 1 - level);
                 if (ahead < list.size())
-                    Control::Prefetch(&*list[ahead], level);
+                    ask(&*list[ahead], level);
             }
         }
 
-        // The z reset and the rectangles read a control, its list of
-        // children and the children.
-        constexpr int ChildrenLevels = 3;
         // The hover test of a control is short: the controls are asked for a
         // few ahead.
         constexpr std::size_t HoverPrefetchDistance = 4;
@@ -116,7 +114,7 @@ namespace GUI
         BringFrontControlForward();
         for (std::size_t i = 0; i < controls.size(); ++i)
         {
-            PrefetchAhead(controls, i, ChildrenLevels);
+            PrefetchAhead(controls, i, Control::TreePrefetchLevels, &Control::PrefetchTree);
             controls[i]->ResetZOrder();
         }
         // A handler may add or destroy forms: the list is walked by index
@@ -130,7 +128,7 @@ namespace GUI
         }
         for (std::size_t i = 0; i < controls.size(); ++i)
         {
-            PrefetchAhead(controls, i, ChildrenLevels);
+            PrefetchAhead(controls, i, Control::TreePrefetchLevels, &Control::PrefetchTree);
             controls[i]->UpdateRectangles();
         }
         cursorManager->Update(dt);
