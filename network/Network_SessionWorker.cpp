@@ -321,8 +321,11 @@ namespace Network
         const double retryAt = now + workerInterval;
         if (!entry.IsTcp())
             return entry.MayDeliverMore() ? now : retryAt;
+        // An unconnected stream socket has nothing to read until it listens:
+        // until then the system reports it hung up, and polling it would
+        // spin, or accept on a socket that turned listener mid-pass.
         if (!entry.connected)
-            return entry.acceptResumeAt;
+            return PAL::IsListeningSocket(entry.socket) ? entry.acceptResumeAt : std::numeric_limits<double>::infinity();
         if (entry.ended)
             return std::numeric_limits<double>::infinity();
         const bool drained = QueueWholeFrames(thread, entry);

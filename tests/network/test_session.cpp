@@ -309,6 +309,42 @@ namespace
         }
     }
 
+    // Until a stream socket listens, the system reports it hung up: a
+    // worker that read it would spin, and one that looked again once the
+    // owner had made it listen would accept on an empty queue and report a
+    // failed acceptance that no peer caused.
+    TEST_F(SessionTest, AStreamSocketIsReadOnlyOnceItListensAndEachAcceptanceIsAPeers)
+    {
+        constexpr int32_t Key = 6;
+        ASSERT_NE(server.CreateSocket(Key, Network::TcpSocket, Address(0), Network::ModeWatched,
+                                      Network::OptionNonBlocking),
+                  nullptr);
+        constexpr uint32_t WaitMs = 200;
+        const uint64_t passesBefore = server.GetWorkerPasses();
+        PAL::Sleep(WaitMs);
+        const uint64_t passes = server.GetWorkerPasses() - passesBefore;
+        // One pass each IdleWaitMs and a few wakes besides; ten times that
+        // leaves room for a slow scheduler, a spinning worker makes
+        // thousands.
+        EXPECT_LT(static_cast<double>(passes), 10.0 * (WaitMs / Network::Marrow_Session::IdleWaitMs + 4.0)) << passes;
+
+        ASSERT_TRUE(server.Listen(Key, 4));
+        Network::SocketAddress address;
+        ASSERT_TRUE(server.GetSocketAddress(Key, address));
+        NetTest::RawPeer peer(address);
+        ASSERT_TRUE(peer.IsOpen());
+        ASSERT_TRUE(PumpUntilAccepted(peer.GetAddress()));
+        for (int i = 0; i < 10; ++i)
+            Pump();
+        const auto accepted = [&](bool withEntry) {
+            return std::ranges::count_if(serverEvents.events, [&](const Recorded& event) {
+                return event.kind == Network::ConnectionAccepted && event.key == Key && event.withEntry == withEntry;
+            });
+        };
+        EXPECT_EQ(accepted(true), 1);
+        EXPECT_EQ(accepted(false), 0);
+    }
+
     TEST_F(SessionTest, AnEndedConnectionIsReadNoMoreAndClosedOnlyAfterItsGraceWhichTheWorkerSleepsThrough)
     {
         constexpr uint32_t GraceMs = 300;
