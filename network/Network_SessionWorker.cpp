@@ -369,10 +369,10 @@ namespace Network
         // A connection ended while the pass waited is not read either.
         if (entry.closing || entry.ended)
             return;
+        // Unconnected, only a listener is read (PrepareToRead).
         if (entry.IsTcp() && !entry.connected)
         {
-            if (PAL::IsListeningSocket(entry.socket))
-                AcceptConnection(thread, entry);
+            AcceptConnection(thread, entry);
             return;
         }
         if (entry.IsTcp())
