@@ -72,7 +72,7 @@ namespace Marrowgate::KindScriptTables
 
         Core::SmartPtr<Engine::SpriteAnimation> AnimationAt(Sprite& self, lua_State* state)
         {
-            return self.GetEngineSprite()->GetAnimation(IndexAt(state, 1));
+            return self.GetAnimation(IndexAt(state, 1));
         }
 
         int SetFlipHorizontal(Sprite& self, lua_State* state)
