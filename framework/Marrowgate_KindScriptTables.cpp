@@ -634,6 +634,7 @@ namespace Marrowgate::KindScriptTables
                 return 0;
             const char* name = luaL_checkstring(state, 1);
             const int results = CheckInt(state, 2);
+            const Core::SmartPtr<ParticleEmitter> keep = self.KeepDuringScriptCall();
             lua_State* thread = script->GetThread();
             lua_getglobal(thread, name);
             if (!lua_isfunction(thread, -1))

@@ -44,10 +44,19 @@ namespace Marrowgate
         return copy;
     }
 
+    Core::SmartPtr<ParticleEmitter> ParticleEmitter::KeepDuringScriptCall() const
+    {
+        auto* self = const_cast<ParticleEmitter*>(this);
+        if (self->GetReferenceCount() > 0 || self->IsHeldUncounted())
+            return Core::SmartPtr<ParticleEmitter>(self);
+        return Core::SmartPtr<ParticleEmitter>();
+    }
+
     void ParticleEmitter::FinishClone(ParticleEmitter& copy) const
     {
         if (hasScript == 0 || script == nullptr)
             return;
+        const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         copy.scriptCloned = 1;
         copy.script = ScriptSeam::CreateScript();
         if (copy.script == nullptr)
@@ -78,17 +87,24 @@ namespace Marrowgate
     void ParticleEmitter::GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction)
     {
         if (hasScript != 0 && script != nullptr)
+        {
+            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             ScriptSeam::CallForPointAndVector(script, "GetPositionAndDirection", dt, position, direction);
+        }
     }
 
     void ParticleEmitter::Update(float dt)
     {
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
+        {
+            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             ScriptSeam::CallHook(script, "Update", dt);
+        }
     }
 
     void ParticleEmitter::RunScript()
     {
+        const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
             return;
@@ -113,6 +129,7 @@ namespace Marrowgate
         file.WriteValue(scriptStarted);
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
         {
+            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             for (const Core::SmartPtr<Core::Object>& object : managedObjects)
             {
                 if (object)
@@ -131,6 +148,7 @@ namespace Marrowgate
         cachedScript = nullptr;
         if (hasScript != 0 && !scriptName.empty() && scriptStarted != 0 && !file.HasReadError())
         {
+            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             RunScript();
             if (script != nullptr && ScriptSeam::IsRunning(script))
             {

@@ -43,6 +43,12 @@ namespace Marrowgate
         // Called by the particle system once per step before any birth.
         virtual void Update(float dt);
 
+        // A reference that keeps the emitter for the length of a call into
+        // its script, which may drop every other one (its system's
+        // SetEmitter). Null for an emitter nobody counts: whoever made it
+        // keeps it.
+        Core::SmartPtr<ParticleEmitter> KeepDuringScriptCall() const;
+
         void SetScriptName(const Core::String& value) { scriptName = value; }
         void RunScript();
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
