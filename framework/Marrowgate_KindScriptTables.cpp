@@ -53,17 +53,13 @@ namespace Marrowgate::KindScriptTables
             return static_cast<Viewport*>(LuaBinding::ToAddress(state, 1, {"Viewport"}));
         }
 
-        // A copy that has a script takes itself as "self" and runs the
-        // source script's chunk (no "Constructor").
+        // The copy's own script has run the source script's chunk with the
+        // copy as "self" and heard "OnClone" in the copy constructor; running
+        // the chunk again would undo what "OnClone" set up.
         template <class T>
         int Clone(T& self, lua_State* state)
         {
             T* clone = self.Clone();
-            if (LuaScript* script = clone->GetScript())
-            {
-                script->SetGlobalObject("self", clone);
-                script->RunCached(self.GetScript());
-            }
             clone->PushToScript(state);
             return 1;
         }
