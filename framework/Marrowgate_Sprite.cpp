@@ -578,6 +578,12 @@ namespace Marrowgate
             engineSprite->SetCurrentAnimationIndex(animationIndex, true);
         if (frameIndex != engineSprite->GetCurrentFrameIndex())
             engineSprite->SetCurrentFrameIndex(frameIndex, true);
+        // A switch to an animation without frames keeps the frame index of
+        // the animation before; the engine sprite takes none while such an
+        // animation is current, so it is put back as it was saved.
+        Core::SmartPtr<Engine::SpriteAnimation> current = engineSprite->GetCurrentAnimation();
+        if (current && current->GetFramesCount() == 0)
+            engineSprite->currentFrame = frameIndex;
         engineSprite->SetHudObject(hud != 0);
 
         file.ReadValue(collisionActorIndex);
