@@ -3,8 +3,11 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Marrowgate_GameAccess.h"
+#include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_ScriptSeam.h"
 #include "PAL_FileSystem.h"
+
+#include <unordered_set>
 
 namespace Marrowgate
 {
@@ -113,9 +116,34 @@ namespace Marrowgate
         scriptStarted = 1;
     }
 
+    bool ParticleEmitter::Holds(const Core::Object* holder, const Core::Object* held)
+    {
+        std::vector<const Core::Object*> pending{holder};
+        std::unordered_set<const Core::Object*> seen;
+        while (!pending.empty())
+        {
+            const Core::Object* next = pending.back();
+            pending.pop_back();
+            if (next == nullptr || !seen.insert(next).second)
+                continue;
+            if (next == held)
+                return true;
+            if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(next))
+            {
+                for (const Core::SmartPtr<Core::Object>& object : emitter->managedObjects)
+                    pending.push_back(object.Get());
+            }
+            else if (const auto* system = dynamic_cast<const ParticleSystem*>(next))
+            {
+                pending.push_back(system->GetEmitter());
+            }
+        }
+        return false;
+    }
+
     void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& objectName)
     {
-        if (object == nullptr)
+        if (object == nullptr || Holds(object, this))
             return;
         managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);

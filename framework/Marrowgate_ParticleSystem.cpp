@@ -134,6 +134,12 @@ namespace Marrowgate
         return static_cast<int>(sizeof(ParticleSystem));
     }
 
+    void ParticleSystem::SetEmitter(ParticleEmitter* value)
+    {
+        if (!ParticleEmitter::Holds(value, this))
+            emitter = value;
+    }
+
     void ParticleSystem::SetParticleStartingColor(const Math::Color& minimum, const Math::Color& maximum)
     {
         startingColorMin = minimum;

@@ -1,10 +1,14 @@
-// An emitter's own script may let go of the emitter while it runs: its
-// particle system's SetEmitter drops the system's reference, often the last
-// one. Whichever call ran the script (the system's step, its Reset, a script
-// entry of the emitter, a copy's OnClone, a saved game's Save hook), the
-// emitter and its script last until that call is over, and the system goes
-// on with the emitter it was given. Under AddressSanitizer a call that
-// touches the freed emitter or script fails its row.
+// Who holds an emitter, and for how long. An emitter's own script may let go
+// of the emitter while it runs: its particle system's SetEmitter drops the
+// system's reference, often the last one. Whichever call ran the script
+// (the system's step, its Reset, a script entry of the emitter, a copy's
+// OnClone, a saved game's Save hook), the emitter and its script last until
+// that call is over, and the system goes on with the emitter it was given.
+// And no script makes emitters and systems hold each other in a ring that
+// nothing ends: an emitter takes no managed object that holds it, a system
+// no emitter that holds the system, so that all of them end with their
+// level. Under AddressSanitizer a call that touches a freed emitter or
+// script fails its row.
 
 #include "saved_game_support.h"
 #include "script_game_fixture.h"
@@ -67,7 +71,7 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
          [](TestGame& game, lua_State*) { SavedBytes(game); return std::string(); }},
     };
 
-    class EmitterScriptDrops : public ScriptGameFixture
+    class EmitterHolders : public ScriptGameFixture
     {
     protected:
         void SetUp() override
@@ -110,7 +114,7 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
             "Scripts" / scriptName;
     };
 
-    TEST_F(EmitterScriptDrops, AnEmitterLastsUntilTheCallThatRanItsScriptIsOver)
+    TEST_F(EmitterHolders, AnEmitterLastsUntilTheCallThatRanItsScriptIsOver)
     {
         Marrowgate::ParticleSystem* system = AddSystem("system");
         Marrowgate::ParticleSystem* holder = AddSystem("holder");
@@ -142,5 +146,42 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
             game->Step();
         }
         EXPECT_TRUE(boxes.GetRequests().empty()) << boxes.GetRequests().front().text;
+    }
+
+    // Each call would close a ring of references between the emitters
+    // "emitter" (of "system"), "other" (of "spareSystem") and the systems.
+    const char* const ringCalls[] = {
+        "emitter:AddManagedObject(emitter, 'itself')",
+        "emitter:AddManagedObject(system, 'its system')",
+        "other:AddManagedObject(emitter, 'managed') emitter:AddManagedObject(other, 'its manager')",
+        "other:AddManagedObject(system, 'managed') system:SetEmitter(other)",
+        "local copy = system:Clone() emitter:AddManagedObject(copy, 'copy') copy:SetEmitter(emitter)",
+    };
+
+    TEST_F(EmitterHolders, NoCallMakesARingThatOutlivesTheLevel)
+    {
+        for (const char* ring : ringCalls)
+        {
+            SCOPED_TRACE(ring);
+            game->GoToLevel(0);
+            game->Step();
+            Marrowgate::ParticleSystem* system = AddSystem("system");
+            Marrowgate::ParticleSystem* spareSystem = AddSystem("spareSystem");
+            spareSystem->SetEmitter(MARROW_NEW Marrowgate::PointEmitter());
+            game->Step();
+            SetGlobal(state, "system", system);
+            SetGlobal(state, "emitter", system->GetEmitter());
+            SetGlobal(state, "other", spareSystem->GetEmitter());
+            ASSERT_EQ(RunChunk(state, ring), "");
+            EXPECT_EQ(Answer(state, "system:GetEmitter() == emitter"), "true");
+
+            game->GoToLevel(1);
+            game->Step();
+            game->Step();
+            // Their userdata now hold nothing: no call answers.
+            for (const char* gone : {"system:GetName()", "emitter:GetPositionAndDirection(0)",
+                                     "other:GetPositionAndDirection(0)"})
+                EXPECT_EQ(Answer(state, gone), "") << gone;
+        }
     }
 }
