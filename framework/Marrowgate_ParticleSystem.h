@@ -146,5 +146,7 @@ namespace Marrowgate
         uint32_t emittedCount = 0;
         float emissionCarry = 0.0f;
         uint8_t firstUpdate = 1;
+        // Not copied or saved: set only while WarmUp runs its steps.
+        bool warmingUp = false;
     };
 }

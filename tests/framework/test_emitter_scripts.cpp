@@ -1,13 +1,14 @@
-// Who holds an emitter, and for how long. An emitter's own script may let go
-// of the emitter while it runs: its particle system's SetEmitter drops the
-// system's reference, often the last one. Whichever call ran the script
+// What an emitter's script may do to the emitter and its particle system.
+// It may let go of the emitter while it runs: the system's SetEmitter drops
+// the system's reference, often the last one. Whichever call ran the script
 // (the system's step, its Reset, a script entry of the emitter, a copy's
 // OnClone, a saved game's Save hook), the emitter and its script last until
 // that call is over, and the system goes on with the emitter it was given.
-// And no script makes emitters and systems hold each other in a ring that
+// No script makes emitters and systems hold each other in a ring that
 // nothing ends: an emitter takes no managed object that holds it, a system
 // no emitter that holds the system, so that all of them end with their
-// level. Under AddressSanitizer a call that touches a freed emitter or
+// level. And a warm-up the script asks for from a step of a warm-up does
+// nothing. Under AddressSanitizer a call that touches a freed emitter or
 // script fails its row.
 
 #include "saved_game_support.h"
@@ -71,7 +72,7 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
          [](TestGame& game, lua_State*) { SavedBytes(game); return std::string(); }},
     };
 
-    class EmitterHolders : public ScriptGameFixture
+    class EmitterScripts : public ScriptGameFixture
     {
     protected:
         void SetUp() override
@@ -108,13 +109,13 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
             return system;
         }
 
-        const std::string scriptName = "emitter_drops_" + std::to_string(::getpid()) + ".lua";
+        const std::string scriptName = "emitter_scripts_" + std::to_string(::getpid()) + ".lua";
         const std::filesystem::path scriptPath =
             std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Resources" /
             "Scripts" / scriptName;
     };
 
-    TEST_F(EmitterHolders, AnEmitterLastsUntilTheCallThatRanItsScriptIsOver)
+    TEST_F(EmitterScripts, AnEmitterLastsUntilTheCallThatRanItsScriptIsOver)
     {
         Marrowgate::ParticleSystem* system = AddSystem("system");
         Marrowgate::ParticleSystem* holder = AddSystem("holder");
@@ -158,7 +159,7 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
         "local copy = system:Clone() emitter:AddManagedObject(copy, 'copy') copy:SetEmitter(emitter)",
     };
 
-    TEST_F(EmitterHolders, NoCallMakesARingThatOutlivesTheLevel)
+    TEST_F(EmitterScripts, NoCallMakesARingThatOutlivesTheLevel)
     {
         for (const char* ring : ringCalls)
         {
@@ -183,5 +184,33 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
                                      "other:GetPositionAndDirection(0)"})
                 EXPECT_EQ(Answer(state, gone), "") << gone;
         }
+    }
+
+    // The script warms its system up from each step's Update, down to the
+    // third nesting: a step of a warm-up asks again.
+    TEST_F(EmitterScripts, AWarmUpAskedForWhileTheSystemWarmsUpDoesNothing)
+    {
+        Marrowgate::ParticleSystem* system = AddSystem("system");
+        game->Step();
+        const std::filesystem::path warming = scriptPath.parent_path() / ("warming_" + scriptName);
+        std::ofstream(warming) << "calls = 0 depth = 0\n"
+                                  "function Update(dt)\n"
+                                  "  calls = calls + 1 depth = depth + 1\n"
+                                  "  if depth < 3 then system:WarmUp(1) end\n"
+                                  "  depth = depth - 1\n"
+                                  "end\n";
+        auto* emitter = MARROW_NEW Marrowgate::PointEmitter();
+        system->SetEmitter(emitter);
+        SetGlobal(state, "system", system);
+        SetGlobal(state, "emitter", emitter);
+        const std::string start = "emitter:SetScript('warming_" + scriptName + "') emitter:RunScript()";
+        ASSERT_EQ(RunChunk(state, start.c_str()), "");
+        game->Step();
+        std::filesystem::remove(warming);
+        // The frame's step and the hundred steps of the one warm-up.
+        lua_State* thread = emitter->GetScript()->GetThread();
+        lua_getglobal(thread, "calls");
+        EXPECT_EQ(lua_tonumber(thread, -1), 101.0);
+        lua_pop(thread, 1);
     }
 }
