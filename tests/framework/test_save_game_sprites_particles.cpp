@@ -5,12 +5,15 @@
 // them shared by two systems and one taken off its system but still held.
 // Each scene is saved to a file and loaded in the process that saved it and
 // in a fresh one; a loaded game runs a few frames, is loaded again and
-// saved at once, which must give the file's bytes back.
+// saved at once, which must give the file's bytes back. And the name of an
+// animation's sheet, read from a saved game, is not followed out of the
+// animations folder.
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
 
 #include "ChildProcess.h"
+#include "ObjectRecordBytes.h"
 
 #include "Marrowgate_ParticleEmitterShapes.h"
 #include "Marrowgate_ParticleSystem.h"
@@ -226,5 +229,41 @@ namespace
             verdicts += std::string(kindLoadedAsSaved) + "\n";
         }
         EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
+    }
+
+    using KindSheetTest = StartedGameFixture;
+
+    TEST_F(KindSheetTest, ASheetNameThatCouldLeaveTheAnimationsFolderIsNotFollowed)
+    {
+        AddKindSprite(*game, "sheeted");
+        const std::vector<uint8_t> saved = SavedBytes(*game);
+        const struct
+        {
+            const char* name;
+            bool followed;
+        } sheetNames[] = {{"spark.png", true},       {"..", false}, {"..\\ParticleSystems\\EXPLOSION.png", false},
+                          {"../Boss.png", false},    {"", false}};
+        for (const auto& sheet : sheetNames)
+        {
+            SCOPED_TRACE(sheet.name);
+            const std::vector<uint8_t> patched =
+                TestRecords::ReplaceString(saved.data(), saved.size(), "Boss.png", sheet.name);
+            ASSERT_FALSE(patched.empty());
+            ASSERT_TRUE(LoadSavedBytes(*game, patched));
+            auto* sprite = dynamic_cast<Marrowgate::Sprite*>(Find(*game, "sheeted"));
+            ASSERT_NE(sprite, nullptr);
+            const Core::SmartPtr<Renderer::ITexture> texture = sprite->GetAnimation(0)->GetTexture();
+            if (sheet.followed)
+            {
+                ASSERT_TRUE(texture);
+                EXPECT_EQ(texture->GetFileName(),
+                          Marrowgate::Game::GetDirectory() + "\\Resources\\Animations\\" + sheet.name);
+            }
+            else
+            {
+                EXPECT_FALSE(texture);
+            }
+            game->Step();
+        }
     }
 }
