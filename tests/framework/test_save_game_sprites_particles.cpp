@@ -129,7 +129,7 @@ namespace
                  KindSteps(game, 3);
              }},
             {"a system whose numbers are no numbers",
-             [noNumber, infinite](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldByTheProgram&) {
                  Marrowgate::ParticleSystem* system = AddKindSystem(game, "unfit", 5);
                  system->SetParticleLifeTime(noNumber, infinite);
                  system->SetParticleSpeed(-infinite, 1e38f);
