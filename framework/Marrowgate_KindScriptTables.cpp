@@ -53,17 +53,13 @@ namespace Marrowgate::KindScriptTables
             return static_cast<Viewport*>(LuaBinding::ToAddress(state, 1, {"Viewport"}));
         }
 
-        // A copy that has a script takes itself as "self" and runs the
-        // source script's chunk (no "Constructor").
+        // The copy's own script has run the source script's chunk with the
+        // copy as "self" and heard "OnClone" in the copy constructor; running
+        // the chunk again would undo what "OnClone" set up.
         template <class T>
         int Clone(T& self, lua_State* state)
         {
             T* clone = self.Clone();
-            if (LuaScript* script = clone->GetScript())
-            {
-                script->SetGlobalObject("self", clone);
-                script->RunCached(self.GetScript());
-            }
             clone->PushToScript(state);
             return 1;
         }
@@ -72,7 +68,7 @@ namespace Marrowgate::KindScriptTables
 
         Core::SmartPtr<Engine::SpriteAnimation> AnimationAt(Sprite& self, lua_State* state)
         {
-            return self.GetEngineSprite()->GetAnimation(IndexAt(state, 1));
+            return self.GetAnimation(IndexAt(state, 1));
         }
 
         int SetFlipHorizontal(Sprite& self, lua_State* state)
@@ -634,6 +630,7 @@ namespace Marrowgate::KindScriptTables
                 return 0;
             const char* name = luaL_checkstring(state, 1);
             const int results = CheckInt(state, 2);
+            const Core::SmartPtr<ParticleEmitter> keep = self.KeepDuringScriptCall();
             lua_State* thread = script->GetThread();
             lua_getglobal(thread, name);
             if (!lua_isfunction(thread, -1))

@@ -3,8 +3,11 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Marrowgate_GameAccess.h"
+#include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_ScriptSeam.h"
 #include "PAL_FileSystem.h"
+
+#include <unordered_set>
 
 namespace Marrowgate
 {
@@ -44,10 +47,19 @@ namespace Marrowgate
         return copy;
     }
 
+    Core::SmartPtr<ParticleEmitter> ParticleEmitter::KeepDuringScriptCall() const
+    {
+        auto* self = const_cast<ParticleEmitter*>(this);
+        if (self->GetReferenceCount() > 0 || self->IsHeldUncounted())
+            return Core::SmartPtr<ParticleEmitter>(self);
+        return Core::SmartPtr<ParticleEmitter>();
+    }
+
     void ParticleEmitter::FinishClone(ParticleEmitter& copy) const
     {
         if (hasScript == 0 || script == nullptr)
             return;
+        const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         copy.scriptCloned = 1;
         copy.script = ScriptSeam::CreateScript();
         if (copy.script == nullptr)
@@ -78,17 +90,24 @@ namespace Marrowgate
     void ParticleEmitter::GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction)
     {
         if (hasScript != 0 && script != nullptr)
+        {
+            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             ScriptSeam::CallForPointAndVector(script, "GetPositionAndDirection", dt, position, direction);
+        }
     }
 
     void ParticleEmitter::Update(float dt)
     {
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
+        {
+            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             ScriptSeam::CallHook(script, "Update", dt);
+        }
     }
 
     void ParticleEmitter::RunScript()
     {
+        const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
             return;
@@ -97,9 +116,34 @@ namespace Marrowgate
         scriptStarted = 1;
     }
 
+    bool ParticleEmitter::Holds(const Core::Object* holder, const Core::Object* held)
+    {
+        std::vector<const Core::Object*> pending{holder};
+        std::unordered_set<const Core::Object*> seen;
+        while (!pending.empty())
+        {
+            const Core::Object* next = pending.back();
+            pending.pop_back();
+            if (next == nullptr || !seen.insert(next).second)
+                continue;
+            if (next == held)
+                return true;
+            if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(next))
+            {
+                for (const Core::SmartPtr<Core::Object>& object : emitter->managedObjects)
+                    pending.push_back(object.Get());
+            }
+            else if (const auto* system = dynamic_cast<const ParticleSystem*>(next))
+            {
+                pending.push_back(system->GetEmitter());
+            }
+        }
+        return false;
+    }
+
     void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& objectName)
     {
-        if (object == nullptr)
+        if (object == nullptr || Holds(object, this))
             return;
         managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
@@ -113,6 +157,7 @@ namespace Marrowgate
         file.WriteValue(scriptStarted);
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
         {
+            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             for (const Core::SmartPtr<Core::Object>& object : managedObjects)
             {
                 if (object)
@@ -131,6 +176,7 @@ namespace Marrowgate
         cachedScript = nullptr;
         if (hasScript != 0 && !scriptName.empty() && scriptStarted != 0 && !file.HasReadError())
         {
+            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             RunScript();
             if (script != nullptr && ScriptSeam::IsRunning(script))
             {

@@ -43,9 +43,21 @@ namespace Marrowgate
         // Called by the particle system once per step before any birth.
         virtual void Update(float dt);
 
+        // A reference that keeps the emitter for the length of a call into
+        // its script, which may drop every other one (its system's
+        // SetEmitter). Null for an emitter nobody counts: whoever made it
+        // keeps it.
+        Core::SmartPtr<ParticleEmitter> KeepDuringScriptCall() const;
+
         void SetScriptName(const Core::String& value) { scriptName = value; }
         void RunScript();
+        // Does nothing with an object that holds this emitter (or is it): the
+        // two would hold each other for ever.
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
+
+        // Whether holder is held, or holds held through the managed objects
+        // of emitters and the emitters of particle systems.
+        static bool Holds(const Core::Object* holder, const Core::Object* held);
 
     protected:
         // The script half of Clone, run on a fresh copy.

@@ -134,6 +134,12 @@ namespace Marrowgate
         return static_cast<int>(sizeof(ParticleSystem));
     }
 
+    void ParticleSystem::SetEmitter(ParticleEmitter* value)
+    {
+        if (!ParticleEmitter::Holds(value, this))
+            emitter = value;
+    }
+
     void ParticleSystem::SetParticleStartingColor(const Math::Color& minimum, const Math::Color& maximum)
     {
         startingColorMin = minimum;
@@ -321,13 +327,19 @@ namespace Marrowgate
     }
 
     // The step count is truncated as every count is (Math::TruncateToInt32):
-    // a time of 0 or less, or one that is no number, runs no step.
+    // a time of 0 or less, or one that is no number, runs no step. A script
+    // the steps run (the emitter's, the system's own) may ask for a warm-up
+    // again: that one does nothing, or each step would start a hundred more.
     void ParticleSystem::WarmUp(float seconds)
     {
+        if (warmingUp)
+            return;
+        warmingUp = true;
         constexpr int32_t MostWarmUpSteps = 60 * 100;
         const int32_t steps = std::min(Math::TruncateToInt32(seconds * 100.0f), MostWarmUpSteps);
         for (int32_t i = 0; i < steps; ++i)
             UpdateFrame(0.01f);
+        warmingUp = false;
     }
 
     // Records -------------------------------------------------------------------

@@ -54,7 +54,9 @@ namespace Marrowgate
         void UpdateFrame(float dt) override;
         void Update(float dt) override;
 
-        void SetEmitter(ParticleEmitter* value) { emitter = value; }
+        // Does nothing with an emitter that holds this system through its
+        // managed objects: the two would hold each other for ever.
+        void SetEmitter(ParticleEmitter* value);
         ParticleEmitter* GetEmitter() const { return emitter.Get(); }
         void SetParticleStartingColor(const Math::Color& minimum, const Math::Color& maximum);
         void SetParticleEndingColor(const Math::Color& minimum, const Math::Color& maximum);
@@ -144,5 +146,7 @@ namespace Marrowgate
         uint32_t emittedCount = 0;
         float emissionCarry = 0.0f;
         uint8_t firstUpdate = 1;
+        // Not copied or saved: set only while WarmUp runs its steps.
+        bool warmingUp = false;
     };
 }

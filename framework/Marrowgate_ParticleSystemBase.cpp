@@ -15,6 +15,9 @@ namespace Marrowgate
 
         // Ten four-byte values per engine particle record.
         constexpr uint32_t kRecordBytes = 40;
+        // The blend factors of a new engine system.
+        constexpr int kDefaultSourceBlend = 6;
+        constexpr int kDefaultDestinationBlend = 7;
 
         void WriteParticle(Core::File& file, const Engine::Particle& p)
         {
@@ -87,34 +90,41 @@ namespace Marrowgate
         engineParticles = engineSystem->GetParticles().data();
     }
 
+    // A system made by the registry's creator has no engine system until it
+    // is loaded: until then each setter does nothing and each getter gives
+    // the engine system's defaults.
+
     void ParticleSystemBase::SetSrcBlendFactor(int factor)
     {
-        engineSystem->SetBlendFactors(factor, engineSystem->destinationBlend);
+        if (engineSystem)
+            engineSystem->SetBlendFactors(factor, engineSystem->destinationBlend);
     }
 
     int ParticleSystemBase::GetSrcBlendFactor() const
     {
-        return engineSystem->sourceBlend;
+        return engineSystem ? engineSystem->sourceBlend : kDefaultSourceBlend;
     }
 
     void ParticleSystemBase::SetDstBlendFactor(int factor)
     {
-        engineSystem->SetBlendFactors(engineSystem->sourceBlend, factor);
+        if (engineSystem)
+            engineSystem->SetBlendFactors(engineSystem->sourceBlend, factor);
     }
 
     int ParticleSystemBase::GetDstBlendFactor() const
     {
-        return engineSystem->destinationBlend;
+        return engineSystem ? engineSystem->destinationBlend : kDefaultDestinationBlend;
     }
 
     void ParticleSystemBase::SetHUDObject(bool on)
     {
-        engineSystem->SetHudObject(on);
+        if (engineSystem)
+            engineSystem->SetHudObject(on);
     }
 
     bool ParticleSystemBase::IsHUDObject() const
     {
-        return engineSystem->IsHudObject();
+        return engineSystem && engineSystem->IsHudObject();
     }
 
     void ParticleSystemBase::SetUseLocalCoordinates(bool on)
@@ -146,9 +156,9 @@ namespace Marrowgate
         for (uint32_t i = 0; i < count; ++i)
             WriteParticle(file, engineParticles[i]);
         file.WriteValue(boundingSize);
-        file.WriteValue(static_cast<uint32_t>(engineSystem ? engineSystem->sourceBlend : 6));
-        file.WriteValue(static_cast<uint32_t>(engineSystem ? engineSystem->destinationBlend : 7));
-        RecordIO::WriteFlag(file, engineSystem && engineSystem->IsHudObject());
+        file.WriteValue(static_cast<uint32_t>(GetSrcBlendFactor()));
+        file.WriteValue(static_cast<uint32_t>(GetDstBlendFactor()));
+        RecordIO::WriteFlag(file, IsHUDObject());
         file.WriteValue(useLocalCoordinates);
     }
 

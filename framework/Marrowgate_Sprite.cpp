@@ -127,120 +127,136 @@ namespace Marrowgate
     }
 
     // Playback ----------------------------------------------------------------
+    //
+    // A sprite made by the registry's creator has no engine sprite until it
+    // is loaded: until then it plays nothing, each setter does nothing and
+    // each getter answers as for a stopped sprite without animations.
 
     void Sprite::Play(bool play)
     {
-        engineSprite->SetPlaying(play);
+        if (engineSprite)
+            engineSprite->SetPlaying(play);
     }
 
     void Sprite::Pause()
     {
-        engineSprite->Pause();
+        if (engineSprite)
+            engineSprite->Pause();
     }
 
     bool Sprite::IsPlaying() const
     {
-        return engineSprite->IsPlaying();
+        return engineSprite && engineSprite->IsPlaying();
     }
 
     bool Sprite::IsPaused() const
     {
-        return engineSprite->IsPaused();
+        return engineSprite && engineSprite->IsPaused();
     }
 
     void Sprite::SetLoop(bool on)
     {
-        engineSprite->SetLoop(on);
+        if (engineSprite)
+            engineSprite->SetLoop(on);
     }
 
     bool Sprite::GetLoop() const
     {
-        return engineSprite->GetLoop();
+        return engineSprite && engineSprite->GetLoop();
     }
 
     void Sprite::SetAnimationSpeed(float speed)
     {
-        engineSprite->SetAnimationSpeed(speed < 0.0f ? 0.0f : speed);
+        if (engineSprite)
+            engineSprite->SetAnimationSpeed(speed < 0.0f ? 0.0f : speed);
     }
 
     float Sprite::GetAnimationSpeed() const
     {
-        return engineSprite->GetAnimationSpeed();
+        return engineSprite ? engineSprite->GetAnimationSpeed() : 0.0f;
     }
 
     void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force)
     {
-        if (index != engineSprite->GetCurrentAnimationIndex())
+        if (engineSprite && index != engineSprite->GetCurrentAnimationIndex())
             engineSprite->SetCurrentAnimationIndex(index, force);
     }
 
     uint32_t Sprite::GetCurrentAnimationIndex() const
     {
-        return engineSprite->GetCurrentAnimationIndex();
+        return engineSprite ? engineSprite->GetCurrentAnimationIndex() : 0;
     }
 
     void Sprite::SetCurrentAnimationName(const Core::String& animationName, bool force)
     {
-        if (animationName != engineSprite->GetCurrentAnimationName())
+        if (engineSprite && animationName != engineSprite->GetCurrentAnimationName())
             engineSprite->SetCurrentAnimationName(animationName, force);
     }
 
     const Core::String& Sprite::GetCurrentAnimationName() const
     {
-        return engineSprite->GetCurrentAnimationName();
+        static const Core::String none;
+        return engineSprite ? engineSprite->GetCurrentAnimationName() : none;
     }
 
     void Sprite::SetCurrentFrameIndex(uint32_t index, bool force)
     {
-        if (index != engineSprite->GetCurrentFrameIndex())
+        if (engineSprite && index != engineSprite->GetCurrentFrameIndex())
             engineSprite->SetCurrentFrameIndex(index, force);
     }
 
     uint32_t Sprite::GetCurrentFrameIndex() const
     {
-        return engineSprite->GetCurrentFrameIndex();
+        return engineSprite ? engineSprite->GetCurrentFrameIndex() : 0;
     }
 
     void Sprite::SetFlipHorizontal(bool on)
     {
-        if (on != engineSprite->GetFlipHorizontal())
+        if (engineSprite && on != engineSprite->GetFlipHorizontal())
             engineSprite->SetFlipHorizontal(on);
     }
 
     bool Sprite::GetFlipHorizontal() const
     {
-        return engineSprite->GetFlipHorizontal();
+        return engineSprite && engineSprite->GetFlipHorizontal();
     }
 
     void Sprite::SetFlipVertical(bool on)
     {
-        if (on != engineSprite->GetFlipVertical())
+        if (engineSprite && on != engineSprite->GetFlipVertical())
             engineSprite->SetFlipVertical(on);
     }
 
     bool Sprite::GetFlipVertical() const
     {
-        return engineSprite->GetFlipVertical();
+        return engineSprite && engineSprite->GetFlipVertical();
     }
 
     bool Sprite::IsEndOfAnimation() const
     {
-        return engineSprite->IsEndOfAnimation();
+        return engineSprite && engineSprite->IsEndOfAnimation();
     }
 
     void Sprite::GoToFirstFrame(bool force)
     {
-        engineSprite->GoToFirstFrame(force);
+        if (engineSprite)
+            engineSprite->GoToFirstFrame(force);
     }
 
     void Sprite::GoToLastFrame(bool force)
     {
-        engineSprite->GoToLastFrame(force);
+        if (engineSprite)
+            engineSprite->GoToLastFrame(force);
+    }
+
+    Core::SmartPtr<Engine::SpriteAnimation> Sprite::GetAnimation(uint32_t index) const
+    {
+        return engineSprite ? engineSprite->GetAnimation(index) : Core::SmartPtr<Engine::SpriteAnimation>();
     }
 
     float Sprite::GetFrameDelay(uint32_t animation, uint32_t frame) const
     {
-        Core::SmartPtr<Engine::SpriteAnimation> found = engineSprite->GetAnimation(animation);
+        Core::SmartPtr<Engine::SpriteAnimation> found = GetAnimation(animation);
         const Engine::SpriteFrame* record = found ? found->GetFrame(frame) : nullptr;
         return record != nullptr ? record->delay : 0.0f;
     }
@@ -252,19 +268,20 @@ namespace Marrowgate
 
     void Sprite::SetHUDObject(bool on)
     {
-        engineSprite->SetHudObject(on);
+        if (engineSprite)
+            engineSprite->SetHudObject(on);
     }
 
     bool Sprite::IsHUDObject() const
     {
-        return engineSprite->IsHudObject();
+        return engineSprite && engineSprite->IsHudObject();
     }
 
     // Frame -------------------------------------------------------------------
 
     void Sprite::UpdateFrame(float dt)
     {
-        if (collisionId != 0)
+        if (collisionId != 0 && engineSprite)
         {
             // The collision step of this frame works with the frame shown
             // before this frame's Update and the scene graph's advance.
@@ -561,6 +578,12 @@ namespace Marrowgate
             engineSprite->SetCurrentAnimationIndex(animationIndex, true);
         if (frameIndex != engineSprite->GetCurrentFrameIndex())
             engineSprite->SetCurrentFrameIndex(frameIndex, true);
+        // A switch to an animation without frames keeps the frame index of
+        // the animation before; the engine sprite takes none while such an
+        // animation is current, so it is put back as it was saved.
+        Core::SmartPtr<Engine::SpriteAnimation> current = engineSprite->GetCurrentAnimation();
+        if (current && current->GetFramesCount() == 0)
+            engineSprite->currentFrame = frameIndex;
         engineSprite->SetHudObject(hud != 0);
 
         file.ReadValue(collisionActorIndex);
@@ -589,23 +612,23 @@ namespace Marrowgate
     void Sprite::NetworkSyncSend(Core::File& stream)
     {
         GameObject::NetworkSyncSend(stream);
-        Core::WriteString(stream, engineSprite->GetCurrentAnimationName());
-        stream.WriteValue(engineSprite->GetCurrentAnimationIndex());
-        stream.WriteValue(engineSprite->GetCurrentFrameIndex());
-        RecordIO::WriteFlag(stream, engineSprite->GetFlipHorizontal());
-        RecordIO::WriteFlag(stream, engineSprite->GetFlipVertical());
-        RecordIO::WriteFlag(stream, engineSprite->IsHudObject());
+        Core::WriteString(stream, GetCurrentAnimationName());
+        stream.WriteValue(GetCurrentAnimationIndex());
+        stream.WriteValue(GetCurrentFrameIndex());
+        RecordIO::WriteFlag(stream, GetFlipHorizontal());
+        RecordIO::WriteFlag(stream, GetFlipVertical());
+        RecordIO::WriteFlag(stream, IsHUDObject());
     }
 
     void Sprite::NetworkSyncReceive(Core::File& stream)
     {
         // A synchronised sprite shows the frames it is sent.
-        engineSprite->SetPlaying(false);
+        Stop();
         GameObject::NetworkSyncReceive(stream);
         Core::String animationName;
         Core::ReadString(stream, animationName);
-        uint32_t animationIndex = engineSprite->GetCurrentAnimationIndex();
-        uint32_t frameIndex = engineSprite->GetCurrentFrameIndex();
+        uint32_t animationIndex = GetCurrentAnimationIndex();
+        uint32_t frameIndex = GetCurrentFrameIndex();
         uint8_t flipHorizontal = 0, flipVertical = 0, hud = 0;
         stream.ReadValue(animationIndex);
         stream.ReadValue(frameIndex);
@@ -614,12 +637,11 @@ namespace Marrowgate
         stream.ReadValue(hud);
         if (stream.HasReadError())
             return;
-        if (animationName != engineSprite->GetCurrentAnimationName())
-            engineSprite->SetCurrentAnimationName(animationName, false);
+        SetCurrentAnimationName(animationName, false);
         SetCurrentAnimationIndex(animationIndex, false);
         SetCurrentFrameIndex(frameIndex, false);
         SetFlipHorizontal(flipHorizontal != 0);
         SetFlipVertical(flipVertical != 0);
-        engineSprite->SetHudObject(hud != 0);
+        SetHUDObject(hud != 0);
     }
 }

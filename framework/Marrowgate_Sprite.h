@@ -79,6 +79,8 @@ namespace Marrowgate
         bool IsEndOfAnimation() const;
         void GoToFirstFrame(bool force);
         void GoToLastFrame(bool force);
+        // The animation at that index; null when there is none.
+        Core::SmartPtr<Engine::SpriteAnimation> GetAnimation(uint32_t index) const;
         float GetFrameDelay(uint32_t animation, uint32_t frame) const;
         uint32_t GetAnimationsCount() const;
         void SetHUDObject(bool on);

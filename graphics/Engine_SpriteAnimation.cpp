@@ -12,6 +12,14 @@ namespace Engine
 
         // uint32 column, uint32 row, float32 delay.
         constexpr uint64_t FrameRecordSize = 12;
+
+        // A sheet's name comes from a file: one that could lead out of the
+        // texture folder is not followed.
+        bool SheetNameStaysInFolder(const Core::String& sheetName)
+        {
+            return !sheetName.empty() && sheetName != "." && sheetName != ".." &&
+                   sheetName.find_first_of("\\/") == Core::String::npos;
+        }
     }
 
     SpriteAnimation::SpriteAnimation(const Core::SmartPtr<Renderer::ITexture>& sheet, int width, int height,
@@ -77,7 +85,9 @@ namespace Engine
         cellWidth = static_cast<int>(values[2]);
         cellHeight = static_cast<int>(values[3]);
         RenderingApplication* application = RenderingApplication::GetRenderingApplication();
-        if (application != nullptr && application->GetRenderer().Get() != nullptr)
+        if (!SheetNameStaysInFolder(textureName))
+            texture = nullptr;
+        else if (application != nullptr && application->GetRenderer().Get() != nullptr)
             texture = Renderer::GetTexture(application->GetTextureDirectory() + "\\" + textureName, true);
     }
 }

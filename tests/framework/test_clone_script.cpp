@@ -3,6 +3,9 @@
 
 #include "test_script_fixture.h"
 
+#include "Core_ScriptBinding.h"
+#include "Marrowgate_ParticleSystem.h"
+#include "Marrowgate_Sprite.h"
 #include "Marrowgate_Text.h"
 
 namespace
@@ -21,6 +24,23 @@ namespace
             script = LuaScript::CreateScript();
             script->SetGlobalObject("self", this);
             ASSERT_TRUE(script->RunFile(path));
+        }
+    };
+
+    // An object of a kind whose script is started as the text's above.
+    template <class Kind>
+    class Scripted : public Kind
+    {
+    public:
+        Scripted() { this->SetName("original"); }
+
+        void StartScriptFile(const Core::String& path)
+        {
+            this->hasScript = 1;
+            this->scriptStarted = 1;
+            this->script = LuaScript::CreateScript();
+            this->script->SetGlobalObject("self", this);
+            ASSERT_TRUE(this->script->RunFile(path));
         }
     };
 
@@ -49,5 +69,38 @@ namespace
 
         copy->Release();
         original->Release();
+    }
+
+    // The Clone entry of a scripted kind hands back the copy its constructor
+    // made: the copy's script has run the chunk once, and what "OnClone"
+    // set up stands.
+    TEST_F(CloneScriptTest, TheCloneEntryLeavesTheCopyAsOnCloneMadeIt)
+    {
+        const Core::String path = WriteScript("entry.lua", "loaded = (loaded or 0) + 1\n"
+                                                           "mark = 'top level'\n"
+                                                           "function OnClone(source) mark = 'cloned' end\n");
+        Core::SmartPtr<Scripted<Marrowgate::Sprite>> sprite = MARROW_NEW Scripted<Marrowgate::Sprite>();
+        Core::SmartPtr<Scripted<Marrowgate::ParticleSystem>> particles =
+            MARROW_NEW Scripted<Marrowgate::ParticleSystem>();
+        const std::pair<const char*, Marrowgate::GameObject*> kinds[] = {{"sprite", sprite.Get()},
+                                                                         {"particles", particles.Get()}};
+        sprite->StartScriptFile(path);
+        particles->StartScriptFile(path);
+        for (const auto& [word, original] : kinds)
+        {
+            SCOPED_TRACE(word);
+            original->PushToScript(master);
+            lua_setglobal(master, "original");
+            ASSERT_EQ(luaL_dostring(master, "return original:Clone()"), 0) << lua_tostring(master, -1);
+            Core::SmartPtr<Core::Object> copy = LuaBinding::ToEngineObject(master, -1);
+            lua_settop(master, 0);
+            auto* copied = dynamic_cast<Marrowgate::GameObject*>(copy.Get());
+            ASSERT_NE(copied, nullptr);
+            ASSERT_NE(copied->GetScript(), nullptr);
+            EXPECT_EQ(Global(copied->GetScript(), "loaded"), "1");
+            EXPECT_EQ(Global(copied->GetScript(), "mark"), "cloned");
+            copied->Release();
+            original->Release();
+        }
     }
 }

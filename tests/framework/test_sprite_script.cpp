@@ -1,14 +1,22 @@
 // Script entries of sprites and emitters, called from Lua.
 
+#include "script_test_support.h"
+
+#include "Core_ClassRegistrar.h"
 #include "Engine_SpriteAnimation.h"
 #include "Lua_ScriptEngine.h"
 #include "Marrowgate_KindScriptTables.h"
 #include "Marrowgate_ParticleEmitterShapes.h"
+#include "Marrowgate_ParticleSystem.h"
+#include "Marrowgate_ScriptTables.h"
 #include "Marrowgate_Sprite.h"
 
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+
+#include <set>
+#include <string>
 
 namespace
 {
@@ -115,5 +123,69 @@ namespace
         auto* copy = static_cast<Core::Object*>(*static_cast<void**>(lua_touserdata(state, -1)));
         lua_pop(state, 1);
         delete copy;
+    }
+
+    // The rows a kind adds to the game object's, Clone left out (its copy
+    // would belong to nobody here).
+    template <class T>
+    std::vector<std::string> KindRows(const LuaBinding::Table<T>& table)
+    {
+        std::set<std::string> shared{"Clone"};
+        for (const auto* row = Marrowgate::ScriptTables::GameObjectTable.rows; row->name != nullptr; ++row)
+            shared.insert(row->name);
+        std::vector<std::string> names;
+        for (const auto* row = table.rows; row->name != nullptr; ++row)
+        {
+            if (shared.count(row->name) == 0)
+                names.emplace_back(row->name);
+        }
+        return names;
+    }
+
+    // A sprite and a particle system made by the registry's creator have no
+    // engine sprite or engine system until they are loaded. Every entry of
+    // their own rows, with or without arguments, does nothing to them and
+    // answers as for a stopped sprite without animations or a system with
+    // the engine's defaults.
+    TEST_F(KindScriptTest, ObjectsTheRegistryMadeTakeEveryEntryBeforeTheyAreLoaded)
+    {
+        Core::SmartPtr<Core::Object> sprite = Core::ClassRegistrar::CreateObject("Marrowgate::Sprite");
+        Core::SmartPtr<Core::Object> particles = Core::ClassRegistrar::CreateObject("Marrowgate::ParticleSystem");
+        ASSERT_NE(sprite.Get(), nullptr);
+        ASSERT_NE(particles.Get(), nullptr);
+        ASSERT_EQ(ScriptSupport::DefineDescribe(state), "");
+        ScriptSupport::SetGlobal(state, "sprite", sprite.Get());
+        ScriptSupport::SetGlobal(state, "particles", particles.Get());
+        const struct
+        {
+            const char* self;
+            std::vector<std::string> rows;
+        } kinds[] = {{"sprite", KindRows(Marrowgate::KindScriptTables::SpriteTable)},
+                     {"particles", KindRows(Marrowgate::KindScriptTables::ParticleSystemTable)}};
+        for (const auto& kind : kinds)
+        {
+            for (const std::string& row : kind.rows)
+            {
+                for (const char* arguments : {"", "0", "1, true", "-1, -1", "'walk'", "{X = 1, Y = 2}, {X = 3, Y = 4}"})
+                {
+                    const std::string call = std::string(kind.self) + ":" + row + "(" + arguments + ")";
+                    SCOPED_TRACE(call);
+                    ScriptSupport::RunChunk(state, call);
+                }
+            }
+        }
+        const std::pair<const char*, const char*> answers[] = {
+            {"sprite:IsPlaying()", "false"},          {"sprite:GetAnimationsCount()", "0"},
+            {"sprite:GetFramesCount(0)", "0"},        {"sprite:GetCurrentFrameDelay()", "0"},
+            {"sprite:GetCurrentAnimationName()", ""}, {"sprite:GetLoop()", "false"},
+            {"sprite:IsHUDObject()", "false"},        {"sprite:IsInViewport(0)", "false"},
+            {"particles:GetSrcBlendFactor()", "6"},   {"particles:GetDstBlendFactor()", "7"},
+            {"particles:IsHUDObject()", "false"},     {"particles:GetEmitter()", ""},
+        };
+        for (const auto& [call, answer] : answers)
+            EXPECT_EQ(ScriptSupport::Answer(state, call), answer) << call;
+        auto& made = static_cast<Marrowgate::Sprite&>(*sprite);
+        EXPECT_EQ(made.GetEngineSprite().Get(), nullptr);
+        EXPECT_EQ(static_cast<Marrowgate::ParticleSystem&>(*particles).GetEngineSystem().Get(), nullptr);
     }
 }
