@@ -114,6 +114,17 @@ namespace Marrowgate
             viewports.erase(entry);
     }
 
+    void Level::SetJukeBox(Core::Object* value)
+    {
+        if (value == jukeBox.Get())
+            return;
+        // Kept alive while it is silenced: the level's hold may be its last.
+        const Core::SmartPtr<Core::Object> replaced = jukeBox;
+        jukeBox = value;
+        if (replaced)
+            Services::SilenceJukeBox(replaced.Get());
+    }
+
     void Level::AddManagedObject(Core::Object* object, const Core::String& objectName)
     {
         if (object == nullptr)
@@ -262,11 +273,9 @@ namespace Marrowgate
             layers[i]->ReleaseFromEngines();
         layers.clear();
         viewports.clear();
-        if (jukeBox)
-        {
-            Services::StopJukeBoxMusic(jukeBox.Get());
-            jukeBox = nullptr;
-        }
+        // Nobody updates the music once the level has let go of it: it
+        // could never finish a fade.
+        SetJukeBox(nullptr);
         if (Engine::SceneGraph* graph = SceneGraphOfGame())
             graph->RemoveAllChildren();
         if (script != nullptr)

@@ -176,6 +176,31 @@ TEST_F(JukeBoxTest, PlayingTheCurrentTrackRestartsItWithoutFade)
     EXPECT_FALSE(box->PlayMusic(0));
 }
 
+// The program may empty the current list under a playing track (the list's
+// tracks are its to change): at the track's end nothing follows, with any
+// choice of repeat and shuffle, and the jukebox stays usable.
+TEST_F(JukeBoxTest, AListEmptiedUnderAPlayingTrackEndsTheMusic)
+{
+    const Core::String track = WriteResourceTone("emptied.wav", 0.1, 0.3);
+    for (const bool shuffle : {false, true})
+    {
+        for (const bool repeat : {false, true})
+        {
+            SCOPED_TRACE(std::string("shuffle ") + (shuffle ? "on" : "off") + ", repeat " + (repeat ? "on" : "off"));
+            Core::SmartPtr<Marrowgate::JukeBox> box = MARROW_NEW Marrowgate::JukeBox();
+            box->SetTracks({track, track});
+            box->SetShuffle(shuffle);
+            box->SetRepeat(repeat);
+            ASSERT_TRUE(box->PlayMusic(1));
+            box->GetCurrentPlaylist()->GetTracks().clear();
+            DriveToSilence(*box, 3.0);
+            EXPECT_EQ(box->GetCurrentSource(), nullptr);
+            EXPECT_FALSE(box->PlayMusic(-1));
+            EXPECT_EQ(engine.GetSourceCount(), 1u);
+        }
+    }
+}
+
 TEST_F(JukeBoxTest, SavedJukeBoxReloadsItsTracksAndResumes)
 {
     Core::SmartPtr<Marrowgate::JukeBox> box = MARROW_NEW Marrowgate::JukeBox();
