@@ -442,7 +442,7 @@ namespace Marrowgate
     void JukeBox::SetMusicVolume(float target, float time)
     {
         Revalidate();
-        if (currentSource == nullptr)
+        if (currentSource == nullptr || !(target >= 0.0f))
             return;
         volume = target;
         if (time > 0.0f)
@@ -661,7 +661,10 @@ namespace Marrowgate
         file.ReadValue(playingFlag);
         file.ReadValue(repeatFlag);
         file.ReadValue(shuffleFlag);
-        file.ReadValue(volume);
+        // A volume no setter takes would silence every track to come.
+        float storedVolume = volume;
+        if (file.ReadValue(storedVolume) && storedVolume >= 0.0f)
+            volume = storedVolume;
         float storedFadeTime = 0.0f;
         file.ReadValue(storedFadeTime);
         SetFadeTime(storedFadeTime);

@@ -105,7 +105,8 @@ namespace Marrowgate
         bool IsPlaying() const;
         void NextTrack();
         void PreviousTrack();
-        // The current track's target gain, reached over time seconds.
+        // The current track's target gain, reached over time seconds; a
+        // negative volume or one that is no number is ignored.
         void SetMusicVolume(float volume, float time);
         float GetMusicVolume() const;
         void Update(float dt);

@@ -173,7 +173,7 @@ namespace Marrowgate
     bool Sound::Play(bool restart)
     {
         Audio::SoundEngine* engine = SoundAccess::GetSoundEngine();
-        if (engine == nullptr)
+        if (engine == nullptr || IsReleased())
             return false;
         Revalidate();
         if (source == nullptr)
@@ -216,7 +216,7 @@ namespace Marrowgate
 
     void Sound::SetVolume(float value)
     {
-        if (value < 0.0f)
+        if (!(value >= 0.0f))
             return;
         volume = value;
         if (Audio::SoundSource* live = GetSource())
@@ -225,7 +225,7 @@ namespace Marrowgate
 
     void Sound::SetPitch(float value)
     {
-        if (value <= 0.0f)
+        if (!(value > 0.0f))
             return;
         pitch = value;
         if (Audio::SoundSource* live = GetSource())

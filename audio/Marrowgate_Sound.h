@@ -62,14 +62,16 @@ namespace Marrowgate
         // The load was refused: nothing is started.
         void ForgetLoadedStart();
         // Starts (or, with restart, starts again) the sound; false without
-        // data or while it is already playing.
+        // data, while it is already playing, or once released (out of its
+        // layer for good, no frame step would give the source back).
         bool Play(bool restart);
         void Stop();
         void Pause();
         void Rewind();
         bool IsPlaying() const;
 
-        // Negative volumes and pitches of 0 or less are ignored.
+        // Negative volumes, pitches of 0 or less and values that are no
+        // number are ignored.
         void SetVolume(float value);
         void SetPitch(float value);
         float GetVolume() const;

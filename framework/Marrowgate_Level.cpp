@@ -116,7 +116,9 @@ namespace Marrowgate
 
     void Level::SetJukeBox(Core::Object* value)
     {
-        if (value == jukeBox.Get())
+        // The record takes nothing else back: another object could be this
+        // level itself or hold it, and the save would never load.
+        if (value == jukeBox.Get() || (value != nullptr && !Services::IsJukeBox(value)))
             return;
         // Kept alive while it is silenced: the level's hold may be its last.
         const Core::SmartPtr<Core::Object> replaced = jukeBox;
