@@ -155,7 +155,12 @@ namespace Marrowgate
         return MARROW_NEW JukeBox();
     }
 
-    JukeBox::~JukeBox() = default;
+    // A jukebox let go of gives its sources back: nobody else would.
+    JukeBox::~JukeBox()
+    {
+        SoundAccess::StopWaiting(*this);
+        ReleaseSources();
+    }
 
     void JukeBox::PushToScript(lua_State* state)
     {
@@ -172,16 +177,61 @@ namespace Marrowgate
         return static_cast<int>(sizeof(JukeBox));
     }
 
+    void JukeBox::TakeData(const std::vector<Core::String>& fileNames)
+    {
+        soundData.clear();
+        soundDataFiles.clear();
+        generation = SoundAccess::GetGeneration();
+        Audio::SoundEngine* engine = Engine();
+        if (engine == nullptr)
+            return;
+        for (const Core::String& fileName : fileNames)
+        {
+            if (Audio::SoundData* data = engine->LoadSound(fileName, Audio::SoundEngine::StreamThreshold))
+            {
+                soundData.push_back(data);
+                soundDataFiles.push_back(data->GetFileName());
+            }
+        }
+    }
+
+    bool JukeBox::HoldsCurrent() const
+    {
+        return generation == SoundAccess::GetGeneration();
+    }
+
+    void JukeBox::Revalidate()
+    {
+        if (HoldsCurrent())
+            return;
+        currentSource = nullptr;
+        fadingSource = nullptr;
+        const std::vector<Core::String> files = soundDataFiles;
+        TakeData(files);
+        // The tracks find their files among the new data; one whose file
+        // no longer loads keeps its place without data and never starts.
+        for (const Core::SmartPtr<Playlist>& playlist : playlists)
+        {
+            for (Playlist::Track& track : playlist->GetTracks())
+            {
+                track.data = nullptr;
+                for (std::size_t i = 0; i < soundData.size() && track.data == nullptr; ++i)
+                    if (SameTrack(track.name, soundDataFiles[i]))
+                        track.data = soundData[i];
+            }
+        }
+    }
+
+    const std::vector<Audio::SoundData*>& JukeBox::GetSoundData()
+    {
+        Revalidate();
+        return soundData;
+    }
+
     void JukeBox::SetTracks(const std::vector<Core::String>& fileNames)
     {
         ReleaseSources();
-        soundData.clear();
-        if (Audio::SoundEngine* engine = Engine())
-        {
-            for (const Core::String& fileName : fileNames)
-                if (Audio::SoundData* data = engine->LoadSound(fileName, Audio::SoundEngine::StreamThreshold))
-                    soundData.push_back(data);
-        }
+        TakeData(fileNames);
         playlists.clear();
         currentPlaylist = nullptr;
         currentTrack = -1;
@@ -189,11 +239,11 @@ namespace Marrowgate
         Playlist* playlist = AddPlaylist("Default");
         for (const Core::String& fileName : fileNames)
         {
-            for (Audio::SoundData* data : soundData)
+            for (std::size_t i = 0; i < soundData.size(); ++i)
             {
-                if (data->GetFileName() == fileName)
+                if (soundDataFiles[i] == fileName)
                 {
-                    playlist->AddTrack(fileName, data);
+                    playlist->AddTrack(fileName, soundData[i]);
                     break;
                 }
             }
@@ -243,14 +293,14 @@ namespace Marrowgate
 
     void JukeBox::ReleaseFading()
     {
-        if (fadingSource != nullptr && Engine() != nullptr)
+        if (fadingSource != nullptr && Engine() != nullptr && HoldsCurrent())
             Engine()->ReleaseSource(fadingSource);
         fadingSource = nullptr;
     }
 
     void JukeBox::ReleaseCurrent()
     {
-        if (currentSource != nullptr && Engine() != nullptr)
+        if (currentSource != nullptr && Engine() != nullptr && HoldsCurrent())
             Engine()->ReleaseSource(currentSource);
         currentSource = nullptr;
     }
@@ -275,6 +325,9 @@ namespace Marrowgate
         const int32_t count = currentPlaylist->GetTrackCount();
         if (!shuffle)
             return currentTrack + 1;
+        // The program may have emptied the list under a playing track.
+        if (count == 0 || currentPlaylist->AllPlayed())
+            return -1;
         // Only called while some track is unplayed.
         for (;;)
         {
@@ -317,14 +370,15 @@ namespace Marrowgate
 
     bool JukeBox::PlayMusic(int32_t index)
     {
+        Revalidate();
         if (currentPlaylist == nullptr || currentPlaylist->GetTrackCount() == 0)
             return false;
         if (currentPlaylist->AllPlayed())
             currentPlaylist->ClearPlayed();
         if (!currentPlaylist->HasTrack(index))
-        {
             index = shuffle ? ChooseTrack() : 0;
-        }
+        if (!currentPlaylist->HasTrack(index))
+            return false;
         Playlist::Track& track = currentPlaylist->GetTracks()[static_cast<std::size_t>(index)];
         track.played = false;
 
@@ -341,6 +395,7 @@ namespace Marrowgate
 
     void JukeBox::StopMusic()
     {
+        Revalidate();
         FadeOutCurrent(fadeTime);
         if (currentPlaylist != nullptr)
             currentPlaylist->ClearPlayed();
@@ -352,12 +407,14 @@ namespace Marrowgate
 
     void JukeBox::PauseMusic()
     {
+        Revalidate();
         if (Engine() != nullptr && currentSource != nullptr)
             Engine()->Pause(currentSource);
     }
 
     void JukeBox::RewindMusic()
     {
+        Revalidate();
         if (Engine() == nullptr || currentSource == nullptr)
             return;
         Engine()->Rewind(currentSource);
@@ -366,7 +423,8 @@ namespace Marrowgate
 
     bool JukeBox::IsPlaying() const
     {
-        return currentSource != nullptr && currentSource->IsPlayingState();
+        const Audio::SoundSource* live = GetCurrentSource();
+        return live != nullptr && live->IsPlayingState();
     }
 
     void JukeBox::NextTrack()
@@ -383,7 +441,8 @@ namespace Marrowgate
 
     void JukeBox::SetMusicVolume(float target, float time)
     {
-        if (currentSource == nullptr)
+        Revalidate();
+        if (currentSource == nullptr || !(target >= 0.0f))
             return;
         volume = target;
         if (time > 0.0f)
@@ -397,7 +456,27 @@ namespace Marrowgate
 
     float JukeBox::GetMusicVolume() const
     {
-        return currentSource != nullptr ? currentSource->GetGain() : 0.0f;
+        const Audio::SoundSource* live = GetCurrentSource();
+        return live != nullptr ? live->GetGain() : 0.0f;
+    }
+
+    void JukeBox::Silence()
+    {
+        StopMusic();
+        ReleaseSources();
+    }
+
+    void JukeBox::StartOnceLoaded()
+    {
+        Revalidate();
+        if (startOnceLoaded)
+            PlayMusic(currentTrack);
+        startOnceLoaded = false;
+    }
+
+    void JukeBox::ForgetLoadedStart()
+    {
+        startOnceLoaded = false;
     }
 
     // ---- JukeBox: the frame step ------------------------------------------
@@ -407,6 +486,7 @@ namespace Marrowgate
         Audio::SoundEngine* engine = Engine();
         if (engine == nullptr)
             return;
+        Revalidate();
         if (currentSource == nullptr)
             elapsed = 0.0f;
         else if (engine->IsPlayingFlag(currentSource))
@@ -510,9 +590,9 @@ namespace Marrowgate
 
     void JukeBox::Save(Core::File& file)
     {
-        file.WriteValue(static_cast<uint32_t>(soundData.size()));
-        for (Audio::SoundData* data : soundData)
-            Core::WriteString(file, GetResourceRelativePath(data->GetFileName()));
+        file.WriteValue(static_cast<uint32_t>(soundDataFiles.size()));
+        for (const Core::String& fileName : soundDataFiles)
+            Core::WriteString(file, GetResourceRelativePath(fileName));
         file.WriteValue(static_cast<uint32_t>(playlists.size()));
         for (const Core::SmartPtr<Playlist>& playlist : playlists)
             file.WriteObject(playlist.Get());
@@ -581,7 +661,10 @@ namespace Marrowgate
         file.ReadValue(playingFlag);
         file.ReadValue(repeatFlag);
         file.ReadValue(shuffleFlag);
-        file.ReadValue(volume);
+        // A volume no setter takes would silence every track to come.
+        float storedVolume = volume;
+        if (file.ReadValue(storedVolume) && storedVolume >= 0.0f)
+            volume = storedVolume;
         float storedFadeTime = 0.0f;
         file.ReadValue(storedFadeTime);
         SetFadeTime(storedFadeTime);
@@ -594,7 +677,14 @@ namespace Marrowgate
         shuffle = shuffleFlag != 0;
         if (file.HasReadError())
             return;
-        if (wasSounding != 0)
+        if (SoundAccess::AreStartsHeld())
+        {
+            startOnceLoaded = wasSounding != 0;
+            SoundAccess::Wait(*this);
+        }
+        else if (wasSounding != 0)
+        {
             PlayMusic(currentTrack);
+        }
     }
 }

@@ -93,7 +93,8 @@ namespace Marrowgate
         bool SetCurrentPlaylist(const Core::String& name);
         Playlist* GetCurrentPlaylist() const { return currentPlaylist; }
         const std::vector<Core::SmartPtr<Playlist>>& GetPlaylists() const { return playlists; }
-        const std::vector<Audio::SoundData*>& GetSoundData() const { return soundData; }
+        // Taken anew first when the engine has let go of them.
+        const std::vector<Audio::SoundData*>& GetSoundData();
 
         // Plays that track of the current playlist, fading the current one
         // out; an invalid index lets the jukebox choose.
@@ -104,10 +105,19 @@ namespace Marrowgate
         bool IsPlaying() const;
         void NextTrack();
         void PreviousTrack();
-        // The current track's target gain, reached over time seconds.
+        // The current track's target gain, reached over time seconds; a
+        // negative volume or one that is no number is ignored.
         void SetMusicVolume(float volume, float time);
         float GetMusicVolume() const;
         void Update(float dt);
+        // Stops at once: no fade, both sources given back (the jukebox is
+        // left by its level, or replaced).
+        void Silence();
+        // Once a saved game's load is taken: takes the sound data anew and
+        // resumes the music if it was saved sounding (see SoundAccess).
+        void StartOnceLoaded();
+        // The load was refused: nothing is started.
+        void ForgetLoadedStart();
 
         void SetRepeat(bool on) { repeat = on; }
         bool GetRepeat() const { return repeat; }
@@ -118,11 +128,20 @@ namespace Marrowgate
         float GetFadeTime() const { return fadeTime; }
         int32_t GetCurrentTrack() const { return currentTrack; }
         bool IsMeantToPlay() const { return playing; }
-        Audio::SoundSource* GetCurrentSource() const { return currentSource; }
-        Audio::SoundSource* GetFadingSource() const { return fadingSource; }
+        // Null once the engine has let go of them.
+        Audio::SoundSource* GetCurrentSource() const { return HoldsCurrent() ? currentSource : nullptr; }
+        Audio::SoundSource* GetFadingSource() const { return HoldsCurrent() ? fadingSource : nullptr; }
         float GetElapsed() const { return elapsed; }
 
     private:
+        // Whether the sources and sound data held belong to the engine's
+        // present generation: a level switch or a load lets go of all of
+        // them.
+        bool HoldsCurrent() const;
+        // After the engine let go of them: forgets the sources and takes
+        // the tracks' data anew by file name.
+        void Revalidate();
+        void TakeData(const std::vector<Core::String>& fileNames);
         int32_t ChooseTrack() const;
         bool HasRepeatPending() const;
         void ReleaseFading();
@@ -136,6 +155,7 @@ namespace Marrowgate
         void ReleaseSources();
 
         std::vector<Audio::SoundData*> soundData;
+        std::vector<Core::String> soundDataFiles;   // each data's file name
         std::vector<Core::SmartPtr<Playlist>> playlists;
         Playlist* currentPlaylist = nullptr;
         int32_t currentTrack = -1;
@@ -150,6 +170,9 @@ namespace Marrowgate
         float volumeRamp = 0.0f;
         float fadeRate = 0.0f;
         float elapsed = 0.0f;
+        uint64_t generation = 0;
+        // Read sounding while a saved game's starts were held.
+        bool startOnceLoaded = false;
     };
 
     // The part of a music path from its resources folder on ("\Resources\..."

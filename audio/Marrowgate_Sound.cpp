@@ -49,11 +49,17 @@ namespace Marrowgate
           volume(other.volume),
           pitch(other.pitch),
           intensity(other.intensity),
-          preload(other.preload)
+          preload(other.preload),
+          generation(other.generation)
     {
     }
 
-    Sound::~Sound() = default;
+    // A sound let go of gives its source back: nobody else would.
+    Sound::~Sound()
+    {
+        SoundAccess::StopWaiting(*this);
+        GiveBackSource();
+    }
 
     Core::Object* Sound::Create()
     {
@@ -78,8 +84,23 @@ namespace Marrowgate
     void Sound::Load(const Core::String& name, int32_t mode, float soundIntensity, bool loop, float soundLoopPoint,
                      bool preloaded)
     {
+        // A sound loaded anew plays the new file through a new source.
+        GiveBackSource();
+        TakeData(name, soundLoopPoint, preloaded);
         preload = preloaded;
+        loopPoint = soundLoopPoint;
+        intensity = soundIntensity;
+        looping = loop;
+        spatialMode = mode;
+        volume = 1.0f;
+        pitch = 1.0f;
+    }
+
+    void Sound::TakeData(const Core::String& name, float soundLoopPoint, bool preloaded)
+    {
         soundData = nullptr;
+        source = nullptr;
+        generation = SoundAccess::GetGeneration();
         if (Audio::SoundEngine* engine = SoundAccess::GetSoundEngine())
         {
             soundData = engine->FindSoundData(name, soundLoopPoint);
@@ -93,28 +114,48 @@ namespace Marrowgate
         }
         if (soundData != nullptr)
             fileName = soundData->GetFileName();
-        loopPoint = soundLoopPoint;
-        intensity = soundIntensity;
-        looping = loop;
-        spatialMode = mode;
-        volume = 1.0f;
-        pitch = 1.0f;
+    }
+
+    bool Sound::HoldsCurrent() const
+    {
+        return generation == SoundAccess::GetGeneration();
+    }
+
+    void Sound::Revalidate()
+    {
+        if (HoldsCurrent())
+            return;
+        // The file name is kept only for data that existed: a sound that
+        // had none stays without.
+        if (fileName.empty())
+        {
+            soundData = nullptr;
+            source = nullptr;
+            generation = SoundAccess::GetGeneration();
+            return;
+        }
+        TakeData(fileName, loopPoint, preload);
+    }
+
+    void Sound::GiveBackSource()
+    {
+        Audio::SoundEngine* engine = SoundAccess::GetSoundEngine();
+        if (engine != nullptr && source != nullptr && HoldsCurrent())
+            engine->ReleaseSource(source);
         source = nullptr;
     }
 
-    void Sound::ReacquireAfterRelease()
+    void Sound::StartOnceLoaded()
     {
-        // Only a sound that was playing holds a source (it is given back
-        // once stopped); the pointers themselves are not followed.
-        const bool wasPlaying = source != nullptr;
-        const float keptVolume = volume;
-        const float keptPitch = pitch;
-        source = nullptr;
-        Load(fileName, spatialMode, intensity, looping, loopPoint, preload);
-        volume = keptVolume;
-        pitch = keptPitch;
-        if (wasPlaying)
+        Revalidate();
+        if (startOnceLoaded)
             Play(false);
+        startOnceLoaded = false;
+    }
+
+    void Sound::ForgetLoadedStart()
+    {
+        startOnceLoaded = false;
     }
 
     Sound* Sound::Clone() const
@@ -132,8 +173,9 @@ namespace Marrowgate
     bool Sound::Play(bool restart)
     {
         Audio::SoundEngine* engine = SoundAccess::GetSoundEngine();
-        if (engine == nullptr)
+        if (engine == nullptr || IsReleased())
             return false;
+        Revalidate();
         if (source == nullptr)
             source = engine->CreateSource(soundData, spatialMode == RelativeToListener, looping);
         else if (restart)
@@ -150,60 +192,63 @@ namespace Marrowgate
 
     void Sound::Stop()
     {
-        if (Audio::SoundEngine* engine = SoundAccess::GetSoundEngine(); engine != nullptr && source != nullptr)
+        if (Audio::SoundEngine* engine = SoundAccess::GetSoundEngine(); engine != nullptr && GetSource() != nullptr)
             engine->Stop(source);
     }
 
     void Sound::Pause()
     {
-        if (Audio::SoundEngine* engine = SoundAccess::GetSoundEngine(); engine != nullptr && source != nullptr)
+        if (Audio::SoundEngine* engine = SoundAccess::GetSoundEngine(); engine != nullptr && GetSource() != nullptr)
             engine->Pause(source);
     }
 
     void Sound::Rewind()
     {
-        if (Audio::SoundEngine* engine = SoundAccess::GetSoundEngine(); engine != nullptr && source != nullptr)
+        if (Audio::SoundEngine* engine = SoundAccess::GetSoundEngine(); engine != nullptr && GetSource() != nullptr)
             engine->Rewind(source);
     }
 
     bool Sound::IsPlaying() const
     {
-        return source != nullptr && source->IsPlayingState();
+        const Audio::SoundSource* live = GetSource();
+        return live != nullptr && live->IsPlayingState();
     }
 
     void Sound::SetVolume(float value)
     {
-        if (value < 0.0f)
+        if (!(value >= 0.0f))
             return;
         volume = value;
-        if (source != nullptr)
-            source->SetGain(value);
+        if (Audio::SoundSource* live = GetSource())
+            live->SetGain(value);
     }
 
     void Sound::SetPitch(float value)
     {
-        if (value <= 0.0f)
+        if (!(value > 0.0f))
             return;
         pitch = value;
-        if (source != nullptr)
-            source->SetPitch(value);
+        if (Audio::SoundSource* live = GetSource())
+            live->SetPitch(value);
     }
 
     float Sound::GetVolume() const
     {
-        return source != nullptr ? source->GetGain() : volume;
+        const Audio::SoundSource* live = GetSource();
+        return live != nullptr ? live->GetGain() : volume;
     }
 
     float Sound::GetPitch() const
     {
-        return source != nullptr ? source->GetPitch() : pitch;
+        const Audio::SoundSource* live = GetSource();
+        return live != nullptr ? live->GetPitch() : pitch;
     }
 
     void Sound::SetLooping(bool on)
     {
         looping = on;
-        if (source != nullptr)
-            source->SetLooping(on);
+        if (Audio::SoundSource* live = GetSource())
+            live->SetLooping(on);
     }
 
     void Sound::Update(float dt)
@@ -215,6 +260,7 @@ namespace Marrowgate
     void Sound::UpdateFrame(float dt)
     {
         GameObject::UpdateFrame(dt);
+        Revalidate();
         if (source == nullptr)
             return;
         source->SetReferenceDistance(intensity);
@@ -239,7 +285,15 @@ namespace Marrowgate
     void Sound::Destroy()
     {
         GameObject::Destroy();
-        Stop();
+        GiveBackSource();
+    }
+
+    // Taken out of its layer (or its level let go): no frame step is left
+    // to give the source back once it stops.
+    void Sound::Release()
+    {
+        GameObject::Release();
+        GiveBackSource();
     }
 
     void Sound::Save(Core::File& file)
@@ -282,8 +336,15 @@ namespace Marrowgate
         Load(path, mode, storedIntensity, storedLooping != 0, storedLoopPoint, storedPreload != 0);
         SetVolume(storedVolume);
         SetPitch(storedPitch);
-        if (playing != 0)
+        if (SoundAccess::AreStartsHeld())
+        {
+            startOnceLoaded = playing != 0;
+            SoundAccess::Wait(*this);
+        }
+        else if (playing != 0)
+        {
             Play(false);
+        }
     }
 
     void Sound::NetworkSyncSend(Core::File& stream)
@@ -314,7 +375,7 @@ namespace Marrowgate
         intensity = receivedIntensity;
         SetVolume(receivedVolume);
         SetPitch(receivedPitch);
-        if (playing != 0 && (source == nullptr || !source->IsPlayingState()))
+        if (playing != 0 && !IsPlaying())
             Play(true);
         else if (playing == 0)
             Stop();

@@ -43,7 +43,9 @@ namespace Marrowgate
         void Load(Core::File& file) override;
         const char* GetClassName() const override;
         int GetSize() const override;
+        // Both stop the sound and give its source back.
         void Destroy() override;
+        void Release() override;
         void NetworkSyncSend(Core::File& stream) override;
         void NetworkSyncReceive(Core::File& stream) override;
         void UpdateFrame(float dt) override;
@@ -54,20 +56,22 @@ namespace Marrowgate
         // streamed otherwise.
         void Load(const Core::String& fileName, int32_t spatialMode, float intensity, bool looping, float loopPoint,
                   bool preload);
-        // After the sound engine released every source and all its sound
-        // data while this sound kept pointers to them (a saved game's level
-        // is read before the running one ends): forgets them, takes the data
-        // anew and plays again if it was playing.
-        void ReacquireAfterRelease();
+        // Once a saved game's load is taken: takes the sound data anew and
+        // starts if the sound was saved playing (see SoundAccess).
+        void StartOnceLoaded();
+        // The load was refused: nothing is started.
+        void ForgetLoadedStart();
         // Starts (or, with restart, starts again) the sound; false without
-        // data or while it is already playing.
+        // data, while it is already playing, or once released (out of its
+        // layer for good, no frame step would give the source back).
         bool Play(bool restart);
         void Stop();
         void Pause();
         void Rewind();
         bool IsPlaying() const;
 
-        // Negative volumes and pitches of 0 or less are ignored.
+        // Negative volumes, pitches of 0 or less and values that are no
+        // number are ignored.
         void SetVolume(float value);
         void SetPitch(float value);
         float GetVolume() const;
@@ -78,10 +82,19 @@ namespace Marrowgate
         bool GetLooping() const { return looping; }
         const Core::String& GetFileName() const { return fileName; }
         int32_t GetSpatialMode() const { return spatialMode; }
-        Audio::SoundData* GetSoundData() const { return soundData; }
-        Audio::SoundSource* GetSource() const { return source; }
+        // Null once the engine has let go of them (see Revalidate).
+        Audio::SoundData* GetSoundData() const { return HoldsCurrent() ? soundData : nullptr; }
+        Audio::SoundSource* GetSource() const { return HoldsCurrent() ? source : nullptr; }
 
     private:
+        // Whether the data and source held belong to the engine's present
+        // generation: a level switch or a load lets go of all of them.
+        bool HoldsCurrent() const;
+        // After the engine let go of them: forgets the source and takes the
+        // data anew by file name.
+        void Revalidate();
+        void TakeData(const Core::String& name, float soundLoopPoint, bool preloaded);
+        void GiveBackSource();
         void ApplyPosition();
 
         Audio::SoundData* soundData = nullptr;
@@ -94,5 +107,8 @@ namespace Marrowgate
         float pitch = 1.0f;
         float intensity = 0.0f;
         bool preload = false;
+        uint64_t generation = 0;
+        // Read as playing while a saved game's starts were held.
+        bool startOnceLoaded = false;
     };
 }

@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,10 @@ namespace Audio
         // thread has reported its end; bounded, as it only covers the last
         // few instructions of the thread.
         constexpr int ThreadLeaveWaits = 500;
+
+        // Shared by every engine of the process, so that a holder never
+        // takes another engine's generation for its own.
+        std::atomic<uint64_t> lastGeneration{0};
 
         Core::String ReadALString(ALenum name)
         {
@@ -54,6 +59,7 @@ namespace Audio
 
     SoundEngine::SoundEngine()
     {
+        StartNewGeneration();
         ListDevices();
         InitDecoderTable();
     }
@@ -420,6 +426,12 @@ namespace Audio
             delete data;
         soundData.clear();
         cache.clear();
+        StartNewGeneration();
+    }
+
+    void SoundEngine::StartNewGeneration()
+    {
+        generation = ++lastGeneration;
     }
 
     // ---- Sources ----------------------------------------------------------
@@ -437,6 +449,7 @@ namespace Audio
         for (SoundSource& source : sources)
             source.Destroy();
         sources.clear();
+        StartNewGeneration();
     }
 
     std::size_t SoundEngine::GetSourceCount()

@@ -74,6 +74,12 @@ namespace Audio
         bool SetDistanceModel(int32_t model);
         int32_t GetDistanceModel() const { return distanceModel; }
 
+        // Changes whenever the engine lets go of all its sources or all its
+        // sound data at once (a level switch, a load, the shut-down); no two
+        // engines share a value. A source or sound data taken in one
+        // generation must not be touched in another: it is gone.
+        uint64_t GetGeneration() const { return generation; }
+
         const Core::String& GetVendor() const { return vendor; }
         const float* GetListenerPosition() const { return listenerPosition; }
         std::size_t GetSoundDataCount() const { return soundData.size(); }
@@ -110,6 +116,7 @@ namespace Audio
         // Destroys every source record; the caller holds the source mutex.
         void DestroyAllSourcesLocked();
         bool HasSourceLocked(const SoundSource* source) const;
+        void StartNewGeneration();
 
         bool initialised = false;
         PAL::ThreadManager threadManager;
@@ -133,5 +140,6 @@ namespace Audio
         int32_t distanceModel = 2;
         std::list<SoundSource> sources;
         int32_t updateInterval = 1;
+        uint64_t generation = 0;
     };
 }

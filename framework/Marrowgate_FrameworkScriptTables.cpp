@@ -633,7 +633,7 @@ namespace Marrowgate
             return PushObject(state, self.GetViewportByName(Text(state, 1)));
         }
 
-        // Only an engine object is taken as the level's jukebox.
+        // Only a jukebox is taken as the level's (the level refuses others).
         int LevelCreateJukeBox(Level& self, lua_State* state)
         {
             if (HasArguments(state, 1))

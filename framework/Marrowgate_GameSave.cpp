@@ -334,6 +334,9 @@ namespace Marrowgate
         collisionEngine = new Collision2D::CollisionEngine();
         physicsEngine = new Physics2D::PhysicsEngine();
 
+        // The running level still holds the device's sources: what the read
+        // would start waits until the load is taken.
+        Services::HoldSoundStarts();
         SavedState state;
         bool ok = ReadSavedState(file, state, collisionAssets, *collisionEngine, hud, GetLevelsCount());
         // The engine read replaces the one the level was read into; the
@@ -366,6 +369,7 @@ namespace Marrowgate
 
         if (!ok)
         {
+            Services::DropHeldSounds();
             ClearCollisionAssets();
             delete collisionEngine;
             collisionEngine = liveCollision;
@@ -405,8 +409,8 @@ namespace Marrowgate
         currentLevel = state.level;
         currentLevel->AttachLayersToSceneGraph();
         // The running level's end released every source and all sound data,
-        // also those the saved level's sounds took while they were read.
-        Services::ReacquireSounds(soundEngine, *currentLevel);
+        // also the data the saved game's sounds took while they were read.
+        Services::StartHeldSounds();
         lastFrameDuration = state.lastFrameDuration;
         resolutionWidth = state.resolutionWidth;
         resolutionHeight = state.resolutionHeight;

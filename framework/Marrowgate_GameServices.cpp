@@ -8,7 +8,7 @@
 #include "Marrowgate_Jukebox.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
-#include "Marrowgate_Sound.h"
+#include "Marrowgate_SoundAccess.h"
 #include "Network_MarrowNet.h"
 #include "Sound_Engine.h"
 
@@ -36,27 +36,9 @@ namespace Marrowgate
                 engine->ReleaseAllSources();
         }
 
-        void ReacquireSounds(Audio::SoundEngine* engine, Level& level)
-        {
-            if (engine == nullptr || !engine->IsInitialised())
-                return;
-            for (uint32_t i = 0; i < level.GetLayersCount(); ++i)
-            {
-                Layer& layer = *level.GetLayer(i);
-                Layer::ObjectList committed;
-                Layer::ObjectList pending;
-                layer.ListGameObjects(committed);
-                layer.ListPendingAdditions(pending);
-                for (const Layer::ObjectList* objects : {&committed, &pending})
-                {
-                    for (GameObject* object : *objects)
-                    {
-                        if (auto* sound = dynamic_cast<Sound*>(object))
-                            sound->ReacquireAfterRelease();
-                    }
-                }
-            }
-        }
+        void HoldSoundStarts() { SoundAccess::HoldStarts(); }
+        void StartHeldSounds() { SoundAccess::StartWaiting(); }
+        void DropHeldSounds() { SoundAccess::DropWaiting(); }
 
         void SetMasterVolume(Audio::SoundEngine* engine, float volume)
         {
@@ -81,10 +63,10 @@ namespace Marrowgate
                 box->Update(dt);
         }
 
-        void StopJukeBoxMusic(Core::Object* jukeBox)
+        void SilenceJukeBox(Core::Object* jukeBox)
         {
             if (auto* box = dynamic_cast<JukeBox*>(jukeBox))
-                box->StopMusic();
+                box->Silence();
         }
 
         bool IsJukeBox(const Core::Object* object)

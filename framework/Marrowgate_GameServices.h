@@ -52,14 +52,19 @@ namespace Marrowgate
         Audio::SoundEngine* CreateSoundEngine();
         void DestroySoundEngine(Audio::SoundEngine* engine);
         void ReleaseAllSources(Audio::SoundEngine* engine);
-        // The sounds of a level that took sources and sound data before
-        // ReleaseAllSources ran take them anew.
-        void ReacquireSounds(Audio::SoundEngine* engine, Level& level);
+        // Around a saved game's read: the sounds and jukeboxes read start
+        // nothing until the load is taken and the running level has let go
+        // of the device's sources; then they take their sound data anew and
+        // start as saved. A refused load starts nothing.
+        void HoldSoundStarts();
+        void StartHeldSounds();
+        void DropHeldSounds();
         void SetMasterVolume(Audio::SoundEngine* engine, float volume);
         float GetMasterVolume(Audio::SoundEngine* engine);
         void SetListenerPosition(Audio::SoundEngine* engine, const Math::Vector3D& position);
         void UpdateJukeBox(Core::Object* jukeBox, float dt);
-        void StopJukeBoxMusic(Core::Object* jukeBox);
+        // Stops the music at once and gives its sources back.
+        void SilenceJukeBox(Core::Object* jukeBox);
         bool IsJukeBox(const Core::Object* object);
 
         // GUI root.

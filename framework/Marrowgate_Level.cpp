@@ -114,6 +114,19 @@ namespace Marrowgate
             viewports.erase(entry);
     }
 
+    void Level::SetJukeBox(Core::Object* value)
+    {
+        // The record takes nothing else back: another object could be this
+        // level itself or hold it, and the save would never load.
+        if (value == jukeBox.Get() || (value != nullptr && !Services::IsJukeBox(value)))
+            return;
+        // Kept alive while it is silenced: the level's hold may be its last.
+        const Core::SmartPtr<Core::Object> replaced = jukeBox;
+        jukeBox = value;
+        if (replaced)
+            Services::SilenceJukeBox(replaced.Get());
+    }
+
     void Level::AddManagedObject(Core::Object* object, const Core::String& objectName)
     {
         if (object == nullptr)
@@ -262,11 +275,9 @@ namespace Marrowgate
             layers[i]->ReleaseFromEngines();
         layers.clear();
         viewports.clear();
-        if (jukeBox)
-        {
-            Services::StopJukeBoxMusic(jukeBox.Get());
-            jukeBox = nullptr;
-        }
+        // Nobody updates the music once the level has let go of it: it
+        // could never finish a fade.
+        SetJukeBox(nullptr);
         if (Engine::SceneGraph* graph = SceneGraphOfGame())
             graph->RemoveAllChildren();
         if (script != nullptr)

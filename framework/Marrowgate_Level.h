@@ -63,8 +63,10 @@ namespace Marrowgate
         // Ignores null and a viewport already present.
         void AddViewport(Viewport* viewport);
         void RemoveViewport(Viewport* viewport);
-        // The level's music player (a Marrowgate::JukeBox); null clears it.
-        void SetJukeBox(Core::Object* value) { jukeBox = value; }
+        // The level's music player (a Marrowgate::JukeBox); null clears it
+        // and any other object is refused. The one replaced is silenced:
+        // nobody updates it any more.
+        void SetJukeBox(Core::Object* value);
         Core::Object* GetJukeBox() const { return jukeBox.Get(); }
         void SetScriptFileName(const Core::String& value) { scriptFileName = value; }
         void RunScript();

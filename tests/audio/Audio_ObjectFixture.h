@@ -17,19 +17,17 @@
 
 namespace AudioTest
 {
-    class AudioObjectTest : public ::testing::Test
+    // Tones written into the game's sounds folder under names of this
+    // process; they are removed again with this.
+    class ResourceTones
     {
-    protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE(engine.Init(-1, 5));
-            Marrowgate::SoundAccess::SetStandaloneSoundEngine(&engine);
-            std::filesystem::create_directories(HostFolder());
-        }
+    public:
+        ResourceTones() = default;
+        ResourceTones(const ResourceTones&) = delete;
+        ResourceTones& operator=(const ResourceTones&) = delete;
 
-        void TearDown() override
+        ~ResourceTones()
         {
-            Marrowgate::SoundAccess::SetStandaloneSoundEngine(nullptr);
             std::error_code ignored;
             for (const std::string& file : written)
                 std::filesystem::remove(file, ignored);
@@ -41,10 +39,11 @@ namespace AudioTest
             return PAL::ToHostPath((Marrowgate::Game::GetDirectory() + "\\Resources\\Sounds").c_str());
         }
 
-        // Writes a tone into the sounds folder under a name of this process;
-        // the answer is its engine path (backslashes), as the game builds it.
-        Core::String WriteResourceTone(const std::string& name, double seconds, double amplitude, double freq = 440.0)
+        // The answer is the tone's engine path (backslashes), as the game
+        // builds it.
+        Core::String Write(const std::string& name, double seconds, double amplitude, double freq = 440.0)
         {
+            std::filesystem::create_directories(HostFolder());
             const std::string unique = "marrow-audio-" + std::to_string(getpid()) + "-" + name;
             const std::string scratch = WriteToneWav(name, seconds, 1, 8000, amplitude, freq);
             written.push_back(HostFolder() + "/" + unique);
@@ -52,7 +51,27 @@ namespace AudioTest
             return Marrowgate::Game::GetDirectory() + "\\Resources\\Sounds\\" + unique.c_str();
         }
 
-        Audio::SoundEngine engine;
+    private:
         std::vector<std::string> written;
+    };
+
+    class AudioObjectTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(engine.Init(-1, 5));
+            Marrowgate::SoundAccess::SetStandaloneSoundEngine(&engine);
+        }
+
+        void TearDown() override { Marrowgate::SoundAccess::SetStandaloneSoundEngine(nullptr); }
+
+        Core::String WriteResourceTone(const std::string& name, double seconds, double amplitude, double freq = 440.0)
+        {
+            return tones.Write(name, seconds, amplitude, freq);
+        }
+
+        Audio::SoundEngine engine;
+        ResourceTones tones;
     };
 }

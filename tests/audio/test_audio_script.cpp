@@ -114,8 +114,10 @@ TEST_F(AudioScriptTest, SoundEntriesDriveTheSound)
         {"object:SetVolume(0.5)", "object:GetVolume()", "0.5"},
         {"object:SetVolume(-1)", "object:GetVolume()", "0.5"},     // negative volumes are ignored
         {"object:SetVolume()", "object:GetVolume()", "0.5"},       // nothing without an argument
+        {"object:SetVolume(0/0)", "object:GetVolume()", "0.5"},    // nor with one that is no number
         {"object:SetPitch(2)", "object:GetPitch()", "2"},
         {"object:SetPitch(0)", "object:GetPitch()", "2"},          // pitches of 0 or less are ignored
+        {"object:SetPitch(0/0)", "object:GetPitch()", "2"},
         {"object:SetIntensity(-3)", "object:GetIntensity()", "-3"}, // no range check
         {"object:SetLooping(true)", "object:GetLooping()", "true"},
         {"object:SetLooping()", "object:GetLooping()", "true"},
@@ -185,6 +187,11 @@ TEST_F(AudioScriptTest, JukeBoxEntriesDriveTheMusic)
         {"object:PlayMusic(0/0)", "object:GetCurrentTrack()", "0"},
         {"object:SetMusicVolume(0.25)", "object:GetMusicVolume()", "0.25"},
         {"object:SetMusicVolume()", "object:GetMusicVolume()", "0.25"},
+        // A volume no gain can have is ignored, and the next track still
+        // sounds at the volume set before.
+        {"object:SetMusicVolume(0/0)", "object:GetMusicVolume()", "0.25"},
+        {"object:SetMusicVolume(-1)", "object:GetMusicVolume()", "0.25"},
+        {"object:PlayMusic(0)", "object:GetMusicVolume()", "0.25"},
         {"object:SetFadeTime(-3)", "object:GetFadeTime()", "0"},
         {"object:SetFadeTime(1.5)", "object:GetFadeTime()", "1.5"},
         {"object:SetRepeat(true)", "object:GetRepeat()", "true"},

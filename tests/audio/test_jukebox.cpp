@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <limits>
 
 using namespace AudioTest;
 
@@ -176,6 +178,31 @@ TEST_F(JukeBoxTest, PlayingTheCurrentTrackRestartsItWithoutFade)
     EXPECT_FALSE(box->PlayMusic(0));
 }
 
+// The program may empty the current list under a playing track (the list's
+// tracks are its to change): at the track's end nothing follows, with any
+// choice of repeat and shuffle, and the jukebox stays usable.
+TEST_F(JukeBoxTest, AListEmptiedUnderAPlayingTrackEndsTheMusic)
+{
+    const Core::String track = WriteResourceTone("emptied.wav", 0.1, 0.3);
+    for (const bool shuffle : {false, true})
+    {
+        for (const bool repeat : {false, true})
+        {
+            SCOPED_TRACE(std::string("shuffle ") + (shuffle ? "on" : "off") + ", repeat " + (repeat ? "on" : "off"));
+            Core::SmartPtr<Marrowgate::JukeBox> box = MARROW_NEW Marrowgate::JukeBox();
+            box->SetTracks({track, track});
+            box->SetShuffle(shuffle);
+            box->SetRepeat(repeat);
+            ASSERT_TRUE(box->PlayMusic(1));
+            box->GetCurrentPlaylist()->GetTracks().clear();
+            DriveToSilence(*box, 3.0);
+            EXPECT_EQ(box->GetCurrentSource(), nullptr);
+            EXPECT_FALSE(box->PlayMusic(-1));
+            EXPECT_EQ(engine.GetSourceCount(), 1u);
+        }
+    }
+}
+
 TEST_F(JukeBoxTest, SavedJukeBoxReloadsItsTracksAndResumes)
 {
     Core::SmartPtr<Marrowgate::JukeBox> box = MARROW_NEW Marrowgate::JukeBox();
@@ -217,6 +244,36 @@ TEST_F(JukeBoxTest, SavedJukeBoxReloadsItsTracksAndResumes)
     ASSERT_NE(silent, nullptr);
     EXPECT_EQ(silent->GetCurrentSource(), nullptr);
     EXPECT_FALSE(silent->IsMeantToPlay());
+}
+
+// A record whose music volume no setter takes (not a number, negative)
+// loads at full volume: the volume would silence every track to come.
+TEST_F(JukeBoxTest, AStoredVolumeNoSetterTakesIsIgnored)
+{
+    Core::SmartPtr<Marrowgate::JukeBox> box = MARROW_NEW Marrowgate::JukeBox();
+    box->SetTracks({WriteResourceTone("a.wav", 1.0, 0.3)});
+    ASSERT_TRUE(box->PlayMusic(0));
+    box->SetMusicVolume(0.5f, 0.0f);
+    box->StopMusic();
+    Core::MemoryFile saved;
+    saved.WriteObject(box.Get());
+    std::vector<uint8_t> bytes(saved.GetData(), saved.GetData() + saved.GetSize());
+    // The volume comes before four more numbers and the sounding byte.
+    const std::size_t at = bytes.size() - 21;
+    float volume = 0.0f;
+    std::memcpy(&volume, &bytes[at], sizeof volume);
+    ASSERT_EQ(volume, 0.5f);
+    for (const float unfit : {std::numeric_limits<float>::quiet_NaN(), -2.0f})
+    {
+        std::memcpy(&bytes[at], &unfit, sizeof unfit);
+        Core::MemoryFile file(bytes.data(), bytes.size());
+        Core::SmartPtr<Marrowgate::JukeBox> loaded;
+        Core::ReadSmartPointer(file, loaded);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_TRUE(loaded->PlayMusic(0));
+        EXPECT_FLOAT_EQ(loaded->GetMusicVolume(), 1.0f) << unfit;
+        loaded->StopMusic();
+    }
 }
 
 // A damaged record whose current list is a list of its own, outside the

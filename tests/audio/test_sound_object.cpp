@@ -121,8 +121,9 @@ TEST_F(SoundTest, VolumeAndPitchOutOfRangeAreIgnored)
     sound->SetPitch(-3.0f);
     EXPECT_FLOAT_EQ(sound->GetPitch(), 2.0f);
 
-    sound->Destroy();  // stops its source
-    EXPECT_FALSE(sound->GetSource()->IsPlayingFlag());
+    sound->Destroy();  // stops its source and gives it back
+    EXPECT_EQ(sound->GetSource(), nullptr);
+    EXPECT_EQ(engine.GetSourceCount(), 1u);
 }
 
 TEST_F(SoundTest, SavedSoundReloadsFromTheSoundsFolderAndResumes)
