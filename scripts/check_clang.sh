@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Compiles every source of the tree with clang++, syntax only: the fuzz
+# tree (scripts/fuzz.sh) is built with clang, which rejects code g++
+# accepts (a counted pointer's destructor wanted where its class is only
+# declared, say), and the g++ builds of ./test.sh would not see it.
+#
+#   scripts/check_clang.sh
+#
+# The sources are those of two compile databases: a fuzz tree's (the modules
+# and the fuzz targets, with the fuzz build's flags) and a plain clang
+# tree's (the game, the tests, the benchmarks, the tools, the examples and
+# fuzz_replay); a source in both is compiled once, as the fuzz tree does.
+# Warnings are left out: the g++ builds keep the tree clean of them, and
+# clang's differ. Both trees are only configured, never built, in
+# build-clang/ (MARROW_CLANG_TREE names another folder). MARROW_JOBS
+# compilers run at once (default: one per processor). Exits non-zero when a
+# source fails, after clang's messages and the list of the sources that fail.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd -P)
+tree=${MARROW_CLANG_TREE:-build-clang}
+jobs=${MARROW_JOBS:-$(nproc)}
+compiler=clang++
+
+start=$(date +%s%N)
+if ! command -v "$compiler" >/dev/null; then
+  echo "clang check: no $compiler (scripts/setup.sh installs clang)" >&2
+  exit 2
+fi
+
+# Configured each time: the sources' globs and the flags stay current.
+configure() {
+  local folder=$1 output
+  shift
+  if ! output=$(CC=clang CXX="$compiler" cmake -S . -B "$folder" -G Ninja "$@" 2>&1); then
+    echo "$output" >&2
+    echo "clang check: the clang tree $folder does not configure" >&2
+    exit 2
+  fi
+}
+configure "$tree/fuzz" -DMARROW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_UNITY=ON
+configure "$tree/plain" -DCMAKE_BUILD_TYPE=Debug -DMARROW_UNITY=ON
+tree=$(cd "$tree" && pwd -P)
+
+# The entries of compile databases as "FILE<TAB>FOLDER<TAB>COMMAND" lines,
+# the first entry of each file alone. CMake writes each field on a line of
+# its own and escapes only backslashes and quotes in them.
+entries() {
+  sed -n -e 's/^  "directory": "\(.*\)",$/D\1/p' -e 's/^  "command": "\(.*\)",$/C\1/p' \
+         -e 's/^  "file": "\(.*\)"$/F\1/p' "$@" |
+    sed 's/\\\(["\\]\)/\1/g' |
+    awk -v fuzz="$tree/fuzz/" -v plain="$tree/plain/" '
+      /^D/ { folder = substr($0, 2) } /^C/ { command = substr($0, 2) }
+      /^F/ { file = substr($0, 2); key = file
+             if (index(file, fuzz) == 1) key = substr(file, length(fuzz) + 1)
+             if (index(file, plain) == 1) key = substr(file, length(plain) + 1)
+             if (!seen[key]++) print file "\t" folder "\t" command }'
+}
+
+logs=$tree/logs
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# The sources a unit holds: a batch's, or the source itself.
+held_sources() {
+  case "$1" in
+    */Unity/unity_*) sed -n 's|^#include "\(.*\)"$|\1|p' "$1" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# Compiles one unit (a source or a batch of them), numbered N; a failure
+# leaves clang's messages in N.log, the sources of the unit they name (all
+# of them when they name none) in N.failed and its first error in N.first.
+check_unit() {
+  local number=$1 file folder command output held blamed
+  IFS=$'\t' read -r file folder command <<<"$2"
+  if ! output=$(cd "$folder" && eval "$command -fsyntax-only -w" 2>&1); then
+    printf '%s\n' "$output" >"$logs/$number.log"
+    held=$(held_sources "$file")
+    blamed=$(grep -oF "$held" <<<"$output" | sort -u)
+    printf '%s\n' "${blamed:-$held}" | while IFS= read -r source; do echo "${source#"$root"/}"; done \
+      >"$logs/$number.failed"
+    grep -m1 -E ': (fatal )?error: ' <<<"$output" | while IFS= read -r line; do echo "${line#"$root"/}"; done \
+      >"$logs/$number.first"
+  fi
+  return 0
+}
+export -f check_unit held_sources
+export logs root
+
+mapfile -t units < <(entries "$tree/fuzz/compile_commands.json" "$tree/plain/compile_commands.json")
+sources=0
+for unit in "${units[@]}"; do
+  sources=$((sources + $(held_sources "${unit%%$'\t'*}" | wc -l)))
+done
+for i in "${!units[@]}"; do printf '%s\0%s\0' "$i" "${units[$i]}"; done |
+  xargs -0 -n 2 -P "$jobs" bash -c 'check_unit "$1" "$2"' _
+
+ms=$((($(date +%s%N) - start) / 1000000))
+took="$((ms / 1000)).$((ms % 1000 / 100)) s"
+mapfile -t failed < <(find "$logs" -name '*.failed' | sort -V)
+if ((${#failed[@]})); then
+  for f in "${failed[@]}"; do
+    echo "== $compiler rejects $(paste -sd ' ' "$f"):"
+    cat "${f%.failed}.log"
+  done
+  echo "clang check: $compiler rejects these sources (of $sources, $took):"
+  for f in "${failed[@]}"; do
+    while IFS= read -r source; do echo "  $source: $(cat "${f%.failed}.first")"; done <"$f"
+  done
+  exit 1
+fi
+echo "clang check: $sources sources compile with $compiler, syntax only ($took)"
