@@ -6,15 +6,20 @@
 #
 #   scripts/check_clang.sh
 #
-# The sources are those of two compile databases: a fuzz tree's (the modules
-# and the fuzz targets, with the fuzz build's flags) and a plain clang
-# tree's (the game, the tests, the benchmarks, the tools, the examples and
-# fuzz_replay); a source in both is compiled once, as the fuzz tree does.
+# The sources are those of two compile databases. A fuzz tree's, configured
+# as scripts/fuzz.sh does: the modules and the fuzz targets, one file a unit
+# with the fuzz build's flags, so that a header that compiles only after
+# another one fails here as it fails there. Then a plain clang tree's: the
+# game, the tests, the benchmarks, the tools, the examples and fuzz_replay,
+# in the batches ./test.sh compiles them in (MARROW_UNITY), which parse the
+# headers once a batch; a batch whose sources the fuzz tree holds already is
+# left out. About eight minutes of processor time for the whole tree.
 # Warnings are left out: the g++ builds keep the tree clean of them, and
 # clang's differ. Both trees are only configured, never built, in
 # build-clang/ (MARROW_CLANG_TREE names another folder). MARROW_JOBS
 # compilers run at once (default: one per processor). Exits non-zero when a
-# source fails, after clang's messages and the list of the sources that fail.
+# source fails, after clang's messages and a line for each source that
+# fails, with its first error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
@@ -38,28 +43,20 @@ configure() {
     exit 2
   fi
 }
-configure "$tree/fuzz" -DMARROW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_UNITY=ON
+configure "$tree/fuzz" -DMARROW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_UNITY=OFF
 configure "$tree/plain" -DCMAKE_BUILD_TYPE=Debug -DMARROW_UNITY=ON
 tree=$(cd "$tree" && pwd -P)
 
-# The entries of compile databases as "FILE<TAB>FOLDER<TAB>COMMAND" lines,
-# the first entry of each file alone. CMake writes each field on a line of
-# its own and escapes only backslashes and quotes in them.
+# The entries of compile databases as "FILE<TAB>FOLDER<TAB>COMMAND" lines.
+# CMake writes each field on a line of its own and escapes only backslashes
+# and quotes in them.
 entries() {
   sed -n -e 's/^  "directory": "\(.*\)",$/D\1/p' -e 's/^  "command": "\(.*\)",$/C\1/p' \
          -e 's/^  "file": "\(.*\)"$/F\1/p' "$@" |
     sed 's/\\\(["\\]\)/\1/g' |
-    awk -v fuzz="$tree/fuzz/" -v plain="$tree/plain/" '
-      /^D/ { folder = substr($0, 2) } /^C/ { command = substr($0, 2) }
-      /^F/ { file = substr($0, 2); key = file
-             if (index(file, fuzz) == 1) key = substr(file, length(fuzz) + 1)
-             if (index(file, plain) == 1) key = substr(file, length(plain) + 1)
-             if (!seen[key]++) print file "\t" folder "\t" command }'
+    awk '/^D/ { folder = substr($0, 2) } /^C/ { command = substr($0, 2) }
+         /^F/ { print substr($0, 2) "\t" folder "\t" command }'
 }
-
-logs=$tree/logs
-rm -rf "$logs"
-mkdir -p "$logs"
 
 # The sources a unit holds: a batch's, or the source itself.
 held_sources() {
@@ -68,6 +65,24 @@ held_sources() {
     *) echo "$1" ;;
   esac
 }
+
+# The units to compile: each one that holds a source no unit before it holds.
+declare -A covered=()
+units=()
+while IFS= read -r entry; do
+  new=false
+  while IFS= read -r source; do
+    if [ -z "${covered[$source]:-}" ]; then
+      covered[$source]=1
+      new=true
+    fi
+  done < <(held_sources "${entry%%$'\t'*}")
+  if $new; then units+=("$entry"); fi
+done < <(entries "$tree/fuzz/compile_commands.json" "$tree/plain/compile_commands.json")
+
+logs=$tree/logs
+rm -rf "$logs"
+mkdir -p "$logs"
 
 # Compiles one unit (a source or a batch of them), numbered N; a failure
 # leaves clang's messages in N.log, the sources of the unit they name (all
@@ -89,11 +104,6 @@ check_unit() {
 export -f check_unit held_sources
 export logs root
 
-mapfile -t units < <(entries "$tree/fuzz/compile_commands.json" "$tree/plain/compile_commands.json")
-sources=0
-for unit in "${units[@]}"; do
-  sources=$((sources + $(held_sources "${unit%%$'\t'*}" | wc -l)))
-done
 for i in "${!units[@]}"; do printf '%s\0%s\0' "$i" "${units[$i]}"; done |
   xargs -0 -n 2 -P "$jobs" bash -c 'check_unit "$1" "$2"' _
 
@@ -105,10 +115,10 @@ if ((${#failed[@]})); then
     echo "== $compiler rejects $(paste -sd ' ' "$f"):"
     cat "${f%.failed}.log"
   done
-  echo "clang check: $compiler rejects these sources (of $sources, $took):"
+  echo "clang check: $compiler rejects these sources (of ${#covered[@]}, $took):"
   for f in "${failed[@]}"; do
     while IFS= read -r source; do echo "  $source: $(cat "${f%.failed}.first")"; done <"$f"
   done
   exit 1
 fi
-echo "clang check: $sources sources compile with $compiler, syntax only ($took)"
+echo "clang check: ${#covered[@]} sources compile with $compiler, syntax only, in ${#units[@]} units ($took)"
