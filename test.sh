@@ -3,12 +3,17 @@
 # once in the Release build (the one the benchmarks are measured in) and once
 # under AddressSanitizer + UBSan; then the thread layer's and the network's
 # tests a third time under ThreadSanitizer. Warnings are errors in all three.
-# Starts a virtual X display when none is set.
+# Every source is also compiled, syntax only, by clang++, the fuzz tree's
+# compiler. Starts a virtual X display when none is set.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${MARROW_JOBS:-$(nproc)}
 
 scripts/setup.sh build-release -DCMAKE_BUILD_TYPE=Release -DMARROW_WERROR=ON -DMARROW_UNITY=ON
+# clang rejects code g++ takes, and only the fuzz tree (scripts/fuzz.sh) is
+# built with it: a source it no longer compiles fails here, not there.
+echo "== clang++: every source, syntax only =="
+scripts/check_clang.sh
 # The sanitizers' build keeps its assertions, optimises lightly (-O1 keeps
 # the reports exact and plays the long play-throughs several times faster)
 # and carries line tables alone for debug information: enough for every

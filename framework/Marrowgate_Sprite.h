@@ -136,7 +136,9 @@ namespace Marrowgate
         uint32_t collisionLineCount = 0;
         uint32_t collisionCircleCount = 0;
         uint8_t visibleCollisionData = 0;
-        std::array<Core::SmartPtr<Line>, 4> boundingRectangleLines{};
+        // Default-initialised, each null: an empty brace initialiser here
+        // would make clang want Line's destructor where Line is only declared.
+        std::array<Core::SmartPtr<Line>, 4> boundingRectangleLines;
         uint8_t visibleBoundingRectangle = 0;
         Math::Color collisionDataColor{0.0f, 0.0f, 0.0f, 1.0f};
         Math::Color boundingRectangleColor{0.0f, 0.0f, 0.0f, 1.0f};

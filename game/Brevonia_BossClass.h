@@ -27,12 +27,13 @@ namespace Brevonia
 
         // movementSM
         void Stop(float dt);
-        // Walking: velocity (Speed, 0) set once, facing flipped or not.
-        template <float Speed, bool Flip>
+        // Walking: velocity (Speed, 0) set once, facing flipped or not. A
+        // whole Speed: clang 14 takes no floating-point template argument.
+        template <int32_t Speed, bool Flip>
         void Walk(float dt)
         {
             (void)dt;
-            SetVelocity(Math::Vector2D(Speed, 0.0f));
+            SetVelocity(Math::Vector2D(static_cast<float>(Speed), 0.0f));
             SetFlipHorizontal(Flip);
         }
         // The shot: the boss faces the archer's side (flipped toward the

@@ -23,12 +23,13 @@ namespace Brevonia
         GroundEnemy(const GroundEnemy& other) : Marrowgate::Sprite(other) {}
 
         // Walking: velocity (Speed, 0) in the physics engine's units, facing
-        // flipped or not; set on entry and every frame.
-        template <float Speed, bool Flip>
+        // flipped or not; set on entry and every frame. A whole Speed: clang
+        // 14 takes no floating-point template argument.
+        template <int32_t Speed, bool Flip>
         void Walk(float dt)
         {
             (void)dt;
-            SetVelocity(Math::Vector2D(Speed, 0.0f));
+            SetVelocity(Math::Vector2D(static_cast<float>(Speed), 0.0f));
             SetFlipHorizontal(Flip);
         }
         // Strictly left (right) of Offset from where it started.

@@ -7,9 +7,9 @@ Enemy2Class::Machine* Enemy2Class::Build_movementSM(Enemy2Class& owner)
     enum State : int32_t { Right, Left }; // in row order
     return Brevonia::BuildMachine<X>(owner, "movementSM", Right,
                                      {
-                                         {"Right", 2.1f, &X::Walk<-7.0f, false>, &X::Walk<-7.0f, false>, nullptr,
+                                         {"Right", 2.1f, &X::Walk<-7, false>, &X::Walk<-7, false>, nullptr,
                                           {{Left, &X::IsRightOf<70>, 0.0f}}},
-                                         {"Left", 2.1f, &X::Walk<7.0f, true>, &X::Walk<7.0f, true>, nullptr,
+                                         {"Left", 2.1f, &X::Walk<7, true>, &X::Walk<7, true>, nullptr,
                                           {{Right, &X::IsLeftOf<0>, 0.0f}}},
                                      });
 }

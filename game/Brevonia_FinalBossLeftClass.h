@@ -67,13 +67,15 @@ namespace Brevonia
         // A copy starts from the defaults, which its start hook gives.
         FinalBossHalf(const FinalBossHalf& other) : Marrowgate::Sprite(other) {}
 
-        // movementSM: one side of the circuit at velocity (VX, VY), set on
-        // entry and every frame.
-        template <float VX, float VY>
+        // movementSM: one side of the circuit at velocity (VX, VY) / Divisor,
+        // set on entry and every frame. Whole numbers: clang 14 takes no
+        // floating-point template argument.
+        template <int32_t VX, int32_t VY, int32_t Divisor = 1>
         void Fly(float dt)
         {
             (void)dt;
-            SetVelocity(Math::Vector2D(VX, VY));
+            const auto divisor = static_cast<float>(Divisor);
+            SetVelocity(Math::Vector2D(static_cast<float>(VX) / divisor, static_cast<float>(VY) / divisor));
         }
         // A corner of the circuit, for a half of strength S: x or y against
         // the start point moved by Offset.

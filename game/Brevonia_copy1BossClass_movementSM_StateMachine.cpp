@@ -8,10 +8,10 @@ copy1BossClass::Machine* copy1BossClass::Build_movementSM(copy1BossClass& owner)
     return Brevonia::BuildMachine<X>(
         owner, "movementSM", Wait,
         {
-            {"RIGHT", 2.0f, &X::Walk<6.0f, true>, nullptr, nullptr,
+            {"RIGHT", 2.0f, &X::Walk<6, true>, nullptr, nullptr,
              {{Idle, &X::AlwaysTrue, 0.0f}, {Stay, &X::GameLost, 0.0f}, {Wait, &X::ArenaLeft, 0.0f}}},
             {"Stay", 0.0f, &X::Stop, nullptr, nullptr, {{Start, &X::GameOn, 0.0f}}},
-            {"LEFT", 2.0f, &X::Walk<-6.0f, false>, nullptr, nullptr,
+            {"LEFT", 2.0f, &X::Walk<-6, false>, nullptr, nullptr,
              {{Idle, &X::AlwaysTrue, 3.0f}, {Stay, &X::GameLost, 0.0f}, {Wait, &X::ArenaLeft, 0.0f}}},
             {"IDLE", 0.0f, &X::Stop, nullptr, nullptr, {{Shooting, &X::AlwaysTrue, 1.0f}, {Stay, &X::GameLost, 0.0f}}},
             {"WAIT", 0.0f, nullptr, nullptr, nullptr, {{Start, &X::ArenaEntered, 0.0f}}},

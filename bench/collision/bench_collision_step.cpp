@@ -6,6 +6,10 @@
 // keeps its time per mover from 250 to 4,000. The counters of work per mover
 // (cells, static list entries, pair candidates), taken once after the
 // warm-up, show that the scene keeps its density.
+//
+// us_per_mover is the step's processor time per mover, in microseconds. The
+// last line gives its growth: each size's figure over the figure at 250
+// movers (the medians' when the run has repetitions).
 
 #include "Collision_CollisionEngine.h"
 #include "Collision_CollisionLayer.h"
@@ -16,9 +20,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -164,6 +172,9 @@ void BM_CollisionStep(benchmark::State& state)
     const Scene::Work work = scene.CountWork();
     long long allocations = 0;
     long long steps = 0;
+    // Timed here rather than through a rate counter, which the console
+    // prints in seconds.
+    const std::clock_t start = std::clock();
     for (auto _ : state)
     {
         const long long before = allocationCount.load();
@@ -171,13 +182,83 @@ void BM_CollisionStep(benchmark::State& state)
         allocations += allocationCount.load() - before;
         ++steps;
     }
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     state.counters["cells_per_mover"] = work.cells;
     state.counters["statics_per_mover"] = work.staticEntries;
     state.counters["candidates_per_mover"] = work.candidates;
     state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
-    state.counters["us_per_mover"] = benchmark::Counter(static_cast<double>(steps) * movers * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_mover"] = 1e6 * seconds / (static_cast<double>(steps) * movers);
 }
 BENCHMARK(BM_CollisionStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+constexpr int kReferenceMovers = 250;
+
+// Shows the runs as the command line asks and keeps each size's time per
+// mover: its median when there are repetitions, else its one run's.
+class GrowthReporter : public benchmark::BenchmarkReporter
+{
+public:
+    explicit GrowthReporter(benchmark::BenchmarkReporter& shown) : shown(shown) {}
+
+    bool ReportContext(const Context& context) override { return shown.ReportContext(context); }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        shown.ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            const auto counter = run.counters.find("us_per_mover");
+            if (run.error_occurred || counter == run.counters.end())
+                continue;
+            const int movers = std::atoi(run.run_name.args.c_str());
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[movers] = counter->second.value;
+            else if (run.run_type == Run::RT_Iteration)
+                singles[movers] = counter->second.value;
+        }
+    }
+
+    void Finalize() override { shown.Finalize(); }
+
+    // "growth of us_per_mover over 250 movers: 500: 1.04, ...", or why not.
+    void PrintGrowth() const
+    {
+        const std::map<int, double>& figures = medians.empty() ? singles : medians;
+        const auto reference = figures.find(kReferenceMovers);
+        if (reference == figures.end() || reference->second <= 0.0)
+        {
+            std::printf("no growth of us_per_mover: the case of %d movers did not run\n", kReferenceMovers);
+            return;
+        }
+        std::printf("growth of us_per_mover over %d movers (%s):", kReferenceMovers,
+                    medians.empty() ? "one run each" : "medians");
+        const char* separator = " ";
+        for (const auto& [movers, figure] : figures)
+        {
+            if (movers == kReferenceMovers)
+                continue;
+            std::printf("%s%d: %.2f", separator, movers, figure / reference->second);
+            separator = ", ";
+        }
+        std::printf("\n");
+    }
+
+private:
+    benchmark::BenchmarkReporter& shown;
+    std::map<int, double> medians;
+    std::map<int, double> singles;
+};
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    GrowthReporter reporter(*benchmark::CreateDefaultDisplayReporter());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintGrowth();
+    benchmark::Shutdown();
+    return 0;
+}

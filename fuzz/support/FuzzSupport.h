@@ -4,6 +4,7 @@
 // path, and one small running game for the readers that need one.
 
 #include "Core_File.h"
+#include "FuzzVerdict.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Game.h"
 #include "Marrowgate_Layer.h"
@@ -171,17 +172,19 @@ namespace FuzzSupport
         return created;
     }
 
-    // One running game for the whole process (it needs a display; null
-    // without one). Objects are given a level with one object in it.
+    // One running game for the whole process. It needs a display: without
+    // one it is null, and the missing display is recorded (NoDisplay).
     inline FuzzGame* SharedGame()
     {
         static FuzzGame* game = [] () -> FuzzGame* {
-            if (std::getenv("DISPLAY") == nullptr)
+            if (!HasDisplay())
                 return nullptr;
             auto* factory = new Factory();
             factory->AddReference();  // the game's release must not delete it
             return StartGame(factory);
         }();
+        if (game == nullptr)
+            NoDisplay();
         return game;
     }
 }

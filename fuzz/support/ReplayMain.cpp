@@ -15,15 +15,18 @@
 // be refused. A seed the target refuses fails the replay, so that a seed
 // written by an older writer shows. Inputs given as a PATH (the inputs that
 // once crashed) may be refused. It prints how many ran and were taken.
+// A target that runs its inputs in a window (the game's, the GUI's) and has
+// no display stops the replay at its first input, with a line that says so.
 //
 // Exit status: 0 when every input was read and every seed taken, 1 when a
 // seed was refused or an input (a file, a folder's list) could not be read,
 // 2 for a command line that names no known target or no input, a path that
 // does not exist, a folder inside a folder or a --seeds folder without a
-// seed.
+// seed, 3 when the target needs a display and there is none.
 
 #include "FuzzTargets.h"
 #include "FuzzVerdict.h"
+#include "PAL_Video.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -74,6 +77,8 @@ namespace
     // The exit statuses of the faults found before anything runs.
     constexpr int ReadFailure = 1;
     constexpr int CommandLineFault = 2;
+    // Not a fault of the inputs: the target could not run them.
+    constexpr int NoDisplay = 3;
 
     int Missing(const std::filesystem::path& path)
     {
@@ -213,6 +218,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", input.path.c_str());
             ++unreadable;
             continue;
+        }
+        if (FuzzSupport::displayMissing)
+        {
+            std::fprintf(stderr,
+                         "fuzz_replay: the target %s needs a display and there is none; run it under xvfb-run. %s\n",
+                         target->name, PAL::GetVideoFailure());
+            return NoDisplay;
         }
         taken += wasTaken ? 1 : 0;
         if (input.mustBeTaken && !wasTaken)

@@ -1,7 +1,7 @@
 // The GUI record of a saved game: any bytes either load into a root that
 // then runs, saves and clears without harm, or fail and leave it empty.
 // The root needs a window and a renderer (its pictures are textures): on a
-// machine without a display every input is skipped.
+// machine without a display no input is run.
 
 #include "Core_File.h"
 #include "FuzzGuiWorld.h"
@@ -13,20 +13,21 @@
 
 namespace
 {
-    // Made once, on the first input, and kept for the whole run.
-    FuzzSupport::GuiWorld& World()
+    // Made once, on the first input, and kept for the whole run; null
+    // without a display.
+    FuzzSupport::GuiWorld* World()
     {
-        static FuzzSupport::GuiWorld* world = new FuzzSupport::GuiWorld();
-        return *world;
+        static FuzzSupport::GuiWorld* world = FuzzSupport::HasDisplay() ? new FuzzSupport::GuiWorld() : nullptr;
+        return world;
     }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::GuiWorld& world = World();
-    if (!world.hud)
-        return 0;
-    GUI::HUD& hud = *world.hud;
+    FuzzSupport::GuiWorld* world = World();
+    if (world == nullptr || !world->hud)
+        return FuzzSupport::NoDisplay();
+    GUI::HUD& hud = *world->hud;
     hud.Clear();
     Core::MemoryFile file(data, size);
     if (!hud.Load(file))
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hud.Update(1.0f / 60.0f);
     Core::MemoryFile saved;
     hud.Save(saved);
-    world.queue->ClearScreenObjects();
+    world->queue->ClearScreenObjects();
     hud.Clear();
     return FuzzSupport::Verdict(true);
 }

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <ranges>
 
 namespace
 {
@@ -290,9 +289,12 @@ namespace
                 });
             };
             ASSERT_TRUE(PumpUntil([&] { Pump(); }, [&] {
-                return std::ranges::all_of(std::views::iota(size_t{0}, peers.size()),
-                                           [&](size_t i) { return from(Network::ConnectionAccepted, i) == 1; }) &&
-                       (test.makesRoom < 0 || from(Network::ConnectionClosed, test.makesRoom) == 1);
+                for (size_t i = 0; i < peers.size(); ++i)
+                {
+                    if (from(Network::ConnectionAccepted, i) != 1)
+                        return false;
+                }
+                return test.makesRoom < 0 || from(Network::ConnectionClosed, test.makesRoom) == 1;
             }));
             EXPECT_EQ(std::ranges::count_if(serverEvents.events, [](const Recorded& event) {
                           return event.kind == Network::ConnectionAccepted && !event.withEntry;

@@ -3,7 +3,8 @@
 // What a GUI root needs to run, around one root: a window of the given size
 // and its renderer (the controls' pictures are textures), and the root with
 // its font cache, render queue, mouse and keyboard. Without a display the
-// window is not made and there is no root.
+// window ends the program (PAL::ExitWithoutDisplay): ask first where that
+// matters. A window that cannot be made leaves the world without a root.
 
 #include "Engine_RenderingWindow.h"
 #include "GuiRoot.h"
