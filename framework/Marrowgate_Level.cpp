@@ -124,6 +124,10 @@ namespace Marrowgate
 
     void Level::RunScript()
     {
+        // A released level has let go of its script for good: nothing would
+        // ever delete a new one.
+        if (released)
+            return;
         if (script == nullptr)
             script = ScriptSeam::CreateScript();
         if (script == nullptr)
