@@ -127,7 +127,7 @@ namespace Marrowgate
     {
         // A released level has let go of its script for good: nothing would
         // ever delete a new one.
-        if (released)
+        if (released || !ScriptSeam::IsScriptName(scriptFileName))
             return;
         if (script == nullptr)
             script = ScriptSeam::CreateScript();
