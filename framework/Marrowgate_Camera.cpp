@@ -3,7 +3,7 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Engine_RenderingApplication.h"
-#include "Marrowgate_GameAccess.h"
+#include "Marrowgate_Viewport.h"
 #include "Input_Keyboard.h"
 #include "Math_Quaternion.h"
 
@@ -66,6 +66,9 @@ namespace Marrowgate
         // Released already (or loaded so) yet listening again: it still goes.
         if (activeListener == this)
             activeListener = nullptr;
+        // A camera that never joined a layer (or left none by its release)
+        // may still be a viewport's.
+        Viewport::ForgetCamera(this);
     }
 
     Core::Object* Camera::Create()
@@ -107,7 +110,7 @@ namespace Marrowgate
         ReleaseCamera();
         // Viewports hold their camera without a reference: none may draw
         // through it once it has left its layer.
-        GameAccess::ForgetViewportCamera(this);
+        Viewport::ForgetCamera(this);
         GameObject::Release();
     }
 

@@ -109,7 +109,10 @@ namespace Marrowgate
             wanted = wanted < 0 ? 0 : wanted;
             lua_State* target = script->GetThread();
             const int given = lua_gettop(state);
-            if (target == nullptr || !lua_checkstack(target, given + wanted + 2) || !lua_checkstack(state, wanted + 1))
+            // More results than any stack holds: no call (and no sum that
+            // overflows).
+            if (target == nullptr || wanted > LUAI_MAXCSTACK || !lua_checkstack(target, given + wanted + 2) ||
+                !lua_checkstack(state, wanted + 1))
                 return 0;
             const int base = lua_gettop(target);
             lua_getfield(target, LUA_GLOBALSINDEX, name.c_str());

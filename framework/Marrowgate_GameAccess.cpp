@@ -120,17 +120,6 @@ namespace Marrowgate
             return level != nullptr ? level->GetViewport(index) : nullptr;
         }
 
-        void ForgetViewportCamera(const Camera* camera)
-        {
-            Level* level = GetCurrentLevel();
-            for (uint32_t i = 0; level != nullptr && i < level->GetViewportsCount(); ++i)
-            {
-                Viewport* viewport = level->GetViewport(i);
-                if (viewport->GetCamera() == camera)
-                    viewport->SetCamera(nullptr);
-            }
-        }
-
         GameObject* GetViewportCamera(Viewport* viewport)
         {
             return viewport != nullptr ? viewport->GetCamera() : nullptr;

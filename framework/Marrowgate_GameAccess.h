@@ -43,7 +43,6 @@ namespace Marrowgate
 
 namespace Marrowgate
 {
-    class Camera;
     class GameObject;
     class Viewport;
 
@@ -70,9 +69,6 @@ namespace Marrowgate
 
         // The current level's viewport of that index, or null.
         Viewport* GetViewport(uint32_t index);
-        // Every viewport of the current level that draws through the camera
-        // draws through none from now on (the camera is leaving its layer).
-        void ForgetViewportCamera(const Camera* camera);
         // The viewport's camera object (null without one) and its size.
         GameObject* GetViewportCamera(Viewport* viewport);
         int GetViewportWidth(Viewport* viewport);

@@ -172,7 +172,8 @@ namespace Marrowgate
 
     void GameObject::AddManagedObject(GameObject* object, const Core::String& objectName)
     {
-        if (object == nullptr)
+        // An object that kept itself would write its own record into itself.
+        if (object == nullptr || object == this)
             return;
         managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);

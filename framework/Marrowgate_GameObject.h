@@ -284,6 +284,7 @@ namespace Marrowgate
         uint8_t transformEnabled = 1;
         uint8_t released = 0;
         uint8_t transient = 0;
+        uint8_t managedRecordsOpen = 0;   // the managed objects' records are being written or read
         Math::Point2D networkTargetPosition;
         float networkTargetAngle = 0.0f;
         uint8_t firstSyncPending = 0;

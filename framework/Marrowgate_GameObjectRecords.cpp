@@ -36,14 +36,20 @@ namespace Marrowgate
         Core::WriteString(file, scriptName);
         file.WriteValue(scriptCloned);
         file.WriteValue(scriptStarted);
-        if (hasScript != 0 && scriptStarted != 0 && IsScriptRunning())
+        if (hasScript != 0 && scriptStarted != 0 && IsScriptRunning() && !managedRecordsOpen)
         {
-            for (const Core::SmartPtr<GameObject>& object : managedObjects)
+            // Managed objects that lead back here (two that manage each
+            // other) meet this object again and write no managed records of
+            // it a second time. A copy: a record's hooks may add more.
+            managedRecordsOpen = 1;
+            const std::vector<Core::SmartPtr<GameObject>> managed = managedObjects;
+            for (const Core::SmartPtr<GameObject>& object : managed)
             {
                 if (object)
                     object->Save(file);
             }
             CallScriptHook("Save");
+            managedRecordsOpen = 0;
         }
     }
 
@@ -106,14 +112,17 @@ namespace Marrowgate
         if (hasScript != 0 && !scriptName.empty() && scriptStarted != 0 && !file.HasReadError())
         {
             StartScript(false);
-            if (IsScriptRunning())
+            if (IsScriptRunning() && !managedRecordsOpen)
             {
-                for (const Core::SmartPtr<GameObject>& object : managedObjects)
+                managedRecordsOpen = 1;
+                const std::vector<Core::SmartPtr<GameObject>> managed = managedObjects;
+                for (const Core::SmartPtr<GameObject>& object : managed)
                 {
                     if (object)
                         object->Load(file);
                 }
                 CallScriptHook("Load");
+                managedRecordsOpen = 0;
             }
         }
     }

@@ -39,6 +39,10 @@ namespace Marrowgate
 
     void GameObject::StartScript(bool skipConstructor)
     {
+        // A released object has let go of its script for good: nothing
+        // would ever delete a new one.
+        if (released != 0)
+            return;
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName))
             return;
         scriptStarted = 1;

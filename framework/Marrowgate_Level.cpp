@@ -129,7 +129,8 @@ namespace Marrowgate
 
     void Level::AddManagedObject(Core::Object* object, const Core::String& objectName)
     {
-        if (object == nullptr)
+        // A level that kept itself would write its own record into itself.
+        if (object == nullptr || object == this)
             return;
         managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
@@ -137,6 +138,10 @@ namespace Marrowgate
 
     void Level::RunScript()
     {
+        // A released level has let go of its script for good: nothing would
+        // ever delete a new one.
+        if (released || !ScriptSeam::IsScriptName(scriptFileName))
+            return;
         if (script == nullptr)
             script = ScriptSeam::CreateScript();
         if (script == nullptr)
@@ -313,11 +318,15 @@ namespace Marrowgate
             if (auto* sprite = dynamic_cast<Sprite*>(object))
                 sprite->SaveCollidedSprites(file);
         }
-        if (script != nullptr && ScriptSeam::IsRunning(script))
+        if (script != nullptr && ScriptSeam::IsRunning(script) && !managedRecordsOpen)
         {
-            for (const Core::SmartPtr<Core::Object>& object : managedObjects)
+            managedRecordsOpen = true;
+            // A copy: a record's hooks may hand the level more objects.
+            const std::vector<Core::SmartPtr<Core::Object>> managed = managedObjects;
+            for (const Core::SmartPtr<Core::Object>& object : managed)
                 object->Save(file);
             ScriptSeam::CallHook(script, "Save");
+            managedRecordsOpen = false;
         }
     }
 
@@ -391,11 +400,14 @@ namespace Marrowgate
         if (scriptFileName.empty() || file.HasReadError())
             return;
         RunScript();
-        if (script != nullptr && ScriptSeam::IsRunning(script))
+        if (script != nullptr && ScriptSeam::IsRunning(script) && !managedRecordsOpen)
         {
-            for (const Core::SmartPtr<Core::Object>& object : managedObjects)
+            managedRecordsOpen = true;
+            const std::vector<Core::SmartPtr<Core::Object>> managed = managedObjects;
+            for (const Core::SmartPtr<Core::Object>& object : managed)
                 object->Load(file);
             ScriptSeam::CallHook(script, "Load");
+            managedRecordsOpen = false;
         }
     }
 

@@ -117,5 +117,9 @@ namespace Marrowgate
         Core::SmartPtr<Core::Object> jukeBox;   // a Marrowgate::JukeBox
         bool released = false;
         bool clearBackBuffer = false;
+        // The managed objects' records are being written or read: a managed
+        // object that leads back to this level (the level itself) meets it
+        // here again and must not start them over.
+        bool managedRecordsOpen = false;
     };
 }

@@ -49,9 +49,26 @@ namespace Marrowgate
                 script->SetGlobalObject(name.c_str(), object);
         }
 
+        bool IsScriptName(const Core::String& scriptName)
+        {
+            std::size_t start = 0;
+            while (start <= scriptName.size())
+            {
+                std::size_t end = scriptName.find_first_of("\\/", start);
+                if (end == Core::String::npos)
+                    end = scriptName.size();
+                if (scriptName.compare(start, end - start, "..") == 0)
+                    return false;
+                start = end + 1;
+            }
+            return !scriptName.empty();
+        }
+
         bool StartObjectScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
                                const Core::String& directory, const Core::String& scriptName)
         {
+            if (!IsScriptName(scriptName))
+                return false;
             if (script == nullptr)
                 script = CreateScript();
             if (script == nullptr)

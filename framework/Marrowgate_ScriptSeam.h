@@ -28,10 +28,15 @@ namespace Marrowgate
         void RunCached(LuaScript* script, LuaScript* cached);
         // Pushes object with its own PushToScript and stores it as a global.
         void SetGlobalObject(LuaScript* script, const Core::String& name, Core::Object* object);
+        // Whether a script name (from a saved game, a peer or a script) stays
+        // below the scripts folder: no part of it is "..". Subfolders are
+        // fine.
+        bool IsScriptName(const Core::String& scriptName);
         // Makes self's script on first use and runs the chunk of
         // directory\Resources\Scripts\scriptName in it (the cached chunk
         // when that file is loaded already, which cachedScript receives) with
-        // self as "self". False, and nothing run, without a script host.
+        // self as "self". False, and nothing run, without a script host or
+        // for a name that would climb out of the scripts folder.
         bool StartObjectScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
                                const Core::String& directory, const Core::String& scriptName);
         // Calls a global function of the script with no results; silent when

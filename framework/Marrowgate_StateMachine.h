@@ -28,6 +28,7 @@
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -102,7 +103,7 @@ namespace Marrowgate
                     transition.heldTime = 0.0f;
                     continue;
                 }
-                transition.heldTime = transition.heldTime + dt;
+                transition.heldTime = Advance(transition.heldTime, dt);
                 if (transition.holdTime <= transition.heldTime)
                 {
                     transition.heldTime = 0.0f;
@@ -114,6 +115,17 @@ namespace Marrowgate
         }
 
     protected:
+        // A time plus a step, where a step that is not a number adds nothing
+        // and a time that is none (read from a record) starts again at 0:
+        // one bad frame time must not stop a clock for good.
+        static float Advance(float time, float dt)
+        {
+            const float sum = time + dt;
+            if (!std::isnan(sum))
+                return sum;
+            return std::isnan(time) ? 0.0f : time;
+        }
+
         static void Call(Callback callback, T* owner, float dt)
         {
             if (callback != nullptr)
@@ -284,40 +296,63 @@ namespace Marrowgate
                 state->Reset(machineOwner, dt);
         }
 
-        // The step.
+        // The step. Indices that name no state (a target or a forced index
+        // past the states, states taken out of the list) switch nowhere, and
+        // a current index that names none runs nothing. A callback may make
+        // the owner let go of this machine (replace it, or end the owner): a
+        // counted machine then lives to the end of the step and calls no
+        // more hooks.
         void OnUpdate(T* machineOwner, float dt) override
         {
+            const Core::SmartPtr<StateMachine> self = this->GetReferenceCount() > 0 ? this : nullptr;
+            const auto running = [&self] { return !self || self->GetReferenceCount() > 1; };
+            if (!Current())
+                return;
             if (firstRun)
             {
                 timeInState = 0.0f;
                 firstRun = false;
-                Current().OnEnter(machineOwner, dt);
-                Current().OnUpdate(machineOwner, dt);
+                Enter(machineOwner, dt);
+                if (running())
+                    Step(machineOwner, dt);
                 return;
             }
+            if (forcedState != -1 && !IsState(forcedState))
+                forcedState = -1;
             if (forcedState != -1)
             {
                 timeInState = 0.0f;
-                Current().OnExit(machineOwner, dt);
+                Exit(machineOwner, dt);
+                if (!running())
+                    return;
                 currentState = forcedState;
-                Current().OnEnter(machineOwner, dt);
-                Current().OnUpdate(machineOwner, dt);
+                Enter(machineOwner, dt);
+                if (!running())
+                    return;
+                Step(machineOwner, dt);
                 forcedState = -1;
                 return;
             }
-            timeInState = timeInState + dt;
-            if (Current().minTimeInState <= timeInState)
+            timeInState = StateBase<T>::Advance(timeInState, dt);
+            const Core::SmartPtr<StateBase<T>> current = Current();
+            if (current->minTimeInState <= timeInState)
             {
-                const int32_t next = Current().CheckTransitions(machineOwner, dt);
-                if (next != -1)
+                const int32_t next = current->CheckTransitions(machineOwner, dt);
+                if (!running())
+                    return;
+                if (IsState(next))
                 {
                     timeInState = 0.0f;
-                    Current().OnExit(machineOwner, dt);
+                    Exit(machineOwner, dt);
+                    if (!running())
+                        return;
                     currentState = next;
-                    Current().OnEnter(machineOwner, dt);
+                    Enter(machineOwner, dt);
+                    if (!running())
+                        return;
                 }
             }
-            Current().OnUpdate(machineOwner, dt);
+            Step(machineOwner, dt);
         }
 
         // Leaving a nested machine restarts it; its exit callback never runs.
@@ -348,8 +383,11 @@ namespace Marrowgate
 
         // Before the first step the chosen state is the first one entered;
         // afterwards the next step switches to it without asking conditions.
+        // An index that names no state is ignored.
         void SetState(int32_t index)
         {
+            if (!IsState(index))
+                return;
             if (firstRun)
                 currentState = index;
             else
@@ -360,7 +398,33 @@ namespace Marrowgate
         void ForceState(int32_t index) { SetState(index); }
 
     private:
-        StateBase<T>& Current() const { return *states[static_cast<std::size_t>(currentState)]; }
+        bool IsState(int32_t index) const { return index >= 0 && static_cast<std::size_t>(index) < states.size(); }
+
+        // The current state, held by the caller for its call: a callback may
+        // take states out of the list. Null when the index names none.
+        Core::SmartPtr<StateBase<T>> Current() const
+        {
+            return IsState(currentState) ? states[static_cast<std::size_t>(currentState)] : nullptr;
+        }
+
+        // The hooks of the current state, when there is one.
+        void Enter(T* machineOwner, float dt)
+        {
+            if (const Core::SmartPtr<StateBase<T>> current = Current())
+                current->OnEnter(machineOwner, dt);
+        }
+
+        void Exit(T* machineOwner, float dt)
+        {
+            if (const Core::SmartPtr<StateBase<T>> current = Current())
+                current->OnExit(machineOwner, dt);
+        }
+
+        void Step(T* machineOwner, float dt)
+        {
+            if (const Core::SmartPtr<StateBase<T>> current = Current())
+                current->OnUpdate(machineOwner, dt);
+        }
 
         // A leaf's targets index this machine's states; a nested machine
         // checks its own.

@@ -8,6 +8,7 @@
 #include "Marrowgate_RecordIO.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Marrowgate
 {
@@ -18,6 +19,15 @@ namespace Marrowgate
         int32_t NotNegative(int32_t value)
         {
             return std::max(value, 0);
+        }
+
+        // Every viewport alive, so that a camera that ends can leave them all:
+        // a viewport may be held outside any level (a script's managed
+        // objects, a program). Main thread only.
+        std::vector<Viewport*>& LiveViewports()
+        {
+            static std::vector<Viewport*> viewports;
+            return viewports;
         }
 
         // The part after the last backslash (all of it without one).
@@ -31,6 +41,7 @@ namespace Marrowgate
     Viewport::Viewport(int32_t x, int32_t y, int32_t width, int32_t height)
         : engineViewport(new Engine::Viewport(x, y, NotNegative(width), NotNegative(height)))
     {
+        LiveViewports().push_back(this);
     }
 
     Core::Object* Viewport::Create()
@@ -38,7 +49,20 @@ namespace Marrowgate
         return new Viewport(0, 0, 800, 600);
     }
 
-    Viewport::~Viewport() = default;
+    Viewport::~Viewport()
+    {
+        std::vector<Viewport*>& viewports = LiveViewports();
+        viewports.erase(std::remove(viewports.begin(), viewports.end(), this), viewports.end());
+    }
+
+    void Viewport::ForgetCamera(const Camera* ended)
+    {
+        for (Viewport* viewport : LiveViewports())
+        {
+            if (viewport->camera == ended)
+                viewport->camera = nullptr;
+        }
+    }
 
     void Viewport::PushToScript(lua_State* state)
     {

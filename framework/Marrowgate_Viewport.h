@@ -41,6 +41,10 @@ namespace Marrowgate
 
         // The camera is owned by its layer; no reference is taken.
         void SetCamera(Camera* value) { camera = value; }
+        // Every live viewport that draws through the camera, wherever it is
+        // held, draws through none from now on (the camera is leaving its
+        // layer or ending).
+        static void ForgetCamera(const Camera* ended);
         Camera* GetCamera() const { return camera; }
         void SetName(const Core::String& value) { name = value; }
         const Core::String& GetName() const { return name; }

@@ -3,6 +3,8 @@
 #include "Core_Clock.h"
 #include "PAL_Thread.h"
 
+#include <cmath>
+
 namespace Engine {
 
 static RenderingApplication* renderingApplication = nullptr;
@@ -93,11 +95,13 @@ void RenderingApplication::Idle()
 
 bool RenderingApplication::SetDesiredFrameRate(double framesPerSecond)
 {
-    // A rate of 0 or below would make the locked wait endless.
-    if (!(framesPerSecond > 0.0))
+    // A rate of 0 or below would make the locked wait endless, and so would
+    // one so small that its frame time is no finite number.
+    const double time = 1000.0 / framesPerSecond;
+    if (!(framesPerSecond > 0.0) || !std::isfinite(time))
         return false;
     desiredFrameRate = framesPerSecond;
-    frameTime = 1000.0 / framesPerSecond;
+    frameTime = time;
     return true;
 }
 

@@ -6,8 +6,10 @@
 #include "Renderer_BuiltInEffects.h"
 #include "Renderer_IRenderer.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string_view>
 
 #include <utility>
 
@@ -16,6 +18,11 @@ namespace Engine
     namespace
     {
         Core::ClassRegistrar textRegistrar("Engine::Text", &Text::Create);
+
+        // More characters than any screen shows; the layout stops there, so
+        // that a huge string (a script's, a saved game's) cannot make the
+        // mesh take more memory than the machine has.
+        constexpr std::size_t MostLaidOutCharacters = std::size_t{1} << 16;
 
         void AddZeroCharacter(Mesh& mesh)
         {
@@ -33,7 +40,7 @@ namespace Engine
         : text(value), mesh(MARROW_NEW Mesh()), noCulling(withoutCulling)
     {
         MakeEffect();
-        mesh->AddPart({0, LastVertex(text.size()), -1, true});
+        mesh->AddPart({0, LastVertex(std::min(text.size(), MostLaidOutCharacters)), -1, true});
         mesh->AddEffect(effect);
     }
 
@@ -107,7 +114,7 @@ namespace Engine
 
     void Text::Layout(float& minX, float& minY, float& maxX, float& maxY)
     {
-        const std::size_t n = text.size();
+        const std::size_t n = std::min(text.size(), MostLaidOutCharacters);
         const float cell = static_cast<float>(font->GetCellSize());
         mesh->Clear();
         mesh->AddPart({0, LastVertex(n), -1, true});
@@ -121,7 +128,7 @@ namespace Engine
         float lineY = 0.0f;
         minX = minY = FLT_MAX;
         maxX = maxY = FLT_MIN;
-        for (char character : text)
+        for (char character : std::string_view(text).substr(0, n))
         {
             const int code = BitmapFont::CharacterCode(character);
             if (code == '\n')

@@ -2,10 +2,15 @@
 
 #include "Core_File.h"
 #include "Marrowgate_Camera.h"
+#include "Marrowgate_Game.h"
 #include "Marrowgate_GameObject.h"
+#include "Marrowgate_Level.h"
 #include "Marrowgate_ScriptTables.h"
+#include "PAL_FileSystem.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -256,4 +261,50 @@ TEST_F(ScriptEntries, NetworkDataTravelsAsTaggedValues)
     LuaScript* third = RunWith("n = select('#', self:LoadNetworkData())\n", {{"self", camera.Get()}});
     EXPECT_EQ(Global(third, "n"), "0");
     camera->SetNetworkStream(nullptr);
+}
+
+// ObjectFunction, on every holder whose script another script can call: a
+// result count no stack holds calls nothing and answers nothing; a count
+// that fits is answered in full, missing results as nil.
+TEST_F(ScriptEntries, ObjectFunctionWithAResultCountNoStackHoldsAnswersNothing)
+{
+    const std::filesystem::path scripts =
+        std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Resources" / "Scripts";
+    std::filesystem::create_directories(scripts);
+    const std::string file = "object_function_" + std::to_string(::getpid()) + ".lua";
+    std::ofstream(scripts / file) << "calls = 0\nfunction Two() calls = calls + 1 return 1, 2 end\n";
+
+    Core::SmartPtr<GameObject> object = MARROW_NEW GameObject();
+    object->SetScriptName(file.c_str());
+    object->StartScript(true);
+    Core::SmartPtr<Marrowgate::Level> level = MARROW_NEW Marrowgate::Level();
+    level->SetScriptFileName(file.c_str());
+    level->RunScript();
+    const struct
+    {
+        const char* holder;
+        Core::Object* object;
+        LuaScript* script;
+    } holders[] = {{"game object", object.Get(), object->GetScript()}, {"level", level.Get(), level->GetScript()}};
+    const struct
+    {
+        const char* count;
+        const char* answer;
+    } counts[] = {{"1e308", "0"}, {"2147483647", "0"}, {"2147483646", "0"}, {"1e9", "0"}, {"8001", "0"}, {"3", "3"}};
+    for (const auto& holder : holders)
+    {
+        SCOPED_TRACE(holder.holder);
+        ASSERT_NE(holder.script, nullptr);
+        for (const auto& count : counts)
+        {
+            SCOPED_TRACE(count.count);
+            LuaScript* caller = RunWith(std::string("n = select('#', holder:ObjectFunction('Two', ") + count.count + "))\n",
+                                        {{"holder", holder.object}});
+            EXPECT_EQ(Global(caller, "n"), count.answer);
+        }
+        EXPECT_EQ(Global(holder.script, "calls"), "1");
+    }
+    level->ReleaseLayers();
+    object->Release();
+    std::filesystem::remove(scripts / file);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -431,4 +432,156 @@ TEST(StateMachine, DamagedRecordCannotSelectAStateOutsideTheMachine)
     EXPECT_TRUE(cut.HasReadError());
     EXPECT_TRUE(loaded->firstRun);
     EXPECT_EQ(loaded->states[0]->name, "A");
+}
+
+// An index that names no state (chosen by SetState, written into the
+// machine's fields, or left behind when states are taken out of the list)
+// switches nowhere: the step goes on as if it had not been given, or runs
+// nothing when the current index itself names no state.
+TEST(StateMachine, IndicesThatNameNoStateSwitchNowhere)
+{
+    struct Case
+    {
+        const char* name;
+        void (*arrange)(WMachine& machine, Walker& owner);
+        Log expected;   // the log of the two steps after the arrangement
+    };
+    const Case cases[] = {
+        {"SetState below 0 before the first step", [](WMachine& m, Walker&) { m.SetState(-5); },
+         {"enterA", "updateA", "first?", "updateA"}},
+        {"SetState past the states before the first step", [](WMachine& m, Walker&) { m.SetState(2); },
+         {"enterA", "updateA", "first?", "updateA"}},
+        {"SetState past the states on a running machine",
+         [](WMachine& m, Walker&) {
+             m.Update(Step);
+             m.SetState(7);
+         },
+         {"first?", "updateA", "first?", "updateA"}},
+        {"a forced index past the states",
+         [](WMachine& m, Walker&) {
+             m.Update(Step);
+             m.forcedState = 3;
+         },
+         {"first?", "updateA", "first?", "updateA"}},
+        {"a transition whose target is past the states",
+         [](WMachine& m, Walker& owner) {
+             m.Update(Step);
+             m.states[0]->transitions[0].target = 9;
+             owner.first = true;
+         },
+         {"first?", "updateA", "first?", "updateA"}},
+        {"the current state taken out of the list",
+         [](WMachine& m, Walker& owner) {
+             owner.first = true;
+             m.Update(Step);
+             m.Update(Step);
+             m.states.pop_back();
+         },
+         {}},
+        {"every state taken out before the first step", [](WMachine& m, Walker&) { m.states.clear(); }, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Walker owner;
+        Core::SmartPtr<WMachine> machine = TwoStates(owner, 0.0f, 0.0f);
+        c.arrange(*machine, owner);
+        owner.Clear();
+        machine->Update(Step);
+        machine->Update(Step);
+        EXPECT_EQ(owner.log, c.expected);
+    }
+}
+
+namespace
+{
+    // An owner counted like the game's objects, whose hook on entering B
+    // runs what the test gives it.
+    class CountedOwner : public Core::Object
+    {
+    public:
+        void EnterB(float)
+        {
+            log->push_back("enterB");
+            onEnterB(*this);
+        }
+        void UpdateB(float) { log->push_back("updateB"); }
+        bool Always(float) { return true; }
+
+        Core::SmartPtr<Marrowgate::StateMachine<CountedOwner>> machine;
+        Core::SmartPtr<CountedOwner>* holder = nullptr;
+        Log* log = nullptr;
+        void (*onEnterB)(CountedOwner& self) = nullptr;
+    };
+
+    Marrowgate::StateMachine<CountedOwner>* MachineOf(CountedOwner& owner)
+    {
+        auto* a = MARROW_NEW Marrowgate::State<CountedOwner>(0.0f);
+        a->transitions.push_back({1, &CountedOwner::Always, 0.0f, 0.0f});
+        auto* b = MARROW_NEW Marrowgate::State<CountedOwner>(0.0f);
+        b->SetOnEnter(&CountedOwner::EnterB);
+        b->SetOnUpdate(&CountedOwner::UpdateB);
+        return MARROW_NEW Marrowgate::StateMachine<CountedOwner>({a, b}, 0, 0.0f, &owner);
+    }
+}
+
+// A hook that makes the owner let go of the machine stepping it (a new
+// machine built in its place, or the owner's own end) ends that step: the
+// machine lives to its end and calls no more hooks on the owner.
+TEST(StateMachine, AnOwnerThatLetsGoOfItsMachineInAHookEndsTheStep)
+{
+    const struct
+    {
+        const char* name;
+        void (*onEnterB)(CountedOwner& self);
+    } cases[] = {
+        {"the machine replaced", [](CountedOwner& self) { self.machine = MachineOf(self); }},
+        {"the owner ended", [](CountedOwner& self) { *self.holder = nullptr; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Log log;
+        Core::SmartPtr<CountedOwner> owner = MARROW_NEW CountedOwner();
+        owner->holder = &owner;
+        owner->log = &log;
+        owner->onEnterB = c.onEnterB;
+        owner->machine = MachineOf(*owner);
+        owner->machine->Update(Step);   // enters A
+        Marrowgate::StateMachine<CountedOwner>* machine = owner->machine.Get();
+        machine->Update(Step);   // switches to B: enterB lets go
+        EXPECT_EQ(log, Log{"enterB"});
+    }
+}
+
+// A step whose time is not a number adds none, and a time in state that is
+// none (as a record may carry it) starts again at 0: the clocks go on.
+TEST(StateMachine, AStepWhoseTimeIsNotANumberStopsNoClock)
+{
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    Walker owner;
+    Core::SmartPtr<WMachine> waiting = TwoStates(owner, 0.5f, 0.0f);
+    owner.first = true;
+    waiting->Update(Step);   // enters A
+    waiting->Update(notANumber);
+    waiting->Update(Step);
+    EXPECT_EQ(waiting->currentState, 0);
+    waiting->Update(Step);   // 0.5 in state
+    EXPECT_EQ(waiting->currentState, 1);
+
+    Core::SmartPtr<WMachine> holding = TwoStates(owner, 0.0f, 0.5f);
+    holding->Update(Step);
+    holding->Update(Step);          // held 0.25
+    holding->Update(notANumber);    // still 0.25
+    EXPECT_EQ(holding->currentState, 0);
+    holding->Update(Step);          // held 0.5
+    EXPECT_EQ(holding->currentState, 1);
+
+    Core::SmartPtr<WMachine> loaded = TwoStates(owner, 0.5f, 0.0f);
+    loaded->Update(Step);
+    loaded->timeInState = notANumber;
+    loaded->Update(Step);   // starts again at 0
+    loaded->Update(Step);
+    loaded->Update(Step);
+    EXPECT_EQ(loaded->currentState, 1);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // What the application run by Engine::Main saw, kept after it is gone.
@@ -91,7 +93,7 @@ TEST(RenderingApplication, RunsFramesAtTheLockedRateUntilTheWindowCloses)
     EXPECT_EQ(Renderer::GetRenderer().Get(), nullptr);
 }
 
-TEST(RenderingApplication, StartsUnlockedAndRefusesRatesOfZeroOrBelow)
+TEST(RenderingApplication, StartsUnlockedAndRefusesRatesWhoseWaitWouldNeverEnd)
 {
     Core::SmartPtr<IdleCountingApplication> app(MARROW_NEW IdleCountingApplication());
     EXPECT_EQ(app->GetDesiredFrameRate(), 1000.0);
@@ -100,8 +102,10 @@ TEST(RenderingApplication, StartsUnlockedAndRefusesRatesOfZeroOrBelow)
     EXPECT_FALSE(app->IsFullScreen());
     EXPECT_EQ(Engine::GetFontCache(), &app->GetFontCache());
 
-    EXPECT_FALSE(app->SetDesiredFrameRate(0.0));
-    EXPECT_FALSE(app->SetDesiredFrameRate(-30.0));
+    // Rates whose locked wait would never end: none, negative, not a number,
+    // and so small that the frame time is infinite.
+    for (const double rate : {0.0, -30.0, std::numeric_limits<double>::quiet_NaN(), 1e-308, 4.9e-324})
+        EXPECT_FALSE(app->SetDesiredFrameRate(rate)) << rate;
     EXPECT_EQ(app->GetDesiredFrameRate(), 1000.0);
     EXPECT_TRUE(app->SetDesiredFrameRate(30.0));
     EXPECT_EQ(app->GetDesiredFrameRate(), 30.0);

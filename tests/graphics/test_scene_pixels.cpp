@@ -276,3 +276,25 @@ TEST_F(ScenePixelsTest, TextLayoutFollowsThePenRules)
     EXPECT_EQ(maxX, 96.0f);
     EXPECT_EQ(maxY, 16.0f);
 }
+
+// A string longer than any screen shows (a script's or a saved game's) is
+// kept whole but laid out only up to 65536 characters: the mesh never grows
+// with the string beyond that.
+TEST_F(ScenePixelsTest, TextLaysOutAtMostAScreensfulOfCharacters)
+{
+    const std::string font = WriteFont();
+    files.push_back(font + ".png");
+    files.push_back(font + ".fbf");
+    Engine::Text text("", false);
+    text.SetFont(Core::SmartPtr<Engine::BitmapFont>(new Engine::BitmapFont(font.c_str())));
+    constexpr std::size_t laidOut = 65536;
+    for (const std::size_t length : {laidOut - 1, laidOut, laidOut + 1, 4 * laidOut})
+    {
+        SCOPED_TRACE(length);
+        text.SetText(Core::String(length, 'A'));
+        float minX, minY, maxX, maxY;
+        text.Layout(minX, minY, maxX, maxY);
+        EXPECT_EQ(text.GetMesh()->positions.size(), 6 * std::min(length, laidOut));
+        EXPECT_EQ(text.GetText().size(), length);
+    }
+}
