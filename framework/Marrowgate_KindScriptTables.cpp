@@ -53,17 +53,6 @@ namespace Marrowgate::KindScriptTables
             return static_cast<Viewport*>(LuaBinding::ToAddress(state, 1, {"Viewport"}));
         }
 
-        // The copy's own script has run the source script's chunk with the
-        // copy as "self" and heard "OnClone" in the copy constructor; running
-        // the chunk again would undo what "OnClone" set up.
-        template <class T>
-        int Clone(T& self, lua_State* state)
-        {
-            T* clone = self.Clone();
-            clone->PushToScript(state);
-            return 1;
-        }
-
         // Sprite ----------------------------------------------------------------
 
         Core::SmartPtr<Engine::SpriteAnimation> AnimationAt(Sprite& self, lua_State* state)
@@ -300,7 +289,7 @@ namespace Marrowgate::KindScriptTables
             {"GetVisibleBoundingRectangle", &GetVisibleBoundingRectangle},
             {"SetBoundingRectangleColor", &SetBoundingRectangleColor},
             {"GetBoundingRectangleColor", &GetBoundingRectangleColor},
-            {"Clone", &Clone<Sprite>},
+            {"Clone", &ScriptEntries::Clone<Sprite>},
             {nullptr, nullptr},
         };
 
@@ -613,7 +602,7 @@ namespace Marrowgate::KindScriptTables
             {"SetParticleDirection", &SetParticleDirection},
             {"GetParticleDirection", &GetParticleDirection},
             {"Reset", &Reset},
-            {"Clone", &Clone<ParticleSystem>},
+            {"Clone", &ScriptEntries::Clone<ParticleSystem>},
             {"WarmUp", &WarmUp},
             {nullptr, nullptr},
         };
@@ -662,14 +651,6 @@ namespace Marrowgate::KindScriptTables
         }
 
         template <class T>
-        int EmitterClone(T& self, lua_State* state)
-        {
-            T* clone = self.Clone();
-            clone->PushToScript(state);
-            return 1;
-        }
-
-        template <class T>
         int EmitterSetScript(T& self, lua_State* state)
         {
             if (!Missing(state, 1))
@@ -702,7 +683,7 @@ namespace Marrowgate::KindScriptTables
             static constexpr LuaBinding::Row<T> rows[] = {
                 {"ObjectFunction", &EmitterObjectFunction<T>},
                 {"GetPositionAndDirection", &EmitterGetPositionAndDirection<T>},
-                {"Clone", &EmitterClone<T>},
+                {"Clone", &ScriptEntries::Clone<T>},
                 {"SetScript", &EmitterSetScript<T>},
                 {"RunScript", &EmitterRunScript<T>},
                 {"AddManagedObject", &EmitterAddManagedObject<T>},

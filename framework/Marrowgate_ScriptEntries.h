@@ -81,6 +81,17 @@ namespace Marrowgate::ScriptEntries
         return Entry(self, state);
     }
 
+    // The Clone entry of a kind: the copy's own script has run the source
+    // script's chunk with the copy as "self" and heard "OnClone" in the copy
+    // constructor; running the chunk again would undo what "OnClone" set up.
+    template <class T>
+    int Clone(T& self, lua_State* state)
+    {
+        T* clone = self.Clone();
+        clone->PushToScript(state);
+        return 1;
+    }
+
     inline int PushBool(lua_State* state, bool value)
     {
         lua_pushboolean(state, value ? 1 : 0);

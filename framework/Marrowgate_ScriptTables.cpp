@@ -11,22 +11,6 @@ namespace Marrowgate::ScriptTables
         using ScriptEntries::Missing;
         using ScriptEntries::PushBool;
 
-        // The Clone entry of the kinds: a copy that has a script takes itself
-        // as "self" and runs the source script's chunk (no "Constructor").
-        template <class T>
-        int Clone(T& self, lua_State* state)
-        {
-            T* clone = self.Clone();
-            LuaScript* script = clone->GetScript();
-            if (script != nullptr)
-            {
-                script->SetGlobalObject("self", clone);
-                script->RunCached(self.GetScript());
-            }
-            clone->PushToScript(state);
-            return 1;
-        }
-
         int SetText(Text& self, lua_State* state)
         {
             if (Missing(state, 1))
@@ -102,7 +86,7 @@ namespace Marrowgate::ScriptTables
             {"GetText", &GetText},
             {"SetHUDObject", &SetHUDObject},
             {"IsHUDObject", &IsHUDObject},
-            {"Clone", &Clone<Text>},
+            {"Clone", &ScriptEntries::Clone<Text>},
             {nullptr, nullptr},
         };
 
@@ -118,7 +102,7 @@ namespace Marrowgate::ScriptTables
             {"UpdateFromKeyboard", &UpdateFromKeyboard},
             {"MakeActiveListener", &MakeActiveListener},
             {"IsActiveListener", &IsActiveListener},
-            {"Clone", &Clone<Camera>},
+            {"Clone", &ScriptEntries::Clone<Camera>},
             {nullptr, nullptr},
         };
     }

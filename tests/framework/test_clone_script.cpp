@@ -4,6 +4,7 @@
 #include "test_script_fixture.h"
 
 #include "Core_ScriptBinding.h"
+#include "Marrowgate_Camera.h"
 #include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_Sprite.h"
 #include "Marrowgate_Text.h"
@@ -32,7 +33,11 @@ namespace
     class Scripted : public Kind
     {
     public:
-        Scripted() { this->SetName("original"); }
+        template <class... Arguments>
+        explicit Scripted(Arguments... arguments) : Kind(arguments...)
+        {
+            this->SetName("original");
+        }
 
         void StartScriptFile(const Core::String& path)
         {
@@ -71,7 +76,7 @@ namespace
         original->Release();
     }
 
-    // The Clone entry of a scripted kind hands back the copy its constructor
+    // The Clone entry of every scripted kind hands back the copy its constructor
     // made: the copy's script has run the chunk once, and what "OnClone"
     // set up stands.
     TEST_F(CloneScriptTest, TheCloneEntryLeavesTheCopyAsOnCloneMadeIt)
@@ -82,10 +87,14 @@ namespace
         Core::SmartPtr<Scripted<Marrowgate::Sprite>> sprite = MARROW_NEW Scripted<Marrowgate::Sprite>();
         Core::SmartPtr<Scripted<Marrowgate::ParticleSystem>> particles =
             MARROW_NEW Scripted<Marrowgate::ParticleSystem>();
-        const std::pair<const char*, Marrowgate::GameObject*> kinds[] = {{"sprite", sprite.Get()},
-                                                                         {"particles", particles.Get()}};
+        Core::SmartPtr<ScriptedText> text = MARROW_NEW ScriptedText();
+        Core::SmartPtr<Scripted<Marrowgate::Camera>> camera = MARROW_NEW Scripted<Marrowgate::Camera>(45.0f);
+        const std::pair<const char*, Marrowgate::GameObject*> kinds[] = {
+            {"sprite", sprite.Get()}, {"particles", particles.Get()}, {"text", text.Get()}, {"camera", camera.Get()}};
         sprite->StartScriptFile(path);
         particles->StartScriptFile(path);
+        text->StartScriptFile(path);
+        camera->StartScriptFile(path);
         for (const auto& [word, original] : kinds)
         {
             SCOPED_TRACE(word);
