@@ -214,12 +214,15 @@ namespace Marrowgate
         bool GetMassProperties(Physics2D::MassProperties& mass) const;
         bool GetCenterOfMass(Math::Point2D& point) const;
         uint32_t GetPhysicsId() const { return physicsId; }
-        // Gives every body of the list the two callbacks into its game object
+        // Gives every body of the list the callbacks into its game object
         // (after a saved game's physics engine was loaded).
         static void RestorePhysicsCallbacks(const std::vector<Physics2D::RigidBody*>& bodies);
-        // The body's callbacks: after integration, and after a correction.
+        // The body's callbacks: after integration, after a correction, and
+        // once the engine let go of it (a script removed it, the engine was
+        // reset or ended): the object forgets its index.
         static int32_t OnBodyTransformed(Physics2D::RigidBody* body, void* userData);
         static int32_t OnBodyCorrected(Physics2D::RigidBody* body, void* userData);
+        static int32_t OnBodyReleased(Physics2D::RigidBody* body, void* userData);
 
         // The class-wide id counter.
         static void ResetIdCounter();

@@ -6,8 +6,11 @@
 #include "Physics_RigidBody.h"
 
 // The rigid-body attachment. The body is held by the game's physics engine;
-// the object keeps its 1-based index. Without a physics engine no body can
-// exist, so every operation reports failure.
+// the object keeps its 1-based index, and the body the object as its user
+// word. Whoever takes the body out of the engine (the object, a script, the
+// level switch's reset), the body's release callback clears the index, so
+// that it never names an emptied slot or another object's body. Without a
+// physics engine no body can exist, so every operation reports failure.
 
 namespace Marrowgate
 {
@@ -16,6 +19,13 @@ namespace Marrowgate
         Physics2D::PhysicsEngine* EngineFor(uint32_t physicsId)
         {
             return physicsId != 0 ? GameAccess::GetPhysicsEngine() : nullptr;
+        }
+
+        void SetObjectCallbacks(Physics2D::RigidBody& body)
+        {
+            body.SetTransformCallback(&GameObject::OnBodyTransformed);
+            body.SetCorrectionCallback(&GameObject::OnBodyCorrected);
+            body.SetReleaseCallback(&GameObject::OnBodyReleased);
         }
     }
 
@@ -51,8 +61,15 @@ namespace Marrowgate
 
     void GameObject::ReleaseBody()
     {
-        if (Physics2D::PhysicsEngine* engine = EngineFor(physicsId))
-            engine->RemoveRigidBody(physicsId);
+        // Only the object's own body: the engine reached may not be the one
+        // the index came from (a body read from a file and not yet linked).
+        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
+        if (engine != nullptr)
+        {
+            const Core::SmartPtr<Physics2D::RigidBody> body = engine->GetRigidBody(physicsId);
+            if (body != nullptr && body->GetUserData() == this)
+                engine->RemoveRigidBody(physicsId);
+        }
         physicsId = 0;
     }
 
@@ -62,8 +79,8 @@ namespace Marrowgate
         if (engine == nullptr || physicsId != 0)
             return false;
         Core::SmartPtr<Physics2D::RigidBody> body =
-            MARROW_NEW Physics2D::RigidBody(mass, static_cast<uint32_t>(integrator), &GameObject::OnBodyTransformed,
-                                            &GameObject::OnBodyCorrected, this);
+            MARROW_NEW Physics2D::RigidBody(mass, static_cast<uint32_t>(integrator), nullptr, nullptr, this);
+        SetObjectCallbacks(*body);
         body->SetPosition(position);
         body->SetOrientation(rotationAngle);
         physicsId = engine->AddRigidBody(body);
@@ -149,10 +166,8 @@ namespace Marrowgate
     {
         for (Physics2D::RigidBody* body : bodies)
         {
-            if (body == nullptr)
-                continue;
-            body->SetTransformCallback(&GameObject::OnBodyTransformed);
-            body->SetCorrectionCallback(&GameObject::OnBodyCorrected);
+            if (body != nullptr)
+                SetObjectCallbacks(*body);
         }
     }
 
@@ -173,6 +188,17 @@ namespace Marrowgate
             return 0;
         object->SetOldPosition(body->GetPosition());
         object->SetOldRotationAngle(body->GetOrientation());
+        return 1;
+    }
+
+    int32_t GameObject::OnBodyReleased(Physics2D::RigidBody* body, void* userData)
+    {
+        auto* object = static_cast<GameObject*>(userData);
+        if (body == nullptr || object == nullptr)
+            return 0;
+        object->physicsId = 0;
+        // A body out of the engine moves nobody, whoever still holds it.
+        body->SetUserData(nullptr);
         return 1;
     }
 
