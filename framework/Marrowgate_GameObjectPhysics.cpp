@@ -6,10 +6,13 @@
 #include "Physics_RigidBody.h"
 
 // The rigid-body attachment. The body is held by the game's physics engine;
-// the object keeps its 1-based index, and the body the object as its user
-// word. Whoever takes the body out of the engine (the object, a script, the
-// level switch's reset), the body's release callback clears the index, so
-// that it never names an emptied slot or another object's body. Without a
+// the object keeps its 1-based index and the body itself, and the body the
+// object as its user word. Whoever takes the body out of the engine (the
+// object, a script, the level switch's reset, the engine's end), the body's
+// release callback clears both, so that the index never names an emptied
+// slot or another object's body. The object takes its body out of the
+// engine that lists it, whichever game is running, and lets go of it when
+// it ends, so that no body calls back into a freed object. Without a
 // physics engine no body can exist, so every operation reports failure.
 
 namespace Marrowgate
@@ -55,22 +58,33 @@ namespace Marrowgate
 
     void GameObject::CloneBody(const GameObject& other)
     {
-        if (Physics2D::PhysicsEngine* engine = EngineFor(other.physicsId))
-            physicsId = engine->CloneRigidBody(other.physicsId, this);
+        Physics2D::PhysicsEngine* engine = EngineFor(other.physicsId);
+        if (engine == nullptr || other.ownBody == nullptr || engine->GetRigidBody(other.physicsId).Get() != other.ownBody)
+            return;
+        physicsId = engine->CloneRigidBody(other.physicsId, this);
+        ownBody = engine->GetRigidBody(physicsId).Get();
     }
 
     void GameObject::ReleaseBody()
     {
-        // Only the object's own body: the engine reached may not be the one
-        // the index came from (a body read from a file and not yet linked).
-        Physics2D::PhysicsEngine* engine = EngineFor(physicsId);
-        if (engine != nullptr)
-        {
-            const Core::SmartPtr<Physics2D::RigidBody> body = engine->GetRigidBody(physicsId);
-            if (body != nullptr && body->GetUserData() == this)
-                engine->RemoveRigidBody(physicsId);
-        }
+        // An index without a body of the object's own (a record's, not yet
+        // linked) names nothing to remove.
+        Physics2D::RigidBody* body = ownBody;
+        const uint32_t index = physicsId;
+        ownBody = nullptr;
         physicsId = 0;
+        if (body == nullptr)
+            return;
+        body->SetUserData(nullptr);
+        Physics2D::PhysicsEngine* engine = body->GetEngine();
+        if (engine != nullptr && engine->GetRigidBody(index).Get() == body)
+            engine->RemoveRigidBody(index);
+    }
+
+    void GameObject::LinkLoadedBody(Physics2D::RigidBody& body)
+    {
+        body.SetUserData(this);
+        ownBody = &body;
     }
 
     bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& mass, int integrator)
@@ -84,7 +98,10 @@ namespace Marrowgate
         body->SetPosition(position);
         body->SetOrientation(rotationAngle);
         physicsId = engine->AddRigidBody(body);
-        return physicsId != 0;
+        if (physicsId == 0)
+            return false;
+        ownBody = body.Get();
+        return true;
     }
 
     bool GameObject::RemovePhysicalProperties()
@@ -196,7 +213,10 @@ namespace Marrowgate
         auto* object = static_cast<GameObject*>(userData);
         if (body == nullptr || object == nullptr)
             return 0;
+        if (object->ownBody != body)
+            return 0;
         object->physicsId = 0;
+        object->ownBody = nullptr;
         // A body out of the engine moves nobody, whoever still holds it.
         body->SetUserData(nullptr);
         return 1;

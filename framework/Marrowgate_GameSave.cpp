@@ -463,7 +463,7 @@ namespace Marrowgate
             for (GameObject* object : objects)
             {
                 if (object->GetPhysicsId() == slot + 1)
-                    bodies[slot]->SetUserData(object);
+                    object->LinkLoadedBody(*bodies[slot]);
             }
         }
     }

@@ -170,9 +170,9 @@ RigidBody* PhysicsEngine::BodyOrStatic(uint32_t index) const
 uint32_t PhysicsEngine::AddRigidBody(const Core::SmartPtr<RigidBody>& body)
 {
     // A body listed already keeps its one slot; the world is in no slot.
-    if (body == nullptr || body->listed || body == staticBody || body.Get() == processStaticBody)
+    if (body == nullptr || body->IsListed() || body == staticBody || body.Get() == processStaticBody)
         return 0;
-    body->listed = true;
+    body->engine = this;
     body->UpdateMatrices(false);
     if (!freeIndices.empty())
     {
@@ -230,7 +230,7 @@ bool PhysicsEngine::RemoveRigidBody(uint32_t index)
 
 void PhysicsEngine::Release(RigidBody& body)
 {
-    body.listed = false;
+    body.engine = nullptr;
     if (body.releaseCallback != nullptr)
         body.releaseCallback(&body, body.userData);
 }
@@ -784,7 +784,7 @@ void PhysicsEngine::Load(Core::File& file)
     for (const Core::SmartPtr<RigidBody>& body : bodies)
     {
         if (body != nullptr)
-            body->listed = true;
+            body->engine = this;
     }
     for (const Core::SmartPtr<RigidBody>& body : readActive)
     {

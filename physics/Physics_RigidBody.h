@@ -133,9 +133,10 @@ public:
     // Scratch of the engine's passes (not saved).
     uint32_t passMark = 0;
 
-    // Whether an engine's body table holds the body: a table holds a body
-    // once, and never in two engines.
-    bool IsListed() const { return listed; }
+    // The engine whose body table holds the body, or null: a table holds a
+    // body once, and never in two engines. Its owner takes it out there.
+    PhysicsEngine* GetEngine() const { return engine; }
+    bool IsListed() const { return engine != nullptr; }
 
 private:
     void CreateIntegrators(uint32_t kind);
@@ -162,7 +163,7 @@ private:
     BodyCallback releaseCallback = nullptr;
     void* userData = nullptr;
     // Kept by the engine whose table holds the body; not saved, not copied.
-    bool listed = false;
+    PhysicsEngine* engine = nullptr;
 };
 
 } // namespace Physics2D

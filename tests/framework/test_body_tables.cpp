@@ -363,4 +363,31 @@ namespace
             End();
         }
     }
+
+    // An object reaches its game through the game made last; an object of an
+    // earlier game that ends once a later one has come and gone takes its
+    // body out of its own game's engine all the same, so neither that
+    // game's level switch nor its end calls back into it.
+    TEST_F(BodyTablesTest, AnObjectEndingWhileAnotherGameIsTheRunningOneLeavesNoBodyCallingIt)
+    {
+        Begin();
+        ASSERT_FALSE(HasFatalFailure());
+        Core::SmartPtr<GameObject> held = BodyObject("held", 50.0f);
+        BodyObject("kept", 70.0f);
+        {
+            TestFactory laterFactory;
+            TestGame later(&laterFactory);
+            later.Start();
+            later.Shutdown();
+        }
+        game->GetCurrentLevel()->GetLayer(1)->RemoveGameObject(held.Get());
+        game->Step();
+        held = nullptr;
+        EXPECT_EQ(physics()->GetRigidBodies().size(), 3u);
+        EXPECT_EQ(physics()->GetRigidBody(2), nullptr);
+        game->Step();
+        game->GoToLevel(1);
+        game->Step();
+        game->Step();
+    }
 }

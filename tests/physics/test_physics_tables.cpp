@@ -12,6 +12,8 @@
 #include "Physics_JointNail.h"
 #include "Physics_JointSlider.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,4 +247,40 @@ TEST_F(PhysicsFixture, ARefusedJointOrContactIsLeftAsItWas)
     engine->PostCollisionUpdate(Frame);
     EXPECT_TRUE(engine->GetContacts().empty());
     EXPECT_NE(engine->AddContact(a, 0, contact), nullptr);
+}
+
+TEST_F(PhysicsFixture, AnEngineRecordListingAJointTwiceIsRefused)
+{
+    const uint32_t a = engine->AddRigidBody(MakeBody(Math::Point2D()));
+    const uint32_t b = engine->AddRigidBody(MakeBody(Math::Point2D(2.0f, 0.0f)));
+    ASSERT_NE(engine->AddJoint(a, b, TableNail()), nullptr);
+    ASSERT_NE(engine->AddJoint(b, a, TableNail()), nullptr);
+    Core::MemoryFile file;
+    engine->Save(file);
+    std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+
+    // The second joint's reference, up to the settings that end the record
+    // (solver 9 bytes, two limits, six values), becomes a reference to the
+    // first joint: its class name and id without a record.
+    const std::string name = "Physics2D::JointNail";
+    auto first = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    auto second = std::search(first + 1, bytes.end(), name.begin(), name.end());
+    ASSERT_NE(second, bytes.end());
+    uint32_t firstId = 0;
+    std::memcpy(&firstId, &*(first + static_cast<std::ptrdiff_t>(name.size())), 4);
+    const std::ptrdiff_t start = (second - bytes.begin()) - 5;  // presence byte and name length
+    const std::ptrdiff_t end = static_cast<std::ptrdiff_t>(bytes.size()) - (9 + 2 * 4 + 6 * 4);
+    std::vector<uint8_t> again(bytes.begin() + start, second + static_cast<std::ptrdiff_t>(name.size()));
+    again.insert(again.end(), reinterpret_cast<const uint8_t*>(&firstId), reinterpret_cast<const uint8_t*>(&firstId) + 4);
+    bytes.erase(bytes.begin() + start, bytes.begin() + end);
+    bytes.insert(bytes.begin() + start, again.begin(), again.end());
+
+    Core::MemoryFile damaged(bytes.data(), bytes.size());
+    PhysicsEngine target;
+    target.Load(damaged);
+    ASSERT_FALSE(damaged.HasReadError()) << "the record itself reads whole";
+    ASSERT_EQ(target.GetJoints().size(), 2u);
+    EXPECT_EQ(target.GetJoints()[0], target.GetJoints()[1]);
+    EXPECT_FALSE(target.Validate());
+    damaged.FinishRead();
 }
