@@ -320,7 +320,7 @@ bool PhysicsEngine::AddRigidBodyForce(uint32_t index, const Core::SmartPtr<Force
     if (!IsBody(index))
         return false;
     forceIndex = bodies[index - 1]->AddForce(force);
-    return true;
+    return forceIndex != Forces::NoIndex;
 }
 
 bool PhysicsEngine::RemoveRigidBodyForce(uint32_t index, uint32_t forceIndex)

@@ -135,6 +135,7 @@ public:
     bool SetRigidBodyAngularVelocity(uint32_t index, float degreesPerSecond);
     bool GetRigidBodyAngularVelocity(uint32_t index, float& degreesPerSecond) const;
     bool GetRigidBodyCenterOfMass(uint32_t index, Math::Point2D& point) const;
+    // False also for a force some body's list holds already.
     bool AddRigidBodyForce(uint32_t index, const Core::SmartPtr<Force>& force, uint32_t& forceIndex);
     bool RemoveRigidBodyForce(uint32_t index, uint32_t forceIndex);
     bool RemoveAllRigidBodyForces(uint32_t index);
