@@ -3,6 +3,7 @@
 #include "Collision_CollisionActor.h"
 #include "Collision_CollisionEngine.h"
 #include "Collision_CollisionResults.h"
+#include "Collision_MainCollisionObject.h"
 #include "Core_Clock.h"
 #include "PAL_FileSystem.h"
 #include "Marrowgate_GameObject.h"
@@ -482,6 +483,19 @@ namespace Marrowgate
             return position;
         }
 
+        // The partner of a sprite hit, while it is still the owner of the
+        // collision object the hit names. A hit is a record of the last
+        // collision step: a script may run a pass later (its engine's
+        // PostCollisionUpdate), after the partner left and was freed.
+        GameObject* LivePartner(const Collision2D::CollisionEngine* collision, const Collision2D::DGEO_C& record)
+        {
+            if (collision == nullptr || record.owner == nullptr)
+                return nullptr;
+            const Collision2D::MainCollisionObject* partner =
+                collision->GetCollisionObject(static_cast<Collision2D::CollisionId>(record.id));
+            return partner != nullptr && partner->GetOwner() == record.owner ? record.owner : nullptr;
+        }
+
         void AddShapeContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject* a, GameObject* b,
                               const Collision2D::SHAPE_C& entry, const Math::Point2D& positionA,
                               const Math::Point2D& positionB)
@@ -523,9 +537,9 @@ namespace Marrowgate
             for (int32_t i = 0; i < sprites; ++i)
             {
                 const Collision2D::DGEO_C* record = hits.GetCollidedGeometryData(i);
-                if (record == nullptr || record->owner == nullptr)
+                GameObject* b = record != nullptr ? LivePartner(game->GetCollisionEngine(), *record) : nullptr;
+                if (b == nullptr)
                     continue;
-                GameObject* b = record->owner;
                 const Math::Point2D positionB = PartnerPosition(a, b);
                 const int32_t segments = std::min<int32_t>(record->currentLineSegmentsNumber,
                                                            static_cast<int32_t>(record->lineSegments.size()));

@@ -70,6 +70,9 @@ namespace Marrowgate
     GameObject::~GameObject()
     {
         GameObject::Release();
+        // Also for an object released before (or loaded as released) that
+        // still owns a body: the body must not call back into a freed object.
+        ReleaseBody();
         // A loaded object may come marked as released, or be mounted again
         // after its release: no link may outlive it.
         UnlinkMounts();

@@ -214,12 +214,17 @@ namespace Marrowgate
         bool GetMassProperties(Physics2D::MassProperties& mass) const;
         bool GetCenterOfMass(Math::Point2D& point) const;
         uint32_t GetPhysicsId() const { return physicsId; }
-        // Gives every body of the list the two callbacks into its game object
+        // Gives every body of the list the callbacks into its game object
         // (after a saved game's physics engine was loaded).
         static void RestorePhysicsCallbacks(const std::vector<Physics2D::RigidBody*>& bodies);
-        // The body's callbacks: after integration, and after a correction.
+        // Makes the loaded body that physicsId names this object's own.
+        void LinkLoadedBody(Physics2D::RigidBody& body);
+        // The body's callbacks: after integration, after a correction, and
+        // once the engine let go of it (a script removed it, the engine was
+        // reset or ended): the object forgets its index.
         static int32_t OnBodyTransformed(Physics2D::RigidBody* body, void* userData);
         static int32_t OnBodyCorrected(Physics2D::RigidBody* body, void* userData);
+        static int32_t OnBodyReleased(Physics2D::RigidBody* body, void* userData);
 
         // The class-wide id counter.
         static void ResetIdCounter();
@@ -279,6 +284,9 @@ namespace Marrowgate
         uint32_t id = 0;
         uint32_t collisionId = 0;
         uint32_t physicsId = 0;
+        // The body physicsId names while an engine lists it (its user word is
+        // this object); null otherwise. Not saved: a load links it again.
+        Physics2D::RigidBody* ownBody = nullptr;
         uint8_t destroyed = 0;
         uint8_t destroyRequested = 0;
         uint8_t transformEnabled = 1;
@@ -303,6 +311,8 @@ namespace Marrowgate
         void PushAngleToBody();
         void MoveCenterOfMass(const Math::Point2D& point);
         void CloneBody(const GameObject& other);
+        // Takes the object's own body out of the engine that lists it and
+        // lets go of it, so that nothing calls back into the object.
         void ReleaseBody();
 
         static uint32_t idCounter;

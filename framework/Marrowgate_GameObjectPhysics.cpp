@@ -6,8 +6,14 @@
 #include "Physics_RigidBody.h"
 
 // The rigid-body attachment. The body is held by the game's physics engine;
-// the object keeps its 1-based index. Without a physics engine no body can
-// exist, so every operation reports failure.
+// the object keeps its 1-based index and the body itself, and the body the
+// object as its user word. Whoever takes the body out of the engine (the
+// object, a script, the level switch's reset, the engine's end), the body's
+// release callback clears both, so that the index never names an emptied
+// slot or another object's body. The object takes its body out of the
+// engine that lists it, whichever game is running, and lets go of it when
+// it ends, so that no body calls back into a freed object. Without a
+// physics engine no body can exist, so every operation reports failure.
 
 namespace Marrowgate
 {
@@ -16,6 +22,13 @@ namespace Marrowgate
         Physics2D::PhysicsEngine* EngineFor(uint32_t physicsId)
         {
             return physicsId != 0 ? GameAccess::GetPhysicsEngine() : nullptr;
+        }
+
+        void SetObjectCallbacks(Physics2D::RigidBody& body)
+        {
+            body.SetTransformCallback(&GameObject::OnBodyTransformed);
+            body.SetCorrectionCallback(&GameObject::OnBodyCorrected);
+            body.SetReleaseCallback(&GameObject::OnBodyReleased);
         }
     }
 
@@ -45,15 +58,33 @@ namespace Marrowgate
 
     void GameObject::CloneBody(const GameObject& other)
     {
-        if (Physics2D::PhysicsEngine* engine = EngineFor(other.physicsId))
-            physicsId = engine->CloneRigidBody(other.physicsId, this);
+        Physics2D::PhysicsEngine* engine = EngineFor(other.physicsId);
+        if (engine == nullptr || other.ownBody == nullptr || engine->GetRigidBody(other.physicsId).Get() != other.ownBody)
+            return;
+        physicsId = engine->CloneRigidBody(other.physicsId, this);
+        ownBody = engine->GetRigidBody(physicsId).Get();
     }
 
     void GameObject::ReleaseBody()
     {
-        if (Physics2D::PhysicsEngine* engine = EngineFor(physicsId))
-            engine->RemoveRigidBody(physicsId);
+        // An index without a body of the object's own (a record's, not yet
+        // linked) names nothing to remove.
+        Physics2D::RigidBody* body = ownBody;
+        const uint32_t index = physicsId;
+        ownBody = nullptr;
         physicsId = 0;
+        if (body == nullptr)
+            return;
+        body->SetUserData(nullptr);
+        Physics2D::PhysicsEngine* engine = body->GetEngine();
+        if (engine != nullptr && engine->GetRigidBody(index).Get() == body)
+            engine->RemoveRigidBody(index);
+    }
+
+    void GameObject::LinkLoadedBody(Physics2D::RigidBody& body)
+    {
+        body.SetUserData(this);
+        ownBody = &body;
     }
 
     bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& mass, int integrator)
@@ -62,12 +93,15 @@ namespace Marrowgate
         if (engine == nullptr || physicsId != 0)
             return false;
         Core::SmartPtr<Physics2D::RigidBody> body =
-            MARROW_NEW Physics2D::RigidBody(mass, static_cast<uint32_t>(integrator), &GameObject::OnBodyTransformed,
-                                            &GameObject::OnBodyCorrected, this);
+            MARROW_NEW Physics2D::RigidBody(mass, static_cast<uint32_t>(integrator), nullptr, nullptr, this);
+        SetObjectCallbacks(*body);
         body->SetPosition(position);
         body->SetOrientation(rotationAngle);
         physicsId = engine->AddRigidBody(body);
-        return physicsId != 0;
+        if (physicsId == 0)
+            return false;
+        ownBody = body.Get();
+        return true;
     }
 
     bool GameObject::RemovePhysicalProperties()
@@ -149,10 +183,8 @@ namespace Marrowgate
     {
         for (Physics2D::RigidBody* body : bodies)
         {
-            if (body == nullptr)
-                continue;
-            body->SetTransformCallback(&GameObject::OnBodyTransformed);
-            body->SetCorrectionCallback(&GameObject::OnBodyCorrected);
+            if (body != nullptr)
+                SetObjectCallbacks(*body);
         }
     }
 
@@ -173,6 +205,20 @@ namespace Marrowgate
             return 0;
         object->SetOldPosition(body->GetPosition());
         object->SetOldRotationAngle(body->GetOrientation());
+        return 1;
+    }
+
+    int32_t GameObject::OnBodyReleased(Physics2D::RigidBody* body, void* userData)
+    {
+        auto* object = static_cast<GameObject*>(userData);
+        if (body == nullptr || object == nullptr)
+            return 0;
+        if (object->ownBody != body)
+            return 0;
+        object->physicsId = 0;
+        object->ownBody = nullptr;
+        // A body out of the engine moves nobody, whoever still holds it.
+        body->SetUserData(nullptr);
         return 1;
     }
 

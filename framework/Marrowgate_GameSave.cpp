@@ -23,7 +23,9 @@
 // Saved games: the whole running game in one file of "\Saves\", without a
 // header. Saving writes a temporary file and renames it into place once it
 // is written whole and on the disk, so a failed write (a full disk) never
-// destroys the previous save; the failure itself is silent. Loading reads
+// destroys the previous save; the failure itself is silent. Nor is a game
+// written whose physics engine holds the body of an object the save does not
+// carry (Marrowgate_SavedGameCheck.h). Loading reads
 // the whole record into new engines, a new level and a GUI record aside
 // first, and replaces the running game only when every part of the file was
 // sound and every reference the loaded game holds points at something it
@@ -166,6 +168,8 @@ namespace Marrowgate
 
     bool Game::WriteSaveFile(const Core::String& path)
     {
+        if (currentLevel && !BodiesStayWithLevel(*currentLevel, *physicsEngine))
+            return false;
         return Core::WriteWholeDiskFile(path, [this](Core::File& file) { Save(file); });
     }
 
@@ -463,7 +467,7 @@ namespace Marrowgate
             for (GameObject* object : objects)
             {
                 if (object->GetPhysicsId() == slot + 1)
-                    bodies[slot]->SetUserData(object);
+                    object->LinkLoadedBody(*bodies[slot]);
             }
         }
     }

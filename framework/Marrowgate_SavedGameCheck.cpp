@@ -9,6 +9,7 @@
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
 
 #include <unordered_set>
 #include <vector>
@@ -118,5 +119,20 @@ namespace Marrowgate
         if (!CollisionOwnersHold(*game.collision, level))
             return false;
         return game.listener == nullptr || game.level->HoldsCamera(game.listener);
+    }
+
+    bool BodiesStayWithLevel(const Level& level, const Physics2D::PhysicsEngine& physics)
+    {
+        const std::vector<const GameObject*> objects = ObjectsOf(level);
+        const ObjectSet carried(objects.begin(), objects.end());
+        for (const Core::SmartPtr<Physics2D::RigidBody>& body : physics.GetRigidBodies())
+        {
+            if (body == nullptr || body->GetReleaseCallback() != &GameObject::OnBodyReleased)
+                continue;
+            const auto* owner = static_cast<const GameObject*>(body->GetUserData());
+            if (owner != nullptr && carried.count(owner) == 0)
+                return false;
+        }
+        return true;
     }
 }

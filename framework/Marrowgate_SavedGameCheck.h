@@ -41,4 +41,11 @@ namespace Marrowgate
     // owner is null or the object of the level it belongs to; and when the
     // sound listener is null or a camera of the level.
     bool ValidateLoadedGame(const LoadedGame& game);
+
+    // True when every body of the engine that a game object owns belongs to
+    // an object of the level, committed or queued. A save carries the
+    // level's objects only: the body of an object outside it (one of a level
+    // the program keeps beside the game's, or of none) would come back owned
+    // by nobody, so the game does not write such a save.
+    bool BodiesStayWithLevel(const Level& level, const Physics2D::PhysicsEngine& physics);
 }

@@ -3,7 +3,9 @@
 // A force attached to one rigid body. Each physics step it advances its
 // clock, follows its application point with the body and evaluates a force
 // vector and a torque, until its time to live runs out (a time to live of 0
-// or less never runs out).
+// or less never runs out). The body's force list attaches it and lets go of
+// it: a force is in one list at most, and its body is that list's body, so
+// it never names a body that has gone.
 
 #include "Core_Object.h"
 #include "Core_RecordFields.h"
@@ -13,10 +15,12 @@ namespace Physics2D
 {
 
 class RigidBody;
+class Forces;
 
 class Force : public Core::Object
 {
     friend struct Core::RecordFields;
+    friend class Forces;
 
 public:
     Force() = default;
@@ -43,7 +47,10 @@ public:
     const Math::Point2D& GetPosition() const { return position; }
     void SetPosition(const Math::Point2D& point) { position = point; }
     const Math::Vector2D& GetVector() const { return vector; }
+    // The body of the list holding the force; null while no list holds it.
     RigidBody* GetBody() const { return body; }
+    // Whether a body's force list holds the force: a force acts on one body.
+    bool IsListed() const { return listed; }
     float GetTime() const { return time; }
     float GetTimeToLive() const { return timeToLive; }
     void SetTimeToLive(float value) { timeToLive = value; }
@@ -60,6 +67,10 @@ protected:
     float timeToLive = 0.0f;
     Math::Vector2D evaluatedForce;
     float evaluatedTorque = 0.0f;
+
+private:
+    // Kept by the list holding the force; not saved, not copied.
+    bool listed = false;
 };
 
 } // namespace Physics2D

@@ -21,11 +21,16 @@ int PushBody(lua_State* state, RigidBody* body)
     return 1;
 }
 
+// Takes the application point again on the force's own body; the body is
+// its list's, so another body (one that may go while the force stays) is
+// refused.
 int Initialize(Force& force, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    force.Initialize(ToRigidBody(state, 1));
+    RigidBody* body = ToRigidBody(state, 1);
+    if (body != nullptr && body == force.GetBody())
+        force.Initialize(body);
     return 0;
 }
 
@@ -103,12 +108,21 @@ int GetEvaluatedTorque(Force& force, lua_State* state)
 }
 
 // The list.
-int SetBody(Forces& forces, lua_State* state)
+// A list belongs to its body for the body's whole life: its forces act on
+// that body, and another one could go while they stay. Nothing changes.
+int SetBody(Forces&, lua_State*)
 {
-    if (!Has(state, 1))
-        return 0;
-    forces.SetBody(ToRigidBody(state, 1));
     return 0;
+}
+
+// The index, or nil for a force some list holds already.
+int PushForceIndex(lua_State* state, uint32_t index)
+{
+    if (index == Forces::NoIndex)
+        lua_pushnil(state);
+    else
+        PushNumber(state, index);
+    return 1;
 }
 
 int GetListBody(Forces& forces, lua_State* state)
@@ -120,9 +134,7 @@ int AddForce(Forces& forces, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    const uint32_t index = forces.AddForce(ToForce(state, 1));
-    PushNumber(state, index);
-    return 1;
+    return PushForceIndex(state, forces.AddForce(ToForce(state, 1)));
 }
 
 int RemoveForce(Forces& forces, lua_State* state)

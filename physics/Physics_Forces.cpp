@@ -13,10 +13,26 @@ void Forces::PushToScript(lua_State* state)
     LuaBinding::PushObject(state, this, "Forces");
 }
 
+Forces::~Forces()
+{
+    for (const Core::SmartPtr<Force>& force : slots)
+    {
+        if (force != nullptr)
+            LetGo(*force);
+    }
+}
+
+void Forces::LetGo(Force& force)
+{
+    force.listed = false;
+    force.body = nullptr;
+}
+
 uint32_t Forces::AddForce(const Core::SmartPtr<Force>& force)
 {
-    if (force == nullptr)
+    if (force == nullptr || force->listed)
         return NoIndex;
+    force->listed = true;
     force->Initialize(body);
     if (!freeSlots.empty())
     {
@@ -33,6 +49,7 @@ bool Forces::RemoveForce(uint32_t index)
 {
     if (index >= slots.size() || slots[index] == nullptr)
         return false;
+    LetGo(*slots[index]);
     slots[index] = nullptr;
     freeSlots.push_back(index);
     return true;
@@ -116,6 +133,34 @@ void Forces::Load(Core::File& file)
         readFree.push_back(index);
     }
 
+    // A force acts on one body: one the file gives another list, or this
+    // list twice, is refused.
+    std::size_t taken = 0;
+    for (; taken < readSlots.size(); ++taken)
+    {
+        Force* force = readSlots[taken].Get();
+        if (force == nullptr)
+            continue;
+        if (force->listed)
+            break;
+        force->listed = true;
+    }
+    if (taken < readSlots.size())
+    {
+        for (std::size_t i = 0; i < taken; ++i)
+        {
+            if (readSlots[i] != nullptr)
+                LetGo(*readSlots[i]);
+        }
+        file.SetReadError();
+        return;
+    }
+
+    for (const Core::SmartPtr<Force>& force : slots)
+    {
+        if (force != nullptr)
+            LetGo(*force);
+    }
     slots = std::move(readSlots);
     freeSlots = std::move(readFree);
 }

@@ -35,7 +35,8 @@ public:
     Forces() = default;
     Forces(const Forces&) = delete;
     Forces& operator=(const Forces&) = delete;
-    virtual ~Forces() = default;
+    // Lets go of every force, which may outlive the list without its body.
+    virtual ~Forces();
 
     virtual LuaScript* GetScript() const { return nullptr; }
     // A userdata under "Forces", holding nothing once the list (its body)
@@ -47,8 +48,10 @@ public:
     RigidBody* GetBody() const { return body; }
 
     // Attaches the force to the list's body and stores it; returns its index.
+    // A force some list holds already (this one too) is refused (NoIndex).
     uint32_t AddForce(const Core::SmartPtr<Force>& force);
-    // False for an index past the slots or an empty slot.
+    // False for an index past the slots or an empty slot. The force removed
+    // has no body any more.
     bool RemoveForce(uint32_t index);
     bool RemoveAllForces();
 
@@ -65,10 +68,13 @@ public:
     const FreeSlots& GetFreeIndices() const { return freeSlots; }
 
     void Save(Core::File& file) const;
-    // Replaces the list only when the whole record could be read.
+    // Replaces the list only when the whole record could be read and holds
+    // no force another list (or another slot) of the file holds.
     void Load(Core::File& file);
 
 private:
+    static void LetGo(Force& force);
+
     using Slots = Core::PooledVector<Core::SmartPtr<Force>>;
 
     Slots slots;

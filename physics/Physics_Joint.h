@@ -18,10 +18,12 @@ namespace Physics2D
 {
 
 class RigidBody;
+class PhysicsEngine;
 
 class Joint : public Core::Object
 {
     friend struct Core::RecordFields;
+    friend class PhysicsEngine;
 
 public:
     static constexpr uint32_t FixedType = 5;
@@ -60,6 +62,10 @@ public:
     // Scratch of the engine's passes (not saved).
     uint32_t passMark = 0;
 
+    // Whether an engine's joint or contact list holds the joint: a joint is
+    // listed once, in one engine.
+    bool IsListed() const { return listed; }
+
 protected:
     // Writes row k unless the joint has fewer rows this pass.
     void WriteRow(uint32_t k, const float (&jacobian)[6], float target, float softness, float lower, float upper);
@@ -76,6 +82,10 @@ protected:
     uint8_t flag = 0;
     Core::SmartPtr<RigidBody> body1;
     Core::SmartPtr<RigidBody> body2;
+
+private:
+    // Kept by the engine whose list holds the joint; not saved.
+    bool listed = false;
 };
 
 } // namespace Physics2D

@@ -5,6 +5,7 @@
 #include "Physics_Stream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <unordered_set>
 
@@ -36,8 +37,9 @@ RigidBody* PhysicsEngine::GetStaticBody() { return processStaticBody; }
 
 void PhysicsEngine::SetMaximumSimulationStep(float value)
 {
-    // Zero or a negative step would freeze every body.
-    if (value > 0.0f)
+    // Zero or a negative step would freeze every body, an unbounded one let
+    // a single pass throw them anywhere.
+    if (value > 0.0f && std::isfinite(value))
         maximumSimulationStep = value;
 }
 
@@ -70,6 +72,7 @@ PhysicsEngine::~PhysicsEngine()
 {
     if (processStaticBody == staticBody.Get())
         processStaticBody = nullptr;
+    Reset();
 }
 
 Core::Object* PhysicsEngine::Create()
@@ -84,7 +87,10 @@ void PhysicsEngine::PushToScript(lua_State* state)
 
 void PhysicsEngine::SetScale(float value)
 {
-    if (value != 0.0f)
+    // The scale multiplies every force and is process-wide: a NaN or an
+    // infinity would make every body of every later game NaN, and every
+    // save carry it.
+    if (value != 0.0f && std::isfinite(value))
         scale = value;
 }
 
@@ -163,8 +169,10 @@ RigidBody* PhysicsEngine::BodyOrStatic(uint32_t index) const
 
 uint32_t PhysicsEngine::AddRigidBody(const Core::SmartPtr<RigidBody>& body)
 {
-    if (body == nullptr)
+    // A body listed already keeps its one slot; the world is in no slot.
+    if (body == nullptr || body->IsListed() || body == staticBody || body.Get() == processStaticBody)
         return 0;
+    body->engine = this;
     body->UpdateMatrices(false);
     if (!freeIndices.empty())
     {
@@ -193,21 +201,38 @@ bool PhysicsEngine::RemoveRigidBody(uint32_t index)
         return false;
     const Core::SmartPtr<RigidBody> body = bodies[index - 1];
     bodies[index - 1] = nullptr;
+    // Both ends follow the body: a joint may tie it to itself.
     for (const Core::SmartPtr<Joint>& joint : joints)
     {
-        if (joint->GetBody1() == body.Get())
-            joint->SetBody1(staticBody.Get());
-        else if (joint->GetBody2() == body.Get())
-            joint->SetBody2(staticBody.Get());
-        else
+        const bool first = joint->GetBody1() == body.Get();
+        const bool second = joint->GetBody2() == body.Get();
+        if (!first && !second)
             continue;
+        if (first)
+            joint->SetBody1(staticBody.Get());
+        if (second)
+            joint->SetBody2(staticBody.Get());
         joint->UpdateAnchors();
     }
     std::erase_if(contacts, [&](const Core::SmartPtr<Contact>& contact) {
-        return contact->GetBody1() == body.Get() || contact->GetBody2() == body.Get();
+        const bool touches = contact->GetBody1() == body.Get() || contact->GetBody2() == body.Get();
+        if (touches)
+            contact->listed = false;
+        return touches;
     });
+    // The last pass's bodies are saved with the engine: a removed one would
+    // come back in no slot.
+    std::erase(activeBodies, body);
     freeIndices.push_back(index);
+    Release(*body);
     return true;
+}
+
+void PhysicsEngine::Release(RigidBody& body)
+{
+    body.engine = nullptr;
+    if (body.releaseCallback != nullptr)
+        body.releaseCallback(&body, body.userData);
 }
 
 Core::SmartPtr<RigidBody> PhysicsEngine::GetRigidBody(uint32_t index) const
@@ -295,7 +320,7 @@ bool PhysicsEngine::AddRigidBodyForce(uint32_t index, const Core::SmartPtr<Force
     if (!IsBody(index))
         return false;
     forceIndex = bodies[index - 1]->AddForce(force);
-    return true;
+    return forceIndex != Forces::NoIndex;
 }
 
 bool PhysicsEngine::RemoveRigidBodyForce(uint32_t index, uint32_t forceIndex)
@@ -313,7 +338,8 @@ bool PhysicsEngine::RemoveAllRigidBodyForces(uint32_t index)
 Core::SmartPtr<Contact> PhysicsEngine::AddContact(uint32_t indexA, uint32_t indexB,
                                                   const Core::SmartPtr<Contact>& contact)
 {
-    if (contact == nullptr)
+    // A refused contact is left as it was.
+    if (contact == nullptr || contact->listed || (!IsBody(indexA) && !IsBody(indexB)))
         return nullptr;
     contact->SetBody1(BodyOrStatic(indexA));
     contact->SetBody2(BodyOrStatic(indexB));
@@ -321,41 +347,45 @@ Core::SmartPtr<Contact> PhysicsEngine::AddContact(uint32_t indexA, uint32_t inde
         contact->SetPositionA(Math::Point2D(0.0f, 0.0f));
     if (!IsBody(indexB))
         contact->SetPositionB(Math::Point2D(0.0f, 0.0f));
-    if (!IsBody(indexA) && !IsBody(indexB))
-        return nullptr;
     contact->UpdateAnchors();
+    contact->listed = true;
     contacts.push_back(contact);
     return contact;
 }
 
 Core::SmartPtr<Joint> PhysicsEngine::AddJoint(uint32_t index1, uint32_t index2, const Core::SmartPtr<Joint>& joint)
 {
-    if (joint == nullptr)
+    // A listed joint keeps its bodies; a refused one is left as it was.
+    if (joint == nullptr || joint->listed || (!IsBody(index1) && !IsBody(index2)))
         return nullptr;
     joint->SetBody1(BodyOrStatic(index1));
     joint->SetBody2(BodyOrStatic(index2));
-    if (!IsBody(index1) && !IsBody(index2))
-        return nullptr;
     joint->GetBody1()->UpdateMatrices(false);
     joint->GetBody2()->UpdateMatrices(false);
     joint->UpdateAnchors();
+    joint->listed = true;
     joints.push_back(joint);
     jointRowRoom += JointRowRoom(*joint);
     return joint;
 }
 
-void PhysicsEngine::RemoveJoint(Joint* joint)
+bool PhysicsEngine::RemoveJoint(Joint* joint)
 {
     auto found = std::find(joints.begin(), joints.end(), joint);
     if (found == joints.end())
-        return;
+        return false;
     jointRowRoom -= JointRowRoom(**found);
+    (*found)->listed = false;
     joints.erase(found);
+    return true;
 }
 
-void PhysicsEngine::RemoveContact(Contact* contact)
+bool PhysicsEngine::RemoveContact(Contact* contact)
 {
-    std::erase(contacts, contact);
+    if (contact == nullptr || std::erase(contacts, contact) == 0)
+        return false;
+    contact->listed = false;
+    return true;
 }
 
 // ------------------------------------------------------------- the passes
@@ -575,6 +605,11 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
     keptContacts.clear();
     KeepOldContacts();
     contacts.insert(contacts.end(), keptContacts.begin(), keptContacts.end());
+    for (const Core::SmartPtr<Contact>& dropped : oldContacts)
+    {
+        if (dropped != nullptr)
+            dropped->listed = false;
+    }
     oldContacts.clear();
 
     CollectActiveJoints(true);
@@ -609,16 +644,34 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
 
 void PhysicsEngine::Reset()
 {
-    bodies.clear();
+    // The owners learn of their bodies' release once the engine is empty.
+    BodyTable released;
+    released.swap(bodies);
     freeIndices.clear();
     activeBodies.clear();
+    for (const Core::SmartPtr<Joint>& joint : joints)
+        joint->listed = false;
     joints.clear();
     jointRowRoom = 0;
+    for (const Core::SmartPtr<Contact>& contact : contacts)
+        contact->listed = false;
+    for (const Core::SmartPtr<Contact>& contact : oldContacts)
+    {
+        if (contact != nullptr)
+            contact->listed = false;
+    }
     contacts.clear();
     seenBodies.clear();
     keptContacts.clear();
     oldContacts.clear();
     activeJoints.clear();
+    // The table's room stays for the next level's bodies.
+    bodies.reserve(released.capacity());
+    for (const Core::SmartPtr<RigidBody>& body : released)
+    {
+        if (body != nullptr)
+            Release(*body);
+    }
 }
 
 // ----------------------------------------------------------- persistence
@@ -722,10 +775,17 @@ void PhysicsEngine::Load(Core::File& file)
         queue.push_back(index);
     }
 
+    // The engine becomes the file's: what it held before is let go of.
+    Reset();
     staticBody = readStatic;
     processStaticBody = staticBody.Get();
     freeIndices = std::move(queue);
     bodies = std::move(readTable);
+    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    {
+        if (body != nullptr)
+            body->engine = this;
+    }
     for (const Core::SmartPtr<RigidBody>& body : readActive)
     {
         if (body != nullptr)
@@ -740,6 +800,7 @@ void PhysicsEngine::Load(Core::File& file)
             joint->SetBody1(staticBody.Get());
         if (joint->GetBody2() == nullptr)
             joint->SetBody2(staticBody.Get());
+        joint->listed = true;
         joints.push_back(joint);
         jointRowRoom += JointRowRoom(*joint);
     }
@@ -768,9 +829,12 @@ bool PhysicsEngine::Validate() const
         if (body != nullptr && !known.insert(body.Get()).second)
             return false;
     }
+    // Each joint listed once, tying bodies of the table or the world.
+    std::unordered_set<const Joint*> listedJoints;
     for (const Core::SmartPtr<Joint>& joint : joints)
     {
-        if (known.count(joint->GetBody1()) == 0 || known.count(joint->GetBody2()) == 0)
+        if (!listedJoints.insert(joint.Get()).second || known.count(joint->GetBody1()) == 0 ||
+            known.count(joint->GetBody2()) == 0)
             return false;
     }
     return true;

@@ -61,10 +61,10 @@ public:
     // engine is left as it was.
     void Load(Core::File& file) override;
     // Whether an engine read from a file holds together: each body of the
-    // table in one slot, the static body in none, every joint tying bodies
-    // of the table or the static body (a removed body's joints are tied to
-    // the static body), and no more solver iterations than SetAccuracy
-    // gives.
+    // table in one slot, the static body in none, each joint listed once and
+    // tying bodies of the table or the static body (a removed body's joints
+    // are tied to the static body), and no more solver iterations than
+    // SetAccuracy gives.
     bool Validate() const;
     const char* GetClassName() const override { return "Physics2D::PhysicsEngine"; }
     int GetSize() const override { return static_cast<int>(sizeof(PhysicsEngine)); }
@@ -75,7 +75,7 @@ public:
     void SetContactListUpdate(ContactListUpdate callback) { contactListUpdate = callback; }
     void SetContactListUpdateData(void* word) { contactListUpdateData = word; }
     void* GetContactListUpdateData() const { return contactListUpdateData; }
-    // 0 is ignored.
+    // 0, NaN and the infinities are ignored.
     void SetScale(float value);
     // Solver iterations, from 10 to 10,000 (a negative count gives 10 too).
     void SetAccuracy(int32_t iterations);
@@ -90,7 +90,7 @@ public:
     static float GetSimulationStep();
     static float GetSimulationInverseStep();
     static float GetMaximumSimulationStep();
-    // Only a positive value is taken.
+    // Only a positive finite value is taken.
     static void SetMaximumSimulationStep(float value);
     static float GetEpsilon();
     static RigidBody* GetStaticBody();
@@ -114,7 +114,11 @@ public:
     static void SetProcessValues(const ProcessValues& values);
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
 
-    // Bodies.
+    // Bodies. A body has one slot: a body some table lists already, and the
+    // static body, are refused (0). A body leaving the table (removed, the
+    // table reset, the engine ended) calls its release callback once the
+    // engine is whole again, and its joints' ends on it move to the static
+    // body.
     uint32_t AddRigidBody(const Core::SmartPtr<RigidBody>& body);
     uint32_t CloneRigidBody(uint32_t index, void* userData);
     bool RemoveRigidBody(uint32_t index);
@@ -131,16 +135,19 @@ public:
     bool SetRigidBodyAngularVelocity(uint32_t index, float degreesPerSecond);
     bool GetRigidBodyAngularVelocity(uint32_t index, float& degreesPerSecond) const;
     bool GetRigidBodyCenterOfMass(uint32_t index, Math::Point2D& point) const;
+    // False also for a force some body's list holds already.
     bool AddRigidBodyForce(uint32_t index, const Core::SmartPtr<Force>& force, uint32_t& forceIndex);
     bool RemoveRigidBodyForce(uint32_t index, uint32_t forceIndex);
     bool RemoveAllRigidBodyForces(uint32_t index);
 
     // Joints and contacts. A missing body is replaced by the static body; a
-    // contact or joint with no real body is refused (null).
+    // contact or joint with no real body, or one an engine lists already, is
+    // refused (null) and left as it was.
     Core::SmartPtr<Contact> AddContact(uint32_t indexA, uint32_t indexB, const Core::SmartPtr<Contact>& contact);
     Core::SmartPtr<Joint> AddJoint(uint32_t index1, uint32_t index2, const Core::SmartPtr<Joint>& joint);
-    void RemoveJoint(Joint* joint);
-    void RemoveContact(Contact* contact);
+    // False when the list does not hold it.
+    bool RemoveJoint(Joint* joint);
+    bool RemoveContact(Contact* contact);
     const JointList& GetJoints() const { return joints; }
     const ContactList& GetContacts() const { return contacts; }
     const JointList& GetActiveJoints() const { return activeJoints; }
@@ -155,6 +162,8 @@ public:
     void Reset();
 
 private:
+    // A body out of the table: no longer listed, its owner told.
+    static void Release(RigidBody& body);
     bool IsBody(uint32_t index) const;
     RigidBody* BodyOrStatic(uint32_t index) const;
     void CollectActiveJoints(bool correctionMode);

@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include <cmath>
+
 namespace Physics2D::Script
 {
 
@@ -22,18 +24,44 @@ int Empty(Engine&, lua_State*)
     return 0;
 }
 
+// Entries that change the engine's table and lists answer what they did,
+// or nil when they refused and changed nothing.
+int PushDone(lua_State* state, bool done)
+{
+    if (done)
+        lua_pushboolean(state, 1);
+    else
+        lua_pushnil(state);
+    return 1;
+}
+
+int PushAdded(lua_State* state, Joint* added, const char* word)
+{
+    if (added == nullptr)
+        lua_pushnil(state);
+    else
+        LuaBinding::PushObject(state, added, word);
+    return 1;
+}
+
+// The body's index, or nil: a body some table lists (one the script got
+// from the engine or a joint) and the static body are refused.
 int AddRigidBody(Engine& engine, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    engine.AddRigidBody(ToRigidBody(state, 1));
-    return 0;
+    const uint32_t index = engine.AddRigidBody(ToRigidBody(state, 1));
+    if (index == 0)
+        lua_pushnil(state);
+    else
+        PushNumber(state, index);
+    return 1;
 }
 
+// A body a game object owns leaves the object too (its release callback).
 int RemoveRigidBody(Engine& engine, lua_State* state)
 {
-    engine.RemoveRigidBody(CheckIndex(state, 1));
-    return 0;
+    return PushDone(state, engine.RemoveRigidBody(CheckIndex(state, 1)));
 }
 
 int AddJoint(Engine& engine, lua_State* state)
@@ -42,17 +70,14 @@ int AddJoint(Engine& engine, lua_State* state)
         return 0;
     const uint32_t first = CheckIndex(state, 1);
     const uint32_t second = CheckIndex(state, 2);
-    Joint* added = engine.AddJoint(first, second, ToJoint(state, 3)).Get();
-    LuaBinding::PushObject(state, added, "Joint");
-    return 1;
+    return PushAdded(state, engine.AddJoint(first, second, ToJoint(state, 3)).Get(), "Joint");
 }
 
 int RemoveJoint(Engine& engine, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    engine.RemoveJoint(ToJoint(state, 1));
-    return 0;
+    return PushDone(state, engine.RemoveJoint(ToJoint(state, 1)));
 }
 
 int AddContact(Engine& engine, lua_State* state)
@@ -62,17 +87,14 @@ int AddContact(Engine& engine, lua_State* state)
     const uint32_t first = CheckIndex(state, 1);
     const uint32_t second = CheckIndex(state, 2);
     Contact* contact = dynamic_cast<Contact*>(ToJoint(state, 3));
-    Contact* added = engine.AddContact(first, second, contact).Get();
-    LuaBinding::PushObject(state, added, "Contact");
-    return 1;
+    return PushAdded(state, engine.AddContact(first, second, contact).Get(), "Contact");
 }
 
 int RemoveContact(Engine& engine, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    engine.RemoveContact(dynamic_cast<Contact*>(ToJoint(state, 1)));
-    return 0;
+    return PushDone(state, engine.RemoveContact(dynamic_cast<Contact*>(ToJoint(state, 1))));
 }
 
 int GetRigidBody(Engine& engine, lua_State* state)
@@ -192,11 +214,20 @@ int RemoveAllRigidBodyForces(Engine& engine, lua_State* state)
     return 1;
 }
 
+// A pass runs forward in time by a finite step: a NaN or infinite step
+// would make every body NaN.
+bool IsPassStep(float dt)
+{
+    return dt >= 0.0f && std::isfinite(dt);
+}
+
 int Update(Engine& engine, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    engine.Update(LuaBinding::CheckFloat(state, 1));
+    const float dt = LuaBinding::CheckFloat(state, 1);
+    if (IsPassStep(dt))
+        engine.Update(dt);
     return 0;
 }
 
@@ -204,7 +235,9 @@ int PostCollisionUpdate(Engine& engine, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
-    engine.PostCollisionUpdate(LuaBinding::CheckFloat(state, 1));
+    const float dt = LuaBinding::CheckFloat(state, 1);
+    if (IsPassStep(dt))
+        engine.PostCollisionUpdate(dt);
     return 0;
 }
 

@@ -51,7 +51,7 @@ RigidBody::RigidBody(const RigidBody& source, void* word)
     : Core::Object(source), massProperties(source.massProperties), integratorKind(source.integratorKind),
       velocity(source.velocity), angularVelocity(source.angularVelocity), position(source.position),
       orientation(source.orientation), transformCallback(source.transformCallback),
-      correctionCallback(source.correctionCallback), userData(word)
+      correctionCallback(source.correctionCallback), releaseCallback(source.releaseCallback), userData(word)
 {
     forces.SetBody(this);
     CreateIntegrators(integratorKind);

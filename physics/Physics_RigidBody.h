@@ -23,12 +23,15 @@ namespace Physics2D
 
 class RigidBody;
 
+class PhysicsEngine;
+
 // Called with the body and its user word; the result is passed on.
 using BodyCallback = int32_t (*)(RigidBody* body, void* userData);
 
 class RigidBody : public Core::Object
 {
     friend struct Core::RecordFields;
+    friend class PhysicsEngine;
 
 public:
     // Integrator kinds; any value other than these three means Euler.
@@ -91,6 +94,11 @@ public:
 
     void SetTransformCallback(BodyCallback callback) { transformCallback = callback; }
     void SetCorrectionCallback(BodyCallback callback) { correctionCallback = callback; }
+    // Called once the engine has let go of the body (removed it from its
+    // table, emptied the table or ended), so that an owner holding the
+    // body's index forgets it.
+    void SetReleaseCallback(BodyCallback callback) { releaseCallback = callback; }
+    BodyCallback GetReleaseCallback() const { return releaseCallback; }
     void SetUserData(void* word) { userData = word; }
     void* GetUserData() const { return userData; }
 
@@ -125,6 +133,11 @@ public:
     // Scratch of the engine's passes (not saved).
     uint32_t passMark = 0;
 
+    // The engine whose body table holds the body, or null: a table holds a
+    // body once, and never in two engines. Its owner takes it out there.
+    PhysicsEngine* GetEngine() const { return engine; }
+    bool IsListed() const { return engine != nullptr; }
+
 private:
     void CreateIntegrators(uint32_t kind);
     void RebuildMatrices();
@@ -147,7 +160,10 @@ private:
     Math::Point2D worldCenterOfMass;
     BodyCallback transformCallback = nullptr;
     BodyCallback correctionCallback = nullptr;
+    BodyCallback releaseCallback = nullptr;
     void* userData = nullptr;
+    // Kept by the engine whose table holds the body; not saved, not copied.
+    PhysicsEngine* engine = nullptr;
 };
 
 } // namespace Physics2D

@@ -144,8 +144,12 @@ int AddForce(RigidBody& body, lua_State* state)
 {
     if (!Has(state, 1))
         return 0;
+    // nil for a force some list holds already.
     const uint32_t index = body.AddForce(ToForce(state, 1));
-    PushNumber(state, index);
+    if (index == Forces::NoIndex)
+        lua_pushnil(state);
+    else
+        PushNumber(state, index);
     return 1;
 }
 

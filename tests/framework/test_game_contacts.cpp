@@ -1,14 +1,19 @@
 // The contact callback: every intersected point of a hit is put to the
 // game's OnContact with fresh presets, and each accepted point becomes a
-// contact of the physics engine.
+// contact of the physics engine; a hit whose partner has left since the
+// collision step makes none.
 
 #include "game_test_fixture.h"
+#include "script_test_support.h"
 
 #include "Collision_CollisionActor.h"
 #include "Collision_DynamicObject.h"
+#include "Lua_ScriptEngine.h"
 #include "Physics_Contact.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
+
+#include <lua.hpp>
 
 namespace
 {
@@ -161,5 +166,98 @@ namespace
         lent->SetContactListUpdateData(&word);
         game.Shutdown();
         EXPECT_EQ(lent->GetContactListUpdateData(), &word);
+    }
+}
+
+namespace
+{
+    using namespace GameTest;
+
+    // A hit is a record of the last collision step. A script may run the
+    // engine's correction pass, and with it the game's contact callback, at
+    // any time (from an object's update, after the layer let go of objects
+    // destroyed): a partner that has left since, freed or not, or whose
+    // collision slot another object has taken, makes no contact.
+    TEST_F(GameContactTest, AScriptRunPassMakesNoContactWithAPartnerThatLeftSinceTheStep)
+    {
+        struct Case
+        {
+            const char* route;
+            void (*leave)(ContactGame& game, Marrowgate::Layer& layer, Core::SmartPtr<Marrowgate::GameObject>& partner);
+        };
+        const Case routes[] = {
+            {"destroyed and freed",
+             [](ContactGame&, Marrowgate::Layer& layer, Core::SmartPtr<Marrowgate::GameObject>& partner) {
+                 partner->Destroy();
+                 partner = nullptr;
+                 layer.Update(0.0f);
+             }},
+            {"taken out of its layer and let go",
+             [](ContactGame&, Marrowgate::Layer& layer, Core::SmartPtr<Marrowgate::GameObject>& partner) {
+                 layer.RemoveGameObject(partner.Get());
+                 layer.Update(0.0f);
+                 partner = nullptr;
+             }},
+            {"its collision object removed",
+             [](ContactGame&, Marrowgate::Layer&, Core::SmartPtr<Marrowgate::GameObject>& partner) {
+                 partner->RemoveCollision();
+             }},
+            {"freed, its collision slot taken by another object",
+             [](ContactGame& game, Marrowgate::Layer& layer, Core::SmartPtr<Marrowgate::GameObject>& partner) {
+                 partner->Destroy();
+                 partner = nullptr;
+                 layer.Update(0.0f);
+                 auto* shape = new Collision2D::DynamicObject();
+                 shape->AddCollisionData(game.GetCollisionAssetList()[0], 0, 0);
+                 auto* newcomer = new Marrowgate::GameObject();
+                 newcomer->SetPosition(300.0f, 300.0f);
+                 newcomer->AddCollision(shape, layer.GetCollisionId());
+                 layer.AddGameObject(newcomer);
+             }},
+        };
+        for (const Case& c : routes)
+        {
+            SCOPED_TRACE(c.route);
+            TestFactory factory;
+            ContactGame game(&factory);
+            game.Start();
+            Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
+            layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+            Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
+            actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
+            std::vector<Core::SmartPtr<Marrowgate::GameObject>> balls;
+            for (float x : {0.0f, 30.0f})
+            {
+                auto* ball = new Marrowgate::GameObject();
+                ball->SetPosition(x, 0.0f);
+                auto* shape = new Collision2D::DynamicObject();
+                shape->AddCollisionData(actor, 0, 0);
+                shape->SetCanCollid(0, 1);
+                shape->SetCanCollid(1, 1);
+                shape->SetCollisionType(1);
+                ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
+                ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
+                layer->AddGameObject(ball);
+                balls.emplace_back(ball);
+            }
+            game.Step();
+            balls[0]->SetPosition(15.0f, 0.0f);   // into the other ball
+            game.Step();
+            ASSERT_GE(balls[0]->GetCollisionResults().GetNumberOfCollidedSprites(true), 1);
+
+            const Marrowgate::GameObject* gone = balls[1].Get();
+            c.leave(game, *layer, balls[1]);
+            lua_State* state = LuaScript::CreateMasterState();
+            ASSERT_NE(state, nullptr);
+            ScriptSupport::SetGlobal(state, "physics", game.GetPhysicsEngine());
+            game.asked.clear();
+            EXPECT_EQ(ScriptSupport::RunChunk(state, "physics:PostCollisionUpdate(0.016)"), "");
+            lua_close(state);
+            for (const Asked& asked : game.asked)
+                EXPECT_NE(asked.b, gone);
+            game.Step();
+            game.Step();
+            game.Shutdown();
+        }
     }
 }

@@ -79,16 +79,76 @@ TEST_F(ScriptFixture, EntriesWithMissingArgumentsReturnNothing)
     ExpectNear(body->GetVelocity(), 3.0f, 4.0f);
 }
 
-TEST_F(ScriptFixture, AddJointWithoutBodiesPushesAnEmptyJoint)
+// The entries that change the engine's table and lists answer what they
+// did, or nil when they refused and changed nothing.
+TEST_F(ScriptFixture, TableEntriesAnswerNilWhenTheyRefuse)
 {
+    Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D());
     Core::SmartPtr<Joint> nail(MARROW_NEW JointNail());
+    Core::SmartPtr<Contact> contact(MARROW_NEW Contact());
+    SetGlobal("body", body.Get());
     SetGlobal("nail", nail.Get());
-    EXPECT_EQ(Run("added = engine:AddJoint(5, 6, nail)"), "");
-    lua_getglobal(state, "added");
-    ASSERT_TRUE(LuaBinding::HasType(state, -1, "Joint"));
-    EXPECT_EQ(*static_cast<void**>(lua_touserdata(state, -1)), nullptr);
-    lua_pop(state, 1);
+    SetGlobal("contact", contact.Get());
+    struct Case
+    {
+        const char* call;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"engine:AddJoint(5, 6, nail)", "nil"},
+        {"engine:AddContact(0, 0, contact)", "nil"},
+        {"engine:RemoveJoint(nail)", "nil"},
+        {"engine:RemoveContact(contact)", "nil"},
+        {"engine:RemoveRigidBody(1)", "nil"},
+        {"engine:AddRigidBody(engine:GetStaticBody())", "nil"},
+        {"engine:AddRigidBody(body)", "1"},
+        {"engine:AddRigidBody(body)", "nil"},
+        {"engine:AddRigidBody(engine:GetRigidBody(1))", "nil"},
+        {"engine:AddJoint(1, 1, nail) ~= nil", "true"},
+        {"engine:AddJoint(1, 0, nail)", "nil"},
+        {"engine:AddContact(1, 0, contact) ~= nil", "true"},
+        {"engine:AddContact(0, 1, contact)", "nil"},
+        {"engine:RemoveRigidBody(1)", "true"},
+        {"engine:RemoveRigidBody(1)", "nil"},
+        {"engine:RemoveJoint(nail)", "true"},
+        {"engine:RemoveContact(contact)", "nil"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Run(std::string("result = tostring(") + c.call + ")"), "");
+        lua_getglobal(state, "result");
+        EXPECT_STREQ(lua_tostring(state, -1), c.answer) << c.call;
+        lua_pop(state, 1);
+    }
+    EXPECT_EQ(nail->GetBody1(), engine->GetOwnStaticBody());
+    EXPECT_EQ(nail->GetBody2(), engine->GetOwnStaticBody());
     EXPECT_TRUE(engine->GetJoints().empty());
+    EXPECT_TRUE(engine->GetContacts().empty());
+}
+
+// The scale and the maximum step are process-wide: one NaN or infinity would
+// reach every body of every later game. A pass takes a finite step forward.
+TEST_F(ScriptFixture, ProcessWideValuesAndPassesTakeNoNonFiniteNumber)
+{
+    engine->SetScale(15.0f);
+    Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D(1.0f, 2.0f));
+    engine->AddRigidBody(body);
+    body->SetVelocity(Math::Vector2D(3.0f, 0.0f));
+    engine->Update(0.01f);
+    const Math::Point2D moved = body->GetPosition();
+    for (const char* value : {"0/0", "1/0", "-1/0", "-0.5"})
+    {
+        SCOPED_TRACE(value);
+        const std::string v(value);
+        EXPECT_EQ(Run("engine:SetScale(" + v + ") engine:SetMaximumSimulationStep(" + v + ") engine:Update(" + v +
+                      ") engine:PostCollisionUpdate(" + v + ")"),
+                  "");
+        EXPECT_FLOAT_EQ(PhysicsEngine::GetScale(), v == "-0.5" ? -0.5f : 15.0f);
+        engine->SetScale(15.0f);
+        EXPECT_FLOAT_EQ(PhysicsEngine::GetMaximumSimulationStep(), 0.02f);
+        EXPECT_FLOAT_EQ(PhysicsEngine::GetSimulationStep(), 0.01f);
+        EXPECT_EQ(body->GetPosition(), moved);
+    }
 }
 
 TEST_F(ScriptFixture, AccuracyIsTruncatedAndKeptFromTenToTenThousand)
