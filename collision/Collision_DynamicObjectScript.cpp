@@ -68,25 +68,28 @@ int PushShapePointers(lua_State* state, const std::vector<Shape*, Allocator>& sh
     });
 }
 
-int PushCurrentSegments(lua_State* state, Core::PooledVector<Math::LineSegment2D>& segments)
+// The current-pose shapes as copies: the object places them anew at every
+// step and rebuilds the lists when its actor changes, so a script keeps
+// what they were when it asked.
+int PushCurrentSegments(lua_State* state, const Core::PooledVector<Math::LineSegment2D>& segments)
 {
     lua_createtable(state, 0, 0);
     for (std::size_t i = 0; i < segments.size(); ++i)
     {
         lua_pushinteger(state, static_cast<lua_Integer>(i + 1));
-        PushLineSegment(state, &segments[i]);
+        PushLineSegmentCopy(state, segments[i]);
         lua_settable(state, -3);
     }
     return 1;
 }
 
-int PushCurrentCircles(lua_State* state, Core::PooledVector<Math::Circle2D>& circles)
+int PushCurrentCircles(lua_State* state, const Core::PooledVector<Math::Circle2D>& circles)
 {
     lua_createtable(state, 0, 0);
     for (std::size_t i = 0; i < circles.size(); ++i)
     {
         lua_pushinteger(state, static_cast<lua_Integer>(i + 1));
-        PushCircle(state, &circles[i]);
+        PushCircleCopy(state, circles[i]);
         lua_settable(state, -3);
     }
     return 1;
