@@ -103,6 +103,7 @@ namespace Marrowgate
         file.ReadValue(scriptStarted);
         cachedScript = nullptr;
         SetVisible(visible != 0);
+        ClaimCollisionObject();
         if (hasScript != 0 && !scriptName.empty() && scriptStarted != 0 && !file.HasReadError())
         {
             StartScript(false);
