@@ -174,15 +174,33 @@ std::int32_t CollisionLayer::StoreTileMap(TileMap* map, const Math::Point2D& pos
 {
     const std::int32_t slot = nextTileMap;
     tileMaps[static_cast<std::size_t>(slot)] = map;
+    map->holder = this;
     map->SetPosition(position);
     ++nextTileMap;
     GrowIfFull(tileMaps, nextTileMap, tileMapCapacity, kStaticGrowth);
     return slot;
 }
 
+namespace
+{
+// Whether a layer's table holds the object already: a second table would
+// free it a second time.
+bool IsHeldByALayer(const MainCollisionObject& object)
+{
+    switch (object.type)
+    {
+    case kTypeDynamicObject: return static_cast<const DynamicObject&>(object).index != 0;
+    case kTypeStaticCircle:
+    case kTypeStaticLineSegment: return static_cast<const StaticCollisionShape&>(object).holder != nullptr;
+    case kTypeTileMap: return static_cast<const TileMap&>(object).holder != nullptr;
+    default: return false;
+    }
+}
+} // namespace
+
 CollisionId CollisionLayer::AddCollision(MainCollisionObject* object, const Math::Point2D& position)
 {
-    if (object == nullptr)
+    if (object == nullptr || IsHeldByALayer(*object))
         return 0;
     switch (object->type)
     {
@@ -761,6 +779,11 @@ bool CollisionLayer::Load(Core::File& file)
                    [] { return new TileMap(); }))
         return false;
     HoldLoadedStatics();
+    for (TileMap* map : tileMaps)
+    {
+        if (map != nullptr)
+            map->holder = this;
+    }
     std::uint8_t counter = 0;
     if (!ReadValue(file, counter) || !ReadValue(file, layerIndex) || !spareRectangle.Load(file) ||
         !ReadVector(file, sparePoint) || !grid.Read(file))

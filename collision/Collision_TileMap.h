@@ -23,6 +23,7 @@ class File;
 namespace Collision2D
 {
 
+class CollisionLayer;
 class DynamicObject;
 
 // An animated tile: per frame an image index, a duration and a collision id.
@@ -152,6 +153,8 @@ public:
     std::int32_t tileCount = 0;
     // cells[column * rows + row]
     std::vector<Cell> cells;
+    // The layer whose table holds the map (none until one takes it).
+    CollisionLayer* holder = nullptr;
 
 private:
     Cell& CellAt(std::int32_t column, std::int32_t row)

@@ -6,12 +6,14 @@
 #include "Collision_CollisionLayer.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticShapes.h"
+#include "Collision_TileMap.h"
 #include "Core_File.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <span>
 #include <utility>
@@ -619,4 +621,52 @@ TEST(CollisionEngine, GridLayersAndIds)
     ASSERT_TRUE(engine.Load(file));
     EXPECT_EQ(engine.GetLayerCount(), 2u);
     EXPECT_NE(engine.GetDynamicObject(copy), nullptr);
+}
+
+// An object a layer's table holds, handed to a table again (of its own layer
+// or another), is refused: two tables would free it twice. Each kind, each
+// layer; the engine's end frees every object once.
+TEST(CollisionEngine, AnObjectALayerHoldsIsRefusedByEveryTable)
+{
+    CollisionEngine engine;
+    engine.Clear();
+    engine.AddLayer();
+    engine.AddLayer();
+    BoxActor box;
+    const struct
+    {
+        const char* kind;
+        MainCollisionObject* object;
+    } held[] = {
+        {"dynamic object", NewObject(box.actor)},
+        {"static circle", NewCircle(0, 0, 5)},
+        {"static segment", NewSegment(0, 0, 10, 0)},
+        {"tile map", new TileMap()},
+    };
+    for (const auto& h : held)
+    {
+        ASSERT_NE(engine.AddCollision(h.object, 0, Math::Point2D(0, 0)), 0u) << h.kind;
+        EXPECT_EQ(engine.AddCollision(h.object, 0, Math::Point2D(0, 0)), 0u) << h.kind;
+        EXPECT_EQ(engine.AddCollision(h.object, 1, Math::Point2D(0, 0)), 0u) << h.kind;
+    }
+    for (std::size_t layer = 0; layer < 2; ++layer)
+    {
+        const CollisionLayer& l = *engine.GetLayer(layer);
+        EXPECT_EQ(l.nextDynamicObject + l.nextStaticCircle + l.nextStaticLineSegment + l.nextTileMap,
+                  layer == 0 ? 8 : 4);
+    }
+    // A saved and loaded layer's objects are held by it as well.
+    Core::MemoryFile file;
+    ASSERT_TRUE(engine.Save(file));
+    CollisionEngine loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    for (MainCollisionObject* object :
+         std::initializer_list<MainCollisionObject*>{loaded.GetLayer(0)->GetDynamicObject(1),
+                                                     loaded.GetLayer(0)->GetStaticCircle(1),
+                                                     loaded.GetLayer(0)->GetStaticLineSegment(1),
+                                                     loaded.GetLayer(0)->GetTileMap(1)})
+    {
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(engine.AddCollision(object, 1, Math::Point2D(0, 0)), 0u) << object->GetType();
+    }
 }
