@@ -166,6 +166,7 @@ private:
         return cells[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
     }
     void RelinkCells();
+    std::int32_t TileIndexOf(const Cell& cell) const;
     void AddStaticIfUsed(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,
                          std::int32_t hotSpot, bool& found);
     void AddNewIfUsed(TMAP_C& record, std::int32_t column, std::int32_t row, const TMAP_DATA& entry, bool& found);

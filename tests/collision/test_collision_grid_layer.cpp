@@ -670,3 +670,44 @@ TEST(CollisionEngine, AnObjectALayerHoldsIsRefusedByEveryTable)
         EXPECT_EQ(engine.AddCollision(object, 1, Math::Point2D(0, 0)), 0u) << object->GetType();
     }
 }
+
+// A grid larger than a saved game carries back (the bound its reader
+// keeps) is refused whole: the layer keeps its grid and the statics in it.
+TEST(CollisionGrid, AGridNoSaveCarriesIsRefusedAndTheOldOneKept)
+{
+    const struct
+    {
+        std::int32_t rows, columns, cellSize;
+        bool taken;
+    } cases[] = {
+        {2048, 2048, 50, true},    // 4,194,304 cells: the most a save carries
+        {2049, 2048, 50, false},
+        {1, 4194305, 50, false},
+        {0, 4194305, 50, false},   // no cell, yet a side no save carries
+        {-5, 4194304, 50, true},   // a negative side is no cell
+        {3, 3, 0, false},          // cells without a size
+        {0, 0, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        CollisionLayer layer;
+        layer.AddCollision(NewCircle(50, 50, 10), Math::Point2D(0, 0));
+        const bool taken = layer.grid.SetGrid(Math::Point2D(0, 0), 1, 1, c.rows, c.columns, c.cellSize);
+        EXPECT_EQ(taken, c.taken) << c.rows << " x " << c.columns;
+        if (taken)
+            continue;
+        EXPECT_EQ(layer.grid.rows, 4);
+        EXPECT_EQ(layer.grid.columns, 6);
+        EXPECT_FALSE(CellsListingCircle(layer.grid, 1).empty());
+    }
+    // The engine's grid of a layer, as a script's layer sets it, likewise.
+    CollisionEngine engine;
+    engine.Clear();
+    engine.AddLayer();
+    engine.SetGrid(0, Math::Point2D(0, 0), 2000000000, 2000000000, 50);
+    EXPECT_EQ(engine.GetLayer(0)->grid.rows, 4);
+    Core::MemoryFile file;
+    ASSERT_TRUE(engine.Save(file));
+    CollisionEngine loaded;
+    EXPECT_TRUE(loaded.Load(file));
+}
