@@ -711,3 +711,34 @@ TEST(CollisionGrid, AGridNoSaveCarriesIsRefusedAndTheOldOneKept)
     CollisionEngine loaded;
     EXPECT_TRUE(loaded.Load(file));
 }
+
+// A layer hands out no slot beyond those an id can name (56,000 dynamic
+// objects, 999 tile maps): an object there could never be reached or
+// removed by its owner. Added and cloned objects alike are refused, once
+// the layer's tables reach the last slot (set here rather than filled).
+TEST(CollisionLayer, NoSlotBeyondThoseAnIdNamesIsHandedOut)
+{
+    CollisionLayer layer;
+    layer.dynamicCapacity = 56025;
+    layer.dynamicObjects.resize(56025, nullptr);
+    layer.nextDynamicObject = 56000;
+    const CollisionId last = layer.AddCollision(new DynamicObject(), Math::Point2D(0, 0));
+    EXPECT_EQ(last & 0xFFFF, 65535u);
+    auto* refused = new DynamicObject();
+    EXPECT_EQ(layer.AddCollision(refused, Math::Point2D(0, 0)), 0u);
+    delete refused;
+    EXPECT_EQ(layer.Clone(last & 0xFFFF, Math::Point2D(0, 0), nullptr), 0u);
+    layer.RemoveDynamicObject(56000);
+    EXPECT_EQ(layer.AddCollision(new DynamicObject(), Math::Point2D(0, 0)), last);
+
+    layer.tileMapCapacity = 1010;
+    layer.tileMaps.resize(1010, nullptr);
+    layer.nextTileMap = 999;
+    const CollisionId lastMap = layer.AddCollision(new TileMap(), Math::Point2D(0, 0));
+    EXPECT_EQ(lastMap & 0xFFFF, 9534u);
+    auto* map = new TileMap();
+    EXPECT_EQ(layer.AddCollision(map, Math::Point2D(0, 0)), 0u);
+    delete map;
+    EXPECT_EQ(layer.Clone(lastMap & 0xFFFF, Math::Point2D(0, 0), nullptr), 0u);
+    EXPECT_EQ(layer.nextTileMap, 1000);
+}
