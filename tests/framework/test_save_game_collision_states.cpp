@@ -241,11 +241,11 @@ namespace
         return true;
     }
 
-    constexpr const char* LoadedAsSaved = "loaded as saved";
+    constexpr const char* CollisionStateLoadedAsSaved = "loaded as saved";
 
     // Loads the save into the running game, runs it, loads the bytes again
     // and saves them at once.
-    std::string LoadAndJudge(TestGame& game, const std::string& saveName)
+    std::string JudgeLoadOfCollisionState(TestGame& game, const std::string& saveName)
     {
         const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
         const std::vector<uint8_t> saved(file.begin(), file.end());
@@ -264,10 +264,10 @@ namespace
             return "loaded once, refused when loaded again";
         if (!OwnersHold(game))
             return "loaded again, collision objects without their owners";
-        return SavedBytes(game) == saved ? LoadedAsSaved : "loaded, saved again otherwise";
+        return SavedBytes(game) == saved ? CollisionStateLoadedAsSaved : "loaded, saved again otherwise";
     }
 
-    std::string LoadEachInAFreshGame(const std::string& saveNames)
+    std::string JudgeCollisionStatesInAFreshGame(const std::string& saveNames)
     {
         std::istringstream names(saveNames);
         std::string verdicts;
@@ -277,7 +277,7 @@ namespace
             TestGame game(&factory);
             game.Start();
             game.Step();
-            verdicts += LoadAndJudge(game, saveName) + "\n";
+            verdicts += JudgeLoadOfCollisionState(game, saveName) + "\n";
             game.Shutdown();
         }
         return verdicts;
@@ -299,7 +299,7 @@ namespace
     TEST_F(CollisionStatesTest, EachSceneSavedLoadsAsItWasSavedHereAndInAFreshProcess)
     {
         if (const char* role = TestSupport::ChildRole())
-            TestSupport::EndChild(LoadEachInAFreshGame(role));
+            TestSupport::EndChild(JudgeCollisionStatesInAFreshGame(role));
         const std::vector<CollisionScene> scenes = CollisionScenes();
         std::string saveNames;
         std::string verdicts;
@@ -318,10 +318,11 @@ namespace
             game.Step();
             game.SaveGame(saveName.c_str());
             game.Step();
-            EXPECT_EQ(LoadAndJudge(game, saveName), LoadedAsSaved) << "in the saving process";
+            EXPECT_EQ(JudgeLoadOfCollisionState(game, saveName), CollisionStateLoadedAsSaved)
+                << "in the saving process";
             game.Shutdown();
             saveNames += saveName + "\n";
-            verdicts += std::string(LoadedAsSaved) + "\n";
+            verdicts += std::string(CollisionStateLoadedAsSaved) + "\n";
         }
         EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
     }
