@@ -2,7 +2,8 @@
 // holds with an owner is the one its owner reaches, whatever a program or a
 // script did with the two: an object given a second collision object, or
 // one while released, a loaded object's collision object handed to another,
-// an object held past a level switch while another takes its slot, objects
+// an object held past a level switch while another takes its slot (also
+// when a record of the level names it and the game is saved), objects
 // touching when the game was saved. Under the sanitizers an owner left
 // pointing at a freed object shows in the frames and the level switch run
 // after each case.
@@ -170,6 +171,26 @@ namespace
             EXPECT_NE(taker->GetCollisionObject(), nullptr);
         }
 
+        // The held object, named by a record of the new level, is saved
+        // with it: its id no longer names its own collision object.
+        void HeldPastLevelSwitchBySavedRecord()
+        {
+            Core::SmartPtr<Marrowgate::GameObject> held = new Marrowgate::GameObject();
+            ASSERT_NE(held->AddCollision(NewShape(), MiddleLayer()), 0u);
+            game->GoToLevel(1);
+            game->Step();
+            actor = AddOneFrameActor(*game, 10.0f);
+            auto* holder = new ObjectHolder();
+            holder->named = held.Get();
+            Middle()->AddGameObject(holder);
+            Marrowgate::GameObject* taker = AddObject("taker", 30.0f);
+            game->Step();
+            ASSERT_EQ(taker->GetCollisionId(), held->GetCollisionId()) << "the case needs the same slot";
+            Reload();
+            ASSERT_NE(Find(*game, "taker"), nullptr) << "the save was refused";
+            EXPECT_NE(Find(*game, "taker")->GetCollisionObject(), nullptr);
+        }
+
         void TouchingWhenSaved()
         {
             AddObject("a", 0.0f)->SetPosition(1.0f, 0.0f);
@@ -194,6 +215,8 @@ namespace
          &CollisionOwnershipCases::HandedOverAfterLoad},
         {"an object held past a level switch while another takes its slot",
          &CollisionOwnershipCases::HeldPastLevelSwitch},
+        {"an object held past a level switch by a record of the level, saved",
+         &CollisionOwnershipCases::HeldPastLevelSwitchBySavedRecord},
         {"objects touching when the game was saved", &CollisionOwnershipCases::TouchingWhenSaved},
     };
 
