@@ -73,7 +73,13 @@ public:
     // Its userdata in scripts stop pointing at it when it is destroyed.
     const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
-    void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
+    // A null frame is not added: every reader of the list takes its entries
+    // as frames.
+    void AddCollisionFrame(CollisionFrame* frame)
+    {
+        if (frame != nullptr)
+            frames.push_back(frame);
+    }
     // Null when the index names no frame.
     CollisionFrame* GetFrame(std::int32_t index) const;
 
@@ -100,7 +106,12 @@ public:
     // Its userdata in scripts stop pointing at it when it is destroyed.
     const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
-    void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
+    // A null animation is not added, as a null frame is not.
+    void AddCollisionAnimation(CollisionAnimation* animation)
+    {
+        if (animation != nullptr)
+            animations.push_back(animation);
+    }
     CollisionAnimation* GetAnimation(std::int32_t index) const;
     // Frame f of animation a, or null when either index is out of range.
     CollisionFrame* GetFrame(std::int32_t animation, std::int32_t frame) const;

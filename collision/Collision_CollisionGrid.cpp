@@ -21,6 +21,16 @@ constexpr std::int32_t kMaximumLoadedList = 1 << 20;
 // More list entries than any grid needs (1 GB); keeps offsets in range.
 constexpr std::size_t kMaximumPoolEntries = std::size_t{1} << 28;
 
+// The grids a saved game can carry: each side is bounded too, since with the
+// other side 0 there is no cell, yet the loops walk every column; cells need
+// a size to lie in.
+bool GridFits(std::int64_t rows, std::int64_t columns, float cellSize)
+{
+    const std::int64_t cellCount = rows * columns;
+    return rows >= 0 && columns >= 0 && rows <= kMaximumLoadedCells && columns <= kMaximumLoadedCells &&
+           cellCount <= kMaximumLoadedCells && (cellSize > 0.0f || cellCount == 0);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- lists
@@ -130,17 +140,24 @@ bool CollisionGrid::ReadCell(Core::File& file, std::int32_t column, std::int32_t
 
 // ---------------------------------------------------------------- grid
 
-void CollisionGrid::SetGrid(const Math::Point2D& newOrigin, std::int32_t newWidth, std::int32_t newHeight,
+bool CollisionGrid::SetGrid(const Math::Point2D& newOrigin, std::int32_t newWidth, std::int32_t newHeight,
                             std::int32_t newRows, std::int32_t newColumns, std::int32_t newCellSize)
 {
+    const std::int32_t keptRows = newRows > 0 ? newRows : 0;
+    const std::int32_t keptColumns = newColumns > 0 ? newColumns : 0;
+    // A grid no saved game could carry back is refused whole: it keeps the
+    // cells it has and the statics entered into them.
+    if (!GridFits(keptRows, keptColumns, static_cast<float>(newCellSize)))
+        return false;
     ReleaseCells();
     origin = newOrigin;
     width = newWidth;
     height = newHeight;
-    rows = newRows > 0 ? newRows : 0;
-    columns = newColumns > 0 ? newColumns : 0;
+    rows = keptRows;
+    columns = keptColumns;
     cellSize = static_cast<float>(newCellSize);
     cells.Reset(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    return true;
 }
 
 std::array<Math::LineSegment2D, 4> CollisionGrid::CellBorders(std::int32_t column, std::int32_t row) const
@@ -348,11 +365,8 @@ bool CollisionGrid::Read(Core::File& file)
         !ReadValue(file, loaded.rows) || !ReadValue(file, loaded.columns) || !ReadValue(file, loaded.cellSize))
         return false;
     const std::int64_t cellCount = static_cast<std::int64_t>(loaded.rows) * loaded.columns;
-    // A cell record takes at least 24 + 64 bytes. Each side is bounded too:
-    // with the other side 0 there is no cell, yet the loops walk every column.
-    if (loaded.rows < 0 || loaded.columns < 0 || loaded.rows > kMaximumLoadedCells ||
-        loaded.columns > kMaximumLoadedCells || cellCount > kMaximumLoadedCells || !CountFits(file, cellCount, 88) ||
-        !(loaded.cellSize > 0.0f || cellCount == 0))
+    // A cell record takes at least 24 + 64 bytes.
+    if (!GridFits(loaded.rows, loaded.columns, loaded.cellSize) || !CountFits(file, cellCount, 88))
     {
         file.SetReadError();
         return false;

@@ -77,7 +77,9 @@ class CollisionGrid
 public:
     static constexpr std::int32_t kListGrowth = 10;
 
-    void SetGrid(const Math::Point2D& origin, std::int32_t width, std::int32_t height, std::int32_t rows,
+    // False, the grid unchanged, for one larger than a saved game carries
+    // (more than 4,194,304 cells, or a side of more) or cells without size.
+    bool SetGrid(const Math::Point2D& origin, std::int32_t width, std::int32_t height, std::int32_t rows,
                  std::int32_t columns, std::int32_t cellSize);
     void ReleaseCells();
 

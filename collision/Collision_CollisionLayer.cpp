@@ -21,6 +21,12 @@ constexpr std::int32_t kStaticGrowth = 10;
 // 56,000 dynamic objects and 2,999 statics of a kind per layer.
 constexpr std::int32_t kMaximumLoadedTable = 65536;
 
+// The last slots an id names of the kinds a game object owns. An object in
+// a later slot would get an id naming another slot, or none: its owner could
+// never reach it again, nor remove it.
+constexpr std::int32_t kLastDynamicSlot = 65535 - static_cast<std::int32_t>(kDynamicObjectBase);
+constexpr std::int32_t kLastTileMapSlot = static_cast<std::int32_t>(kDynamicObjectBase - kTileMapBase) - 1;
+
 // Grows a table so that slot next exists, copying the used slots.
 template <class T>
 void GrowIfFull(std::vector<T*>& table, std::int32_t next, std::int32_t& capacity, std::int32_t step)
@@ -118,6 +124,8 @@ TileMap* CollisionLayer::GetTileMap(std::int32_t slot) const
 
 // ---------------------------------------------------------------- adding
 
+// The oldest free slot, else the next one; 0 when every slot an id can name
+// is taken.
 std::int32_t CollisionLayer::TakeDynamicSlot()
 {
     if (!freeDynamicObjects.empty())
@@ -126,7 +134,7 @@ std::int32_t CollisionLayer::TakeDynamicSlot()
         freeDynamicObjects.pop_front();
         return slot;
     }
-    return nextDynamicObject;
+    return nextDynamicObject <= kLastDynamicSlot ? nextDynamicObject : 0;
 }
 
 void CollisionLayer::StoreDynamicObject(DynamicObject* object, std::int32_t slot, const Math::Point2D& position)
@@ -173,16 +181,36 @@ std::int32_t CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* 
 std::int32_t CollisionLayer::StoreTileMap(TileMap* map, const Math::Point2D& position)
 {
     const std::int32_t slot = nextTileMap;
+    if (slot > kLastTileMapSlot)
+        return 0;
     tileMaps[static_cast<std::size_t>(slot)] = map;
+    map->holder = this;
     map->SetPosition(position);
     ++nextTileMap;
     GrowIfFull(tileMaps, nextTileMap, tileMapCapacity, kStaticGrowth);
     return slot;
 }
 
+namespace
+{
+// Whether a layer's table holds the object already: a second table would
+// free it a second time.
+bool IsHeldByALayer(const MainCollisionObject& object)
+{
+    switch (object.type)
+    {
+    case kTypeDynamicObject: return static_cast<const DynamicObject&>(object).index != 0;
+    case kTypeStaticCircle:
+    case kTypeStaticLineSegment: return static_cast<const StaticCollisionShape&>(object).holder != nullptr;
+    case kTypeTileMap: return static_cast<const TileMap&>(object).holder != nullptr;
+    default: return false;
+    }
+}
+} // namespace
+
 CollisionId CollisionLayer::AddCollision(MainCollisionObject* object, const Math::Point2D& position)
 {
-    if (object == nullptr)
+    if (object == nullptr || IsHeldByALayer(*object))
         return 0;
     switch (object->type)
     {
@@ -190,6 +218,8 @@ CollisionId CollisionLayer::AddCollision(MainCollisionObject* object, const Math
     {
         DynamicObject* dynamic = static_cast<DynamicObject*>(object);
         const std::int32_t slot = TakeDynamicSlot();
+        if (slot == 0)
+            return 0;
         StoreDynamicObject(dynamic, slot, position);
         return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kDynamicObjectBase, layerIndex, dynamic->z);
     }
@@ -213,6 +243,8 @@ CollisionId CollisionLayer::AddCollision(MainCollisionObject* object, const Math
     {
         TileMap* map = static_cast<TileMap*>(object);
         const std::int32_t slot = StoreTileMap(map, position);
+        if (slot == 0)
+            return 0;
         return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kTileMapBase, layerIndex, map->z);
     }
     default:
@@ -261,8 +293,10 @@ CollisionId CollisionLayer::Clone(std::uint32_t value, const Math::Point2D& posi
         const DynamicObject* original = GetDynamicObject(source);
         if (original == nullptr)
             return 0;
-        DynamicObject* copy = original->Clone();
         const std::int32_t slot = TakeDynamicSlot();
+        if (slot == 0)
+            return 0;
+        DynamicObject* copy = original->Clone();
         StoreDynamicObject(copy, slot, position);
         copy->SetOwner(newOwner);
         return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kDynamicObjectBase, layerIndex, copy->z);
@@ -274,6 +308,11 @@ CollisionId CollisionLayer::Clone(std::uint32_t value, const Math::Point2D& posi
             return 0;
         TileMap* copy = original->Clone();
         const std::int32_t slot = StoreTileMap(copy, position);
+        if (slot == 0)
+        {
+            delete copy;
+            return 0;
+        }
         copy->SetOwner(newOwner);
         return EncodeCollisionId(static_cast<std::uint32_t>(slot) + kTileMapBase, layerIndex, copy->z);
     }
@@ -761,6 +800,11 @@ bool CollisionLayer::Load(Core::File& file)
                    [] { return new TileMap(); }))
         return false;
     HoldLoadedStatics();
+    for (TileMap* map : tileMaps)
+    {
+        if (map != nullptr)
+            map->holder = this;
+    }
     std::uint8_t counter = 0;
     if (!ReadValue(file, counter) || !ReadValue(file, layerIndex) || !spareRectangle.Load(file) ||
         !ReadVector(file, sparePoint) || !grid.Read(file))

@@ -68,39 +68,61 @@ int PushShapePointers(lua_State* state, const std::vector<Shape*, Allocator>& sh
     });
 }
 
-int PushCurrentSegments(lua_State* state, Core::PooledVector<Math::LineSegment2D>& segments)
+// The current-pose shapes as copies: the object places them anew at every
+// step and rebuilds the lists when its actor changes, so a script keeps
+// what they were when it asked.
+int PushCurrentSegments(lua_State* state, const Core::PooledVector<Math::LineSegment2D>& segments)
 {
     lua_createtable(state, 0, 0);
     for (std::size_t i = 0; i < segments.size(); ++i)
     {
         lua_pushinteger(state, static_cast<lua_Integer>(i + 1));
-        PushLineSegment(state, &segments[i]);
+        PushLineSegmentCopy(state, segments[i]);
         lua_settable(state, -3);
     }
     return 1;
 }
 
-int PushCurrentCircles(lua_State* state, Core::PooledVector<Math::Circle2D>& circles)
+int PushCurrentCircles(lua_State* state, const Core::PooledVector<Math::Circle2D>& circles)
 {
     lua_createtable(state, 0, 0);
     for (std::size_t i = 0; i < circles.size(); ++i)
     {
         lua_pushinteger(state, static_cast<lua_Integer>(i + 1));
-        PushCircle(state, &circles[i]);
+        PushCircleCopy(state, circles[i]);
         lua_settable(state, -3);
     }
     return 1;
 }
 
+// The current-pose hot spots as point tables. Their coordinates are taken
+// into the script state first: each point is made by the script's
+// "CreatePoint", which may let go of the object.
 int PushHotSpotPoints(lua_State* state, const Core::PooledVector<Math::Point2D>& points)
 {
-    lua_createtable(state, 0, 0);
-    for (std::size_t i = 0; i < points.size(); ++i)
+    const int count = static_cast<int>(points.size());
+    lua_createtable(state, 2 * count, 0);
+    const int coordinates = lua_gettop(state);
+    for (int i = 0; i < count; ++i)
     {
-        lua_pushinteger(state, static_cast<lua_Integer>(i + 1));
-        PushPoint(state, points[i]);
+        lua_pushnumber(state, points[static_cast<std::size_t>(i)].x);
+        lua_rawseti(state, coordinates, 2 * i + 1);
+        lua_pushnumber(state, points[static_cast<std::size_t>(i)].y);
+        lua_rawseti(state, coordinates, 2 * i + 2);
+    }
+    lua_createtable(state, 0, 0);
+    for (int i = 0; i < count; ++i)
+    {
+        lua_rawgeti(state, coordinates, 2 * i + 1);
+        lua_rawgeti(state, coordinates, 2 * i + 2);
+        const Math::Point2D point(static_cast<float>(lua_tonumber(state, -2)),
+                                  static_cast<float>(lua_tonumber(state, -1)));
+        lua_pop(state, 2);
+        lua_pushinteger(state, i + 1);
+        PushPoint(state, point);
         lua_settable(state, -3);
     }
+    lua_remove(state, coordinates);
     return 1;
 }
 

@@ -84,6 +84,8 @@ bool DynamicCollisionLineSegment::Save(Core::File& file) const
 
 bool DynamicCollisionLineSegment::Load(Core::File& file)
 {
+    for (ShapeFace& face : variantFaces)
+        face.Renew();
     lineSegmentNoFlip = std::make_unique<Math::LineSegment2D>();
     lineSegmentHVFlip = std::make_unique<Math::LineSegment2D>();
     lineSegmentHFlip = std::make_unique<Math::LineSegment2D>();
@@ -129,6 +131,8 @@ bool DynamicCollisionCircle::Save(Core::File& file) const
 
 bool DynamicCollisionCircle::Load(Core::File& file)
 {
+    for (ShapeFace& face : variantFaces)
+        face.Renew();
     circleNoFlip = std::make_unique<Math::Circle2D>();
     circleHVFlip = std::make_unique<Math::Circle2D>();
     circleHFlip = std::make_unique<Math::Circle2D>();

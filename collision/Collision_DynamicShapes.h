@@ -3,6 +3,7 @@
 // The shapes of a collision frame, each in its four flip variants: segments,
 // circles and hot spots, and the variant a pair of mirroring flags selects.
 
+#include "Collision_ShapeFace.h"
 #include "Core_Base.h"
 #include "Core_ScriptFaces.h"
 #include "Math_Circle2D.h"
@@ -60,6 +61,8 @@ public:
     std::unique_ptr<Math::LineSegment2D> lineSegmentHFlip;
     std::unique_ptr<Math::LineSegment2D> lineSegmentVFlip;
     std::int32_t userId = 0;
+    // The faces of the four variant objects, which scripts hold by address.
+    ShapeFace variantFaces[4];
 
 private:
     LuaBinding::FaceMark faceMark;
@@ -89,6 +92,8 @@ public:
     std::unique_ptr<Math::Circle2D> circleHFlip;
     std::unique_ptr<Math::Circle2D> circleVFlip;
     std::int32_t userId = 0;
+    // The faces of the four variant objects, which scripts hold by address.
+    ShapeFace variantFaces[4];
 
 private:
     LuaBinding::FaceMark faceMark;

@@ -2,6 +2,11 @@
 // ("CreateBRECT_C", "CreateCIR_C", ...). Each builder leaves exactly one table
 // on the stack and returns its index; intermediate tables are passed straight
 // to the array helpers, so the stack stays small for records of any size.
+//
+// The constructors are scripts, and a script may let go of the object whose
+// record is being read (a game object's RemoveCollision frees its results)
+// or fail half way: a builder reads a copy of the record that the script
+// state owns, made before the first script runs and freed by the collector.
 
 #include "Collision_CollisionResults.h"
 #include "Collision_ScriptSupport.h"
@@ -9,11 +14,49 @@
 
 #include <lua.hpp>
 
+#include <new>
+
 namespace Collision2D
 {
 
 namespace
 {
+
+template <class Record>
+int DestroyRecordCopy(lua_State* state)
+{
+    static_cast<Record*>(lua_touserdata(state, 1))->~Record();
+    return 0;
+}
+
+// Pushes a userdata holding a copy of the record, destroyed when the
+// collector frees the userdata, and returns the copy.
+template <class Record>
+const Record& PushRecordCopy(lua_State* state, const Record& record)
+{
+    static_assert(alignof(Record) <= alignof(double), "a userdata is aligned for doubles and pointers");
+    Record* copy = new (lua_newuserdata(state, sizeof(Record))) Record(record);
+    lua_createtable(state, 0, 1);
+    lua_pushcfunction(state, &DestroyRecordCopy<Record>);
+    lua_setfield(state, -2, "__gc");
+    lua_setmetatable(state, -2);
+    return *copy;
+}
+
+// Builds the table of a copy of the record: the copy lies below the table
+// while it is built and leaves the stack after.
+template <class Record>
+int BuildFromCopy(lua_State* state, const Record* record, int (*build)(lua_State*, const Record&))
+{
+    if (record == nullptr)
+        return -1;
+    lua_checkstack(state, 4);
+    const int copyIndex = lua_gettop(state) + 1;
+    const Record& copy = PushRecordCopy(state, *record);
+    const int t = build(state, copy);
+    lua_remove(state, copyIndex);
+    return t - 1;
+}
 
 // Room for a few more values; the builders need only a handful at a time.
 bool Reserve(lua_State* state, int count)
@@ -84,19 +127,99 @@ void SetBase(lua_State* state, int t, const COLLISION_C& record)
     SetNumber(state, t, "penetrationDistance", record.penetrationDistance);
 }
 
-int CreateShapeTable(lua_State* state, const SHAPE_C* record, const char* constructor)
+int BuildShapeTable(lua_State* state, const SHAPE_C& record, const char* constructor)
 {
-    if (record == nullptr)
-        return -1;
     Reserve(state, 8);
     const int t = Construct(state, constructor);
-    SetBase(state, t, *record);
-    SetFour(state, t, "contactPoint", [&](int k) { Script::PushPoint(state, record->contactPoint[k]); });
-    SetFour(state, t, "normal", [&](int k) { Script::PushVector(state, record->normal[k]); });
-    SetNumber(state, t, "numberOfIntersectedPoints", record->numberOfIntersectedPoints);
-    SetNumber(state, t, "userId", static_cast<lua_Number>(record->userId));
-    SetFour(state, t, "myLineSegmentUserId", [&](int k) { lua_pushnumber(state, record->myLineSegmentUserId[k]); });
-    SetFour(state, t, "myCircleUserId", [&](int k) { lua_pushnumber(state, record->myCircleUserId[k]); });
+    SetBase(state, t, record);
+    SetFour(state, t, "contactPoint", [&](int k) { Script::PushPoint(state, record.contactPoint[k]); });
+    SetFour(state, t, "normal", [&](int k) { Script::PushVector(state, record.normal[k]); });
+    SetNumber(state, t, "numberOfIntersectedPoints", record.numberOfIntersectedPoints);
+    SetNumber(state, t, "userId", static_cast<lua_Number>(record.userId));
+    SetFour(state, t, "myLineSegmentUserId", [&](int k) { lua_pushnumber(state, record.myLineSegmentUserId[k]); });
+    SetFour(state, t, "myCircleUserId", [&](int k) { lua_pushnumber(state, record.myCircleUserId[k]); });
+    return t;
+}
+
+int BuildCIR_C(lua_State* state, const CIR_C& record)
+{
+    return BuildShapeTable(state, record, "CreateCIR_C");
+}
+
+int BuildLNS_C(lua_State* state, const LNS_C& record)
+{
+    return BuildShapeTable(state, record, "CreateLNS_C");
+}
+
+int BuildBRECT_C(lua_State* state, const BRECT_C& record)
+{
+    Reserve(state, 8);
+    const int t = Construct(state, "CreateBRECT_C");
+    SetNumber(state, t, "id", record.id);
+    CreateRectangleTable(state, record.rectangleIntersection);
+    lua_setfield(state, t, "rectangleIntersection");
+    SetPoint(state, t, "contactPosition", record.contactPosition);
+    SetNumber(state, t, "contactOrientation", record.contactOrientation);
+    return t;
+}
+
+int BuildDGEO_C(lua_State* state, const DGEO_C& record)
+{
+    Reserve(state, 8);
+    const int t = Construct(state, "CreateDGEO_C");
+    SetBase(state, t, record);
+    SetRecords(state, t, "lineSegments", record.lineSegments,
+               [](lua_State* s, const LNS_C* entry) { BuildLNS_C(s, *entry); });
+    SetRecords(state, t, "circles", record.circles, [](lua_State* s, const CIR_C* entry) { BuildCIR_C(s, *entry); });
+    SetNumber(state, t, "currentLineSegmentsNumber", record.currentLineSegmentsNumber);
+    SetNumber(state, t, "currentCirclesNumber", record.currentCirclesNumber);
+    SetNumber(state, t, "deltaBuffer", record.deltaBuffer);
+    SetNumber(state, t, "buffer_LineSegments", record.buffer_LineSegments);
+    SetNumber(state, t, "buffer_Circles", record.buffer_Circles);
+    return t;
+}
+
+int BuildTMAP_DATA_BASE(lua_State* state, const TMAP_DATA_BASE& record)
+{
+    Reserve(state, 4);
+    const int t = Construct(state, "CreateTMAP_DATA_BASE");
+    SetNumber(state, t, "id", record.id);
+    SetNumber(state, t, "cellX", record.cellX);
+    SetNumber(state, t, "cellY", record.cellY);
+    SetNumber(state, t, "collisionSide", record.collisionSide);
+    SetNumber(state, t, "hotSpotIndex", record.hotSpotIndex);
+    return t;
+}
+
+int BuildTMAP_DATA(lua_State* state, const TMAP_DATA& record)
+{
+    Reserve(state, 6);
+    const int t = Construct(state, "CreateTMAP_DATA");
+    SetNumber(state, t, "id", record.id);
+    SetNumber(state, t, "cellX", record.cellX);
+    SetNumber(state, t, "cellY", record.cellY);
+    SetNumber(state, t, "collisionSide", record.collisionSide);
+    SetNumber(state, t, "hotSpotIndex", record.hotSpotIndex);
+    SetPoint(state, t, "position", record.position);
+    SetVector(state, t, "normal", record.normal);
+    SetNumber(state, t, "zAngle", record.zAngle);
+    return t;
+}
+
+int BuildTMAP_C(lua_State* state, const TMAP_C& record)
+{
+    Reserve(state, 8);
+    const int t = Construct(state, "CreateTMAP_C");
+    SetBase(state, t, record);
+    SetNumber(state, t, "deltaBuffer", record.deltaBuffer);
+    SetNumber(state, t, "currentNewIdsNumber", record.currentNewIdsNumber);
+    SetNumber(state, t, "currentStaticIdsNumber", record.currentStaticIdsNumber);
+    SetNumber(state, t, "buffer_NewIds", record.buffer_NewIds);
+    SetNumber(state, t, "buffer_StaticIds", record.buffer_StaticIds);
+    SetRecords(state, t, "newEntries", record.newEntries,
+               [](lua_State* s, const TMAP_DATA* entry) { BuildTMAP_DATA(s, *entry); });
+    SetRecords(state, t, "staticEntries", record.staticEntries,
+               [](lua_State* s, const TMAP_DATA_BASE* entry) { BuildTMAP_DATA_BASE(s, *entry); });
     return t;
 }
 
@@ -116,95 +239,37 @@ int CreateRectangleTable(lua_State* state, const MarrowRect& rectangle)
 
 int CreateBRECT_CTable(lua_State* state, const BRECT_C* record)
 {
-    if (record == nullptr)
-        return -1;
-    Reserve(state, 8);
-    const int t = Construct(state, "CreateBRECT_C");
-    SetNumber(state, t, "id", record->id);
-    CreateRectangleTable(state, record->rectangleIntersection);
-    lua_setfield(state, t, "rectangleIntersection");
-    SetPoint(state, t, "contactPosition", record->contactPosition);
-    SetNumber(state, t, "contactOrientation", record->contactOrientation);
-    return t;
+    return BuildFromCopy(state, record, &BuildBRECT_C);
 }
 
 int CreateCIR_CTable(lua_State* state, const CIR_C* record)
 {
-    return CreateShapeTable(state, record, "CreateCIR_C");
+    return BuildFromCopy(state, record, &BuildCIR_C);
 }
 
 int CreateLNS_CTable(lua_State* state, const LNS_C* record)
 {
-    return CreateShapeTable(state, record, "CreateLNS_C");
+    return BuildFromCopy(state, record, &BuildLNS_C);
 }
 
 int CreateDGEO_CTable(lua_State* state, const DGEO_C* record)
 {
-    if (record == nullptr)
-        return -1;
-    Reserve(state, 8);
-    const int t = Construct(state, "CreateDGEO_C");
-    SetBase(state, t, *record);
-    SetRecords(state, t, "lineSegments", record->lineSegments,
-               [](lua_State* s, const LNS_C* entry) { CreateLNS_CTable(s, entry); });
-    SetRecords(state, t, "circles", record->circles,
-               [](lua_State* s, const CIR_C* entry) { CreateCIR_CTable(s, entry); });
-    SetNumber(state, t, "currentLineSegmentsNumber", record->currentLineSegmentsNumber);
-    SetNumber(state, t, "currentCirclesNumber", record->currentCirclesNumber);
-    SetNumber(state, t, "deltaBuffer", record->deltaBuffer);
-    SetNumber(state, t, "buffer_LineSegments", record->buffer_LineSegments);
-    SetNumber(state, t, "buffer_Circles", record->buffer_Circles);
-    return t;
+    return BuildFromCopy(state, record, &BuildDGEO_C);
 }
 
 int CreateTMAP_DATA_BASETable(lua_State* state, const TMAP_DATA_BASE* record)
 {
-    if (record == nullptr)
-        return -1;
-    Reserve(state, 4);
-    const int t = Construct(state, "CreateTMAP_DATA_BASE");
-    SetNumber(state, t, "id", record->id);
-    SetNumber(state, t, "cellX", record->cellX);
-    SetNumber(state, t, "cellY", record->cellY);
-    SetNumber(state, t, "collisionSide", record->collisionSide);
-    SetNumber(state, t, "hotSpotIndex", record->hotSpotIndex);
-    return t;
+    return BuildFromCopy(state, record, &BuildTMAP_DATA_BASE);
 }
 
 int CreateTMAP_DATATable(lua_State* state, const TMAP_DATA* record)
 {
-    if (record == nullptr)
-        return -1;
-    Reserve(state, 6);
-    const int t = Construct(state, "CreateTMAP_DATA");
-    SetNumber(state, t, "id", record->id);
-    SetNumber(state, t, "cellX", record->cellX);
-    SetNumber(state, t, "cellY", record->cellY);
-    SetNumber(state, t, "collisionSide", record->collisionSide);
-    SetNumber(state, t, "hotSpotIndex", record->hotSpotIndex);
-    SetPoint(state, t, "position", record->position);
-    SetVector(state, t, "normal", record->normal);
-    SetNumber(state, t, "zAngle", record->zAngle);
-    return t;
+    return BuildFromCopy(state, record, &BuildTMAP_DATA);
 }
 
 int CreateTMAP_CTable(lua_State* state, const TMAP_C* record)
 {
-    if (record == nullptr)
-        return -1;
-    Reserve(state, 8);
-    const int t = Construct(state, "CreateTMAP_C");
-    SetBase(state, t, *record);
-    SetNumber(state, t, "deltaBuffer", record->deltaBuffer);
-    SetNumber(state, t, "currentNewIdsNumber", record->currentNewIdsNumber);
-    SetNumber(state, t, "currentStaticIdsNumber", record->currentStaticIdsNumber);
-    SetNumber(state, t, "buffer_NewIds", record->buffer_NewIds);
-    SetNumber(state, t, "buffer_StaticIds", record->buffer_StaticIds);
-    SetRecords(state, t, "newEntries", record->newEntries,
-               [](lua_State* s, const TMAP_DATA* entry) { CreateTMAP_DATATable(s, entry); });
-    SetRecords(state, t, "staticEntries", record->staticEntries,
-               [](lua_State* s, const TMAP_DATA_BASE* entry) { CreateTMAP_DATA_BASETable(s, entry); });
-    return t;
+    return BuildFromCopy(state, record, &BuildTMAP_C);
 }
 
 } // namespace Collision2D

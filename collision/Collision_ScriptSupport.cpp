@@ -50,13 +50,17 @@ int PushVector(lua_State* state, const Math::Vector2D& vector)
     return PushTableFrom(state, "CreateVector", vector.x, vector.y);
 }
 
+// The fields are read raw: a metamethod would run script code between the
+// entry finding its object and using it, code that may let go of it.
 Math::Point2D ReadPoint(lua_State* state, int index)
 {
     if (!lua_istable(state, index))
         return Math::Point2D(0.0f, 0.0f);
     const int absolute = index < 0 ? lua_gettop(state) + index + 1 : index;
-    lua_getfield(state, absolute, "X");
-    lua_getfield(state, absolute, "Y");
+    lua_pushliteral(state, "X");
+    lua_rawget(state, absolute);
+    lua_pushliteral(state, "Y");
+    lua_rawget(state, absolute);
     const Math::Point2D point(static_cast<float>(lua_tonumber(state, -2)), static_cast<float>(lua_tonumber(state, -1)));
     lua_pop(state, 2);
     return point;

@@ -17,8 +17,8 @@ int Count(lua_State* state);
 // number fields "X" and "Y"; returns its stack index.
 int PushPoint(lua_State* state, const Math::Point2D& point);
 int PushVector(lua_State* state, const Math::Vector2D& vector);
-// The numbers in fields "X" and "Y" of the table at index, (0, 0) when the
-// value there is not a table.
+// The numbers in fields "X" and "Y" of the table at index (its own fields,
+// no metamethod runs), (0, 0) when the value there is not a table.
 Math::Point2D ReadPoint(lua_State* state, int index);
 
 } // namespace Collision2D::Script

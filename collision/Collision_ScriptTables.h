@@ -57,18 +57,23 @@ extern const LuaBinding::Table<Math::Circle2D> kCircle2DBinding;
 // Registers every table above in the script's registry.
 void RegisterCollisionBindings(lua_State* state);
 
-// Segments and circles pushed by address ("LineSegment2D", "Circle2D").
-int PushLineSegment(lua_State* state, Math::LineSegment2D* segment);
-int PushCircle(lua_State* state, Math::Circle2D* circle);
+// A segment or circle a collision object owns, pushed by address
+// ("LineSegment2D", "Circle2D") as the userdata of its face: the script's
+// calls change the shape in place, and the userdata holds nothing once the
+// owner is gone or has replaced the shape.
+int PushLineSegment(lua_State* state, Math::LineSegment2D* segment, const LuaBinding::FaceMark& face);
+int PushCircle(lua_State* state, Math::Circle2D* circle, const LuaBinding::FaceMark& face);
 // Copies that live as long as the script value holds them.
 int PushRectangleCopy(lua_State* state, const MarrowRect& rectangle);
 int PushLineSegmentCopy(lua_State* state, const Math::LineSegment2D& segment);
+int PushCircleCopy(lua_State* state, const Math::Circle2D& circle);
 
-// Property accessors shared by the shape classes: push the member object, or
-// copy the segment or circle held by the userdata at index 3 into it.
-int GetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member);
+// Property accessors shared by the shape classes: push the member object
+// (through its face), or copy the segment or circle held by the userdata at
+// index 3 into it.
+int GetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member, const LuaBinding::FaceMark& face);
 int SetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member);
-int GetCircleProperty(lua_State* state, Math::Circle2D* member);
+int GetCircleProperty(lua_State* state, Math::Circle2D* member, const LuaBinding::FaceMark& face);
 int SetCircleProperty(lua_State* state, Math::Circle2D* member);
 
 // A number argument truncated toward zero to a 32-bit integer (checked).

@@ -156,11 +156,11 @@ int GetUserId(Shape& shape, lua_State* s)
     return 1;
 }
 
-template <std::unique_ptr<Math::LineSegment2D> DynamicCollisionLineSegment::*Variant>
+template <std::unique_ptr<Math::LineSegment2D> DynamicCollisionLineSegment::*Variant, FlipVariant Face>
 int GetSegmentVariant(DynamicCollisionLineSegment& shape, lua_State* s)
 {
     Math::LineSegment2D* member = (shape.*Variant).get();
-    return member != nullptr ? GetLineSegmentProperty(s, member) : 0;
+    return member != nullptr ? GetLineSegmentProperty(s, member, shape.variantFaces[Face].Get()) : 0;
 }
 
 template <std::unique_ptr<Math::LineSegment2D> DynamicCollisionLineSegment::*Variant>
@@ -177,22 +177,22 @@ const LuaBinding::Row<DynamicCollisionLineSegment> kDynamicSegmentEntries[] = {
 };
 
 const LuaBinding::PropertyRow<DynamicCollisionLineSegment> kDynamicSegmentProperties[] = {
-    {"lineSegmentNoFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentNoFlip>,
+    {"lineSegmentNoFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentNoFlip, kNoFlip>,
      SetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentNoFlip>},
-    {"lineSegmentHVFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentHVFlip>,
+    {"lineSegmentHVFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentHVFlip, kHVFlip>,
      SetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentHVFlip>},
-    {"lineSegmentHFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentHFlip>,
+    {"lineSegmentHFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentHFlip, kHFlip>,
      SetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentHFlip>},
-    {"lineSegmentVFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentVFlip>,
+    {"lineSegmentVFlip", GetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentVFlip, kVFlip>,
      SetSegmentVariant<&DynamicCollisionLineSegment::lineSegmentVFlip>},
     {nullptr, nullptr, nullptr},
 };
 
-template <std::unique_ptr<Math::Circle2D> DynamicCollisionCircle::*Variant>
+template <std::unique_ptr<Math::Circle2D> DynamicCollisionCircle::*Variant, FlipVariant Face>
 int GetCircleVariant(DynamicCollisionCircle& shape, lua_State* s)
 {
     Math::Circle2D* member = (shape.*Variant).get();
-    return member != nullptr ? GetCircleProperty(s, member) : 0;
+    return member != nullptr ? GetCircleProperty(s, member, shape.variantFaces[Face].Get()) : 0;
 }
 
 template <std::unique_ptr<Math::Circle2D> DynamicCollisionCircle::*Variant>
@@ -209,13 +209,13 @@ const LuaBinding::Row<DynamicCollisionCircle> kDynamicCircleEntries[] = {
 };
 
 const LuaBinding::PropertyRow<DynamicCollisionCircle> kDynamicCircleProperties[] = {
-    {"circleNoFlip", GetCircleVariant<&DynamicCollisionCircle::circleNoFlip>,
+    {"circleNoFlip", GetCircleVariant<&DynamicCollisionCircle::circleNoFlip, kNoFlip>,
      SetCircleVariant<&DynamicCollisionCircle::circleNoFlip>},
-    {"circleHVFlip", GetCircleVariant<&DynamicCollisionCircle::circleHVFlip>,
+    {"circleHVFlip", GetCircleVariant<&DynamicCollisionCircle::circleHVFlip, kHVFlip>,
      SetCircleVariant<&DynamicCollisionCircle::circleHVFlip>},
-    {"circleHFlip", GetCircleVariant<&DynamicCollisionCircle::circleHFlip>,
+    {"circleHFlip", GetCircleVariant<&DynamicCollisionCircle::circleHFlip, kHFlip>,
      SetCircleVariant<&DynamicCollisionCircle::circleHFlip>},
-    {"circleVFlip", GetCircleVariant<&DynamicCollisionCircle::circleVFlip>,
+    {"circleVFlip", GetCircleVariant<&DynamicCollisionCircle::circleVFlip, kVFlip>,
      SetCircleVariant<&DynamicCollisionCircle::circleVFlip>},
     {nullptr, nullptr, nullptr},
 };
@@ -309,7 +309,7 @@ int StaticGetCircle(StaticCollisionCircle& shape, lua_State* s)
 {
     if (shape.GetCircle() == nullptr)
         return 0;
-    PushCircle(s, shape.GetCircle());
+    PushCircle(s, shape.GetCircle(), shape.circleFace.Get());
     return 1;
 }
 
@@ -326,7 +326,7 @@ int StaticGetLineSegment(StaticCollisionLineSegment& shape, lua_State* s)
 {
     if (shape.GetLineSegment() == nullptr)
         return 0;
-    PushLineSegment(s, shape.GetLineSegment());
+    PushLineSegment(s, shape.GetLineSegment(), shape.lineSegmentFace.Get());
     return 1;
 }
 
@@ -343,7 +343,7 @@ const LuaBinding::Row<StaticCollisionCircle> kStaticCircleEntries[] = {
 
 int StaticCircleProperty(StaticCollisionCircle& shape, lua_State* s)
 {
-    return shape.GetCircle() != nullptr ? GetCircleProperty(s, shape.GetCircle()) : 0;
+    return shape.GetCircle() != nullptr ? GetCircleProperty(s, shape.GetCircle(), shape.circleFace.Get()) : 0;
 }
 
 int SetStaticCircleProperty(StaticCollisionCircle& shape, lua_State* s)
@@ -369,7 +369,9 @@ const LuaBinding::Row<StaticCollisionLineSegment> kStaticSegmentEntries[] = {
 
 int StaticSegmentProperty(StaticCollisionLineSegment& shape, lua_State* s)
 {
-    return shape.GetLineSegment() != nullptr ? GetLineSegmentProperty(s, shape.GetLineSegment()) : 0;
+    return shape.GetLineSegment() != nullptr
+               ? GetLineSegmentProperty(s, shape.GetLineSegment(), shape.lineSegmentFace.Get())
+               : 0;
 }
 
 int SetStaticSegmentProperty(StaticCollisionLineSegment& shape, lua_State* s)
@@ -584,16 +586,14 @@ const LuaBinding::Row<Math::Circle2D> kCircleEntries[] = {
 
 } // namespace
 
-// The shape's own value, which the script's calls change in place: a plain
-// address, as the math shapes push themselves.
-int PushLineSegment(lua_State* state, Math::LineSegment2D* segment)
+int PushLineSegment(lua_State* state, Math::LineSegment2D* segment, const LuaBinding::FaceMark& face)
 {
-    return LuaBinding::PushAddress(state, segment, "LineSegment2D");
+    return LuaBinding::PushFace(state, segment, "LineSegment2D", face);
 }
 
-int PushCircle(lua_State* state, Math::Circle2D* circle)
+int PushCircle(lua_State* state, Math::Circle2D* circle, const LuaBinding::FaceMark& face)
 {
-    return LuaBinding::PushAddress(state, circle, "Circle2D");
+    return LuaBinding::PushFace(state, circle, "Circle2D", face);
 }
 
 int PushRectangleCopy(lua_State* state, const MarrowRect& rectangle)
@@ -608,10 +608,15 @@ int PushLineSegmentCopy(lua_State* state, const Math::LineSegment2D& segment)
     return 1;
 }
 
-int GetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member)
+int PushCircleCopy(lua_State* state, const Math::Circle2D& circle)
 {
-    PushLineSegment(state, member);
+    Math::PushCopyToScript(state, circle, "Circle2D");
     return 1;
+}
+
+int GetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member, const LuaBinding::FaceMark& face)
+{
+    return PushLineSegment(state, member, face);
 }
 
 int SetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member)
@@ -621,10 +626,9 @@ int SetLineSegmentProperty(lua_State* state, Math::LineSegment2D* member)
     return 0;
 }
 
-int GetCircleProperty(lua_State* state, Math::Circle2D* member)
+int GetCircleProperty(lua_State* state, Math::Circle2D* member, const LuaBinding::FaceMark& face)
 {
-    PushCircle(state, member);
-    return 1;
+    return PushCircle(state, member, face);
 }
 
 int SetCircleProperty(lua_State* state, Math::Circle2D* member)

@@ -63,6 +63,10 @@ StaticCollisionCircle* StaticCollisionCircle::Clone() const
 
 void StaticCollisionCircle::SetCircle(Math::Circle2D* shape)
 {
+    // The static's own shape handed back changes nothing (reset would free it).
+    if (shape == circle.get())
+        return;
+    circleFace.Renew();
     circle.reset(shape);
     if (holder != nullptr)
         holder->StaticChanged(*this);
@@ -85,6 +89,7 @@ bool StaticCollisionCircle::Load(Core::File& file)
     if (!ReadVector(file, shape->center) || !ReadValue(file, shape->radius))
         return false;
     circle = std::move(shape);
+    circleFace.Renew();
     const bool ok = LoadTail(file, *this, circleIdCounter);
     if (holder != nullptr)
         holder->StaticChanged(*this);
@@ -129,6 +134,10 @@ StaticCollisionLineSegment* StaticCollisionLineSegment::Clone() const
 
 void StaticCollisionLineSegment::SetLineSegment(Math::LineSegment2D* shape)
 {
+    // The static's own shape handed back changes nothing (reset would free it).
+    if (shape == lineSegment.get())
+        return;
+    lineSegmentFace.Renew();
     lineSegment.reset(shape);
     if (holder != nullptr)
         holder->StaticChanged(*this);
@@ -151,6 +160,7 @@ bool StaticCollisionLineSegment::Load(Core::File& file)
     if (!ReadVector(file, shape->pointA) || !ReadVector(file, shape->pointB))
         return false;
     lineSegment = std::move(shape);
+    lineSegmentFace.Renew();
     const bool ok = LoadTail(file, *this, lineSegmentIdCounter);
     if (holder != nullptr)
         holder->StaticChanged(*this);

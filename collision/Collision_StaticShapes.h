@@ -4,6 +4,7 @@
 // coordinates, with their collision level, user id and serial id.
 
 #include "Collision_MainCollisionObject.h"
+#include "Collision_ShapeFace.h"
 #include "Core_ScriptFaces.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
@@ -90,6 +91,8 @@ public:
     static void SetIdCounter(std::int32_t value);
 
     std::unique_ptr<Math::Circle2D> circle;
+    // The face of the circle object, which scripts hold by address.
+    ShapeFace circleFace;
 
 private:
     LuaBinding::FaceMark faceMark;
@@ -123,6 +126,8 @@ public:
     static void SetIdCounter(std::int32_t value);
 
     std::unique_ptr<Math::LineSegment2D> lineSegment;
+    // The face of the segment object, which scripts hold by address.
+    ShapeFace lineSegmentFace;
 
 private:
     LuaBinding::FaceMark faceMark;

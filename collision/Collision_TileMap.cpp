@@ -401,6 +401,17 @@ bool TileMap::ReadInformationFromText(const std::string& text)
 
 // ---------------------------------------------------------------- save and load
 
+// The index of the tile the cell uses, -1 for none. A script may have
+// written any number into the cell's index: the record names the tile the
+// cell collides with, so that the map loads back as it runs.
+std::int32_t TileMap::TileIndexOf(const Cell& cell) const
+{
+    const Tile* first = tiles.data();
+    if (cell.MyTile == nullptr || tiles.empty() || cell.MyTile < first || cell.MyTile >= first + tiles.size())
+        return -1;
+    return static_cast<std::int32_t>(cell.MyTile - tiles.data());
+}
+
 bool TileMap::Save(Core::File& file) const
 {
     bool ok = MainCollisionObject::Save(file);
@@ -433,7 +444,7 @@ bool TileMap::Save(Core::File& file) const
         for (std::int32_t r = 0; r < rows; ++r)
         {
             const Cell& cell = CellAt(c, r);
-            ok = WriteValue(file, cell.myTileIndex) && ok;
+            ok = WriteValue(file, TileIndexOf(cell)) && ok;
             ok = WriteValue(file, cell.isUsed) && ok;
         }
     }

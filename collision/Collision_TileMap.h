@@ -23,6 +23,7 @@ class File;
 namespace Collision2D
 {
 
+class CollisionLayer;
 class DynamicObject;
 
 // An animated tile: per frame an image index, a duration and a collision id.
@@ -152,6 +153,8 @@ public:
     std::int32_t tileCount = 0;
     // cells[column * rows + row]
     std::vector<Cell> cells;
+    // The layer whose table holds the map (none until one takes it).
+    CollisionLayer* holder = nullptr;
 
 private:
     Cell& CellAt(std::int32_t column, std::int32_t row)
@@ -163,6 +166,7 @@ private:
         return cells[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
     }
     void RelinkCells();
+    std::int32_t TileIndexOf(const Cell& cell) const;
     void AddStaticIfUsed(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,
                          std::int32_t hotSpot, bool& found);
     void AddNewIfUsed(TMAP_C& record, std::int32_t column, std::int32_t row, const TMAP_DATA& entry, bool& found);

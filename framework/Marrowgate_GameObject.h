@@ -184,8 +184,10 @@ namespace Marrowgate
         void AddManagedObject(GameObject* object, const Core::String& objectName);
 
         // Collision attachment. The collision engine owns the object once it
-        // has been registered; one that has an owner already is refused and
-        // left to it, any other refused one is deleted.
+        // has been registered; one that has an owner or a layer already is
+        // refused and left to it, any other refused one is deleted. A new one
+        // replaces the object's collision object, and the object reaches a
+        // collision object only while it is that object's owner.
         uint32_t AddCollision(Collision2D::DynamicObject* object, uint8_t collisionLayer);
         void RemoveCollision();
         CollisionQuery GetCollisionResults() const;
@@ -305,6 +307,8 @@ namespace Marrowgate
         void CloneEngineAttachments(const GameObject& other);
         // Removes the collision object and the rigid body from the engines.
         void ReleaseEngineAttachments();
+        // After a load: becomes the owner of the collision object its id names.
+        void ClaimCollisionObject();
         void DeleteNetworkComponent();
         // The rigid-body halves of the engine work above.
         void PushPositionToBody();

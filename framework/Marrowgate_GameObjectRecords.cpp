@@ -26,7 +26,10 @@ namespace Marrowgate
         file.WriteValue(age);
         file.WriteValue(zOrder);
         file.WriteValue(id);
-        file.WriteValue(collisionId);
+        // An id that names no collision object of this one (kept past a
+        // level switch) is not written: loaded, it would claim another's.
+        const bool ownsCollision = GetCollisionObject() != nullptr || GetTileMapCollisionObject() != nullptr;
+        file.WriteValue(ownsCollision ? collisionId : uint32_t{0});
         file.WriteValue(physicsId);
         file.WriteValue(destroyed);
         file.WriteValue(destroyRequested);
@@ -109,6 +112,7 @@ namespace Marrowgate
         file.ReadValue(scriptStarted);
         cachedScript = nullptr;
         SetVisible(visible != 0);
+        ClaimCollisionObject();
         if (hasScript != 0 && !scriptName.empty() && scriptStarted != 0 && !file.HasReadError())
         {
             StartScript(false);

@@ -110,7 +110,12 @@ namespace Marrowgate
     {
         if (object == nullptr || object->GetLayer() != nullptr || object->IsDestroyed())
             return false;
-        if (Collision2D::CollisionEngine* engine = CollisionEngineOfGame())
+        // Only a collision object the game object owns: an id held past a
+        // level switch may name another object's.
+        const bool ownsCollision =
+            object->GetCollisionObject() != nullptr || object->GetTileMapCollisionObject() != nullptr;
+        Collision2D::CollisionEngine* engine = CollisionEngineOfGame();
+        if (engine != nullptr && ownsCollision)
         {
             const uint32_t id = object->GetCollisionId();
             engine->SetObjectPosition(id, object->GetPosition());

@@ -174,6 +174,10 @@ namespace Marrowgate
             return scanner.ReadUnsigned(id);
         }
 
+        // Far beyond any level's geometry; a larger file (or an endless
+        // one, such as a device) is not read at all.
+        constexpr std::size_t MostStaticCollisionFileBytes = std::size_t{1} << 24;
+
         bool ReadWholeFile(const Core::String& path, std::string& text)
         {
             std::FILE* file = PAL::OpenFile(path.c_str(), "rb");
@@ -181,9 +185,10 @@ namespace Marrowgate
                 return false;
             char buffer[4096];
             std::size_t read = 0;
-            while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+            while (text.size() <= MostStaticCollisionFileBytes &&
+                   (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
                 text.append(buffer, read);
-            const bool failed = std::ferror(file) != 0;
+            const bool failed = std::ferror(file) != 0 || text.size() > MostStaticCollisionFileBytes;
             std::fclose(file);
             return !failed;
         }

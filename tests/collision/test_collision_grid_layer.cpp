@@ -6,12 +6,14 @@
 #include "Collision_CollisionLayer.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticShapes.h"
+#include "Collision_TileMap.h"
 #include "Core_File.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <span>
 #include <utility>
@@ -619,4 +621,124 @@ TEST(CollisionEngine, GridLayersAndIds)
     ASSERT_TRUE(engine.Load(file));
     EXPECT_EQ(engine.GetLayerCount(), 2u);
     EXPECT_NE(engine.GetDynamicObject(copy), nullptr);
+}
+
+// An object a layer's table holds, handed to a table again (of its own layer
+// or another), is refused: two tables would free it twice. Each kind, each
+// layer; the engine's end frees every object once.
+TEST(CollisionEngine, AnObjectALayerHoldsIsRefusedByEveryTable)
+{
+    CollisionEngine engine;
+    engine.Clear();
+    engine.AddLayer();
+    engine.AddLayer();
+    BoxActor box;
+    const struct
+    {
+        const char* kind;
+        MainCollisionObject* object;
+    } held[] = {
+        {"dynamic object", NewObject(box.actor)},
+        {"static circle", NewCircle(0, 0, 5)},
+        {"static segment", NewSegment(0, 0, 10, 0)},
+        {"tile map", new TileMap()},
+    };
+    for (const auto& h : held)
+    {
+        ASSERT_NE(engine.AddCollision(h.object, 0, Math::Point2D(0, 0)), 0u) << h.kind;
+        EXPECT_EQ(engine.AddCollision(h.object, 0, Math::Point2D(0, 0)), 0u) << h.kind;
+        EXPECT_EQ(engine.AddCollision(h.object, 1, Math::Point2D(0, 0)), 0u) << h.kind;
+    }
+    for (std::size_t layer = 0; layer < 2; ++layer)
+    {
+        const CollisionLayer& l = *engine.GetLayer(layer);
+        EXPECT_EQ(l.nextDynamicObject + l.nextStaticCircle + l.nextStaticLineSegment + l.nextTileMap,
+                  layer == 0 ? 8 : 4);
+    }
+    // A saved and loaded layer's objects are held by it as well.
+    Core::MemoryFile file;
+    ASSERT_TRUE(engine.Save(file));
+    CollisionEngine loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    for (MainCollisionObject* object :
+         std::initializer_list<MainCollisionObject*>{loaded.GetLayer(0)->GetDynamicObject(1),
+                                                     loaded.GetLayer(0)->GetStaticCircle(1),
+                                                     loaded.GetLayer(0)->GetStaticLineSegment(1),
+                                                     loaded.GetLayer(0)->GetTileMap(1)})
+    {
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(engine.AddCollision(object, 1, Math::Point2D(0, 0)), 0u) << object->GetType();
+    }
+}
+
+// A grid larger than a saved game carries back (the bound its reader
+// keeps) is refused whole: the layer keeps its grid and the statics in it.
+TEST(CollisionGrid, AGridNoSaveCarriesIsRefusedAndTheOldOneKept)
+{
+    const struct
+    {
+        std::int32_t rows, columns, cellSize;
+        bool taken;
+    } cases[] = {
+        {2048, 2048, 50, true},    // 4,194,304 cells: the most a save carries
+        {2049, 2048, 50, false},
+        {1, 4194305, 50, false},
+        {0, 4194305, 50, false},   // no cell, yet a side no save carries
+        {-5, 4194304, 50, true},   // a negative side is no cell
+        {3, 3, 0, false},          // cells without a size
+        {0, 0, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        CollisionLayer layer;
+        layer.AddCollision(NewCircle(50, 50, 10), Math::Point2D(0, 0));
+        const bool taken = layer.grid.SetGrid(Math::Point2D(0, 0), 1, 1, c.rows, c.columns, c.cellSize);
+        EXPECT_EQ(taken, c.taken) << c.rows << " x " << c.columns;
+        if (taken)
+            continue;
+        EXPECT_EQ(layer.grid.rows, 4);
+        EXPECT_EQ(layer.grid.columns, 6);
+        EXPECT_FALSE(CellsListingCircle(layer.grid, 1).empty());
+    }
+    // The engine's grid of a layer, as a script's layer sets it, likewise.
+    CollisionEngine engine;
+    engine.Clear();
+    engine.AddLayer();
+    engine.SetGrid(0, Math::Point2D(0, 0), 2000000000, 2000000000, 50);
+    EXPECT_EQ(engine.GetLayer(0)->grid.rows, 4);
+    Core::MemoryFile file;
+    ASSERT_TRUE(engine.Save(file));
+    CollisionEngine loaded;
+    EXPECT_TRUE(loaded.Load(file));
+}
+
+// A layer hands out no slot beyond those an id can name (56,000 dynamic
+// objects, 999 tile maps): an object there could never be reached or
+// removed by its owner. Added and cloned objects alike are refused, once
+// the layer's tables reach the last slot (set here rather than filled).
+TEST(CollisionLayer, NoSlotBeyondThoseAnIdNamesIsHandedOut)
+{
+    CollisionLayer layer;
+    layer.dynamicCapacity = 56025;
+    layer.dynamicObjects.resize(56025, nullptr);
+    layer.nextDynamicObject = 56000;
+    const CollisionId last = layer.AddCollision(new DynamicObject(), Math::Point2D(0, 0));
+    EXPECT_EQ(last & 0xFFFF, 65535u);
+    auto* refused = new DynamicObject();
+    EXPECT_EQ(layer.AddCollision(refused, Math::Point2D(0, 0)), 0u);
+    delete refused;
+    EXPECT_EQ(layer.Clone(last & 0xFFFF, Math::Point2D(0, 0), nullptr), 0u);
+    layer.RemoveDynamicObject(56000);
+    EXPECT_EQ(layer.AddCollision(new DynamicObject(), Math::Point2D(0, 0)), last);
+
+    layer.tileMapCapacity = 1010;
+    layer.tileMaps.resize(1010, nullptr);
+    layer.nextTileMap = 999;
+    const CollisionId lastMap = layer.AddCollision(new TileMap(), Math::Point2D(0, 0));
+    EXPECT_EQ(lastMap & 0xFFFF, 9534u);
+    auto* map = new TileMap();
+    EXPECT_EQ(layer.AddCollision(map, Math::Point2D(0, 0)), 0u);
+    delete map;
+    EXPECT_EQ(layer.Clone(lastMap & 0xFFFF, Math::Point2D(0, 0), nullptr), 0u);
+    EXPECT_EQ(layer.nextTileMap, 1000);
 }

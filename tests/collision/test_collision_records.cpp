@@ -3,6 +3,7 @@
 
 #include "Collision_CollisionActor.h"
 #include "Collision_CollisionResults.h"
+#include "Collision_DynamicObject.h"
 #include "Collision_StaticShapes.h"
 #include "Core_File.h"
 
@@ -306,6 +307,24 @@ TEST(CollisionActor, SaveLoadRoundTrip)
     EXPECT_TRUE(target.animations.empty());
 
     loaded.DestroyContents();
+    actor.DestroyContents();
+}
+
+// Null frames and animations are not added: an object given the actor, the
+// actor's record and its clearing read every entry as one.
+TEST(CollisionActor, NullFramesAndAnimationsAreNotAdded)
+{
+    CollisionActor actor;
+    auto* animation = new CollisionAnimation();
+    animation->AddCollisionFrame(nullptr);
+    actor.AddCollisionAnimation(animation);
+    actor.AddCollisionAnimation(nullptr);
+    EXPECT_TRUE(animation->frames.empty());
+    EXPECT_EQ(actor.animations.size(), 1u);
+    DynamicObject object;
+    object.AddCollisionData(&actor, 0, 0);
+    Core::MemoryFile file;
+    EXPECT_TRUE(actor.Save(file));
     actor.DestroyContents();
 }
 

@@ -671,9 +671,11 @@ namespace Core
             VisitVisible(v, o);
             VisitScript(v, o);
             v.Fixed("mounts", static_cast<uint32_t>(o.mounts.size()));
+            // No collision object of its own: the record names none.
+            v.Fixed("collisionId", o.collisionId);
             RECORD_FIELDS(v, o.position, o.center, o.rotationAngle, o.name, o.scaleX, o.scaleY, o.opacity,
                           o.modulationColor, o.lifeTime, o.age, o.zOrder, o.transformEnabled);
-            NOT_COPIED(v, o.id, o.collisionId, o.physicsId, o.destroyed, o.destroyRequested, o.released);
+            NOT_COPIED(v, o.id, o.physicsId, o.destroyed, o.destroyRequested, o.released);
         }
 
         // What a network copy of an object receives.

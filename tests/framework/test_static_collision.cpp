@@ -178,6 +178,32 @@ namespace
         }
     }
 
+    // A file larger than any level's geometry (16 MiB), or one that never
+    // ends, is not read: no shapes, whatever its first records hold.
+    TEST_F(StaticCollisionTest, AFileBeyondTheSizeReadIsRefusedWhole)
+    {
+        constexpr std::uintmax_t most = std::uintmax_t{1} << 24;
+        const std::string records = "S 1 0,0,1,1,1,1 C 0 ";
+        const struct
+        {
+            std::uintmax_t size;
+            bool read;
+        } cases[] = {{most, true}, {most + 1, false}};
+        WriteBytes(path, std::vector<char>(records.begin(), records.end()));
+        for (const auto& c : cases)
+        {
+            std::filesystem::resize_file(path, c.size);
+            layers.push_back(new Marrowgate::Layer(0.0f));
+            layer = layers.back();
+            EXPECT_EQ(layer->ReadInformation_StaticCollision(path.c_str()), c.read) << c.size;
+            EXPECT_EQ(Segments().size(), c.read ? 1u : 0u) << c.size;
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(layer->ReadInformation_StaticCollision("\\dev\\zero"));
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Segments().size(), 0u);
+    }
+
     // The report names the file as the host writes paths.
     TEST_F(StaticCollisionTest, AMissingFileIsReportedAndAddsNothing)
     {

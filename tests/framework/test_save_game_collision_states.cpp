@@ -1,0 +1,329 @@
+// Saved games whose collision records are in states a level seldom has: an
+// object whose collision object has no actor, sprites whose actors have no
+// animation or no frame, a tile map never read, a tile map and statics a
+// script changed, a layer a script gave a grid no save carries, collision
+// objects a script removed or gave another actor, a copy of an object with
+// one, objects touching when saved. Each scene is saved to a file and
+// loaded both in the process that saved it and in a fresh one: the loaded
+// game runs, loads the file again and, saved at once, writes the file's
+// bytes; and every collision object a loaded object's id names is that
+// object's own again.
+
+#include "game_test_fixture.h"
+#include "saved_game_support.h"
+
+#include "ChildProcess.h"
+
+#include "Collision_CollisionEngine.h"
+#include "Collision_CollisionLayer.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_TileMap.h"
+#include "Lua_ScriptEngine.h"
+#include "Marrowgate_Sprite.h"
+#include "Marrowgate_SpriteAnimation.h"
+
+#include <lua.hpp>
+
+#include <functional>
+#include <sstream>
+
+namespace
+{
+    using namespace GameTest;
+    using Marrowgate::GameObject;
+
+    const char* const tileMapText = "co=3\nro=2\ndime=16\ntile count: 2\n\n"
+                                    "tile a\nfram=2\ndurations: 0.1 0.2\nimages:      4 5\nids 7 8\n\n"
+                                    "tile b\nfram=1\ndurations: 0.5\nimages:      9\nids 3\n\n"
+                                    "used cells: 2\n(0,0,0)\n(2,1,1)\n";
+
+    Marrowgate::Layer* Middle(TestGame& game) { return game.GetCurrentLevel()->GetLayer(1); }
+
+    uint8_t MiddleLayer(TestGame& game) { return static_cast<uint8_t>(Middle(game)->GetCollisionId()); }
+
+    // An actor of one frame with a segment, a circle and a hot spot, the
+    // game's first asset.
+    Collision2D::CollisionActor* ShapedActor(TestGame& game)
+    {
+        auto* frame = new Collision2D::CollisionFrame();
+        frame->SetBoundingRectangle(Collision2D::MarrowRect(10.0f, -10.0f, 10.0f, -10.0f), true);
+        frame->AddCollisionData(Math::Point2D(-8.0f, -8.0f), Math::Point2D(8.0f, -8.0f), 1, true);
+        frame->AddCollisionData(Math::Point2D(0.0f, 2.0f), 4.0f, 2, true);
+        frame->AddCollisionData(Math::Point2D(0.0f, 9.0f), true);
+        auto* animation = new Collision2D::CollisionAnimation();
+        animation->AddCollisionFrame(frame);
+        auto* actor = new Collision2D::CollisionActor();
+        actor->AddCollisionAnimation(animation);
+        game.AddCollisionAsset(actor);
+        return actor;
+    }
+
+    // A plain object at (x, y) in the middle layer whose collision object
+    // has the actor (none for null), touches everything and tests tile maps
+    // by its hot spots when told.
+    GameObject* AddObject(TestGame& game, const char* name, float x, float y, Collision2D::CollisionActor* actor,
+                          bool byHotSpots = false)
+    {
+        auto* object = new GameObject();
+        object->SetName(name);
+        object->SetPosition(x, y);
+        auto* shape = new Collision2D::DynamicObject();
+        if (actor != nullptr)
+            shape->AddCollisionData(actor, 0, 0);
+        shape->SetCollisionType(1);
+        shape->SetUpdateOnIdle(1);
+        shape->SetBoundingRectangleCheckingTileMap(byHotSpots ? 0 : 1);
+        for (int z = 0; z < 255; ++z)
+            shape->SetCanCollid(z, 1);
+        object->AddCollision(shape, MiddleLayer(game));
+        Middle(game)->AddGameObject(object);
+        return object;
+    }
+
+    Collision2D::TileMap* AddTileMap(TestGame& game, const char* text, float x, float y)
+    {
+        auto* map = new Collision2D::TileMap();
+        if (text != nullptr)
+        {
+            EXPECT_TRUE(map->ReadInformationFromText(text));
+        }
+        map->SetBoundingRectangle(Collision2D::MarrowRect(40.0f, 0.0f, 60.0f, 0.0f));
+        EXPECT_NE(game.GetCollisionEngine()->AddCollision(map, MiddleLayer(game), Math::Point2D(x, y)), 0u);
+        return map;
+    }
+
+    // Runs a chunk on a script state of its own, with the game, the middle
+    // layer and the collision engine as globals, and those that setGlobals
+    // sets.
+    void RunScript(TestGame& game, const std::string& chunk,
+                   const std::function<void(lua_State*)>& setGlobals = [](lua_State*) {})
+    {
+        lua_State* state = LuaScript::CreateMasterState();
+        ASSERT_NE(state, nullptr);
+        game.PushToScript(state);
+        lua_setglobal(state, "game");
+        Middle(game)->PushToScript(state);
+        lua_setglobal(state, "layer");
+        game.GetCollisionEngine()->PushToScript(state);
+        lua_setglobal(state, "engine");
+        setGlobals(state);
+        const int failed = luaL_dostring(state, chunk.c_str());
+        EXPECT_EQ(failed, 0) << (failed ? lua_tostring(state, -1) : "");
+        lua_close(state);
+    }
+
+    template <class T>
+    void SetGlobal(lua_State* state, const char* name, T* value)
+    {
+        value->PushToScript(state);
+        lua_setglobal(state, name);
+    }
+
+    struct CollisionScene
+    {
+        const char* scene;
+        std::function<void(TestGame&)> arrange;
+    };
+
+    std::vector<CollisionScene> CollisionScenes()
+    {
+        return {
+            {"an object whose collision object has no actor",
+             [](TestGame& game) { AddObject(game, "bare", 0.0f, 0.0f, nullptr); }},
+            {"sprites whose actors have no animation and an animation without frames",
+             [](TestGame& game) {
+                 game.AddCollisionAsset(new Collision2D::CollisionActor());
+                 auto* hollow = new Collision2D::CollisionActor();
+                 hollow->AddCollisionAnimation(new Collision2D::CollisionAnimation());
+                 game.AddCollisionAsset(hollow);
+                 const Core::String sheet = Marrowgate::Game::GetDirectory() + "\\Resources\\Animations\\Boss.png";
+                 for (int32_t index = 0; index < 2; ++index)
+                 {
+                     auto* sprite = new Marrowgate::Sprite(
+                         {MARROW_NEW Marrowgate::SpriteAnimation(sheet, 4, 1, {0.1f, 0.2f})});
+                     auto* shape = new Collision2D::DynamicObject();
+                     shape->AddCollisionData(game.GetCollisionAssetList()[index], 0, 0);
+                     sprite->AddCollision(shape, MiddleLayer(game));
+                     sprite->SetCollisionActorIndex(index);
+                     sprite->SetVisibleCollisionData(true);
+                     Middle(game)->AddGameObject(sprite);
+                 }
+             }},
+            {"a tile map never read, under an object's hot spots",
+             [](TestGame& game) {
+                 AddTileMap(game, nullptr, 0.0f, 0.0f);
+                 AddObject(game, "walker", 5.0f, 5.0f, ShapedActor(game), true);
+             }},
+            {"a tile map whose cells and tiles a script changed",
+             [](TestGame& game) {
+                 Collision2D::TileMap* map = AddTileMap(game, tileMapText, 0.0f, 0.0f);
+                 Collision2D::TileMap* other = AddTileMap(game, tileMapText, 100.0f, 100.0f);
+                 RunScript(game,
+                           "local c = map:GetCell(0, 0); c.myTileIndex = 99; c.MyTile.isActivated = false; "
+                           "local d = map:GetCell(1, 1); d.isUsed = true; d.myTileIndex = -7; "
+                           "map:GetCell(2, 1).MyTile = other:GetCell(0, 0).MyTile; map:SetZCollision(300)",
+                           [map, other](lua_State* state) {
+                               SetGlobal(state, "map", map);
+                               SetGlobal(state, "other", other);
+                           });
+                 AddObject(game, "walker", 8.0f, 8.0f, ShapedActor(game), true);
+                 AddObject(game, "box", 40.0f, 20.0f, game.GetCollisionAssetList()[0]);
+             }},
+            {"statics a script changed",
+             [](TestGame& game) {
+                 Middle(game)->AddStaticCircle(Math::Point2D(0.0f, 0.0f), 5.0f, 0, 1);
+                 Middle(game)->AddStaticCircle(Math::Point2D(30.0f, 0.0f), 6.0f, 0, 2);
+                 Middle(game)->AddStaticLineSegment(Math::Point2D(-50.0f, -12.0f), Math::Point2D(50.0f, -12.0f), 0, 3);
+                 RunScript(game, "local c = engine:GetStaticCircles(layer:GetCollisionId()); "
+                                 "local s = engine:GetStaticLineSegments(layer:GetCollisionId())[1]; "
+                                 "c[1]:SetZCollision(300); c[1]:SetUserId(-1); c[1]:SetCircle(c[2]:GetCircle()); "
+                                 "c[2].circle:SetRadius(0/0); s.lineSegment:SetPointA({X = 1/0, Y = -12}); "
+                                 "s:SetLineSegment(s:GetLineSegment())");
+                 AddObject(game, "faller", 0.0f, 0.0f, ShapedActor(game))->SetPosition(2.0f, -3.0f);
+             }},
+            {"a layer a script gave a grid no save carries",
+             [](TestGame& game) {
+                 Middle(game)->AddStaticCircle(Math::Point2D(0.0f, 0.0f), 5.0f, 0, 1);
+                 RunScript(game, "layer:SetCollisionProperties({X = 0, Y = 0}, 2000000000, 2000000000)");
+             }},
+            {"collision objects a script removed or gave another actor",
+             [](TestGame& game) {
+                 Collision2D::CollisionActor* actor = ShapedActor(game);
+                 GameObject* removed = AddObject(game, "removed", 0.0f, 0.0f, actor);
+                 GameObject* changed = AddObject(game, "changed", 5.0f, 0.0f, actor);
+                 AddOneFrameActor(game, 3.0f);
+                 RunScript(game,
+                           "removed:RemoveCollision(); "
+                           "changed:GetCollisionObject():SetCollisionActor(game:GetCollisionAssets()[2], 0, 0)",
+                           [removed, changed](lua_State* state) {
+                               SetGlobal(state, "removed", removed);
+                               SetGlobal(state, "changed", changed);
+                           });
+             }},
+            {"a copy of an object with a collision object",
+             [](TestGame& game) {
+                 GameObject* original = AddObject(game, "original", 0.0f, 0.0f, ShapedActor(game));
+                 game.Step();
+                 Core::SmartPtr<GameObject> copy = original->Clone();
+                 copy->SetName("copy");
+                 Middle(game)->AddGameObject(copy.Get());
+             }},
+            {"objects touching when saved",
+             [](TestGame& game) {
+                 Collision2D::CollisionActor* actor = ShapedActor(game);
+                 AddTileMap(game, tileMapText, -30.0f, -30.0f);
+                 Middle(game)->AddStaticLineSegment(Math::Point2D(-50.0f, -12.0f), Math::Point2D(50.0f, -12.0f), 0, 3);
+                 AddObject(game, "a", 0.0f, 0.0f, actor);
+                 AddObject(game, "b", 6.0f, 0.0f, actor);
+                 game.Step();
+                 Find(game, "a")->SetPosition(2.0f, -3.0f);
+             }},
+        };
+    }
+
+    // Whether every object of the level whose id names a collision object
+    // is that object's owner.
+    bool OwnersHold(TestGame& game)
+    {
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        for (uint32_t l = 0; l < level->GetLayersCount(); ++l)
+        {
+            Marrowgate::Layer::ObjectList objects;
+            level->GetLayer(l)->ListGameObjects(objects);
+            for (GameObject* object : objects)
+            {
+                Collision2D::MainCollisionObject* own =
+                    game.GetCollisionEngine()->GetCollisionObject(object->GetCollisionId());
+                if (own != nullptr && own->GetOwner() != object)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    constexpr const char* CollisionStateLoadedAsSaved = "loaded as saved";
+
+    // Loads the save into the running game, runs it, loads the bytes again
+    // and saves them at once.
+    std::string JudgeLoadOfCollisionState(TestGame& game, const std::string& saveName)
+    {
+        const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
+        const std::vector<uint8_t> saved(file.begin(), file.end());
+        if (saved.empty())
+            return "no save";
+        Marrowgate::Level* running = game.GetCurrentLevel();
+        game.LoadGame(saveName.c_str());
+        game.Step();
+        if (game.GetCurrentLevel() == running)
+            return "refused";
+        if (!OwnersHold(game))
+            return "loaded, collision objects without their owners";
+        for (int frame = 0; frame < 3; ++frame)
+            game.Step();
+        if (!LoadSavedBytes(game, saved))
+            return "loaded once, refused when loaded again";
+        if (!OwnersHold(game))
+            return "loaded again, collision objects without their owners";
+        return SavedBytes(game) == saved ? CollisionStateLoadedAsSaved : "loaded, saved again otherwise";
+    }
+
+    std::string JudgeCollisionStatesInAFreshGame(const std::string& saveNames)
+    {
+        std::istringstream names(saveNames);
+        std::string verdicts;
+        for (std::string saveName; std::getline(names, saveName);)
+        {
+            TestFactory factory;
+            TestGame game(&factory);
+            game.Start();
+            game.Step();
+            verdicts += JudgeLoadOfCollisionState(game, saveName) + "\n";
+            game.Shutdown();
+        }
+        return verdicts;
+    }
+
+    class CollisionStatesTest : public GameFixture
+    {
+    protected:
+        void TearDown() override
+        {
+            for (const std::string& save : saves)
+                std::filesystem::remove(SavesFolder() / save);
+        }
+
+        std::string saveStem = UniqueName("collision_states");
+        std::vector<std::string> saves;
+    };
+
+    TEST_F(CollisionStatesTest, EachSceneSavedLoadsAsItWasSavedHereAndInAFreshProcess)
+    {
+        if (const char* role = TestSupport::ChildRole())
+            TestSupport::EndChild(JudgeCollisionStatesInAFreshGame(role));
+        const std::vector<CollisionScene> scenes = CollisionScenes();
+        std::string saveNames;
+        std::string verdicts;
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+        {
+            SCOPED_TRACE(scenes[i].scene);
+            const std::string saveName = saveStem + "_" + std::to_string(i);
+            saves.push_back(saveName);
+            TestFactory factory;
+            TestGame game(&factory);
+            game.Start();
+            game.Step();
+            Middle(game)->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+            scenes[i].arrange(game);
+            game.Step();
+            game.Step();
+            game.SaveGame(saveName.c_str());
+            game.Step();
+            EXPECT_EQ(JudgeLoadOfCollisionState(game, saveName), CollisionStateLoadedAsSaved)
+                << "in the saving process";
+            game.Shutdown();
+            saveNames += saveName + "\n";
+            verdicts += std::string(CollisionStateLoadedAsSaved) + "\n";
+        }
+        EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
+    }
+}
