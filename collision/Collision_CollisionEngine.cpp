@@ -6,8 +6,6 @@
 #include "Collision_Stream.h"
 #include "Collision_TileMap.h"
 
-#include <algorithm>
-
 namespace Collision2D
 {
 
@@ -15,10 +13,6 @@ namespace
 {
 // More layers than a saved game can sensibly hold: refuse damaged counts.
 constexpr std::int32_t kMaximumLoadedLayers = 256;
-
-// More grid cells than any level needs (a square of 400000 units in cells
-// of 100): a larger grid would take more memory than the machine has.
-constexpr std::int64_t kMaximumGridCells = std::int64_t{1} << 24;
 
 struct Found
 {
@@ -121,8 +115,6 @@ void CollisionEngine::SetGrid(std::uint32_t layer, const Math::Point2D& origin, 
     const std::int32_t cell = cellSize < 50 ? 50 : cellSize;
     const std::int32_t rows = height / cell + 1;
     const std::int32_t columns = width / cell + 1;
-    if (static_cast<std::int64_t>(std::max(rows, 0)) * std::max(columns, 0) > kMaximumGridCells)
-        return;
     layers[layer]->SetGrid(origin, width, height, rows, columns, cell);
 }
 

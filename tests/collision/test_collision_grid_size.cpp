@@ -26,10 +26,10 @@ namespace
             {INT_MAX, INT_MAX, 100, 5, 7},
             {INT_MAX, INT_MAX, 50, 5, 7},
             {1000000000, 1000000000, 100, 5, 7},
-            {409500, 409500, 100, 4096, 4096},   // 16777216 cells: the most taken
-            {409600, 409500, 100, 5, 7},
+            {204700, 204700, 100, 2048, 2048},   // 4194304 cells: the most taken
+            {204800, 204700, 100, 5, 7},
             {INT_MAX, 0, 100, 5, 7},             // one row too long
-            {1677720000, 0, 100, 1, 16777201},   // one long row that fits
+            {419430300, 0, 100, 1, 4194304},     // one long row that fits
             {INT_MAX, 100, 100, 5, 7},
             {-INT_MAX, -INT_MAX, 100, 0, 0},
         };

@@ -113,7 +113,7 @@ namespace
     }
 
     template <class T>
-    void SetGlobal(lua_State* state, const char* name, T* value)
+    void SetSceneGlobal(lua_State* state, const char* name, T* value)
     {
         value->PushToScript(state);
         lua_setglobal(state, name);
@@ -163,8 +163,8 @@ namespace
                            "local d = map:GetCell(1, 1); d.isUsed = true; d.myTileIndex = -7; "
                            "map:GetCell(2, 1).MyTile = other:GetCell(0, 0).MyTile; map:SetZCollision(300)",
                            [map, other](lua_State* state) {
-                               SetGlobal(state, "map", map);
-                               SetGlobal(state, "other", other);
+                               SetSceneGlobal(state, "map", map);
+                               SetSceneGlobal(state, "other", other);
                            });
                  AddObject(game, "walker", 8.0f, 8.0f, ShapedActor(game), true);
                  AddObject(game, "box", 40.0f, 20.0f, game.GetCollisionAssetList()[0]);
@@ -196,8 +196,8 @@ namespace
                            "removed:RemoveCollision(); "
                            "changed:GetCollisionObject():SetCollisionActor(game:GetCollisionAssets()[2], 0, 0)",
                            [removed, changed](lua_State* state) {
-                               SetGlobal(state, "removed", removed);
-                               SetGlobal(state, "changed", changed);
+                               SetSceneGlobal(state, "removed", removed);
+                               SetSceneGlobal(state, "changed", changed);
                            });
              }},
             {"a copy of an object with a collision object",
