@@ -508,7 +508,7 @@ namespace GUI
         int32_t index = currentTabStop;
         do
         {
-            index = index + 1 >= count || index + 1 < 0 ? 0 : index + 1;
+            index = index >= -1 && index < count - 1 ? index + 1 : 0;
         } while (EligibleTabStop(index) == nullptr);
         currentTabStop = index;
         return currentTabStop != previousTabStop;

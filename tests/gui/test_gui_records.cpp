@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -333,5 +334,41 @@ namespace
         EXPECT_TRUE(LoadRecord(RecordFocusing(nullptr)));
         EXPECT_FALSE(LoadRecord(RecordFocusing(loose.Get())));
         EXPECT_EQ(hud->GetFocusedControl(), nullptr);
+    }
+
+    class RogueForm : public GUI::Form
+    {
+    public:
+        void SetTabStopIndices(int32_t current, int32_t previous)
+        {
+            currentTabStop = current;
+            previousTabStop = previous;
+        }
+    };
+
+    // A record may hold any tab stop index, since the tab stops it counted
+    // may have gone before it was taken: Tab moves on from any of them to
+    // the first tab stop.
+    TEST_F(GuiRecordTest, TabMovesFromAnyTabStopIndexARecordHoldsToTheFirstTabStop)
+    {
+        for (const int32_t index : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), -2, 2})
+        {
+            SCOPED_TRACE(index);
+            hud->Clear();
+            auto* rogue = new RogueForm();
+            rogue->SetName("rogue");
+            hud->AddForm(rogue);
+            AddChild<GUI::Button>(rogue, 10, 10, 60, 20)->SetName("first");
+            AddChild<GUI::Button>(rogue, 10, 40, 60, 20);
+            Frame();
+            rogue->SetTabStopIndices(index, index);
+            ASSERT_TRUE(LoadRecord(SaveRecord()));
+            TriggerKey(GUI::Control::TabKey);
+            Frame();
+            const GUI::Control* loaded = hud->FindForm("rogue");
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->GetCurrentTabStop(), 0);
+            EXPECT_EQ(hud->GetFocusedControl(), loaded->FindControl("first"));
+        }
     }
 }
