@@ -322,6 +322,16 @@ namespace
         rogue->PointParentAt(form);
         EXPECT_FALSE(LoadRecord(wrongParent));
 
+        // A control, reached through user data, whose parent does not hold
+        // it: the parent, once freed, would leave it pointing at freed memory.
+        BuildScene();
+        auto* stray = new RogueButton();
+        form->SetUserData(stray);
+        stray->PointParentAt(second);
+        const std::vector<uint8_t> parentNotHolding = SaveRecord();
+        stray->PointParentAt(nullptr);
+        EXPECT_FALSE(LoadRecord(parentNotHolding));
+
         // A control the program holds outside the root may have the focus:
         // the root's record leaves it out, and loads.
         BuildScene();
@@ -334,6 +344,46 @@ namespace
         EXPECT_TRUE(LoadRecord(RecordFocusing(nullptr)));
         EXPECT_FALSE(LoadRecord(RecordFocusing(loose.Get())));
         EXPECT_EQ(hud->GetFocusedControl(), nullptr);
+    }
+
+    // A form's close button names the form as its parent as long as the form
+    // lives, also once it has left the form's children: such records load,
+    // and the button lets go of the form when the form is freed.
+    TEST_F(GuiRecordTest, ACloseButtonOffItsFormsChildrenLoadsWithItsForm)
+    {
+        const struct
+        {
+            const char* what;
+            void (*arrange)(GUI::Form& form, GUI::Form& second);
+            int frames;  // after which the record is taken
+        } cases[] = {
+            {"the close button destroyed", [](GUI::Form& form, GUI::Form&) { form.GetCloseButton()->Destroy(); }, 2},
+            {"the form destroyed, its close button the user data of another form",
+             [](GUI::Form& form, GUI::Form& second) {
+                 second.SetUserData(form.GetCloseButton());
+                 form.Destroy();
+             },
+             1},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            hud->Clear();
+            BuildScene();
+            c.arrange(*form, *second);
+            Frames(c.frames);
+            ASSERT_TRUE(LoadRecord(SaveRecord()));
+            auto* main = dynamic_cast<GUI::Form*>(hud->FindForm("main"));
+            ASSERT_NE(main, nullptr);
+            const Core::SmartPtr<GUI::Button> close(main->GetCloseButton());
+            EXPECT_EQ(close->GetParent(), main);
+            EXPECT_EQ(main->FindControl("CloseCloseClose"), nullptr);
+            Frames(2);
+            if (hud->FindForm("main") == nullptr)
+            {
+                EXPECT_EQ(close->GetParent(), nullptr);
+            }
+        }
     }
 
     class RogueForm : public GUI::Form
