@@ -267,6 +267,21 @@ namespace GUI
         bool IsCapturedByOther() const;
         // Moves the parent's focus on to its next tab stop.
         void PassFocusOn();
+        // A counted reference to the control for as long as an operation of
+        // it runs handlers: a handler may let go of the control's last
+        // reference (clear the root, drop the user data that held it), and
+        // the control must outlive the operation. None for a control nobody
+        // counts (one still being built), which the release would end.
+        Core::SmartPtr<Control> HoldWhileHandlersRun();
+        // Calls the list's handlers with the control held.
+        template <class List, class... Record>
+        void RaiseHeld(List& list, Record*... record)
+        {
+            if (list.empty())
+                return;
+            const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
+            RaiseEvent(list, this, record...);
+        }
         // The tab stop at index when it can take the focus (enabled and
         // visible in its hierarchy); null otherwise.
         Control* EligibleTabStop(int32_t index) const;
