@@ -41,7 +41,7 @@ namespace GUI
     {
     public:
         // Deepest chain of parents a loaded control may have.
-        static constexpr int MaxDepth = 256;
+        static constexpr int MaxDepth = Control::MaxDepth;
 
         // Whether the record and the objects its read created fit together.
         static bool Check(const LoadedRecord& record, const std::vector<Core::SmartPtr<Core::Object>>& created);
