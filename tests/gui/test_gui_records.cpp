@@ -386,6 +386,36 @@ namespace
         }
     }
 
+    // A control's record lies inside the record of the control that names it
+    // first. A chain of user data through more controls than a reader nests
+    // records (Core::File::MaxObjectDepth) saves a record that is refused
+    // whole when it is read; however long the chain, writing the record
+    // recurses no deeper than reading it.
+    TEST_F(GuiRecordTest, AChainOfUserDataDeeperThanAReaderNestsSavesARecordItRefuses)
+    {
+        const struct
+        {
+            int length;
+            bool loads;
+        } chains[] = {{Core::File::MaxObjectDepth - 2, true}, {Core::File::MaxObjectDepth - 1, false}, {100000, false}};
+        for (const auto& chain : chains)
+        {
+            SCOPED_TRACE(chain.length);
+            hud->Clear();
+            GUI::Control* last = AddForm(10, 10);
+            last->SetName("head");
+            for (int i = 0; i < chain.length; ++i)
+            {
+                auto* next = new GUI::Control(Math::Vector2D(0, 0), Math::Vector2D(10, 10));
+                last->SetUserData(next);
+                last = next;
+            }
+            EXPECT_EQ(LoadRecord(SaveRecord()), chain.loads);
+            EXPECT_EQ(hud->FindForm("head") != nullptr, chain.loads);
+            Frame();
+        }
+    }
+
     class RogueForm : public GUI::Form
     {
     public:
