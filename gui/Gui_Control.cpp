@@ -102,6 +102,22 @@ namespace GUI
         return false;
     }
 
+    int32_t Control::CountAncestors() const
+    {
+        int32_t count = 0;
+        for (const Control* above = parent; above != nullptr; above = above->parent)
+            ++count;
+        return count;
+    }
+
+    int32_t Control::CountLevelsBelow(int32_t limit) const
+    {
+        int32_t levels = 0;
+        for (std::size_t i = 0; i < children.size() && levels <= limit; ++i)
+            levels = std::max(levels, 1 + (limit > 0 ? children[i]->CountLevelsBelow(limit - 1) : 0));
+        return levels;
+    }
+
     Control* Control::GetTopLevelControl()
     {
         Control* top = this;
@@ -116,6 +132,9 @@ namespace GUI
         if (child == nullptr || child == this || child->IsAncestorOf(this))
             return;
         if (child->parent != this && child->IsPartOfParent())
+            return;
+        // A deeper tree would be saved in a game that never loads.
+        if (CountAncestors() + 1 + child->CountLevelsBelow(MaxDepth) > MaxDepth)
             return;
         const Core::SmartPtr<Control> keep(child);
         child->TakeOutOfParentOrRoot();
@@ -508,7 +527,7 @@ namespace GUI
         int32_t index = currentTabStop;
         do
         {
-            index = index + 1 >= count || index + 1 < 0 ? 0 : index + 1;
+            index = index >= -1 && index < count - 1 ? index + 1 : 0;
         } while (EligibleTabStop(index) == nullptr);
         currentTabStop = index;
         return currentTabStop != previousTabStop;

@@ -11,6 +11,7 @@
 // client origin. Every control keeps four absolute rectangles: its own, its
 // client area, and both cut to the parent (the visible ones).
 
+#include "Core_File.h"
 #include "Core_Object.h"
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
@@ -148,9 +149,17 @@ namespace GUI
         static void PrefetchTree(const Control* control, int level);
 
         // ---- the tree
+        // The most parents a control may have above it: the frame's passes go
+        // down the tree by recursion, and a saved game's reader takes records
+        // nested no deeper than Core::File::MaxObjectDepth. A control's record
+        // lies inside its parent's and holds its own cursor (a form's, its
+        // skin images) one level further in.
+        static constexpr int32_t MaxDepth = Core::File::MaxObjectDepth - 2;
+
         // Appends child, taken first out of where it lay (its parent, or the
         // root's top-level controls); ignored for null, the control itself,
-        // one of its ancestors, or a part another control holds.
+        // one of its ancestors, a part another control holds, or a child
+        // that would put a control of its subtree below MaxDepth parents.
         void AddControl(Control* child);
         void SetTabStop(bool on);
         // By tab index, then renumbered 0, 1, 2 ...
@@ -165,6 +174,10 @@ namespace GUI
         // Moved to the end of the children at the next update.
         void SetFrontChild(Control* child) { frontChild = child; }
         bool IsAncestorOf(const Control* control) const;
+        int32_t CountAncestors() const;
+        // How many levels of controls lie below this one (0 without
+        // children), counted no further than limit + 1.
+        int32_t CountLevelsBelow(int32_t limit) const;
         Control* GetTopLevelControl();
 
         // ---- geometry
@@ -267,6 +280,21 @@ namespace GUI
         bool IsCapturedByOther() const;
         // Moves the parent's focus on to its next tab stop.
         void PassFocusOn();
+        // A counted reference to the control for as long as an operation of
+        // it runs handlers: a handler may let go of the control's last
+        // reference (clear the root, drop the user data that held it), and
+        // the control must outlive the operation. None for a control nobody
+        // counts (one still being built), which the release would end.
+        Core::SmartPtr<Control> HoldWhileHandlersRun();
+        // Calls the list's handlers with the control held.
+        template <class List, class... Record>
+        void RaiseHeld(List& list, Record*... record)
+        {
+            if (list.empty())
+                return;
+            const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
+            RaiseEvent(list, this, record...);
+        }
         // The tab stop at index when it can take the focus (enabled and
         // visible in its hierarchy); null otherwise.
         Control* EligibleTabStop(int32_t index) const;

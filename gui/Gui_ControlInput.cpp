@@ -236,18 +236,23 @@ namespace GUI
 
     // ---------------------------------------------------------------- events
 
-    void Control::RaiseClick() { RaiseEvent(clickHandlers, this); }
-    void Control::RaiseDoubleClick() { RaiseEvent(doubleClickHandlers, this); }
-    void Control::RaiseEvent2() { RaiseEvent(event2Handlers, this); }
-    void Control::RaiseAfterClick() { RaiseEvent(afterClickHandlers, this); }
-    void Control::RaiseAfterDoubleClick() { RaiseEvent(afterDoubleClickHandlers, this); }
-    void Control::RaiseMouseEnter() { RaiseEvent(mouseEnterHandlers, this); }
-    void Control::RaiseMouseHover() { RaiseEvent(mouseHoverHandlers, this); }
-    void Control::RaiseMouseLeave() { RaiseEvent(mouseLeaveHandlers, this); }
-    void Control::RaiseMouseMove(MouseEvent* event) { RaiseEvent(mouseMoveHandlers, this, event); }
-    void Control::RaiseMouseUp(MouseEvent* event) { RaiseEvent(mouseUpHandlers, this, event); }
-    void Control::RaiseEvent11(MouseEvent* event) { RaiseEvent(event11Handlers, this, event); }
-    void Control::RaiseResize() { RaiseEvent(resizeHandlers, this); }
+    Core::SmartPtr<Control> Control::HoldWhileHandlersRun()
+    {
+        return GetReferenceCount() > 0 ? Core::SmartPtr<Control>(this) : Core::SmartPtr<Control>();
+    }
+
+    void Control::RaiseClick() { RaiseHeld(clickHandlers); }
+    void Control::RaiseDoubleClick() { RaiseHeld(doubleClickHandlers); }
+    void Control::RaiseEvent2() { RaiseHeld(event2Handlers); }
+    void Control::RaiseAfterClick() { RaiseHeld(afterClickHandlers); }
+    void Control::RaiseAfterDoubleClick() { RaiseHeld(afterDoubleClickHandlers); }
+    void Control::RaiseMouseEnter() { RaiseHeld(mouseEnterHandlers); }
+    void Control::RaiseMouseHover() { RaiseHeld(mouseHoverHandlers); }
+    void Control::RaiseMouseLeave() { RaiseHeld(mouseLeaveHandlers); }
+    void Control::RaiseMouseMove(MouseEvent* event) { RaiseHeld(mouseMoveHandlers, event); }
+    void Control::RaiseMouseUp(MouseEvent* event) { RaiseHeld(mouseUpHandlers, event); }
+    void Control::RaiseEvent11(MouseEvent* event) { RaiseHeld(event11Handlers, event); }
+    void Control::RaiseResize() { RaiseHeld(resizeHandlers); }
 
     void Control::RaiseMouseDown(MouseEvent* event)
     {
@@ -279,7 +284,7 @@ namespace GUI
             else
                 target->SelectActiveChild();
         }
-        RaiseEvent(mouseDownHandlers, this, event);
+        RaiseHeld(mouseDownHandlers, event);
     }
 
     void Control::CheckDefaultRadioButton()

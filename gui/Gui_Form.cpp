@@ -257,6 +257,8 @@ namespace GUI
 
     void Form::RaiseResize()
     {
+        // The close button's resize handlers run in between.
+        const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
         LayoutBorderImages();
         SizeCloseButton();
         PositionCloseButton();
@@ -371,6 +373,8 @@ namespace GUI
 
     void Form::SetBorder(float Form::*border, float value)
     {
+        // The close button's resize handlers run in between.
+        const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
         this->*border = value;
         SetPosition(position);
         LayoutBorderImages();

@@ -39,6 +39,7 @@ namespace GUI
 
     void RadioButton::SetChecked(bool on)
     {
+        const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
         if (!checked && on)
         {
             checked = true;
@@ -67,7 +68,7 @@ namespace GUI
             ShowState(DisabledUnchecked);
     }
 
-    void RadioButton::RaiseCheckedChanged() { RaiseEvent(checkedChangedHandlers, this); }
+    void RadioButton::RaiseCheckedChanged() { RaiseHeld(checkedChangedHandlers); }
 
     // ------------------------------------------------------------ overrides
 
@@ -75,6 +76,7 @@ namespace GUI
     {
         if (!IsEnabledInHierarchy())
             return;
+        const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
         SetChecked(true);
         Control::RaiseClick();
     }

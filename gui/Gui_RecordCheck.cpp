@@ -112,7 +112,7 @@ namespace GUI
         HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue});
     }
 
-    bool HUDRecordCheck::CheckControl(const Control& control, const Set& reachable)
+    bool HUDRecordCheck::CheckControl(const Control& control, const Set& reachable, const Set& heldAsChildren)
     {
         if (!AllChildrenOf(control.children, control) || !AllChildrenOf(control.tabStops, control) ||
             !AllChildrenOf(control.pendingRemovals, control))
@@ -126,7 +126,11 @@ namespace GUI
             if (++depth > MaxDepth || !Holds(reachable, above))
                 return false;
         }
-        return true;
+        // A parent tells only the children it holds (or its part) that it
+        // is gone: any other control naming it would outlive it pointing at
+        // freed memory.
+        return control.parent == nullptr || heldAsChildren.count(&control) != 0 ||
+               control.parent->HoldsAsPart(&control);
     }
 
     bool HUDRecordCheck::Check(const LoadedRecord& record, const std::vector<Core::SmartPtr<Core::Object>>& created)
@@ -140,9 +144,15 @@ namespace GUI
                     return false;
             }
         }
+        Set heldAsChildren;
         for (const Control* control : reachable)
         {
-            if (!CheckControl(*control, reachable))
+            for (const Core::SmartPtr<Control>& child : control->children)
+                heldAsChildren.insert(child.Get());
+        }
+        for (const Control* control : reachable)
+        {
+            if (!CheckControl(*control, reachable, heldAsChildren))
                 return false;
         }
         for (const Control* control : record.attachedControls)

@@ -4,8 +4,9 @@
 // from a file can name any objects in any order; the root and the controls
 // hold each other partly by counted references and partly by plain
 // pointers, so a plain pointer to an object nothing holds, a child whose
-// parent pointer names another control, or a chain of parents that loops
-// would later be read after its object is gone or never end. The check
+// parent pointer names another control, a control whose parent does not
+// hold it, or a chain of parents that loops would later be read after its
+// object is gone or never end. The check
 // walks everything the record's lists hold and accepts the record only when
 // those pointers agree with it.
 
@@ -40,7 +41,7 @@ namespace GUI
     {
     public:
         // Deepest chain of parents a loaded control may have.
-        static constexpr int MaxDepth = 256;
+        static constexpr int MaxDepth = Control::MaxDepth;
 
         // Whether the record and the objects its read created fit together.
         static bool Check(const LoadedRecord& record, const std::vector<Core::SmartPtr<Core::Object>>& created);
@@ -81,6 +82,7 @@ namespace GUI
         // Each control lets go of its user data, all of them held until
         // then: what a user data held may be all that held another of them.
         static void LetEachGoOfUserData(const std::vector<Control*>& controls);
-        static bool CheckControl(const Control& control, const std::unordered_set<const Control*>& reachable);
+        static bool CheckControl(const Control& control, const std::unordered_set<const Control*>& reachable,
+                                 const std::unordered_set<const Control*>& heldAsChildren);
     };
 }

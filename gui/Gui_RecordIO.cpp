@@ -79,6 +79,28 @@ namespace GUI
             return object != nullptr && IsRecordClass(object->GetClassName()) ? object : nullptr;
         }
 
+        bool Writer::Write(const void* data, std::size_t size)
+        {
+            // Nothing after the mark is read.
+            return !tooDeep && target.Write(data, size);
+        }
+
+        void Writer::WriteObject(Core::Object* object)
+        {
+            if (tooDeep)
+                return;
+            const bool first = object != nullptr && written.insert(object).second;
+            if (first && depth >= MaxObjectDepth)
+            {
+                Core::File::WriteObject(&tooDeepMark);
+                tooDeep = true;
+                return;
+            }
+            ++depth;
+            Core::File::WriteObject(object);
+            --depth;
+        }
+
         bool Writer::Read(void* data, std::size_t size)
         {
             (void)data;

@@ -50,6 +50,13 @@ namespace GUI
         // control taken off its form) that plain pointers of the root and of
         // the controls still name; the record cannot hold them, so those
         // pointers are written as none (HeldControl).
+        //
+        // Each object's record lies inside the one that names it first, and
+        // a chain of user data may run through any number of controls. An
+        // object first named deeper than a reader takes records
+        // (MaxObjectDepth) is not written: a record that no reader takes
+        // stands in its place, so the record is refused when it is read,
+        // and writing it never recurses deeper than reading it would.
         class Writer : public Core::File
         {
         public:
@@ -58,15 +65,21 @@ namespace GUI
             {
             }
 
-            bool Write(const void* data, std::size_t size) override { return target.Write(data, size); }
+            bool Write(const void* data, std::size_t size) override;
             bool Read(void* data, std::size_t size) override;
             uint64_t GetRemaining() override { return 0; }
+            void WriteObject(Core::Object* object) override;
 
             bool Holds(const Control* control) const { return held.count(control) != 0; }
 
         private:
             Core::File& target;
             std::unordered_set<const Control*> held;
+            std::unordered_set<const Core::Object*> written;
+            // Written in the place of the first object that lies too deep.
+            Core::Object tooDeepMark;
+            int depth = 0;
+            bool tooDeep = false;
         };
 
         // What a plain pointer to control is written as: the control, unless

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -321,6 +322,16 @@ namespace
         rogue->PointParentAt(form);
         EXPECT_FALSE(LoadRecord(wrongParent));
 
+        // A control, reached through user data, whose parent does not hold
+        // it: the parent, once freed, would leave it pointing at freed memory.
+        BuildScene();
+        auto* stray = new RogueButton();
+        form->SetUserData(stray);
+        stray->PointParentAt(second);
+        const std::vector<uint8_t> parentNotHolding = SaveRecord();
+        stray->PointParentAt(nullptr);
+        EXPECT_FALSE(LoadRecord(parentNotHolding));
+
         // A control the program holds outside the root may have the focus:
         // the root's record leaves it out, and loads.
         BuildScene();
@@ -333,5 +344,111 @@ namespace
         EXPECT_TRUE(LoadRecord(RecordFocusing(nullptr)));
         EXPECT_FALSE(LoadRecord(RecordFocusing(loose.Get())));
         EXPECT_EQ(hud->GetFocusedControl(), nullptr);
+    }
+
+    // A form's close button names the form as its parent as long as the form
+    // lives, also once it has left the form's children: such records load,
+    // and the button lets go of the form when the form is freed.
+    TEST_F(GuiRecordTest, ACloseButtonOffItsFormsChildrenLoadsWithItsForm)
+    {
+        const struct
+        {
+            const char* what;
+            void (*arrange)(GUI::Form& form, GUI::Form& second);
+            int frames;  // after which the record is taken
+        } cases[] = {
+            {"the close button destroyed", [](GUI::Form& form, GUI::Form&) { form.GetCloseButton()->Destroy(); }, 2},
+            {"the form destroyed, its close button the user data of another form",
+             [](GUI::Form& form, GUI::Form& second) {
+                 second.SetUserData(form.GetCloseButton());
+                 form.Destroy();
+             },
+             1},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            hud->Clear();
+            BuildScene();
+            c.arrange(*form, *second);
+            Frames(c.frames);
+            ASSERT_TRUE(LoadRecord(SaveRecord()));
+            auto* main = dynamic_cast<GUI::Form*>(hud->FindForm("main"));
+            ASSERT_NE(main, nullptr);
+            const Core::SmartPtr<GUI::Button> close(main->GetCloseButton());
+            EXPECT_EQ(close->GetParent(), main);
+            EXPECT_EQ(main->FindControl("CloseCloseClose"), nullptr);
+            Frames(2);
+            if (hud->FindForm("main") == nullptr)
+            {
+                EXPECT_EQ(close->GetParent(), nullptr);
+            }
+        }
+    }
+
+    // A control's record lies inside the record of the control that names it
+    // first. A chain of user data through more controls than a reader nests
+    // records (Core::File::MaxObjectDepth) saves a record that is refused
+    // whole when it is read; however long the chain, writing the record
+    // recurses no deeper than reading it.
+    TEST_F(GuiRecordTest, AChainOfUserDataDeeperThanAReaderNestsSavesARecordItRefuses)
+    {
+        const struct
+        {
+            int length;
+            bool loads;
+        } chains[] = {{Core::File::MaxObjectDepth - 2, true}, {Core::File::MaxObjectDepth - 1, false}, {100000, false}};
+        for (const auto& chain : chains)
+        {
+            SCOPED_TRACE(chain.length);
+            hud->Clear();
+            GUI::Control* last = AddForm(10, 10);
+            last->SetName("head");
+            for (int i = 0; i < chain.length; ++i)
+            {
+                auto* next = new GUI::Control(Math::Vector2D(0, 0), Math::Vector2D(10, 10));
+                last->SetUserData(next);
+                last = next;
+            }
+            EXPECT_EQ(LoadRecord(SaveRecord()), chain.loads);
+            EXPECT_EQ(hud->FindForm("head") != nullptr, chain.loads);
+            Frame();
+        }
+    }
+
+    class RogueForm : public GUI::Form
+    {
+    public:
+        void SetTabStopIndices(int32_t current, int32_t previous)
+        {
+            currentTabStop = current;
+            previousTabStop = previous;
+        }
+    };
+
+    // A record may hold any tab stop index, since the tab stops it counted
+    // may have gone before it was taken: Tab moves on from any of them to
+    // the first tab stop.
+    TEST_F(GuiRecordTest, TabMovesFromAnyTabStopIndexARecordHoldsToTheFirstTabStop)
+    {
+        for (const int32_t index : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), -2, 2})
+        {
+            SCOPED_TRACE(index);
+            hud->Clear();
+            auto* rogue = new RogueForm();
+            rogue->SetName("rogue");
+            hud->AddForm(rogue);
+            AddChild<GUI::Button>(rogue, 10, 10, 60, 20)->SetName("first");
+            AddChild<GUI::Button>(rogue, 10, 40, 60, 20);
+            Frame();
+            rogue->SetTabStopIndices(index, index);
+            ASSERT_TRUE(LoadRecord(SaveRecord()));
+            TriggerKey(GUI::Control::TabKey);
+            Frame();
+            const GUI::Control* loaded = hud->FindForm("rogue");
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->GetCurrentTabStop(), 0);
+            EXPECT_EQ(hud->GetFocusedControl(), loaded->FindControl("first"));
+        }
     }
 }

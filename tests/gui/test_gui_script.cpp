@@ -129,4 +129,104 @@ namespace
         EXPECT_EQ(Run("radio:SetVisible(false) return radio:GetVisible()"), "false");
         EXPECT_FALSE(radio->GetSkinImage()->IsVisible());
     }
+
+    // A form outside the root, held only as the user data of one in it, and
+    // a button and a radio button on it.
+    struct HeldThroughUserData
+    {
+        GUI::Form* panel = nullptr;
+        GUI::Form* outside = nullptr;
+        GUI::Button* button = nullptr;
+        GUI::RadioButton* radio = nullptr;
+    };
+
+    // A handler that lets go of the controls above.
+    struct LettingGo
+    {
+        void Run(GUI::Control*)
+        {
+            ++calls;
+            if (clearRoot)
+                GUI::HUD::GetInstance()->Clear();
+            else
+                scene->panel->SetUserData(nullptr);
+        }
+
+        HeldThroughUserData* scene = nullptr;
+        bool clearRoot = false;
+        int calls = 0;
+    };
+
+    class GuiHandlerScriptTest : public GuiScriptTest
+    {
+    protected:
+        HeldThroughUserData Build()
+        {
+            HeldThroughUserData scene;
+            scene.panel = AddForm(10, 20, 200, 100);
+            scene.outside = new GUI::Form();
+            scene.panel->SetUserData(scene.outside);
+            scene.button = AddChild<GUI::Button>(scene.outside, 10, 10, 60, 20);
+            scene.radio = AddChild<GUI::RadioButton>(scene.outside, 10, 40, 13, 13);
+            const std::pair<const char*, GUI::Control*> globals[] = {
+                {"outside", scene.outside}, {"button", scene.button}, {"radio", scene.radio}};
+            for (const auto& [name, control] : globals)
+            {
+                control->PushToScript(state);
+                lua_setglobal(state, name);
+            }
+            return scene;
+        }
+    };
+
+    // An entry (or a call of the program) that runs a control's handlers
+    // may meet one that lets go of the control's last reference: the root
+    // cleared, or the user data that held it dropped. The control, and
+    // what held it, end once the entry is done.
+    TEST_F(GuiHandlerScriptTest, AControlWhoseHandlerLetsGoOfItEndsOnceTheEntryIsDone)
+    {
+        const struct
+        {
+            const char* what;
+            GUI::EventHandlerList& (*list)(HeldThroughUserData&);
+            const char* chunk;                      // the script's entry, or
+            void (*program)(HeldThroughUserData&);  // the program's call
+        } cases[] = {
+            {"a button resized", [](HeldThroughUserData& s) -> GUI::EventHandlerList& { return s.button->resizeHandlers; },
+             "button:SetWidth(90)", nullptr},
+            {"a form resized", [](HeldThroughUserData& s) -> GUI::EventHandlerList& { return s.outside->resizeHandlers; },
+             "outside:SetControlSize({Width = 150, Height = 120})", nullptr},
+            {"a form's caption resized, its close button's handler",
+             [](HeldThroughUserData& s) -> GUI::EventHandlerList& { return s.outside->GetCloseButton()->resizeHandlers; },
+             "outside:SetCaptionHeight(12)", nullptr},
+            {"a radio button checked",
+             [](HeldThroughUserData& s) -> GUI::EventHandlerList& { return s.radio->checkedChangedHandlers; },
+             "radio:SetChecked(true)", nullptr},
+            {"a radio button clicked by the program",
+             [](HeldThroughUserData& s) -> GUI::EventHandlerList& { return s.radio->checkedChangedHandlers; }, nullptr,
+             [](HeldThroughUserData& s) { s.radio->RaiseClick(); }},
+            {"a click raised by the program",
+             [](HeldThroughUserData& s) -> GUI::EventHandlerList& { return s.button->clickHandlers; }, nullptr,
+             [](HeldThroughUserData& s) { s.button->RaiseClick(); }},
+        };
+        for (const auto& c : cases)
+        {
+            for (const bool clearRoot : {true, false})
+            {
+                SCOPED_TRACE(std::string(c.what) + (clearRoot ? ", the root cleared" : ", the user data dropped"));
+                hud->Clear();
+                HeldThroughUserData scene = Build();
+                LettingGo handler{&scene, clearRoot};
+                GUI::AddEventHandler(c.list(scene), &handler, &LettingGo::Run);
+                if (c.chunk != nullptr)
+                    EXPECT_EQ(Run(c.chunk), "nil");
+                else
+                    c.program(scene);
+                EXPECT_EQ(handler.calls, 1);
+                for (const char* gone : {"outside", "button", "radio"})
+                    EXPECT_EQ(Run((std::string("return ") + gone + ":GetWidth()").c_str()), "nil") << gone;
+                Frames(2);
+            }
+        }
+    }
 }

@@ -182,4 +182,52 @@ namespace
             hud->Clear();
         }
     }
+    // A saved game holds controls with at most Control::MaxDepth parents
+    // above them: a control whose subtree would reach deeper is not added,
+    // so that every tree saves a game that loads.
+    TEST_F(GuiTreeTest, NoControlIsAddedDeeperThanASavedGameHolds)
+    {
+        GUI::Form* form = AddForm(10, 10);
+        std::vector<GUI::Control*> chain{form};  // chain[k] has k parents
+        while (static_cast<int32_t>(chain.size()) <= GUI::Control::MaxDepth)
+        {
+            auto* below = new GUI::Control(Math::Vector2D(1, 1), Math::Vector2D(100, 100));
+            chain.back()->AddControl(below);
+            ASSERT_EQ(below->GetParent(), chain.back()) << chain.size();
+            chain.push_back(below);
+        }
+
+        // A control with a child of its own: two levels.
+        const Core::SmartPtr<GUI::Control> pair(new GUI::Control(Math::Vector2D(1, 1), Math::Vector2D(50, 50)));
+        pair->AddControl(new GUI::Control(Math::Vector2D(1, 1), Math::Vector2D(20, 20)));
+        const Core::SmartPtr<GUI::Control> single(new GUI::Button());
+        const int32_t deepest = GUI::Control::MaxDepth;
+        const struct
+        {
+            GUI::Control* child;
+            int32_t under;  // the parents above the new parent
+            bool added;
+        } cases[] = {
+            {single.Get(), deepest, false},
+            {single.Get(), deepest - 1, true},
+            {pair.Get(), deepest - 1, false},
+            {pair.Get(), deepest - 2, true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.under);
+            GUI::Control* parentBefore = c.child->GetParent();
+            chain[static_cast<std::size_t>(c.under)]->AddControl(c.child);
+            EXPECT_EQ(c.child->GetParent(), c.added ? chain[static_cast<std::size_t>(c.under)] : parentBefore);
+        }
+
+        // The deepest tree the program can build, a button at its bottom,
+        // saves a record that loads.
+        Core::MemoryFile file;
+        hud->Save(file);
+        hud->Clear();
+        Core::MemoryFile record(file.GetData(), file.GetSize());
+        EXPECT_TRUE(hud->Load(record));
+        Frames(2);
+    }
 }
