@@ -20,9 +20,33 @@ namespace Marrowgate
             std::vector<JukeBox*> waitingJukeBoxes;
 
             template <class T>
+            void Remember(std::vector<T*>& list, T& holder)
+            {
+                if (std::find(list.begin(), list.end(), &holder) == list.end())
+                    list.push_back(&holder);
+            }
+
+            template <class T>
             void Forget(std::vector<T*>& list, const T& holder)
             {
                 list.erase(std::remove(list.begin(), list.end(), &holder), list.end());
+            }
+
+            // Ends the hold and calls each waiting holder, jukeboxes first;
+            // both lists are taken before the first call, so that a call
+            // that changes them changes the next round's.
+            template <class Each>
+            void TakeWaiting(Each each)
+            {
+                startsHeld = false;
+                std::vector<JukeBox*> jukeBoxes;
+                std::vector<Sound*> sounds;
+                jukeBoxes.swap(waitingJukeBoxes);
+                sounds.swap(waitingSounds);
+                for (JukeBox* jukeBox : jukeBoxes)
+                    each(*jukeBox);
+                for (Sound* sound : sounds)
+                    each(*sound);
             }
         }
 
@@ -57,14 +81,12 @@ namespace Marrowgate
 
         void Wait(Sound& sound)
         {
-            if (std::find(waitingSounds.begin(), waitingSounds.end(), &sound) == waitingSounds.end())
-                waitingSounds.push_back(&sound);
+            Remember(waitingSounds, sound);
         }
 
         void Wait(JukeBox& jukeBox)
         {
-            if (std::find(waitingJukeBoxes.begin(), waitingJukeBoxes.end(), &jukeBox) == waitingJukeBoxes.end())
-                waitingJukeBoxes.push_back(&jukeBox);
+            Remember(waitingJukeBoxes, jukeBox);
         }
 
         void StopWaiting(const Sound& sound)
@@ -79,28 +101,12 @@ namespace Marrowgate
 
         void StartWaiting()
         {
-            startsHeld = false;
-            std::vector<JukeBox*> jukeBoxes;
-            std::vector<Sound*> sounds;
-            jukeBoxes.swap(waitingJukeBoxes);
-            sounds.swap(waitingSounds);
-            for (JukeBox* jukeBox : jukeBoxes)
-                jukeBox->StartOnceLoaded();
-            for (Sound* sound : sounds)
-                sound->StartOnceLoaded();
+            TakeWaiting([](auto& holder) { holder.StartOnceLoaded(); });
         }
 
         void DropWaiting()
         {
-            startsHeld = false;
-            std::vector<JukeBox*> jukeBoxes;
-            std::vector<Sound*> sounds;
-            jukeBoxes.swap(waitingJukeBoxes);
-            sounds.swap(waitingSounds);
-            for (JukeBox* jukeBox : jukeBoxes)
-                jukeBox->ForgetLoadedStart();
-            for (Sound* sound : sounds)
-                sound->ForgetLoadedStart();
+            TakeWaiting([](auto& holder) { holder.ForgetLoadedStart(); });
         }
     }
 }

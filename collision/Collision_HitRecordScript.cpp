@@ -179,15 +179,20 @@ int BuildDGEO_C(lua_State* state, const DGEO_C& record)
     return t;
 }
 
-int BuildTMAP_DATA_BASE(lua_State* state, const TMAP_DATA_BASE& record)
+void SetTileBase(lua_State* state, int t, const TMAP_DATA_BASE& record)
 {
-    Reserve(state, 4);
-    const int t = Construct(state, "CreateTMAP_DATA_BASE");
     SetNumber(state, t, "id", record.id);
     SetNumber(state, t, "cellX", record.cellX);
     SetNumber(state, t, "cellY", record.cellY);
     SetNumber(state, t, "collisionSide", record.collisionSide);
     SetNumber(state, t, "hotSpotIndex", record.hotSpotIndex);
+}
+
+int BuildTMAP_DATA_BASE(lua_State* state, const TMAP_DATA_BASE& record)
+{
+    Reserve(state, 4);
+    const int t = Construct(state, "CreateTMAP_DATA_BASE");
+    SetTileBase(state, t, record);
     return t;
 }
 
@@ -195,11 +200,7 @@ int BuildTMAP_DATA(lua_State* state, const TMAP_DATA& record)
 {
     Reserve(state, 6);
     const int t = Construct(state, "CreateTMAP_DATA");
-    SetNumber(state, t, "id", record.id);
-    SetNumber(state, t, "cellX", record.cellX);
-    SetNumber(state, t, "cellY", record.cellY);
-    SetNumber(state, t, "collisionSide", record.collisionSide);
-    SetNumber(state, t, "hotSpotIndex", record.hotSpotIndex);
+    SetTileBase(state, t, record);
     SetPoint(state, t, "position", record.position);
     SetVector(state, t, "normal", record.normal);
     SetNumber(state, t, "zAngle", record.zAngle);

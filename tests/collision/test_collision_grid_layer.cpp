@@ -712,6 +712,22 @@ TEST(CollisionGrid, AGridNoSaveCarriesIsRefusedAndTheOldOneKept)
     EXPECT_TRUE(loaded.Load(file));
 }
 
+namespace
+{
+
+// Past the last slot, another object of the kind is refused, and so is a
+// copy of the one in the last slot.
+template <class Shape>
+void ExpectNoSlotPast(CollisionLayer& layer, CollisionId last)
+{
+    auto* refused = new Shape();
+    EXPECT_EQ(layer.AddCollision(refused, Math::Point2D(0, 0)), 0u);
+    delete refused;
+    EXPECT_EQ(layer.Clone(last & 0xFFFF, Math::Point2D(0, 0), nullptr), 0u);
+}
+
+} // namespace
+
 // A layer hands out no slot beyond those an id can name (56,000 dynamic
 // objects, 999 tile maps): an object there could never be reached or
 // removed by its owner. Added and cloned objects alike are refused, once
@@ -724,10 +740,7 @@ TEST(CollisionLayer, NoSlotBeyondThoseAnIdNamesIsHandedOut)
     layer.nextDynamicObject = 56000;
     const CollisionId last = layer.AddCollision(new DynamicObject(), Math::Point2D(0, 0));
     EXPECT_EQ(last & 0xFFFF, 65535u);
-    auto* refused = new DynamicObject();
-    EXPECT_EQ(layer.AddCollision(refused, Math::Point2D(0, 0)), 0u);
-    delete refused;
-    EXPECT_EQ(layer.Clone(last & 0xFFFF, Math::Point2D(0, 0), nullptr), 0u);
+    ExpectNoSlotPast<DynamicObject>(layer, last);
     layer.RemoveDynamicObject(56000);
     EXPECT_EQ(layer.AddCollision(new DynamicObject(), Math::Point2D(0, 0)), last);
 
@@ -736,9 +749,6 @@ TEST(CollisionLayer, NoSlotBeyondThoseAnIdNamesIsHandedOut)
     layer.nextTileMap = 999;
     const CollisionId lastMap = layer.AddCollision(new TileMap(), Math::Point2D(0, 0));
     EXPECT_EQ(lastMap & 0xFFFF, 9534u);
-    auto* map = new TileMap();
-    EXPECT_EQ(layer.AddCollision(map, Math::Point2D(0, 0)), 0u);
-    delete map;
-    EXPECT_EQ(layer.Clone(lastMap & 0xFFFF, Math::Point2D(0, 0), nullptr), 0u);
+    ExpectNoSlotPast<TileMap>(layer, lastMap);
     EXPECT_EQ(layer.nextTileMap, 1000);
 }

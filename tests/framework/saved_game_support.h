@@ -1,10 +1,13 @@
 #pragma once
 
 // Saved games in memory for the framework's tests: the bytes a game saves,
-// a load of such bytes, what a refused load must leave as it was, and a kind
-// of object whose record names one more object of the game.
+// a load of such bytes, what a refused load must leave as it was, a kind of
+// object whose record names one more object of the game, and scenes saved to
+// files and loaded here and in a fresh process.
 
 #include "game_test_fixture.h"
+
+#include "ChildProcess.h"
 
 #include "Collision_CollisionEngine.h"
 #include "Core_ClassRegistrar.h"
@@ -12,8 +15,10 @@
 #include "Gui_HUD.h"
 #include "Physics_PhysicsEngine.h"
 
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace GameTest
@@ -101,4 +106,136 @@ namespace GameTest
     };
 
     inline const Core::ClassRegistrar objectHolderRegistrar("GameTest::ObjectHolder", &ObjectHolder::Create);
+
+    // What the program holds besides the game while it is saved.
+    using HeldObjects = std::vector<Core::SmartPtr<Core::Object>>;
+
+    struct SavedScene
+    {
+        const char* scene;
+        std::function<void(TestGame&, HeldObjects&)> arrange;
+        // Saved in the game's first frame: asked before any frame has run.
+        bool inTheFirstFrame = false;
+    };
+
+    // What is wrong with a loaded game, "" when nothing is.
+    using LoadedGameCheck = std::function<std::string(TestGame&)>;
+
+    // How a load of a scene's save ends.
+    constexpr const char* LoadedAsSaved = "loaded as saved";
+    constexpr const char* RefusedWhole = "refused, the running game as it was";
+
+    // The bytes of a save in the saves folder, none when there is no file.
+    inline std::vector<uint8_t> SaveFileBytes(const std::string& saveName)
+    {
+        const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
+        return std::vector<uint8_t>(file.begin(), file.end());
+    }
+
+    // A started game, arranged as the scene says and saved to the file.
+    inline std::vector<uint8_t> SaveScene(TestGame& game, const SavedScene& scene, const std::string& saveName,
+                                          HeldObjects& held)
+    {
+        game.Start();
+        if (!scene.inTheFirstFrame)
+            game.Step();
+        scene.arrange(game, held);
+        game.SaveGame(saveName.c_str());
+        game.Step();
+        return SaveFileBytes(saveName);
+    }
+
+    // Loads the save into the running game and runs it: a loaded game passes
+    // the check, runs a few frames, is loaded again and saved at once, which
+    // must give the file's bytes back, and passes the check again; a refused
+    // one must be left as it was.
+    inline std::string JudgeSceneLoad(TestGame& game, const std::string& saveName, const LoadedGameCheck& check)
+    {
+        const std::vector<uint8_t> saved = SaveFileBytes(saveName);
+        if (saved.empty())
+            return "no save";
+        Marrowgate::Level* running = game.GetCurrentLevel();
+        const std::string before = GameFingerprint(game);
+        game.LoadGame(saveName.c_str());
+        game.Step();
+        const bool loaded = game.GetCurrentLevel() != running;
+        if (!loaded && GameFingerprint(game) != before)
+            return "refused, the running game changed";
+        if (const std::string wrong = loaded && check ? check(game) : ""; !wrong.empty())
+            return "loaded, " + wrong;
+        for (int frame = 0; frame < 3; ++frame)
+            game.Step();
+        if (!loaded)
+            return RefusedWhole;
+        if (!LoadSavedBytes(game, saved))
+            return "loaded once, refused when loaded again";
+        if (const std::string wrong = check ? check(game) : ""; !wrong.empty())
+            return "loaded again, " + wrong;
+        return SavedBytes(game) == saved ? LoadedAsSaved : "loaded, saved again otherwise";
+    }
+
+    // In a fresh process: for each save named, a line each, a game started
+    // on its first level loads it; the verdicts, a line each.
+    inline std::string JudgeEachInAFreshGame(const std::string& saveNames, const LoadedGameCheck& check)
+    {
+        std::istringstream names(saveNames);
+        std::string verdicts;
+        for (std::string saveName; std::getline(names, saveName);)
+        {
+            TestFactory factory;
+            TestGame game(&factory);
+            game.Start();
+            game.Step();
+            verdicts += JudgeSceneLoad(game, saveName, check) + "\n";
+            game.Shutdown();
+        }
+        return verdicts;
+    }
+
+    // Scenes saved to files of the test's own, removed after it.
+    class SavedScenesFixture : public GameFixture
+    {
+    protected:
+        void TearDown() override
+        {
+            for (const std::string& save : saves)
+                std::filesystem::remove(SavesFolder() / save);
+        }
+
+        // Each scene saved, loaded in this process and, with the others, in
+        // a fresh one, whose role names the saves it loads; each load must
+        // end as the verdict says. The program lets go of what it held before
+        // a load that replaces the game, and keeps it while a refused load
+        // leaves the game running on it.
+        void CheckEachScene(const std::vector<SavedScene>& scenes, const char* verdict,
+                            const LoadedGameCheck& check = {})
+        {
+            if (const char* role = TestSupport::ChildRole())
+                TestSupport::EndChild(JudgeEachInAFreshGame(role, check));
+            const bool replacesTheGame = std::string_view(verdict) == LoadedAsSaved;
+            std::string saveNames;
+            std::string verdicts;
+            for (std::size_t i = 0; i < scenes.size(); ++i)
+            {
+                SCOPED_TRACE(scenes[i].scene);
+                const std::string saveName = saveStem + "_" + std::to_string(i);
+                saves.push_back(saveName);
+                TestFactory factory;
+                TestGame game(&factory);
+                HeldObjects held;
+                ASSERT_FALSE(SaveScene(game, scenes[i], saveName, held).empty());
+                if (replacesTheGame)
+                    held.clear();
+                EXPECT_EQ(JudgeSceneLoad(game, saveName, check), verdict) << "in the saving process";
+                game.Shutdown();
+                held.clear();
+                saveNames += saveName + "\n";
+                verdicts += std::string(verdict) + "\n";
+            }
+            EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
+        }
+
+        std::string saveStem = UniqueName("scene");
+        std::vector<std::string> saves;
+    };
 }

@@ -10,6 +10,7 @@
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
+#include "script_game_fixture.h"
 #include "script_test_support.h"
 
 #include "Collision_CollisionActor.h"
@@ -143,12 +144,7 @@ namespace
 
         void End()
         {
-            if (game)
-                game->Shutdown();
-            game.reset();
-            if (state != nullptr)
-                lua_close(state);
-            state = nullptr;
+            EndGameThenState(game, state);
             nail = nullptr;
             kept = nullptr;
         }

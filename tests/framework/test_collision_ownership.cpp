@@ -25,20 +25,16 @@ namespace
     using namespace GameTest;
     using namespace ScriptSupport;
 
-    class CollisionOwnershipTest : public ScriptGameFixture
+    class CollisionOwnershipTest : public CollisionScriptGameFixture
     {
     protected:
         void SetUp() override
         {
-            ScriptGameFixture::SetUp();
+            CollisionScriptGameFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            Middle()->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
             actor = AddOneFrameActor(*game, 10.0f);
         }
-
-        Marrowgate::Layer* Middle() { return game->GetCurrentLevel()->GetLayer(1); }
-        uint8_t MiddleLayer() { return static_cast<uint8_t>(Middle()->GetCollisionId()); }
 
         // A collision object of the test's actor that collides with level 0.
         Collision2D::DynamicObject* NewShape()
@@ -155,7 +151,7 @@ namespace
             ASSERT_NE(held->AddCollision(NewShape(), MiddleLayer()), 0u);
             game->GoToLevel(1);
             game->Step();
-            Middle()->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+            GridTheMiddle();
             actor = AddOneFrameActor(*game, 10.0f);
             Marrowgate::GameObject* taker = AddObject("taker", 30.0f);
             game->Step();
@@ -233,7 +229,7 @@ namespace
             game->GoToLevel(0);
             game->Step();
             game->Step();
-            Middle()->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+            GridTheMiddle();
             actor = AddOneFrameActor(*game, 10.0f);
         }
     }

@@ -23,7 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -72,27 +71,22 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
          [](TestGame& game, lua_State*) { SavedBytes(game); return std::string(); }},
     };
 
-    class EmitterScripts : public ScriptGameFixture
+    class EmitterScripts : public MasterScriptGameFixture
     {
     protected:
         void SetUp() override
         {
-            ScriptGameFixture::SetUp();
+            MasterScriptGameFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            LuaScript::SetMasterState(state);
-            ASSERT_EQ(DefineDescribe(state), "");
-            std::filesystem::create_directories(scriptPath.parent_path());
-            std::ofstream(scriptPath) << droppingScript;
+            WriteScript(droppingScript);
         }
 
         void TearDown() override
         {
-            ScriptGameFixture::TearDown();
+            MasterScriptGameFixture::TearDown();
             while (!LuaScript::GetScripts().empty())
                 LuaScript::DeleteScript(LuaScript::GetScripts().back());
-            LuaScript::SetMasterState(nullptr);
-            std::filesystem::remove(scriptPath);
         }
 
         // A system whose particles live one step, so that every step gives
@@ -108,11 +102,6 @@ function OnClone(source) if dropIn == 'OnClone' then Drop() end end
             game->GetCurrentLevel()->GetLayer(1)->AddGameObject(system);
             return system;
         }
-
-        const std::string scriptName = "emitter_scripts_" + std::to_string(::getpid()) + ".lua";
-        const std::filesystem::path scriptPath =
-            std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Resources" /
-            "Scripts" / scriptName;
     };
 
     TEST_F(EmitterScripts, AnEmitterLastsUntilTheCallThatRanItsScriptIsOver)

@@ -47,6 +47,35 @@ namespace
     {
     };
 
+    // Two balls of the middle layer, each with a body and a collision
+    // circle, the first moved into the second once both joined the layer:
+    // the first has a hit on the second.
+    void AddTouchingBalls(ContactGame& game, Marrowgate::GameObject* (&balls)[2])
+    {
+        Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
+        layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
+        actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* ball = new Marrowgate::GameObject();
+            ball->SetPosition(30.0f * static_cast<float>(i), 0.0f);
+            auto* shape = new Collision2D::DynamicObject();
+            shape->AddCollisionData(actor, 0, 0);
+            shape->SetCanCollid(0, 1);
+            shape->SetCanCollid(1, 1);
+            shape->SetCollisionType(1);
+            ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
+            ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
+            layer->AddGameObject(ball);
+            balls[i] = ball;
+        }
+        game.Step();
+        balls[0]->SetPosition(15.0f, 0.0f);
+        game.Step();
+        ASSERT_GE(balls[0]->GetCollisionResults().GetNumberOfCollidedSprites(true), 1);
+    }
+
     TEST_F(GameContactTest, EveryPointIsAskedWithFreshPresetsAndAcceptedOnesBecomeContacts)
     {
         TestFactory factory;
@@ -103,29 +132,8 @@ namespace
         TestFactory factory;
         ContactGame game(&factory);
         game.Start();
-        Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
-        layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
-        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
-        actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
-        std::vector<Marrowgate::GameObject*> balls;
-        for (float x : {0.0f, 30.0f})
-        {
-            auto* ball = new Marrowgate::GameObject();
-            ball->SetPosition(x, 0.0f);
-            auto* shape = new Collision2D::DynamicObject();
-            shape->AddCollisionData(actor, 0, 0);
-            shape->SetCanCollid(0, 1);
-            shape->SetCanCollid(1, 1);
-            shape->SetCollisionType(1);
-            ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
-            ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
-            layer->AddGameObject(ball);
-            balls.push_back(ball);
-        }
-        game.Step();
-        balls[0]->SetPosition(15.0f, 0.0f);   // into the other ball
-        game.Step();
-        ASSERT_GE(balls[0]->GetCollisionResults().GetNumberOfCollidedSprites(true), 1);
+        Marrowgate::GameObject* balls[2] = {};
+        ASSERT_NO_FATAL_FAILURE(AddTouchingBalls(game, balls));
 
         balls[0]->GetCollisionObject()->SetCollisionActor(nullptr, 0, 0);
         balls[1]->Destroy();
@@ -221,32 +229,12 @@ namespace
             TestFactory factory;
             ContactGame game(&factory);
             game.Start();
-            Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
-            layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
-            Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
-            actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
-            std::vector<Core::SmartPtr<Marrowgate::GameObject>> balls;
-            for (float x : {0.0f, 30.0f})
-            {
-                auto* ball = new Marrowgate::GameObject();
-                ball->SetPosition(x, 0.0f);
-                auto* shape = new Collision2D::DynamicObject();
-                shape->AddCollisionData(actor, 0, 0);
-                shape->SetCanCollid(0, 1);
-                shape->SetCanCollid(1, 1);
-                shape->SetCollisionType(1);
-                ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
-                ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
-                layer->AddGameObject(ball);
-                balls.emplace_back(ball);
-            }
-            game.Step();
-            balls[0]->SetPosition(15.0f, 0.0f);   // into the other ball
-            game.Step();
-            ASSERT_GE(balls[0]->GetCollisionResults().GetNumberOfCollidedSprites(true), 1);
+            Marrowgate::GameObject* balls[2] = {};
+            ASSERT_NO_FATAL_FAILURE(AddTouchingBalls(game, balls));
 
-            const Marrowgate::GameObject* gone = balls[1].Get();
-            c.leave(game, *layer, balls[1]);
+            Core::SmartPtr<Marrowgate::GameObject> partner = balls[1];
+            const Marrowgate::GameObject* gone = partner.Get();
+            c.leave(game, *game.GetCurrentLevel()->GetLayer(1), partner);
             lua_State* state = LuaScript::CreateMasterState();
             ASSERT_NE(state, nullptr);
             ScriptSupport::SetGlobal(state, "physics", game.GetPhysicsEngine());

@@ -9,6 +9,7 @@
 // that stayed (one a refused load read, too) shows at exit.
 
 #include "game_test_fixture.h"
+#include "script_game_fixture.h"
 #include "script_test_support.h"
 
 #include "Gui_Button.h"
@@ -160,12 +161,7 @@ namespace
 
         void End()
         {
-            if (game)
-                game->Shutdown();
-            game.reset();
-            if (state != nullptr)
-                lua_close(state);
-            state = nullptr;
+            EndGameThenState(game, state);
             if (!saved.empty())
                 std::filesystem::remove(SavesFolder() / saved);
             saved.clear();

@@ -12,8 +12,6 @@
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
 
-#include "ChildProcess.h"
-
 #include "Collision_CollisionEngine.h"
 #include "Collision_CollisionLayer.h"
 #include "Collision_DynamicObject.h"
@@ -25,7 +23,6 @@
 #include <lua.hpp>
 
 #include <functional>
-#include <sstream>
 
 namespace
 {
@@ -45,16 +42,11 @@ namespace
     // game's first asset.
     Collision2D::CollisionActor* ShapedActor(TestGame& game)
     {
-        auto* frame = new Collision2D::CollisionFrame();
-        frame->SetBoundingRectangle(Collision2D::MarrowRect(10.0f, -10.0f, 10.0f, -10.0f), true);
+        Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
+        Collision2D::CollisionFrame* frame = actor->GetFrame(0, 0);
         frame->AddCollisionData(Math::Point2D(-8.0f, -8.0f), Math::Point2D(8.0f, -8.0f), 1, true);
         frame->AddCollisionData(Math::Point2D(0.0f, 2.0f), 4.0f, 2, true);
         frame->AddCollisionData(Math::Point2D(0.0f, 9.0f), true);
-        auto* animation = new Collision2D::CollisionAnimation();
-        animation->AddCollisionFrame(frame);
-        auto* actor = new Collision2D::CollisionActor();
-        actor->AddCollisionAnimation(animation);
-        game.AddCollisionAsset(actor);
         return actor;
     }
 
@@ -221,9 +213,9 @@ namespace
         };
     }
 
-    // Whether every object of the level whose id names a collision object
-    // is that object's owner.
-    bool OwnersHold(TestGame& game)
+    // What is wrong with a loaded game's collision objects: each one an
+    // object of the level names by its id must have that object as owner.
+    std::string OwnerLost(TestGame& game)
     {
         Marrowgate::Level* level = game.GetCurrentLevel();
         for (uint32_t l = 0; l < level->GetLayersCount(); ++l)
@@ -235,95 +227,33 @@ namespace
                 Collision2D::MainCollisionObject* own =
                     game.GetCollisionEngine()->GetCollisionObject(object->GetCollisionId());
                 if (own != nullptr && own->GetOwner() != object)
-                    return false;
+                    return "collision objects without their owners";
             }
         }
-        return true;
+        return "";
     }
 
-    constexpr const char* CollisionStateLoadedAsSaved = "loaded as saved";
-
-    // Loads the save into the running game, runs it, loads the bytes again
-    // and saves them at once.
-    std::string JudgeLoadOfCollisionState(TestGame& game, const std::string& saveName)
+    // The scenes as saved: each on a middle layer with a collision grid, run
+    // two frames once arranged.
+    std::vector<SavedScene> SavedCollisionScenes()
     {
-        const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
-        const std::vector<uint8_t> saved(file.begin(), file.end());
-        if (saved.empty())
-            return "no save";
-        Marrowgate::Level* running = game.GetCurrentLevel();
-        game.LoadGame(saveName.c_str());
-        game.Step();
-        if (game.GetCurrentLevel() == running)
-            return "refused";
-        if (!OwnersHold(game))
-            return "loaded, collision objects without their owners";
-        for (int frame = 0; frame < 3; ++frame)
-            game.Step();
-        if (!LoadSavedBytes(game, saved))
-            return "loaded once, refused when loaded again";
-        if (!OwnersHold(game))
-            return "loaded again, collision objects without their owners";
-        return SavedBytes(game) == saved ? CollisionStateLoadedAsSaved : "loaded, saved again otherwise";
-    }
-
-    std::string JudgeCollisionStatesInAFreshGame(const std::string& saveNames)
-    {
-        std::istringstream names(saveNames);
-        std::string verdicts;
-        for (std::string saveName; std::getline(names, saveName);)
+        std::vector<SavedScene> saved;
+        for (CollisionScene& scene : CollisionScenes())
         {
-            TestFactory factory;
-            TestGame game(&factory);
-            game.Start();
-            game.Step();
-            verdicts += JudgeLoadOfCollisionState(game, saveName) + "\n";
-            game.Shutdown();
+            saved.push_back({scene.scene, [arrange = std::move(scene.arrange)](TestGame& game, HeldObjects&) {
+                                 Middle(game)->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+                                 arrange(game);
+                                 game.Step();
+                                 game.Step();
+                             }});
         }
-        return verdicts;
+        return saved;
     }
 
-    class CollisionStatesTest : public GameFixture
-    {
-    protected:
-        void TearDown() override
-        {
-            for (const std::string& save : saves)
-                std::filesystem::remove(SavesFolder() / save);
-        }
-
-        std::string saveStem = UniqueName("collision_states");
-        std::vector<std::string> saves;
-    };
+    using CollisionStatesTest = SavedScenesFixture;
 
     TEST_F(CollisionStatesTest, EachSceneSavedLoadsAsItWasSavedHereAndInAFreshProcess)
     {
-        if (const char* role = TestSupport::ChildRole())
-            TestSupport::EndChild(JudgeCollisionStatesInAFreshGame(role));
-        const std::vector<CollisionScene> scenes = CollisionScenes();
-        std::string saveNames;
-        std::string verdicts;
-        for (std::size_t i = 0; i < scenes.size(); ++i)
-        {
-            SCOPED_TRACE(scenes[i].scene);
-            const std::string saveName = saveStem + "_" + std::to_string(i);
-            saves.push_back(saveName);
-            TestFactory factory;
-            TestGame game(&factory);
-            game.Start();
-            game.Step();
-            Middle(game)->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
-            scenes[i].arrange(game);
-            game.Step();
-            game.Step();
-            game.SaveGame(saveName.c_str());
-            game.Step();
-            EXPECT_EQ(JudgeLoadOfCollisionState(game, saveName), CollisionStateLoadedAsSaved)
-                << "in the saving process";
-            game.Shutdown();
-            saveNames += saveName + "\n";
-            verdicts += std::string(CollisionStateLoadedAsSaved) + "\n";
-        }
-        EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
+        CheckEachScene(SavedCollisionScenes(), LoadedAsSaved, &OwnerLost);
     }
 }

@@ -12,7 +12,6 @@
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
 
-#include "ChildProcess.h"
 #include "ObjectRecordBytes.h"
 
 #include "Marrowgate_ParticleEmitterShapes.h"
@@ -20,20 +19,11 @@
 #include "Marrowgate_Sprite.h"
 #include "Marrowgate_SpriteAnimation.h"
 
-#include <functional>
 #include <limits>
-#include <sstream>
 
 namespace
 {
     using namespace GameTest;
-    using HeldByTheProgram = std::vector<Core::SmartPtr<Core::Object>>;
-
-    struct KindScene
-    {
-        const char* scene;
-        std::function<void(TestGame&, HeldByTheProgram&)> arrange;
-    };
 
     // A sprite of layer 1 over a three-frame animation and one without
     // frames, or over none.
@@ -72,18 +62,18 @@ namespace
             game.Step();
     }
 
-    std::vector<KindScene> KindScenes()
+    std::vector<SavedScene> KindScenes()
     {
         constexpr float noNumber = std::numeric_limits<float>::quiet_NaN();
         constexpr float infinite = std::numeric_limits<float>::infinity();
         return {
             {"a sprite playing in the middle of its animation",
-             [](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldObjects&) {
                  AddKindSprite(game, "playing")->Play(true);
                  KindSteps(game, 2);
              }},
             {"a paused, mirrored sprite on its last frame",
-             [](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldObjects&) {
                  Marrowgate::Sprite* sprite = AddKindSprite(game, "paused");
                  sprite->Play(true);
                  sprite->GoToLastFrame(false);
@@ -92,7 +82,7 @@ namespace
                  game.Step();
              }},
             {"a sprite whose run without looping has ended",
-             [](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldObjects&) {
                  Marrowgate::Sprite* sprite = AddKindSprite(game, "ended");
                  sprite->SetLoop(false);
                  sprite->SetAnimationSpeed(1e30f);
@@ -100,7 +90,7 @@ namespace
                  KindSteps(game, 4);
              }},
             {"a sprite on an animation without frames, keeping the frame of the one before",
-             [](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldObjects&) {
                  Marrowgate::Sprite* sprite = AddKindSprite(game, "still");
                  sprite->SetCurrentFrameIndex(2, false);
                  sprite->SetCurrentAnimationName("still", false);
@@ -109,18 +99,18 @@ namespace
                  game.Step();
              }},
             {"a sprite without animations",
-             [](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldObjects&) {
                  AddKindSprite(game, "bare", false)->Play(true);
                  game.Step();
              }},
             {"a system without particles asked for more than any count",
-             [](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldObjects&) {
                  Marrowgate::ParticleSystem* system = AddKindSystem(game, "empty", 0);
                  system->SetEmissionRate(infinite, infinite);
                  system->WarmUp(0.1f);
              }},
             {"a system in the middle of a burst without recycling",
-             [](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldObjects&) {
                  Marrowgate::ParticleSystem* system = AddKindSystem(game, "burst", 16);
                  system->SetRecycleParticles(false);
                  system->SetEmissionRate(200.0f, 200.0f);
@@ -129,7 +119,7 @@ namespace
                  KindSteps(game, 3);
              }},
             {"a system whose numbers are no numbers",
-             [](TestGame& game, HeldByTheProgram&) {
+             [](TestGame& game, HeldObjects&) {
                  Marrowgate::ParticleSystem* system = AddKindSystem(game, "unfit", 5);
                  system->SetParticleLifeTime(noNumber, infinite);
                  system->SetParticleSpeed(-infinite, 1e38f);
@@ -140,7 +130,7 @@ namespace
                  KindSteps(game, 2);
              }},
             {"emitters of every shape, one shared, one taken off its system but held",
-             [](TestGame& game, HeldByTheProgram& held) {
+             [](TestGame& game, HeldObjects& held) {
                  Marrowgate::ParticleEmitter* shapes[] = {
                      MARROW_NEW Marrowgate::LineEmitter(),      MARROW_NEW Marrowgate::CircleEmitter(),
                      MARROW_NEW Marrowgate::DiskEmitter(),      MARROW_NEW Marrowgate::RectangleEmitter(),
@@ -158,77 +148,11 @@ namespace
         };
     }
 
-    const char* const kindLoadedAsSaved = "loaded as saved";
-
-    std::string LoadKindSave(TestGame& game, const std::string& saveName)
-    {
-        const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
-        const std::vector<uint8_t> saved(file.begin(), file.end());
-        if (saved.empty())
-            return "no save";
-        Marrowgate::Level* running = game.GetCurrentLevel();
-        game.LoadGame(saveName.c_str());
-        game.Step();
-        if (game.GetCurrentLevel() == running)
-            return "refused";
-        KindSteps(game, 3);
-        if (!LoadSavedBytes(game, saved))
-            return "loaded once, refused when loaded again";
-        return SavedBytes(game) == saved ? kindLoadedAsSaved : "loaded, saved again otherwise";
-    }
-
-    class KindSavesTest : public GameFixture
-    {
-    protected:
-        void TearDown() override
-        {
-            for (const std::string& save : saves)
-                std::filesystem::remove(SavesFolder() / save);
-        }
-
-        std::vector<std::string> saves;
-    };
+    using KindSavesTest = SavedScenesFixture;
 
     TEST_F(KindSavesTest, EachSceneLoadsAsItWasSavedHereAndInAFreshProcess)
     {
-        if (const char* role = TestSupport::ChildRole())
-        {
-            std::istringstream names(role);
-            std::string verdicts;
-            for (std::string saveName; std::getline(names, saveName);)
-            {
-                TestFactory factory;
-                TestGame game(&factory);
-                game.Start();
-                game.Step();
-                verdicts += LoadKindSave(game, saveName) + "\n";
-                game.Shutdown();
-            }
-            TestSupport::EndChild(verdicts);
-        }
-        const std::vector<KindScene> scenes = KindScenes();
-        std::string saveNames;
-        std::string verdicts;
-        for (std::size_t i = 0; i < scenes.size(); ++i)
-        {
-            SCOPED_TRACE(scenes[i].scene);
-            const std::string saveName = UniqueName("kinds") + "_" + std::to_string(i);
-            saves.push_back(saveName);
-            TestFactory factory;
-            TestGame game(&factory);
-            HeldByTheProgram held;
-            game.Start();
-            game.Step();
-            scenes[i].arrange(game, held);
-            game.SaveGame(saveName.c_str());
-            game.Step();
-            held.clear();
-            EXPECT_EQ(LoadKindSave(game, saveName), kindLoadedAsSaved) << "in the saving process";
-            game.Shutdown();
-            saveNames += saveName + "\n";
-            verdicts += std::string(kindLoadedAsSaved) + "\n";
-        }
-        EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
+        CheckEachScene(KindScenes(), LoadedAsSaved);
     }
 
     using KindSheetTest = StartedGameFixture;

@@ -16,8 +16,6 @@
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
 
-#include "ChildProcess.h"
-
 #include "Core_File.h"
 #include "Gui_Button.h"
 #include "Gui_Form.h"
@@ -28,29 +26,11 @@
 #include "Physics_PhysicsEngine.h"
 
 #include <cstring>
-#include <functional>
-#include <sstream>
-#include <string_view>
 
 namespace
 {
     using namespace GameTest;
     using Marrowgate::GameObject;
-
-    // What the program holds besides the game while it is saved.
-    using HeldObjects = std::vector<Core::SmartPtr<Core::Object>>;
-
-    struct UnusualPlace
-    {
-        const char* scene;
-        std::function<void(TestGame&, HeldObjects&)> arrange;
-        // Saved in the game's first frame: asked before any frame has run.
-        bool inTheFirstFrame = false;
-    };
-
-    // How a load of a scene's save ends.
-    constexpr const char* LoadedAsSaved = "loaded as saved";
-    constexpr const char* RefusedWhole = "refused, the running game as it was";
 
     GameObject* AddBodyObject(TestGame& game, const char* name, float x)
     {
@@ -121,7 +101,7 @@ namespace
         return Marrowgate::Game::GetDirectory() + "\\Resources\\Sounds\\" + path.filename().c_str();
     }
 
-    std::vector<UnusualPlace> UnusualPlaces()
+    std::vector<SavedScene> UnusualPlaces()
     {
         return {
             {"the game's first frame", [](TestGame&, HeldObjects&) {}, true},
@@ -276,7 +256,7 @@ namespace
 
     // Scenes whose loaded game would lack a part the save wrote, or hold a
     // camera its level does not: each save is refused.
-    std::vector<UnusualPlace> ScenesThatLoseAPart()
+    std::vector<SavedScene> ScenesThatLoseAPart()
     {
         return {
             {"a viewport looking through a camera queued in another level's layer",
@@ -327,106 +307,14 @@ namespace
         };
     }
 
-    // A started game, arranged as the scene says and saved to the file.
-    std::vector<uint8_t> SaveScene(TestGame& game, const UnusualPlace& place, const std::string& saveName,
-                                   HeldObjects& held)
-    {
-        game.Start();
-        if (!place.inTheFirstFrame)
-            game.Step();
-        place.arrange(game, held);
-        game.SaveGame(saveName.c_str());
-        game.Step();
-        const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
-        return std::vector<uint8_t>(file.begin(), file.end());
-    }
-
-    // Loads the save into the running game and runs it: a loaded game is run
-    // a few frames, loaded again and saved at once, which must give the
-    // file's bytes back; a refused one must be left as it was.
-    std::string LoadAndJudge(TestGame& game, const std::string& saveName)
-    {
-        const std::vector<char> file = ReadBytes(SavesFolder() / saveName);
-        const std::vector<uint8_t> saved(file.begin(), file.end());
-        if (saved.empty())
-            return "no save";
-        Marrowgate::Level* running = game.GetCurrentLevel();
-        const std::string before = GameFingerprint(game);
-        game.LoadGame(saveName.c_str());
-        game.Step();
-        const bool loaded = game.GetCurrentLevel() != running;
-        if (!loaded && GameFingerprint(game) != before)
-            return "refused, the running game changed";
-        for (int frame = 0; frame < 3; ++frame)
-            game.Step();
-        if (!loaded)
-            return RefusedWhole;
-        if (!LoadSavedBytes(game, saved))
-            return "loaded once, refused when loaded again";
-        return SavedBytes(game) == saved ? LoadedAsSaved : "loaded, saved again otherwise";
-    }
-
-    // In a fresh process: for each save named, a game started on its first
-    // level loads it; the verdicts, a line each.
-    std::string LoadEachInAFreshGame(const std::string& saveNames)
-    {
-        std::istringstream names(saveNames);
-        std::string verdicts;
-        for (std::string saveName; std::getline(names, saveName);)
-        {
-            TestFactory factory;
-            TestGame game(&factory);
-            game.Start();
-            game.Step();
-            verdicts += LoadAndJudge(game, saveName) + "\n";
-            game.Shutdown();
-        }
-        return verdicts;
-    }
-
-    class UnusualPlacesTest : public GameFixture
+    class UnusualPlacesTest : public SavedScenesFixture
     {
     protected:
         void TearDown() override
         {
-            for (const std::string& save : saves)
-                std::filesystem::remove(SavesFolder() / save);
+            SavedScenesFixture::TearDown();
             std::filesystem::remove(QuietWavePath());
         }
-
-        // Each scene saved, loaded in this process and, with the others, in
-        // a fresh one, whose role names the saves it loads. The program lets
-        // go of what it held before a load that replaces the game, and keeps
-        // it while a refused load leaves the game running on it.
-        void CheckEachScene(const std::vector<UnusualPlace>& scenes, const char* verdict)
-        {
-            if (const char* role = TestSupport::ChildRole())
-                TestSupport::EndChild(LoadEachInAFreshGame(role));
-            const bool replacesTheGame = std::string_view(verdict) == LoadedAsSaved;
-            std::string saveNames;
-            std::string verdicts;
-            for (std::size_t i = 0; i < scenes.size(); ++i)
-            {
-                SCOPED_TRACE(scenes[i].scene);
-                const std::string saveName = saveStem + "_" + std::to_string(i);
-                saves.push_back(saveName);
-                TestFactory factory;
-                TestGame game(&factory);
-                HeldObjects held;
-                ASSERT_FALSE(SaveScene(game, scenes[i], saveName, held).empty());
-                if (replacesTheGame)
-                    held.clear();
-                EXPECT_EQ(LoadAndJudge(game, saveName), verdict) << "in the saving process";
-                game.Shutdown();
-                held.clear();
-                saveNames += saveName + "\n";
-                verdicts += std::string(verdict) + "\n";
-            }
-            EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
-        }
-
-        std::string saveStem = UniqueName("unusual");
-        std::vector<std::string> saves;
     };
 
     TEST_F(UnusualPlacesTest, EachSceneSavedLoadsAsItWasSaved)

@@ -59,18 +59,16 @@ namespace
          "segment:ClassifyToLineSegment(dropper, {X = 1, Y = 1})", false},
     };
 
-    class ScriptCollisionReentry : public ScriptGameFixture, public ::testing::WithParamInterface<Reentry>
+    class ScriptCollisionReentry : public CollisionScriptGameFixture, public ::testing::WithParamInterface<Reentry>
     {
     protected:
         void SetUp() override
         {
-            ScriptGameFixture::SetUp();
+            CollisionScriptGameFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            ASSERT_EQ(DefineDescribe(state), "");
-            Marrowgate::Layer* middle = game->GetCurrentLevel()->GetLayer(1);
-            middle->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
-            const uint8_t layer = static_cast<uint8_t>(middle->GetCollisionId());
+            Marrowgate::Layer* middle = Middle();
+            const uint8_t layer = MiddleLayer();
             middle->AddStaticLineSegment(Math::Point2D(-50.0f, -2.5f), Math::Point2D(50.0f, -2.5f), 0, 3);
             middle->AddStaticLineSegment(Math::Point2D(-50.0f, 90.0f), Math::Point2D(50.0f, 90.0f), 0, 4);
             auto* map = new Collision2D::TileMap();
@@ -80,17 +78,12 @@ namespace
             map->SetBoundingRectangle(Collision2D::MarrowRect(64.0f, 0.0f, 64.0f, 0.0f));
             ASSERT_NE(game->GetCollisionEngine()->AddCollision(map, layer, Math::Point2D(-32.0f, -32.0f)), 0u);
 
-            auto* frame = new Collision2D::CollisionFrame();
-            frame->SetBoundingRectangle(Collision2D::MarrowRect(10.0f, -10.0f, 10.0f, -10.0f), true);
+            Collision2D::CollisionActor* actor = AddOneFrameActor(*game, 10.0f);
+            Collision2D::CollisionFrame* frame = actor->GetFrame(0, 0);
             frame->AddCollisionData(Math::Point2D(-8.0f, -8.0f), Math::Point2D(8.0f, -8.0f), 1, true);
             frame->AddCollisionData(Math::Point2D(0.0f, 2.0f), 4.0f, 2, true);
             frame->AddCollisionData(Math::Point2D(1.0f, 1.0f), true);
             frame->AddCollisionData(Math::Point2D(-1.0f, 1.0f), true);
-            auto* animation = new Collision2D::CollisionAnimation();
-            animation->AddCollisionFrame(frame);
-            auto* actor = new Collision2D::CollisionActor();
-            actor->AddCollisionAnimation(animation);
-            game->AddCollisionAsset(actor);
             Marrowgate::GameObject* a = AddObject(actor, layer, 0.0f, 1);
             AddObject(actor, layer, 8.5f, 1);
             AddObject(actor, layer, -6.0f, 0);

@@ -42,7 +42,7 @@ namespace
         bool copy = false;
     };
 
-    class KeptCollisionShapesTest : public ScriptGameFixture, public ::testing::WithParamInterface<KeptShape>
+    class KeptCollisionShapesTest : public CollisionScriptGameFixture, public ::testing::WithParamInterface<KeptShape>
     {
     public:
         // Two static circles and a static segment in the middle layer, and
@@ -50,31 +50,24 @@ namespace
         // the frame's actor belongs to the game.
         void SetUp() override
         {
-            ScriptGameFixture::SetUp();
+            CollisionScriptGameFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            ASSERT_EQ(DefineDescribe(state), "");
-            Marrowgate::Layer* middle = game->GetCurrentLevel()->GetLayer(1);
-            middle->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+            Marrowgate::Layer* middle = Middle();
             circleId = middle->AddStaticCircle(Math::Point2D(0.0f, 50.0f), 5.0f, 0, 1);
             middle->AddStaticCircle(Math::Point2D(50.0f, 50.0f), 7.0f, 0, 2);
             middle->AddStaticLineSegment(Math::Point2D(-20.0f, -30.0f), Math::Point2D(20.0f, -30.0f), 0, 3);
             ASSERT_NE(circleId, 0u);
 
-            auto* frame = new Collision2D::CollisionFrame();
-            frame->SetBoundingRectangle(Collision2D::MarrowRect(10.0f, -10.0f, 10.0f, -10.0f), true);
+            Collision2D::CollisionActor* actor = AddOneFrameActor(*game, 10.0f);
+            Collision2D::CollisionFrame* frame = actor->GetFrame(0, 0);
             frame->AddCollisionData(Math::Point2D(-5.0f, 0.0f), Math::Point2D(5.0f, 0.0f), 4, true);
             frame->AddCollisionData(Math::Point2D(2.0f, 1.0f), 4.0f, 5, true);
-            auto* animation = new Collision2D::CollisionAnimation();
-            animation->AddCollisionFrame(frame);
-            auto* actor = new Collision2D::CollisionActor();
-            actor->AddCollisionAnimation(animation);
-            game->AddCollisionAsset(actor);
 
             object = new Marrowgate::GameObject();
             auto* shape = new Collision2D::DynamicObject();
             shape->AddCollisionData(actor, 0, 0);
-            ASSERT_NE(object->AddCollision(shape, static_cast<uint8_t>(middle->GetCollisionId())), 0u);
+            ASSERT_NE(object->AddCollision(shape, MiddleLayer()), 0u);
             middle->AddGameObject(object);
             game->Step();
             game->Step();

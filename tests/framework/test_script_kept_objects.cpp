@@ -100,14 +100,6 @@ namespace
     class KeptObjectsTest : public ScriptGameFixture
     {
     protected:
-        void SetUp() override
-        {
-            ScriptGameFixture::SetUp();
-            if (IsSkipped() || HasFatalFailure())
-                return;
-            ASSERT_EQ(DefineDescribe(state), "");
-        }
-
         // The address the userdata in a global holds (a non-null one for a
         // global that is no userdata).
         void* HeldBy(const char* name)

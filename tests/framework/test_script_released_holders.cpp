@@ -8,40 +8,22 @@
 #include "script_test_support.h"
 
 #include "Marrowgate_Text.h"
-#include "PAL_FileSystem.h"
-
-#include <filesystem>
-#include <fstream>
 
 namespace
 {
     using namespace GameTest;
     using namespace ScriptSupport;
 
-    class ReleasedHolders : public ScriptGameFixture
+    class ReleasedHolders : public MasterScriptGameFixture
     {
     protected:
         void SetUp() override
         {
-            ScriptGameFixture::SetUp();
+            MasterScriptGameFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            LuaScript::SetMasterState(state);
-            std::filesystem::create_directories(scriptPath.parent_path());
-            std::ofstream(scriptPath) << "started = true\nfunction Constructor() end\n";
+            WriteScript("started = true\nfunction Constructor() end\n");
         }
-
-        void TearDown() override
-        {
-            ScriptGameFixture::TearDown();
-            LuaScript::SetMasterState(nullptr);
-            std::filesystem::remove(scriptPath);
-        }
-
-        const std::string scriptName = UniqueName("released") + ".lua";
-        const std::filesystem::path scriptPath =
-            std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Resources" /
-            "Scripts" / scriptName;
     };
 
     TEST_F(ReleasedHolders, RunScriptStartsNoScriptOnAReleasedHolder)

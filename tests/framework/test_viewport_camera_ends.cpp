@@ -45,7 +45,6 @@ namespace
             ScriptGameFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            ASSERT_EQ(DefineDescribe(state), "");
             game->Step();
         }
     };

@@ -1,18 +1,22 @@
 #pragma once
 
 // Shared set-up of the physics tests: the engine's settings are process-wide,
-// so every test starts from the defaults with one engine of its own.
+// so every test starts from the defaults with one engine of its own; a script
+// state with the physics tables for the tests of the script entries.
 
 #include "Physics_Contact.h"
 #include "Physics_GravityForce.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
+#include "Physics_Script.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace PhysicsTest
@@ -57,6 +61,66 @@ protected:
     static void SetStep(float dt) { PhysicsEngine::SetStep(dt); }
 
     Core::SmartPtr<PhysicsEngine> engine;
+};
+
+// A script state with the physics tables, the point, vector and matrix
+// constructors the scripting host provides, and the test's engine as global
+// "engine".
+class PhysicsScriptFixture : public PhysicsFixture
+{
+public:
+    PhysicsScriptFixture() : state(luaL_newstate())
+    {
+        luaL_openlibs(state);
+        Script::RegisterTables(state);
+        Run("function CreatePoint() return {} end\n"
+            "function CreateVector() return {} end\n"
+            "function CreateMatrix() return {} end");
+        engine->PushToScript(state);
+        lua_setglobal(state, "engine");
+    }
+
+    ~PhysicsScriptFixture() override { lua_close(state); }
+
+    // Runs a chunk; returns the error text, empty on success.
+    std::string Run(const std::string& code)
+    {
+        if (luaL_dostring(state, code.c_str()) == 0)
+            return {};
+        std::string message = lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return message;
+    }
+
+    double Number(const std::string& expression)
+    {
+        EXPECT_EQ(Run("result = " + expression), "");
+        lua_getglobal(state, "result");
+        const double value = lua_tonumber(state, -1);
+        lua_pop(state, 1);
+        return value;
+    }
+
+    // Runs code and answers its one result through tostring.
+    std::string Answer(const std::string& code)
+    {
+        const std::string error = Run("answer = tostring(" + code + ")");
+        if (!error.empty())
+            return error;
+        lua_getglobal(state, "answer");
+        std::string text = lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return text;
+    }
+
+    template <class T>
+    void SetGlobal(const char* name, T* object)
+    {
+        object->PushToScript(state);
+        lua_setglobal(state, name);
+    }
+
+    lua_State* state;
 };
 
 inline void ExpectNear(const Math::Vector2D& actual, float x, float y, float tolerance = 1e-5f)

@@ -8,9 +8,6 @@
 
 #include "Core_File.h"
 #include "Physics_ConstantForce.h"
-#include "Physics_Script.h"
-
-#include <lua.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -27,48 +24,11 @@ Core::SmartPtr<Force> Pushing(float timeToLive = 0.0f)
     return Core::SmartPtr<Force>(MARROW_NEW ConstantForce(Math::Vector2D(1.0f, 0.0f), timeToLive));
 }
 
-class ForceOwnerFixture : public PhysicsFixture
+class ForceOwnerFixture : public PhysicsScriptFixture
 {
 public:
-    ForceOwnerFixture() : state(luaL_newstate())
-    {
-        luaL_openlibs(state);
-        Script::RegisterTables(state);
-        Run("function CreatePoint() return {} end function CreateVector() return {} end");
-    }
-    ~ForceOwnerFixture() override { lua_close(state); }
-
-    std::string Run(const std::string& code)
-    {
-        if (luaL_dostring(state, code.c_str()) == 0)
-            return {};
-        std::string message = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return message;
-    }
-
-    template <class T>
-    void SetGlobal(const char* name, T* object)
-    {
-        object->PushToScript(state);
-        lua_setglobal(state, name);
-    }
-
-    // Runs code and answers its one result through tostring.
-    std::string Answer(const std::string& code)
-    {
-        const std::string error = Run("answer = tostring(" + code + ")");
-        if (!error.empty())
-            return error;
-        lua_getglobal(state, "answer");
-        std::string text = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return text;
-    }
-
     PhysicsEngine& Engine() { return *engine; }
 
-    lua_State* state;
     Core::SmartPtr<RigidBody> owner;
     Core::SmartPtr<RigidBody> other;
     Core::SmartPtr<Force> force;

@@ -2,7 +2,6 @@
 
 #include "Physics_ConstantForce.h"
 #include "Physics_JointNail.h"
-#include "Physics_Script.h"
 
 #include <lua.hpp>
 
@@ -12,51 +11,7 @@ using namespace PhysicsTest;
 
 namespace
 {
-// A script state with the physics tables, the point and vector constructors
-// the scripting host provides, and the test's engine as global "engine".
-class ScriptFixture : public PhysicsFixture
-{
-protected:
-    ScriptFixture() : state(luaL_newstate())
-    {
-        luaL_openlibs(state);
-        Script::RegisterTables(state);
-        Run("function CreatePoint() return {} end\n"
-            "function CreateVector() return {} end\n"
-            "function CreateMatrix() return {} end");
-        engine->PushToScript(state);
-        lua_setglobal(state, "engine");
-    }
-
-    ~ScriptFixture() override { lua_close(state); }
-
-    // Runs a chunk; returns the error text, empty on success.
-    std::string Run(const std::string& code)
-    {
-        if (luaL_dostring(state, code.c_str()) == 0)
-            return {};
-        std::string message = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return message;
-    }
-
-    double Number(const std::string& expression)
-    {
-        EXPECT_EQ(Run("result = " + expression), "");
-        lua_getglobal(state, "result");
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-
-    void SetGlobal(const char* name, Core::Object* object)
-    {
-        object->PushToScript(state);
-        lua_setglobal(state, name);
-    }
-
-    lua_State* state;
-};
+using ScriptFixture = PhysicsScriptFixture;
 } // namespace
 
 TEST_F(ScriptFixture, EntriesWithMissingArgumentsReturnNothing)
