@@ -48,6 +48,7 @@ namespace NetTest
         Network::SocketAddress address;
         bool withEntry = false;
         size_t entryQueuedBytes = 0;  // read through the event's entry ticket at delivery
+        uint8_t flag = 0;
     };
 
     // Records every event of the sessions whose user data it is.
@@ -61,7 +62,7 @@ namespace NetTest
             if (self != nullptr)
                 self->events.push_back({event.kind, event.key, event.GetMessageKind(), event.frame, event.address,
                                         event.entry != nullptr,
-                                        event.entry != nullptr ? event.entry->queuedBytes.load() : 0});
+                                        event.entry != nullptr ? event.entry->queuedBytes.load() : 0, event.flag});
             return true;
         }
 
