@@ -79,6 +79,12 @@ namespace Marrowgate
         return true;
     }
 
+    bool MarrowNet::HoldsNetworkObject(GameObject* object) const
+    {
+        return object != nullptr && IsNetworkGame() &&
+               std::find(networkObjects.begin(), networkObjects.end(), object) != networkObjects.end();
+    }
+
     bool MarrowNet::RemoveNetworkObject(GameObject* object)
     {
         if (!IsNetworkGame())
@@ -152,9 +158,11 @@ namespace Marrowgate
         return true;
     }
 
+    // Only an object this server announced: an identity left from an
+    // earlier session may now be another object's on the clients.
     bool MarrowNet::SendRemoveObject(GameObject* object)
     {
-        if (object == nullptr || world == nullptr || !IsNetworkGame() || !server)
+        if (world == nullptr || !server || !HoldsNetworkObject(object))
             return false;
         const NetObjectID* identity = world->GetNetworkOwner(object);
         if (identity == nullptr)
