@@ -47,13 +47,19 @@ namespace Marrowgate
         prototypeNames.clear();
     }
 
+    // An identity is its session's: an object the layer lets go of keeps
+    // none, so that it is a local object again wherever it goes on (another
+    // session may give its identity to another object).
     void MarrowNet::ReleaseObjects()
     {
         if (world == nullptr)
             return;
         ClearNetworkPrototypes();
         for (GameObject* object : networkObjects)
+        {
+            world->SetNetworkOwner(object, nullptr);
             world->Release(object);
+        }
         networkObjects.clear();
     }
 

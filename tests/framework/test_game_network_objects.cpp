@@ -1,11 +1,11 @@
 // A game's networked objects when the network game they were made in has
-// ended or moved on: an object that keeps an identity from an ended session
-// is removed as any other and announces nothing, while the running game's
-// own copies stay the server's to remove; a level switch forgets the
-// networked objects of the level that ended; and a network game is neither
-// saved nor loaded over, nor played back, whenever the request was made.
-// The members are plain sockets; a client joins a server made of a plain
-// listener that answers its join and sends what the test gives it.
+// ended or moved on: an object of an ended session keeps no identity and is
+// a local object again (removed as any other, announcing nothing), while
+// the running game's own copies stay the server's to remove; a level switch
+// forgets the networked objects of the level that ended; and a network game
+// is neither saved nor loaded over, nor played back, whenever the request
+// was made. The members are plain sockets; a client joins a server made of
+// a plain listener that answers its join and sends what the test gives it.
 
 #include "host_fixture.h"
 #include "saved_game_support.h"
@@ -214,16 +214,18 @@ namespace
     {
     };
 
-    TEST_F(NetworkObjectsTest, AnObjectOfAnEndedNetworkGameIsRemovedAsAnyOtherAndAnnouncesNothing)
+    TEST_F(NetworkObjectsTest, AnObjectOfAnEndedNetworkGameIsALocalObjectAgainAndAnnouncesNothing)
     {
         enum class Then
         {
-            Alone,      // no network game runs any more
-            HostAgain,  // a new session gives the same identity to another object
-            Join,       // the game joins a server as a client
+            HostingEnded,  // the layer runs on, its session gone (its own player removed)
+            Alone,         // the network game was shut down; none runs any more
+            HostAgain,     // a new session gives the same identity to another object
+            Join,          // the game joins a server as a client
         };
         const std::pair<const char*, Then> cases[] = {
-            {"the network game ended", Then::Alone},
+            {"hosting ended under the running layer", Then::HostingEnded},
+            {"the network game shut down", Then::Alone},
             {"hosting again, its identity now another object's", Then::HostAgain},
             {"joined to a server, whose copy stays the server's to remove", Then::Join},
         };
@@ -234,7 +236,18 @@ namespace
             ASSERT_NO_FATAL_FAILURE(running.HostWithMember());
             const Core::SmartPtr<Marrowgate::GameObject> old = running.AddObject("old", true);
             ASSERT_NE(old->GetNetworkOwner(), nullptr);
-            running.game.NetworkShutdown();
+            const uint32_t oldId = old->GetNetworkOwner()->objectId;
+            if (then == Then::HostingEnded)
+            {
+                ASSERT_TRUE(running.net->RemovePlayer(running.net->GetLocalPlayer()));
+                ASSERT_FALSE(running.game.IsNetworkGame());
+            }
+            else
+            {
+                // An identity is its session's: the object keeps none.
+                running.game.NetworkShutdown();
+                EXPECT_EQ(old->GetNetworkOwner(), nullptr);
+            }
             running.member.reset();
 
             Core::SmartPtr<Marrowgate::GameObject> held;   // the running game's own networked object
@@ -243,18 +256,20 @@ namespace
             {
                 ASSERT_NO_FATAL_FAILURE(running.HostWithMember());
                 held = running.AddObject("fresh", true);
-                ASSERT_EQ(held->GetNetworkOwner()->objectId, old->GetNetworkOwner()->objectId);
+                ASSERT_EQ(held->GetNetworkOwner()->objectId, oldId);
             }
             if (then == Then::Join)
             {
                 server = std::make_unique<ListenerServer>();
                 ASSERT_NO_FATAL_FAILURE(running.Join(*server));
-                server->Queue(FullStateOfOneBox(old->GetNetworkOwner()->objectId));
+                server->Queue(FullStateOfOneBox(oldId));
                 ASSERT_TRUE(running.StepUntil([&] { return running.net->GetNetworkObjectCount() == 1; }));
                 running.Steps(1);
                 held = Find(running.game, "box");
                 ASSERT_NE(held, nullptr);
             }
+            // It goes on as a local object: it is no copy of the server's.
+            EXPECT_FALSE(old->IsRemote());
             running.heard.clear();
             old->Destroy();
             if (then == Then::Join)
