@@ -293,7 +293,10 @@ namespace Marrowgate
             levelFactory->ResetLevelData();
         const bool networkGame = Services::IsNetworkGame(network);
         if (networkGame)
+        {
             Services::ClearNetworkPrototypes(network);
+            Services::ForgetNetworkObjects(network);
+        }
         GameObject::ResetIdCounter();
         currentLevel = levelFactory ? levelFactory->CreateLevel(currentLevelIndex) : nullptr;
         if (currentLevel)

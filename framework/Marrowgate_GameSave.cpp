@@ -131,6 +131,18 @@ namespace Marrowgate
 
     void Game::ProcessPendingSaveLoad()
     {
+        // A request made before a network game began is not carried out in
+        // it, as one made during it is not taken: a network game is neither
+        // saved nor loaded over, and no playback starts in it.
+        if (fileRequest != NoRequest && fileRequest != WriteReplayRequest && IsNetworkGame())
+        {
+            if (fileRequest == StartReplayRequest)
+                playing = false;
+            fileRequest = NoRequest;
+            savePath.clear();
+            loadPath.clear();
+            return;
+        }
         switch (fileRequest)
         {
         case SaveRequest:
@@ -327,6 +339,10 @@ namespace Marrowgate
 
     bool Game::ReadSaveRecord(Core::File& file)
     {
+        // The session of a network game holds the level's objects and its
+        // peers play the same level: it is never loaded over.
+        if (IsNetworkGame())
+            return false;
         // The file is read into engines of its own while the running game
         // is set aside (object loads and releases reach the game's engines).
         const ProcessState running;

@@ -181,6 +181,12 @@ namespace Marrowgate
                 network->ClearNetworkPrototypes();
         }
 
+        void ForgetNetworkObjects(MarrowNet* network)
+        {
+            if (network != nullptr)
+                network->RemoveAllNetworkObjects();
+        }
+
         void RequestFullState(MarrowNet* network)
         {
             if (network == nullptr)
@@ -202,6 +208,11 @@ namespace Marrowgate
         bool SendRemoveObject(MarrowNet* network, GameObject* object)
         {
             return network != nullptr && network->SendRemoveObject(object);
+        }
+
+        bool HoldsNetworkObject(MarrowNet* network, GameObject* object)
+        {
+            return network != nullptr && network->HoldsNetworkObject(object);
         }
 
         GameObject* FindNetworkPrototype(MarrowNet* network, const Core::String& networkName)

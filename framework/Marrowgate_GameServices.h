@@ -102,9 +102,13 @@ namespace Marrowgate
         bool ShutdownNetwork(MarrowNet* network);
         void UpdateNetwork(MarrowNet* network, float dt);
         void ClearNetworkPrototypes(MarrowNet* network);
+        // The networked objects of a level that has ended are forgotten.
+        void ForgetNetworkObjects(MarrowNet* network);
         void RequestFullState(MarrowNet* network);
         bool SendCreateObject(MarrowNet* network, GameObject* object, uint32_t layerIndex, NetObjectID* owner);
         bool SendRemoveObject(MarrowNet* network, GameObject* object);
+        // True for an object the running network game holds as networked.
+        bool HoldsNetworkObject(MarrowNet* network, GameObject* object);
         GameObject* FindNetworkPrototype(MarrowNet* network, const Core::String& networkName);
         // Empties sessions, then adds a copy of each found session whose
         // game name is the network's own.

@@ -152,12 +152,13 @@ namespace Marrowgate
         // A second request for the same object would end and release it twice.
         if (Contains(pendingRemovals, object))
             return false;
-        if (object->HasNetworkOwner())
-        {
-            MarrowNet* network = NetworkOfGame();
-            if (!Services::IsServer(network) || !Services::SendRemoveObject(network, object))
-                return false;
-        }
+        // An object the running network game holds is the server's to
+        // remove, which announces it first; a client keeps its copy. An
+        // identity left from an ended session binds nothing.
+        MarrowNet* network = NetworkOfGame();
+        if (Services::HoldsNetworkObject(network, object) &&
+            (!Services::IsServer(network) || !Services::SendRemoveObject(network, object)))
+            return false;
         QueueRemoval(object);
         return true;
     }

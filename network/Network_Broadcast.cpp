@@ -41,7 +41,7 @@ namespace Network
         data->mutex = threads.CreateMutex(0);
         if (data->mutex == nullptr)
         {
-            CloseSocket(0, false);
+            CloseEntry(*entry);
             return false;
         }
         // The broadcast holds a use of key 0 for as long as it runs.
@@ -52,7 +52,7 @@ namespace Network
         {
             broadcast->ended = true;
             StopBroadcast();
-            CloseSocket(0, false);
+            CloseEntry(*entry);
             return false;
         }
         return true;

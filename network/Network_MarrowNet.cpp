@@ -34,6 +34,14 @@ namespace Marrowgate
         LuaBinding::PushObject(state, this, "MarrowNet");
     }
 
+    void MarrowNet::SetWorld(NetworkWorld* gameWorld)
+    {
+        if (gameWorld == world)
+            return;
+        ReleaseObjects();
+        world = gameWorld;
+    }
+
     bool MarrowNet::IsNetworkGame() const
     {
         return IsActive() && localPlayer && (server ? hosting : joined);
@@ -288,6 +296,10 @@ namespace Marrowgate
         stateSendsThisFrame = 0;
         if (!IsActive())
             return;
+        // A step that is no time (not a number, or negative) counts as none:
+        // it would hold the send timer and the adverts' ages for good.
+        if (!(dt >= 0.0f))
+            dt = 0.0f;
         CallScope scope(*this);
         sendTimer += dt;
         AgeFoundSessions(dt);

@@ -64,7 +64,9 @@ namespace Marrowgate
         // world, and the address that stands in for the machine's own.
         void SetNetworkId(const Core::String& id) { networkId = id; }
         const Core::String& GetNetworkId() const { return networkId; }
-        void SetWorld(NetworkWorld* gameWorld) { world = gameWorld; }
+        // A new world: what the layer holds through the old one (prototypes
+        // and networked objects) is let go first.
+        void SetWorld(NetworkWorld* gameWorld);
         NetworkWorld* GetWorld() const { return world; }
         void SetHostAddress(const Core::String& address) { hostAddress = address; }
 
@@ -108,6 +110,10 @@ namespace Marrowgate
         bool AddNetworkObject(GameObject* object);
         bool RemoveNetworkObject(GameObject* object);
         void RemoveAllNetworkObjects();
+        // True for an object the running network game holds as networked
+        // (announced by this server, or a copy this client made). An object
+        // that only keeps an identity from an earlier session is not.
+        bool HoldsNetworkObject(GameObject* object) const;
         void RemoveNetObjectsControlledBy(MarrowPlayer* player);
         size_t GetNetworkObjectCount() const { return networkObjects.size(); }
 

@@ -47,13 +47,19 @@ namespace Marrowgate
         prototypeNames.clear();
     }
 
+    // An identity is its session's: an object the layer lets go of keeps
+    // none, so that it is a local object again wherever it goes on (another
+    // session may give its identity to another object).
     void MarrowNet::ReleaseObjects()
     {
         if (world == nullptr)
             return;
         ClearNetworkPrototypes();
         for (GameObject* object : networkObjects)
+        {
+            world->SetNetworkOwner(object, nullptr);
             world->Release(object);
+        }
         networkObjects.clear();
     }
 
@@ -77,6 +83,12 @@ namespace Marrowgate
         world->Retain(object);
         networkObjects.push_back(object);
         return true;
+    }
+
+    bool MarrowNet::HoldsNetworkObject(GameObject* object) const
+    {
+        return object != nullptr && IsNetworkGame() &&
+               std::find(networkObjects.begin(), networkObjects.end(), object) != networkObjects.end();
     }
 
     bool MarrowNet::RemoveNetworkObject(GameObject* object)
@@ -152,9 +164,11 @@ namespace Marrowgate
         return true;
     }
 
+    // Only an object this server announced: an identity left from an
+    // earlier session may now be another object's on the clients.
     bool MarrowNet::SendRemoveObject(GameObject* object)
     {
-        if (object == nullptr || world == nullptr || !IsNetworkGame() || !server)
+        if (world == nullptr || !server || !HoldsNetworkObject(object))
             return false;
         const NetObjectID* identity = world->GetNetworkOwner(object);
         if (identity == nullptr)

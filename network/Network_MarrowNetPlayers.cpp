@@ -289,6 +289,8 @@ namespace Marrowgate
 
     void MarrowNet::AgeFoundSessions(float dt)
     {
+        if (!(dt >= 0.0f))
+            return;
         for (MarrowBroadcast& found : foundSessions)
             found.age += dt;
         std::erase_if(foundSessions, [this](const MarrowBroadcast& found) { return found.age >= broadcastTimeOut; });

@@ -193,6 +193,16 @@ namespace Network
         return nullptr;
     }
 
+    SocketEntry* Marrow_Session::FindSocket(const EntryHandle& ticket)
+    {
+        for (auto& entry : sockets)
+        {
+            if (entry->ticket == ticket && !entry->closing)
+                return entry.get();
+        }
+        return nullptr;
+    }
+
     SocketEntry* Marrow_Session::FindConnection(int32_t key, const SocketAddress& peer)
     {
         for (auto& entry : connections)
@@ -486,14 +496,20 @@ namespace Network
             entry->connected = true;
             return true;
         }
+        // A request names its socket: an older socket of the key, still
+        // closing, may have one of its own waiting. A socket that has its
+        // peer connects no second time (the worker would wait for it
+        // forever, finding the socket writable pass after pass).
         threads.WriteLock(tableLock);
-        const bool waiting = std::any_of(connectRequests.begin(), connectRequests.end(),
-                                         [key](const NetworkEvent& request) { return request.key == key; });
-        if (!waiting)
-            connectRequests.push_back(MakeEvent(ConnectRequest, key, nullptr, address));
+        const bool refused = entry->connected || std::any_of(connectRequests.begin(), connectRequests.end(),
+                                                             [entry](const NetworkEvent& request) {
+                                                                 return request.entry == entry->ticket;
+                                                             });
+        if (!refused)
+            connectRequests.push_back(MakeEvent(ConnectRequest, key, entry, address));
         threads.UnlockReadWrite(tableLock);
         WakeWorker();
-        return !waiting;
+        return !refused;
     }
 
     bool Marrow_Session::Listen(int32_t key, int listenBacklog)
@@ -598,7 +614,7 @@ namespace Network
 
         if ((entry->modeFlags & ModeQueued) != 0)
         {
-            NetworkEvent request = MakeEvent(SendRequest, key, nullptr, address);
+            NetworkEvent request = MakeEvent(SendRequest, key, entry, address);
             request.frame = BuildFrame(kind, payload, payloadLength);
             threads.WriteLock(tableLock);
             sendRequests.push_back(std::move(request));
@@ -658,7 +674,7 @@ namespace Network
                 events.back().frame = std::move(frame);
             }
             if (status != StreamStatus::Open)
-                CloseSocket(key, false);
+                CloseEntry(*entry);
         }
         else
         {
@@ -727,12 +743,18 @@ namespace Network
         return true;
     }
 
+    // Closes this entry, not whichever entry holds its key and peer now: a
+    // newer socket of the key may stand beside it while its close waits.
     void Marrow_Session::CloseEntry(SocketEntry& entry)
     {
-        if (entry.accepted)
-            CloseConnection(entry.key, entry.peerAddress, false);
-        else
-            CloseSocket(entry.key, false);
+        if (!started || !threads.WriteLock(tableLock))
+            return;
+        const bool queued = !entry.closing;
+        if (queued)
+            QueueClose(entry);
+        threads.UnlockReadWrite(tableLock);
+        if (queued)
+            WakeWorker();
     }
 
     bool Marrow_Session::CloseSocket(int32_t key, bool wait)

@@ -130,6 +130,10 @@ namespace Network
         // Connections accepted from now on start as strangers under these
         // limits; AdmitConnection lifts them for one connection.
         void SetStrangerLimits(const StrangerLimits& limits);
+        // How long a connection that holds relays may take no byte before it
+        // is taken for a reader that stopped and dropped (StalledReaderMs
+        // unless set).
+        void SetStalledReaderLimit(double limitMs) { stalledReaderMs = limitMs; }
         // False for a connection that is gone or ended.
         bool AdmitConnection(int32_t key, const SocketAddress& peer);
         // True while the connection of that key and peer is there and has
@@ -173,6 +177,9 @@ namespace Network
 
         bool ResolveHost(const char* hostAddressOverride);
         static SocketEntry* FindEntry(EntryList& list, int32_t key);
+        // The keyed socket that holds the ticket, unless its close is asked for.
+        SocketEntry* FindSocket(const EntryHandle& ticket);
+        SocketEntry* FindSendTarget(const NetworkEvent& request, bool& waiting);
         SocketEntry* FindConnection(int32_t key, const SocketAddress& peer);
         bool OpenEntry(SocketEntry& entry, const SocketAddress& bindAddress);
         bool ApplyOptions(SocketEntry& entry);
@@ -247,6 +254,7 @@ namespace Network
         PAL::ReadWriteLock* tableLock = nullptr;
         SessionCallback callback = nullptr;
         StrangerLimits strangerLimits;
+        std::atomic<double> stalledReaderMs{StalledReaderMs};
         EventDispatcher dispatcher;
         int deliveries = 0;
         void* userData = nullptr;

@@ -96,19 +96,20 @@ namespace Network
 
     // With the table lock held for writing: queues the close of each
     // connection whose time has come (an ended one at its time, one that
-    // holds relays once its socket has taken nothing for StalledReaderMs)
+    // holds relays once its socket has taken nothing for stalledReaderMs)
     // and returns the time by which the worker must look again whatever its
     // sockets do: the next such time, or soon while a close waits for a use
     // to be given back, which nothing signals.
     double Marrow_Session::ExpireConnections(double now)
     {
         double wakeAt = now + IdleWaitMs;
+        const double stallLimit = stalledReaderMs.load();
         for (auto& entry : connections)
         {
             if (entry->closing)
                 continue;
             const bool holdsRelays = entry->relayedPending.load() > 0;
-            const double stalledAt = entry->lastWriteProgress.load() + StalledReaderMs;
+            const double stalledAt = entry->lastWriteProgress.load() + stallLimit;
             if ((entry->ended && now >= entry->endAt) || (holdsRelays && now > stalledAt))
             {
                 QueueClose(*entry);
@@ -184,9 +185,8 @@ namespace Network
             SocketEntry& entry = **found;
             const int32_t kind = request->flag != 0 ? ConnectionClosed : SocketClosed;
             NetworkEvent event = MakeEvent(kind, entry.key, nullptr, entry.peerAddress);
-            std::erase_if(connectRequests, [&entry](const NetworkEvent& pending) {
-                return entry.accepted ? false : pending.key == entry.key;
-            });
+            std::erase_if(connectRequests,
+                          [&entry](const NetworkEvent& pending) { return pending.entry == entry.ticket; });
             DestroyEntry(entry);
             list.erase(found);
             if (request->completion != nullptr)
@@ -196,11 +196,21 @@ namespace Network
         }
     }
 
+    // A request is carried out on the socket that made it, which may be
+    // an older socket of its key than the one that holds the key now. One
+    // whose socket is closing waits for the close, which takes it away.
     void Marrow_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched)
     {
         for (auto request = connectRequests.begin(); request != connectRequests.end();)
         {
-            SocketEntry* entry = FindEntry(sockets, request->key);
+            const auto owner = std::find_if(sockets.begin(), sockets.end(),
+                                            [&request](const auto& entry) { return entry->ticket == request->entry; });
+            if (owner != sockets.end() && (*owner)->closing)
+            {
+                ++request;
+                continue;
+            }
+            SocketEntry* entry = owner != sockets.end() ? owner->get() : nullptr;
             bool failed = entry == nullptr;
             if (!failed && !entry->connecting && !entry->connected)
             {
@@ -223,23 +233,37 @@ namespace Network
         }
     }
 
+    // With the table lock held: where a send request goes out, found from
+    // the socket that made it (not from whichever holds its key now): that
+    // socket itself (UDP, or TCP connected to the request's address), or,
+    // for a listener, its connection to that address. Null when there is
+    // none, and waiting set while the socket still connects.
+    SocketEntry* Marrow_Session::FindSendTarget(const NetworkEvent& request, bool& waiting)
+    {
+        waiting = false;
+        SocketEntry* entry = FindSocket(request.entry);
+        if (entry == nullptr || !entry->IsTcp())
+            return entry;
+        if (entry->connecting)
+        {
+            waiting = true;
+            return nullptr;
+        }
+        if (entry->connected)
+            return request.address.SameEndpoint(entry->peerAddress) ? entry : nullptr;
+        return FindConnection(entry->key, request.address);
+    }
+
     void Marrow_Session::ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched)
     {
         for (auto request = sendRequests.begin(); request != sendRequests.end();)
         {
-            SocketEntry* entry = FindEntry(sockets, request->key);
-            SocketEntry* target = entry;
-            if (entry != nullptr && entry->IsTcp())
+            bool waiting = false;
+            SocketEntry* target = FindSendTarget(*request, waiting);
+            if (waiting)
             {
-                if (entry->connecting)
-                {
-                    ++request;
-                    continue;
-                }
-                if (entry->connected)
-                    target = request->address.SameEndpoint(entry->peerAddress) ? entry : nullptr;
-                else
-                    target = FindConnection(request->key, request->address);
+                ++request;
+                continue;
             }
             if (target == nullptr)
             {
@@ -402,7 +426,7 @@ namespace Network
         SocketAddress target = entry.peerAddress;
         for (auto request = connectRequests.begin(); request != connectRequests.end();)
         {
-            if (request->key == entry.key)
+            if (request->entry == entry.ticket)
             {
                 target = request->address;
                 request = connectRequests.erase(request);
@@ -427,8 +451,9 @@ namespace Network
                 return;
             }
             threads.WriteLock(tableLock);
-            auto request = std::find_if(connectRequests.begin(), connectRequests.end(),
-                                        [&entry](const NetworkEvent& pending) { return pending.key == entry.key; });
+            auto request =
+                std::find_if(connectRequests.begin(), connectRequests.end(),
+                             [&entry](const NetworkEvent& pending) { return pending.entry == entry.ticket; });
             if (request != connectRequests.end())
             {
                 entry.peerAddress = request->address;
@@ -446,9 +471,11 @@ namespace Network
         if (entry.pendingBytes.load() > 0)
             FlushFromWorker(entry);
         threads.WriteLock(tableLock);
-        auto request = std::find_if(sendRequests.begin(), sendRequests.end(), [&entry](const NetworkEvent& pending) {
-            return pending.key == entry.key && (!entry.accepted || pending.address.SameEndpoint(entry.peerAddress));
-        });
+        auto request =
+            std::find_if(sendRequests.begin(), sendRequests.end(), [this, &entry](const NetworkEvent& pending) {
+                bool waiting = false;
+                return FindSendTarget(pending, waiting) == &entry;
+            });
         if (request == sendRequests.end())
         {
             threads.UnlockReadWrite(tableLock);

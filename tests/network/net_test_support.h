@@ -8,6 +8,7 @@
 #include "Network_Session.h"
 #include "PAL_Thread.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -48,6 +49,7 @@ namespace NetTest
         Network::SocketAddress address;
         bool withEntry = false;
         size_t entryQueuedBytes = 0;  // read through the event's entry ticket at delivery
+        uint8_t flag = 0;
     };
 
     // Records every event of the sessions whose user data it is.
@@ -61,7 +63,7 @@ namespace NetTest
             if (self != nullptr)
                 self->events.push_back({event.kind, event.key, event.GetMessageKind(), event.frame, event.address,
                                         event.entry != nullptr,
-                                        event.entry != nullptr ? event.entry->queuedBytes.load() : 0});
+                                        event.entry != nullptr ? event.entry->queuedBytes.load() : 0, event.flag});
             return true;
         }
 
@@ -73,6 +75,45 @@ namespace NetTest
             return count;
         }
     };
+
+    // Threads ThreadSanitizer's runtime keeps for itself once the program
+    // has started one.
+#if defined(__SANITIZE_THREAD__)
+    constexpr size_t RuntimeThreads = 1;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    constexpr size_t RuntimeThreads = 1;
+#else
+    constexpr size_t RuntimeThreads = 0;
+#endif
+#else
+    constexpr size_t RuntimeThreads = 0;
+#endif
+
+    inline size_t CountThreads()
+    {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& thread : std::filesystem::directory_iterator("/proc/self/task"))
+            ++count;
+        return count;
+    }
+
+    // Waits at most timeoutMs until no thread of the program's own runs
+    // beside the caller. A stopped session has seen its threads finish their
+    // work, but each leaves the system a moment later (later still on a
+    // loaded machine); a child forked before then may start no thread under
+    // ThreadSanitizer.
+    inline bool WaitUntilAlone(double timeoutMs = 10000.0)
+    {
+        const double deadline = Core::GetTime() + timeoutMs;
+        while (CountThreads() > 1 + RuntimeThreads)
+        {
+            if (Core::GetTime() > deadline)
+                return false;
+            PAL::Sleep(1);
+        }
+        return true;
+    }
 
     // Runs step until done says so or timeoutMs have passed.
     inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, double timeoutMs = 5000)

@@ -124,6 +124,13 @@ namespace
         const Member flooder = JoinNew("flooder");
         ASSERT_TRUE(pausing.id > 0 && flooder.id > 0);
         const Network::SocketAddress pausingAddress = net.FindPlayer(pausing.id)->address;
+        // The time it takes no byte (the fill, the pause and its first read
+        // after) stays far below the limit after which a reader is taken
+        // for stopped, however loaded the machine: only a host that drops
+        // a reader before its limit crosses it.
+        constexpr double PauseMs = 500.0;
+        constexpr double StalledReaderLimitMs = 60 * PauseMs;
+        Session().SetStalledReaderLimit(StalledReaderLimitMs);
         constexpr uint32_t GroupId = 600;
         SendCreateGroup(*flooder.peer, flooder.id, GroupId, "the pausing one's", {pausing.id});
         ASSERT_TRUE(flooder.peer->SendFrame(Marrowgate::WireText, Text(flooder.id, GroupId, "the group is there")));
@@ -136,13 +143,10 @@ namespace
         const Core::String body(std::string(Network::MaxFrameSize - 64, 'p').c_str());
         Flooder flood(*flooder.peer, RepeatedFrames(Marrowgate::WireText, Text(flooder.id, GroupId, body), 0));
         // It pauses until its socket is full and the flooder's relays wait
-        // for it up to the flooder's allowance, and a moment more: far less
-        // than the time after which a reader that takes nothing is taken
-        // for stopped.
+        // for it up to the flooder's allowance, and a moment more.
         ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return pending() >= Network::RelayAllowance; }, 20000));
-        const double resumeAt = Core::GetTime() + Network::StalledReaderMs / 6;
-        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return Core::GetTime() >= resumeAt; },
-                              Network::StalledReaderMs));
+        const double resumeAt = Core::GetTime() + PauseMs;
+        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return Core::GetTime() >= resumeAt; }, StalledReaderLimitMs));
         // Reading again, it gets the flood while it goes on (the texts are
         // counted, not read: under the sanitizers reading megabytes of text
         // takes seconds).
@@ -189,7 +193,10 @@ namespace
             talk.Answered(static_cast<size_t>(std::ranges::count_if(
                 frames, [&](const Network::Frame& frame) { return TextOf(frame) == body; })));
         };
-        ASSERT_TRUE(PumpUntil(frameAndRead, [&] { return Has(frames, Marrowgate::WirePlayerLeft); }, 20000));
+        // It is dropped once its socket has taken nothing for the stalled
+        // reader's limit (3 s); the wait allows many times that.
+        ASSERT_TRUE(PumpUntil(frameAndRead, [&] { return Has(frames, Marrowgate::WirePlayerLeft); },
+                              20 * Network::StalledReaderMs));
         talk.StopWhile(frameAndRead);
         EXPECT_EQ(net.FindPlayer(stopped.id), nullptr);
         EXPECT_EQ(CountHeard(Marrowgate::NetPlayerLeft, "stopped"), 1u);

@@ -179,6 +179,7 @@ namespace
         {
             broadcastPort = PortFor(0);
             networkId = "test-" + std::to_string(getpid());
+            ASSERT_TRUE(WaitUntilAlone()) << "threads of earlier tests still run";
             hostPid = fork();
             ASSERT_GE(hostPid, 0);
             if (hostPid == 0)

@@ -48,6 +48,11 @@ namespace
         ASSERT_TRUE(slow.id > 0 && quick.id > 0);
         const Network::SocketAddress slowAddress = net.FindPlayer(slow.id)->address;
         const auto pending = [&] { return Session().GetPendingBytes(MarrowNet::ServerListenerKey, slowAddress); };
+        // The quick member's texts wait for the slow one as relays while it
+        // does not read: its pause, however long a loaded machine makes it,
+        // stays far below the limit after which it would be taken for a
+        // reader that stopped. It is dropped for its bound alone.
+        Session().SetStalledReaderLimit(60000.0);
 
         // Numbered blocks to the slow member, which reads none of them.
         constexpr size_t BlockSize = 256 * 1024;

@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 #include "Core_Clock.h"
 #include "PAL_Thread.h"
+#include "net_test_support.h"
 
 #include <atomic>
 #include <csignal>
@@ -76,10 +77,11 @@ namespace NetTest
         WatchedRun& operator=(const WatchedRun&) = delete;
 
         // body runs in the child; it beats once per pass of its loop and
-        // returns its exit code once stop is set.
+        // returns its exit code once stop is set. The child is forked once
+        // the threads of earlier tests have left.
         bool Start(const std::function<int(WatchedShared&)>& body)
         {
-            if (shared == nullptr)
+            if (shared == nullptr || !WaitUntilAlone())
                 return false;
             child = fork();
             if (child == 0)

@@ -1,0 +1,293 @@
+// A socket made again under a key whose previous socket is still closing:
+// every request belongs to the socket that made it, so the old socket's
+// close, connect and sends never reach the new one, nor the new one's the
+// old.
+
+#include "net_test_support.h"
+
+#include "Network_SocketIO.h"
+#include "PAL_Socket.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    using namespace NetTest;
+
+    // A listener of plain sockets whose connections the test takes itself.
+    // A full one answers no new connect until it is drained: its queue holds
+    // connections nobody has taken, so the system drops a connect's first
+    // try and the connect waits for its next (a second later).
+    class TargetListener
+    {
+    public:
+        explicit TargetListener(bool full)
+        {
+            listener = PAL::OpenSocket(PAL::StreamSocket);
+            PAL::SocketEndpoint bound;
+            if (!PAL::BindSocket(listener, NetTest::Address(0).address) || !PAL::ListenSocket(listener, full ? 0 : 8) ||
+                !PAL::GetSocketName(listener, bound))
+                return;
+            address = Network::FromEndpoint(bound);
+            PAL::SetNonBlocking(listener, true);
+            // Connections until one does not go through: on the loopback
+            // one that the queue takes is through within the connect call.
+            constexpr size_t MostFillers = 16;
+            while (full && fillers.size() < MostFillers)
+            {
+                const int filler = PAL::OpenSocket(PAL::StreamSocket);
+                PAL::SetNonBlocking(filler, true);
+                const PAL::SocketStatus status = PAL::ConnectSocket(filler, bound);
+                const bool through = status == PAL::SocketStatus::Done ||
+                                     (status == PAL::SocketStatus::InProgress && Network::WaitWritable(filler, 100) &&
+                                      PAL::GetPendingError(filler) == 0);
+                if (!through)
+                {
+                    PAL::CloseSocket(filler);
+                    break;
+                }
+                fillers.push_back(filler);
+            }
+        }
+
+        ~TargetListener()
+        {
+            Drain();
+            for (const int taken : connections)
+                PAL::CloseSocket(taken);
+            PAL::CloseSocket(listener);
+        }
+
+        TargetListener(const TargetListener&) = delete;
+        TargetListener& operator=(const TargetListener&) = delete;
+
+        // Takes and closes what fills the queue.
+        void Drain()
+        {
+            PAL::SocketEndpoint peer;
+            PAL::SocketStatus status = PAL::SocketStatus::Done;
+            while (!fillers.empty())
+            {
+                const int queued = PAL::AcceptSocket(listener, peer, status);
+                if (queued == PAL::InvalidSocket)
+                    break;
+                PAL::CloseSocket(queued);
+                PAL::CloseSocket(fillers.back());
+                fillers.pop_back();
+            }
+            for (const int filler : fillers)
+                PAL::CloseSocket(filler);
+            fillers.clear();
+        }
+
+        // The next connection, with the address it came from; -1 when none
+        // came within timeoutMs.
+        int Accept(Network::SocketAddress& from, uint32_t timeoutMs = 5000)
+        {
+            if (!Network::WaitReadable(listener, timeoutMs))
+                return PAL::InvalidSocket;
+            PAL::SocketEndpoint peer;
+            PAL::SocketStatus status = PAL::SocketStatus::Failed;
+            const int taken = PAL::AcceptSocket(listener, peer, status);
+            if (taken != PAL::InvalidSocket)
+                connections.push_back(taken);
+            from = Network::FromEndpoint(peer);
+            return taken;
+        }
+
+        Network::SocketAddress address;
+
+    private:
+        int listener = PAL::InvalidSocket;
+        std::vector<int> fillers;
+        std::vector<int> connections;
+    };
+
+    // The first whole frame that arrives on the socket within 5 s, empty
+    // without one.
+    Network::Frame FirstFrame(int socket)
+    {
+        Network::StreamReader reader;
+        std::vector<Network::Frame> frames;
+        const double deadline = Core::GetTime() + 5000.0;
+        while (frames.empty() && Core::GetTime() < deadline && Network::WaitReadable(socket, 100))
+        {
+            uint8_t* space = reader.PrepareSpace(4096);
+            PAL::SocketStatus status = PAL::SocketStatus::Failed;
+            const size_t received = PAL::ReceiveSocket(socket, space, 4096, status);
+            if (status != PAL::SocketStatus::Done)
+                break;
+            reader.Commit(received, frames);
+        }
+        return frames.empty() ? Network::Frame() : frames.front();
+    }
+
+    class KeyReuseTest : public ::testing::Test
+    {
+    protected:
+        static constexpr int32_t Key = 3;
+        static constexpr int32_t FrameKind = 7;
+
+        void SetUp() override
+        {
+            session.SetUserData(&recorder);
+            ASSERT_TRUE(session.Start("r", "", false, &Recorder::Callback, 0, false, 0, 0, 1, Loopback));
+        }
+
+        // A socket the worker reads and sends for, connecting in the background.
+        Network::SocketEntry* MakeWatched()
+        {
+            return session.CreateSocket(Key, Network::TcpSocket, Address(0), Network::ModeWatched | Network::ModeQueued,
+                                        Network::OptionNonBlocking);
+        }
+
+        bool ConnectAndSend(const Network::SocketAddress& target, const char* text)
+        {
+            return session.Connect(Key, target) &&
+                   session.Send(Key, FrameKind, text, static_cast<uint32_t>(std::strlen(text)), target);
+        }
+
+        void Pump() { session.ProcessEvents(5, 3, nullptr, nullptr); }
+
+        size_t Count(int32_t kind, int flag = -1) const
+        {
+            return static_cast<size_t>(std::ranges::count_if(recorder.events, [&](const Recorded& event) {
+                return event.kind == kind && event.key == Key && (flag < 0 || event.flag == flag);
+            }));
+        }
+
+        bool PumpUntilCount(int32_t kind, size_t count, int flag = -1)
+        {
+            return PumpUntil([this] { Pump(); }, [&] { return Count(kind, flag) >= count; });
+        }
+
+        // The socket now under the key connected to the target, is known
+        // there by its own address, and its queued frame went there, first;
+        // connected, it connects no second time.
+        void ExpectServedBy(const Network::SocketEntry* created, TargetListener& target, const char* text)
+        {
+            ASSERT_TRUE(PumpUntilCount(Network::Connected, 1));
+            const auto connected = std::ranges::find_if(recorder.events, [](const Recorded& event) {
+                return event.kind == Network::Connected && event.key == Key;
+            });
+            EXPECT_TRUE(connected->withEntry);
+            EXPECT_TRUE(connected->address.SameEndpoint(target.address));
+            Network::SocketAddress peer;
+            ASSERT_TRUE(session.GetPeerAddress(Key, peer));
+            EXPECT_TRUE(peer.SameEndpoint(target.address)) << peer.GetPort();
+            EXPECT_FALSE(session.Connect(Key, target.address));
+            ASSERT_TRUE(PumpUntilCount(Network::SendCompleted, 1, 0));
+
+            Network::SocketAddress from;
+            const int taken = target.Accept(from);
+            ASSERT_NE(taken, PAL::InvalidSocket);
+            EXPECT_TRUE(from.SameEndpoint(created->localAddress));
+            EXPECT_EQ(FirstFrame(taken),
+                      Network::BuildFrame(FrameKind, text, static_cast<uint32_t>(std::strlen(text))));
+        }
+
+        Recorder recorder;
+        Network::Marrow_Session session;
+    };
+
+    // The old socket closed and the new one made and connected before the
+    // worker's next pass: the old one's close goes with the old one alone.
+    TEST_F(KeyReuseTest, ANewSocketsConnectOutlivesTheCloseOfTheIdleOldOneOfItsKey)
+    {
+        TargetListener target(false);
+        for (int round = 0; round < 20; ++round)
+        {
+            SCOPED_TRACE(round);
+            recorder.events.clear();
+            ASSERT_NE(MakeWatched(), nullptr);
+            ASSERT_TRUE(session.CloseSocket(Key, false));
+            const Network::SocketEntry* created = MakeWatched();
+            ASSERT_NE(created, nullptr);
+            ASSERT_TRUE(ConnectAndSend(target.address, "new"));
+            ExpectServedBy(created, target, "new");
+            ASSERT_TRUE(session.CloseSocket(Key, true));
+            ASSERT_TRUE(PumpUntilCount(Network::SocketClosed, 2));
+        }
+    }
+
+    // The old socket is held by a synchronous receive while its close is
+    // asked for, and its stream ends under that receive: the close it asks
+    // for then is its own, and the new socket's connect, still waiting for
+    // a slow host, outlives both.
+    TEST_F(KeyReuseTest, ANewSocketsConnectOutlivesTheCloseOfTheOldOneHeldByAReceive)
+    {
+        TargetListener first(false);
+        TargetListener slow(true);
+        const Network::SocketEntry* old = session.CreateSocket(Key, Network::TcpSocket, Address(0), 0, 0);
+        ASSERT_NE(old, nullptr);
+        ASSERT_TRUE(session.Connect(Key, first.address));
+        Network::SocketAddress from;
+        const int oldPeer = first.Accept(from);
+        ASSERT_NE(oldPeer, PAL::InvalidSocket);
+        std::thread receiver([this] {
+            Network::EventList events;
+            session.Receive(Key, events, 10000);
+        });
+        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return old->useCount.load() > 0; }));
+        ASSERT_TRUE(session.CloseSocket(Key, false));
+        const Network::SocketEntry* created = MakeWatched();
+        ASSERT_NE(created, nullptr);
+        ASSERT_TRUE(ConnectAndSend(slow.address, "new"));
+        PAL::CloseSocket(oldPeer);
+        receiver.join();
+        ASSERT_TRUE(PumpUntilCount(Network::SocketClosed, 1));
+        slow.Drain();
+        ExpectServedBy(created, slow, "new");
+        EXPECT_TRUE(session.HasSocket(Key));
+        EXPECT_EQ(Count(Network::SocketClosed), 1u);
+    }
+
+    // The old socket's own requests wait (its connect to a slow host, a send
+    // behind it) while it is held in use and closed; the new socket asks the
+    // same. Each request is carried out on the socket that made it: the new
+    // one is not refused as if its connect waited, connects where it asked,
+    // and only its own frame goes out on it; the old one's send fails.
+    TEST_F(KeyReuseTest, EachRequestIsCarriedOutOnTheSocketThatMadeIt)
+    {
+        struct Case
+        {
+            const char* what;
+            bool newToTheOldTarget;  // else to a target of its own
+        };
+        const Case cases[] = {
+            {"a connect elsewhere while the old one's waits", false},
+            {"a connect and a send to the same host as the old one's", true},
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.what);
+            recorder.events.clear();
+            TargetListener slow(true);
+            TargetListener own(false);
+            Network::SocketEntry* old = MakeWatched();
+            ASSERT_NE(old, nullptr);
+            ASSERT_TRUE(ConnectAndSend(slow.address, "old"));
+            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return old->connecting.load(); }));
+            old->useCount.fetch_add(1);
+            ASSERT_TRUE(session.CloseSocket(Key, false));
+            const Network::SocketEntry* created = MakeWatched();
+            ASSERT_NE(created, nullptr);
+            TargetListener& target = test.newToTheOldTarget ? slow : own;
+            EXPECT_TRUE(ConnectAndSend(target.address, "new"));
+            for (int i = 0; i < 5; ++i)
+                Pump();
+            old->useCount.fetch_sub(1);
+            ASSERT_TRUE(PumpUntilCount(Network::SocketClosed, 1));
+            slow.Drain();
+            ExpectServedBy(created, target, "new");
+            EXPECT_TRUE(PumpUntilCount(Network::SendCompleted, 1, 1));
+            EXPECT_EQ(Count(Network::Connected), 1u);
+            ASSERT_TRUE(session.CloseSocket(Key, true));
+        }
+    }
+}
