@@ -195,6 +195,10 @@ namespace Marrowgate
         Collision2D::DynamicObject* GetCollisionObject() const;
         Collision2D::TileMap* GetTileMapCollisionObject() const;
         uint32_t GetCollisionId() const { return collisionId; }
+        // The collision id its saved record holds: that of the collision
+        // object it owns, or none for an id it kept past a level switch (the
+        // object there is another's, or there is none).
+        uint32_t GetSavedCollisionId() const;
 
         // Physics attachment. Without a rigid body the setters do nothing and
         // return false; the getters give 0.
