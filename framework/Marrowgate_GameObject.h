@@ -150,9 +150,9 @@ namespace Marrowgate
         bool IsTransient() const { return transient != 0; }
 
         // Mounting: a mounted object rides along when this one moves or turns.
-        // An object cannot be mounted on itself or on one of its own mounts;
-        // mounting a child that already rides here, or elsewhere, moves it
-        // here once.
+        // An object cannot be mounted on itself or on one of its own mounts,
+        // and a transient object takes no part in a mount; mounting a child
+        // that already rides here, or elsewhere, moves it here once.
         bool Mount(GameObject* child);
         void UnMount(GameObject* child);
         const std::vector<GameObject*>& GetMounts() const { return mounts; }
