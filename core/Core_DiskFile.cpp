@@ -114,7 +114,7 @@ namespace Core
             if (!file.Adopt(replacement.OpenStream()))
                 return false;
             write(file);
-            if (!file.FinishWrite())
+            if (file.IsWriteRefused() || !file.FinishWrite())
                 return false;
         }
         return replacement.Commit();

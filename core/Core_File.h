@@ -76,6 +76,12 @@ namespace Core
         bool HasReadError() const noexcept { return readError; }
         void SetReadError() noexcept { readError = true; }
 
+        // Sticky: set by a writer whose record its own load would refuse (a
+        // link it cannot keep). A whole-file write (WriteWholeDiskFile) then
+        // leaves the old file as it was.
+        bool IsWriteRefused() const noexcept { return writeRefused; }
+        void RefuseWrite() noexcept { writeRefused = true; }
+
         // Deepest nesting of objects inside objects that ReadObject accepts.
         static constexpr int MaxObjectDepth = 256;
 
@@ -128,6 +134,7 @@ namespace Core
         uint32_t lastId = 0;
         int readDepth = 0;
         bool readError = false;
+        bool writeRefused = false;
         bool lostLinks = false;
     };
 
@@ -179,10 +186,11 @@ namespace Core
     // the path's place only once every write, the flush to the disk and the
     // close have succeeded. When creating it, any of these or the move fails
     // (a full disk, a file too large, a device error, a missing or read-only
-    // folder), the file at `path` is byte for byte as it was, no temporary is
-    // left, and the answer is false. Writers of one path, in one process or
-    // several, never share a temporary: the last move wins, whole. Every
-    // file the engine writes over goes through here.
+    // folder), or `write` refuses the file (File::RefuseWrite), the file at
+    // `path` is byte for byte as it was, no temporary is left, and the answer
+    // is false. Writers of one path, in one process or several, never share
+    // a temporary: the last move wins, whole. Every file the engine writes
+    // over goes through here.
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write);
 
     // The bytes of a memory stream and its read position.

@@ -250,8 +250,11 @@ namespace Marrowgate
             Game& game;
         };
 
-        // Saves into path through a temporary file renamed into place.
+        // Saves into path through a temporary file renamed into place, and
+        // only when the load would take the file; false when not written.
         bool WriteSaveFile(const Core::String& path);
+        // Why the load would refuse a save of the running game, or null.
+        const char* FindSaveRefusal() const;
         // Reads a saved game; on failure the running game is left as it was.
         bool ReadSaveFile(const Core::String& path);
         // Reads a whole saved-game record and, only when all of it was sound,

@@ -364,7 +364,10 @@ namespace Marrowgate
 
     bool GameObject::Mount(GameObject* child)
     {
-        if (child == nullptr || child == this || IsMountedBelow(child))
+        // A transient object is the engine's picture of another one's state,
+        // made again whenever it leaves its layer and left out of saved
+        // games: nothing rides on it, and it rides on nothing.
+        if (child == nullptr || child == this || IsTransient() || child->IsTransient() || IsMountedBelow(child))
             return false;
         if (child->mountSupport == this)
             return true;

@@ -150,9 +150,9 @@ namespace Marrowgate
         bool IsTransient() const { return transient != 0; }
 
         // Mounting: a mounted object rides along when this one moves or turns.
-        // An object cannot be mounted on itself or on one of its own mounts;
-        // mounting a child that already rides here, or elsewhere, moves it
-        // here once.
+        // An object cannot be mounted on itself or on one of its own mounts,
+        // and a transient object takes no part in a mount; mounting a child
+        // that already rides here, or elsewhere, moves it here once.
         bool Mount(GameObject* child);
         void UnMount(GameObject* child);
         const std::vector<GameObject*>& GetMounts() const { return mounts; }
@@ -195,6 +195,10 @@ namespace Marrowgate
         Collision2D::DynamicObject* GetCollisionObject() const;
         Collision2D::TileMap* GetTileMapCollisionObject() const;
         uint32_t GetCollisionId() const { return collisionId; }
+        // The collision id its saved record holds: that of the collision
+        // object it owns, or none for an id it kept past a level switch (the
+        // object there is another's, or there is none).
+        uint32_t GetSavedCollisionId() const;
 
         // Physics attachment. Without a rigid body the setters do nothing and
         // return false; the getters give 0.

@@ -26,10 +26,7 @@ namespace Marrowgate
         file.WriteValue(age);
         file.WriteValue(zOrder);
         file.WriteValue(id);
-        // An id that names no collision object of this one (kept past a
-        // level switch) is not written: loaded, it would claim another's.
-        const bool ownsCollision = GetCollisionObject() != nullptr || GetTileMapCollisionObject() != nullptr;
-        file.WriteValue(ownsCollision ? collisionId : uint32_t{0});
+        file.WriteValue(GetSavedCollisionId());
         file.WriteValue(physicsId);
         file.WriteValue(destroyed);
         file.WriteValue(destroyRequested);
@@ -49,11 +46,19 @@ namespace Marrowgate
             for (const Core::SmartPtr<GameObject>& object : managed)
             {
                 if (object)
-                    object->Save(file);
+                    RecordIO::WriteHeldRecord(file, *object);
             }
             CallScriptHook("Save");
             managedRecordsOpen = 0;
         }
+    }
+
+    uint32_t GameObject::GetSavedCollisionId() const
+    {
+        // An id that names no collision object of this one (kept past a
+        // level switch) is not written: loaded, it would claim another's.
+        const bool ownsCollision = GetCollisionObject() != nullptr || GetTileMapCollisionObject() != nullptr;
+        return ownsCollision ? collisionId : 0;
     }
 
     void GameObject::ReadMountLinks(Core::File& file)

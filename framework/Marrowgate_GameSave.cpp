@@ -17,21 +17,23 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
 // Saved games: the whole running game in one file of "\Saves\", without a
 // header. Saving writes a temporary file and renames it into place once it
 // is written whole and on the disk, so a failed write (a full disk) never
-// destroys the previous save; the failure itself is silent. Nor is a game
-// written whose physics engine holds the body of an object the save does not
-// carry (Marrowgate_SavedGameCheck.h). Loading reads
-// the whole record into new engines, a new level and a GUI record aside
-// first, and replaces the running game only when every part of the file was
-// sound and every reference the loaded game holds points at something it
-// owns (Marrowgate_SavedGameCheck.h); a refused file leaves the running game,
-// and the class-wide counters and values records take from files, as they
-// were.
+// destroys the previous save; the failure itself is silent. A game whose
+// save its own load would refuse (a link with an end the file does not
+// hold, a body of an object the save does not carry) is not written either,
+// and that is said on the error stream (Marrowgate_SavedGameCheck.h).
+// Loading reads the whole record into new engines, a new level and a GUI
+// record aside first, and replaces the running game only when every part of
+// the file was sound and every reference the loaded game holds points at
+// something it owns (Marrowgate_SavedGameCheck.h); a refused file leaves the
+// running game, and the class-wide counters and values records take from
+// files, as they were.
 
 namespace Marrowgate
 {
@@ -178,11 +180,33 @@ namespace Marrowgate
         }
     }
 
+    const char* Game::FindSaveRefusal() const
+    {
+        return Marrowgate::FindSaveRefusal({currentLevel.Get(), collisionEngine, physicsEngine.Get(),
+                                            Camera::GetActiveListener(), GameObject::GetIdCounter()});
+    }
+
     bool Game::WriteSaveFile(const Core::String& path)
     {
-        if (currentLevel && !BodiesStayWithLevel(*currentLevel, *physicsEngine))
-            return false;
-        return Core::WriteWholeDiskFile(path, [this](Core::File& file) { Save(file); });
+        // A save takes the place of the file at its name only when its load
+        // would take it: checked before the write, and again after it, as
+        // the objects' and the level's script hooks run while it is written.
+        const char* refusal = FindSaveRefusal();
+        if (refusal == nullptr)
+        {
+            const bool written = Core::WriteWholeDiskFile(path, [this, &refusal](Core::File& file) {
+                Save(file);
+                refusal = file.IsWriteRefused() ? "an object written inside another's record carries riders"
+                                                : FindSaveRefusal();
+                if (refusal != nullptr)
+                    file.RefuseWrite();
+            });
+            if (refusal == nullptr)
+                return written;
+        }
+        std::fprintf(stderr, "Saved game \"%s\" not written: %s; the file at that name is kept as it was.\n",
+                     PAL::ToHostPath(path.c_str()).c_str(), refusal);
+        return false;
     }
 
     bool Game::ReadSaveFile(const Core::String& path)

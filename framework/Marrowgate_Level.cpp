@@ -324,7 +324,7 @@ namespace Marrowgate
             // A copy: a record's hooks may hand the level more objects.
             const std::vector<Core::SmartPtr<Core::Object>> managed = managedObjects;
             for (const Core::SmartPtr<Core::Object>& object : managed)
-                object->Save(file);
+                RecordIO::WriteHeldRecord(file, *object);
             ScriptSeam::CallHook(script, "Save");
             managedRecordsOpen = false;
         }
@@ -413,7 +413,8 @@ namespace Marrowgate
 
     bool Level::HoldsCamera(const GameObject* object) const
     {
-        if (dynamic_cast<const Camera*>(object) == nullptr)
+        // A transient camera is left out of its layer's record.
+        if (dynamic_cast<const Camera*>(object) == nullptr || object->IsTransient())
             return false;
         for (const Core::SmartPtr<Layer>& layer : layers)
         {

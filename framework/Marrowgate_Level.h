@@ -100,7 +100,8 @@ namespace Marrowgate
         // holds (committed or queued for addition) and does not remove.
         bool Validate() const;
         // Whether the object is a camera of one of the layers, committed or
-        // queued for addition, and not queued for removal.
+        // queued for addition, not queued for removal, and not transient
+        // (the layer's record leaves it out).
         bool HoldsCamera(const GameObject* object) const;
 
     private:

@@ -4,6 +4,7 @@
 #include "Core_File.h"
 #include "Marrowgate_GameAccess.h"
 #include "Marrowgate_ParticleSystem.h"
+#include "Marrowgate_RecordIO.h"
 #include "Marrowgate_ScriptSeam.h"
 #include "PAL_FileSystem.h"
 
@@ -161,7 +162,7 @@ namespace Marrowgate
             for (const Core::SmartPtr<Core::Object>& object : managedObjects)
             {
                 if (object)
-                    object->Save(file);
+                    RecordIO::WriteHeldRecord(file, *object);
             }
             ScriptSeam::CallHook(script, "Save");
         }

@@ -1,5 +1,6 @@
 #include "Marrowgate_RecordIO.h"
 
+#include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
 
 namespace Marrowgate
@@ -16,6 +17,14 @@ namespace Marrowgate
             Layer* layer = nullptr;
             Core::ReadObjectPointer(file, layer);
             return layer;
+        }
+
+        void WriteHeldRecord(Core::File& file, Core::Object& object)
+        {
+            const auto* held = dynamic_cast<const GameObject*>(&object);
+            if (held != nullptr && !held->GetMounts().empty())
+                file.RefuseWrite();
+            object.Save(file);
         }
 
         bool IsPlainFileName(const Core::String& name)

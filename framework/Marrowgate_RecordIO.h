@@ -28,5 +28,12 @@ namespace Marrowgate
         // The layer as an object of the stream, and back.
         Core::Object* AsObject(Layer* layer);
         Layer* ReadLayer(Core::File& file);
+
+        // Writes the record of an object another one holds (a managed
+        // object) inside the holder's own record. The load reads it into the
+        // object the holder's script makes again, not into this one: the
+        // mount links of a game object written so would be made with that
+        // other object, or lost, and the write is refused.
+        void WriteHeldRecord(Core::File& file, Core::Object& object);
     }
 }

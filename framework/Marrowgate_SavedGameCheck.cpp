@@ -8,66 +8,82 @@
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_Viewport.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace Marrowgate
 {
     namespace
     {
-        using ObjectSet = std::unordered_set<const GameObject*>;
+        // The objects a level saves, sorted for lookups (a save checks the
+        // running game twice, so the check costs little beside the write).
+        class ObjectSet
+        {
+        public:
+            void Assign(std::vector<const GameObject*> objects)
+            {
+                sorted = std::move(objects);
+                std::sort(sorted.begin(), sorted.end(), std::less<>());
+            }
 
-        // Every object the level's layers hold committed or queued for
-        // addition (Layer::Validate has made each appear once).
+            bool Holds(const GameObject* object) const
+            {
+                return std::binary_search(sorted.begin(), sorted.end(), object, std::less<>());
+            }
+
+        private:
+            std::vector<const GameObject*> sorted;
+        };
+
+        // Every object the level's layers save with it, committed or queued
+        // for addition (Layer::Validate has made each appear once). A
+        // transient object is left out of the layer's record; a loaded game
+        // has none.
         std::vector<const GameObject*> ObjectsOf(const Level& level)
         {
             std::vector<const GameObject*> objects;
             Layer::ObjectList list;
+            const auto keep = [&objects, &list] {
+                for (const GameObject* object : list)
+                {
+                    if (!object->IsTransient())
+                        objects.push_back(object);
+                }
+            };
             for (uint32_t l = 0; l < level.GetLayersCount(); ++l)
             {
                 const Layer* layer = level.GetLayer(l);
                 layer->ListGameObjects(list);
-                objects.insert(objects.end(), list.begin(), list.end());
+                keep();
                 layer->ListPendingAdditions(list);
-                objects.insert(objects.end(), list.begin(), list.end());
+                keep();
             }
             return objects;
         }
 
-        bool HasOwnId(const GameObject& object, uint32_t idCounter, std::unordered_set<uint32_t>& ids)
+        template <class T>
+        bool NoneTwice(std::vector<T>& values)
         {
-            return object.GetID() < idCounter && ids.insert(object.GetID()).second;
+            std::sort(values.begin(), values.end(), std::less<>());
+            return std::adjacent_find(values.begin(), values.end()) == values.end();
         }
 
         bool MountsStayInLevel(const GameObject& object, const ObjectSet& level)
         {
-            if (object.GetMountSupport() != nullptr && level.count(object.GetMountSupport()) == 0)
+            if (object.GetMountSupport() != nullptr && !level.Holds(object.GetMountSupport()))
                 return false;
             for (const GameObject* child : object.GetMounts())
             {
-                if (level.count(child) == 0)
+                if (!level.Holds(child))
                     return false;
             }
             return true;
-        }
-
-        bool HasOwnBody(const GameObject& object, const Physics2D::PhysicsEngine& physics,
-                        std::unordered_set<uint32_t>& bodies)
-        {
-            const uint32_t id = object.GetPhysicsId();
-            return id == 0 || (physics.GetRigidBody(id) && bodies.insert(id).second);
-        }
-
-        bool HasOwnCollisionObject(const GameObject& object, const Collision2D::CollisionEngine& collision,
-                                   std::unordered_set<const Collision2D::MainCollisionObject*>& records)
-        {
-            if (object.GetCollisionId() == 0)
-                return true;
-            const Collision2D::MainCollisionObject* record = collision.GetCollisionObject(object.GetCollisionId());
-            return record != nullptr && records.insert(record).second;
         }
 
         // The owner a collision object names is the object of the level
@@ -77,7 +93,7 @@ namespace Marrowgate
         {
             const GameObject* owner = record.GetOwner();
             return owner == nullptr ||
-                   (level.count(owner) != 0 && collision.GetCollisionObject(owner->GetCollisionId()) == &record);
+                   (level.Holds(owner) && collision.GetCollisionObject(owner->GetCollisionId()) == &record);
         }
 
         bool CollisionOwnersHold(const Collision2D::CollisionEngine& collision, const ObjectSet& level)
@@ -97,40 +113,128 @@ namespace Marrowgate
             }
             return true;
         }
+
+        bool ViewportsLookThroughItsCameras(const Level& level)
+        {
+            for (uint32_t v = 0; v < level.GetViewportsCount(); ++v)
+            {
+                const Viewport* viewport = level.GetViewport(v);
+                const Camera* camera = viewport != nullptr ? viewport->GetCamera() : nullptr;
+                if (camera != nullptr && !level.HoldsCamera(camera))
+                    return false;
+            }
+            return true;
+        }
+
+        // The collision id an object's record holds: the one a load read, or
+        // the one a save of the running object writes.
+        using CollisionIdOf = uint32_t (*)(const GameObject& object);
+
+        uint32_t ReadCollisionId(const GameObject& object)
+        {
+            return object.GetCollisionId();
+        }
+
+        uint32_t WrittenCollisionId(const GameObject& object)
+        {
+            return object.GetSavedCollisionId();
+        }
+
+        // Why the level's objects do not hold together: each has an id of
+        // its own below the id counter, mount links within the level, and a
+        // rigid body and collision object of its own in the engines, or
+        // none. Null when they do.
+        const char* FindBrokenObject(const LoadedGame& game, const std::vector<const GameObject*>& objects,
+                                     CollisionIdOf collisionIdOf, const ObjectSet& level)
+        {
+            std::vector<uint32_t> ids;
+            std::vector<uint32_t> bodies;
+            std::vector<const Collision2D::MainCollisionObject*> records;
+            ids.reserve(objects.size());
+            for (const GameObject* object : objects)
+            {
+                if (!MountsStayInLevel(*object, level))
+                    return "an object rides on or carries an object its level does not save";
+                if (object->GetID() >= game.idCounter)
+                    return "an object's id is not below the id counter";
+                ids.push_back(object->GetID());
+                if (const uint32_t body = object->GetPhysicsId(); body != 0)
+                {
+                    if (!game.physics->GetRigidBody(body))
+                        return "an object's rigid body is not in the physics engine";
+                    bodies.push_back(body);
+                }
+                if (const uint32_t collisionId = collisionIdOf(*object); collisionId != 0)
+                {
+                    const Collision2D::MainCollisionObject* record = game.collision->GetCollisionObject(collisionId);
+                    if (record == nullptr)
+                        return "an object's collision object is not in the collision engine";
+                    records.push_back(record);
+                }
+            }
+            if (!NoneTwice(ids))
+                return "two objects have one id";
+            if (!NoneTwice(bodies))
+                return "two objects have one rigid body";
+            if (!NoneTwice(records))
+                return "two objects have one collision object";
+            return nullptr;
+        }
+
+        // Why the game's parts do not hold together, collision owners aside,
+        // or null; level receives the objects the level saves.
+        const char* FindBrokenPart(const LoadedGame& game, CollisionIdOf collisionIdOf, ObjectSet& level)
+        {
+            if (!ViewportsLookThroughItsCameras(*game.level))
+                return "a viewport looks through a camera its level does not save";
+            if (!game.level->Validate())
+                return "the level's layers or viewports do not hold together";
+            if (!game.physics->Validate())
+                return "the physics engine does not hold together (a joint holds a body the engine does not)";
+            std::vector<const GameObject*> objects = ObjectsOf(*game.level);
+            level.Assign(objects);
+            if (const char* broken = FindBrokenObject(game, objects, collisionIdOf, level))
+                return broken;
+            if (game.listener != nullptr && !game.level->HoldsCamera(game.listener))
+                return "the sound listener is not a camera its level saves";
+            return nullptr;
+        }
+
+        bool HasEveryPart(const LoadedGame& game)
+        {
+            return game.level != nullptr && game.collision != nullptr && game.physics != nullptr;
+        }
     }
 
     bool ValidateLoadedGame(const LoadedGame& game)
     {
-        if (game.level == nullptr || game.collision == nullptr || game.physics == nullptr ||
-            !game.level->Validate() || !game.physics->Validate())
-            return false;
-        const std::vector<const GameObject*> objects = ObjectsOf(*game.level);
-        const ObjectSet level(objects.begin(), objects.end());
-        std::unordered_set<uint32_t> ids;
-        std::unordered_set<uint32_t> bodies;
-        std::unordered_set<const Collision2D::MainCollisionObject*> records;
-        for (const GameObject* object : objects)
-        {
-            if (!HasOwnId(*object, game.idCounter, ids) || !MountsStayInLevel(*object, level) ||
-                !HasOwnBody(*object, *game.physics, bodies) ||
-                !HasOwnCollisionObject(*object, *game.collision, records))
-                return false;
-        }
-        if (!CollisionOwnersHold(*game.collision, level))
-            return false;
-        return game.listener == nullptr || game.level->HoldsCamera(game.listener);
+        ObjectSet level;
+        return HasEveryPart(game) && FindBrokenPart(game, &ReadCollisionId, level) == nullptr &&
+               CollisionOwnersHold(*game.collision, level);
+    }
+
+    const char* FindSaveRefusal(const LoadedGame& game)
+    {
+        if (!HasEveryPart(game))
+            return "the game has no level";
+        ObjectSet level;
+        if (const char* broken = FindBrokenPart(game, &WrittenCollisionId, level))
+            return broken;
+        if (!BodiesStayWithLevel(*game.level, *game.physics))
+            return "the physics engine holds the body of an object the save does not carry";
+        return nullptr;
     }
 
     bool BodiesStayWithLevel(const Level& level, const Physics2D::PhysicsEngine& physics)
     {
-        const std::vector<const GameObject*> objects = ObjectsOf(level);
-        const ObjectSet carried(objects.begin(), objects.end());
+        ObjectSet carried;
+        carried.Assign(ObjectsOf(level));
         for (const Core::SmartPtr<Physics2D::RigidBody>& body : physics.GetRigidBodies())
         {
             if (body == nullptr || body->GetReleaseCallback() != &GameObject::OnBodyReleased)
                 continue;
             const auto* owner = static_cast<const GameObject*>(body->GetUserData());
-            if (owner != nullptr && carried.count(owner) == 0)
+            if (owner != nullptr && !carried.Holds(owner))
                 return false;
         }
         return true;

@@ -5,6 +5,8 @@
 // a record point at an object of another layer, at a body or collision
 // object nobody has, or at an object the next frame frees. A loaded game is
 // taken only when every reference it holds points at something it owns.
+// The same check, made on the running game before a save is written, keeps a
+// file its own load would refuse from taking the place of the last good one.
 
 #include <cstdint>
 
@@ -23,7 +25,8 @@ namespace Marrowgate
     class Camera;
     class Level;
 
-    // What a saved game's read gave.
+    // What a saved game holds: the parts a load read, or the parts of the
+    // running game a save writes.
     struct LoadedGame
     {
         const Level* level = nullptr;
@@ -48,4 +51,12 @@ namespace Marrowgate
     // the program keeps beside the game's, or of none) would come back owned
     // by nobody, so the game does not write such a save.
     bool BodiesStayWithLevel(const Level& level, const Physics2D::PhysicsEngine& physics);
+
+    // Why a save of the running game is not to be written, or null: the
+    // checks of ValidateLoadedGame, made on what the save writes (the objects
+    // of the level without the transient ones, which a layer's record leaves
+    // out, so that a link to one has no end in the file; the collision ids
+    // the records hold), but for collision owners, which no file holds; and
+    // BodiesStayWithLevel.
+    const char* FindSaveRefusal(const LoadedGame& game);
 }

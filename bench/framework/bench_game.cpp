@@ -1,7 +1,9 @@
 // The game's level work: switching to a level of 1,000 animated sprites (the
 // old level ends and is released, the engines are reset, the factory builds
-// the new one), and saving plus loading such a level whole. Needs a display:
-// the game owns a window and a renderer.
+// the new one), saving plus loading such a level whole, and the save a
+// request makes of it (a file of "\Saves\" written whole, on the disk, in
+// the previous one's place). Needs a display: the game owns a window and a
+// renderer.
 
 #include "Core_File.h"
 #include "Marrowgate_Camera.h"
@@ -11,11 +13,16 @@
 #include "Marrowgate_Sprite.h"
 #include "Marrowgate_SpriteAnimation.h"
 #include "Marrowgate_Viewport.h"
+#include "PAL_FileSystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace
 {
@@ -73,6 +80,12 @@ namespace
             PerformLevelSwitch();
         }
         void Frame() { UpdateFrame(1.0f / 60.0f); }
+        // The save a request makes at the start of the next frame.
+        void SaveNow(const Core::String& name)
+        {
+            SaveGame(name);
+            ProcessPendingSaveLoad();
+        }
     };
 
     std::unique_ptr<BenchGame> MakeGame(benchmark::State& state)
@@ -127,6 +140,28 @@ namespace
         game->Shutdown();
     }
     BENCHMARK(SaveAndLoadALevelOf1000Sprites)->Unit(benchmark::kMillisecond);
+
+    void SaveALevelOf1000Sprites(benchmark::State& state)
+    {
+        std::unique_ptr<BenchGame> game = MakeGame(state);
+        if (!game)
+            return;
+        const std::string name = "bench_save_" + std::to_string(::getpid());
+        const std::filesystem::path folder =
+            std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Saves";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        for (auto _ : state)
+            game->SaveNow(name.c_str());
+        const auto bytes = std::filesystem::file_size(folder / name, error);
+        if (error)
+            state.SkipWithError("the save was not written");
+        else
+            state.counters["bytes"] = static_cast<double>(bytes);
+        std::filesystem::remove(folder / name, error);
+        game->Shutdown();
+    }
+    BENCHMARK(SaveALevelOf1000Sprites)->Unit(benchmark::kMillisecond);
 }
 
 // The core's program entry asks for it; the benchmark runs its own main.

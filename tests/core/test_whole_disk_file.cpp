@@ -309,6 +309,28 @@ namespace
         EXPECT_TRUE(TemporariesIn(folder).empty());
     }
 
+    // A writer that finds, after some bytes or before any, that its file
+    // must not be written refuses it: the old file stays, or none is made.
+    TEST_F(WholeDiskFile, AWriteItsWriterRefusesLeavesTheOldFileAsItWas)
+    {
+        for (const bool afterBytes : {false, true})
+        {
+            SCOPED_TRACE(afterBytes ? "refused after some bytes" : "refused before any");
+            const auto refusing = [afterBytes](Core::File& file) {
+                if (afterBytes)
+                    file.Write("new", 3);
+                file.RefuseWrite();
+            };
+            const fs::path old = folder / "old";
+            ASSERT_TRUE(WriteText(old, "old"));
+            EXPECT_FALSE(Core::WriteWholeDiskFile(old.c_str(), refusing));
+            EXPECT_EQ(ReadWholeFile(old), "old");
+            EXPECT_FALSE(Core::WriteWholeDiskFile((folder / "none").c_str(), refusing));
+            EXPECT_FALSE(fs::exists(folder / "none"));
+            EXPECT_TRUE(TemporariesIn(folder).empty());
+        }
+    }
+
     TEST_F(WholeDiskFile, ANewFileHasTheModeTheUmaskLeaves)
     {
         for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{027}, mode_t{0}})

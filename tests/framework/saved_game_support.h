@@ -132,15 +132,31 @@ namespace GameTest
         return std::vector<uint8_t>(file.begin(), file.end());
     }
 
+    // Who writes a scene's save: the game, asked to save, or the record
+    // writer straight into the file, as an engine that saved every game did.
+    enum class SaveWriter
+    {
+        Game,
+        Record,
+    };
+
     // A started game, arranged as the scene says and saved to the file.
     inline std::vector<uint8_t> SaveScene(TestGame& game, const SavedScene& scene, const std::string& saveName,
-                                          HeldObjects& held)
+                                          HeldObjects& held, SaveWriter writer = SaveWriter::Game)
     {
         game.Start();
         if (!scene.inTheFirstFrame)
             game.Step();
         scene.arrange(game, held);
-        game.SaveGame(saveName.c_str());
+        if (writer == SaveWriter::Game)
+        {
+            game.SaveGame(saveName.c_str());
+        }
+        else
+        {
+            const std::vector<uint8_t> record = SavedBytes(game);
+            WriteBytes(SavesFolder() / saveName, std::vector<char>(record.begin(), record.end()));
+        }
         game.Step();
         return SaveFileBytes(saveName);
     }
@@ -208,7 +224,7 @@ namespace GameTest
         // a load that replaces the game, and keeps it while a refused load
         // leaves the game running on it.
         void CheckEachScene(const std::vector<SavedScene>& scenes, const char* verdict,
-                            const LoadedGameCheck& check = {})
+                            const LoadedGameCheck& check = {}, SaveWriter writer = SaveWriter::Game)
         {
             if (const char* role = TestSupport::ChildRole())
                 TestSupport::EndChild(JudgeEachInAFreshGame(role, check));
@@ -223,7 +239,7 @@ namespace GameTest
                 TestFactory factory;
                 TestGame game(&factory);
                 HeldObjects held;
-                ASSERT_FALSE(SaveScene(game, scenes[i], saveName, held).empty());
+                ASSERT_FALSE(SaveScene(game, scenes[i], saveName, held, writer).empty());
                 if (replacesTheGame)
                     held.clear();
                 EXPECT_EQ(JudgeSceneLoad(game, saveName, check), verdict) << "in the saving process";

@@ -1751,6 +1751,7 @@ namespace RecordRoundTrips
     const std::map<std::string, std::string>& ClassesWithoutARow()
     {
         static const std::map<std::string, std::string> classes = {
+            {"GameTest::Keeper", "a class of the saved-game tests of unusual places, which this program links too"},
             {"GameTest::ObjectHolder", "a class of the damaged-save tests, which this program links too"},
         };
         return classes;

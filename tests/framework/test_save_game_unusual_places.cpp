@@ -3,15 +3,17 @@
 // program holds outside the GUI root, a control without a parent, an object
 // that left its layer but is still held, a camera no viewport draws
 // through, a sound that is not playing, a joint between bodies whose
-// objects have left. Every save the engine writes loads whole or is refused:
-// each scene is saved to a file, the program lets go of what it held, the
-// file is loaded and run, and the loaded game is the saved one (saved again,
-// it writes the same bytes). A scene whose game would come back without a
-// part of it (a viewport looking through a camera of another level or of no
-// layer, a listener no layer holds, a camera leaving its layer, an object
-// riding on or carrying an object of another level) is refused, the running
-// game left as it was. Each save is loaded both in the process that saved it
-// and in a fresh one.
+// objects have left. Every save the engine writes loads whole: each scene is
+// saved to a file, the program lets go of what it held, the file is loaded
+// and run, and the loaded game is the saved one (saved again, it writes the
+// same bytes). A scene whose game would come back without a part of it (a
+// link with an end the file does not hold: a viewport looking through a
+// camera of another level or of no layer, a listener no layer holds, a
+// camera leaving its layer, an object riding on or carrying an object of
+// another level or of none) is not saved: the file at the save's name stays
+// as it was, and the running game too. Written as an older engine wrote it,
+// such a save is refused by the load, the running game left as it was. Each
+// save is loaded both in the process that saved it and in a fresh one.
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
@@ -20,12 +22,16 @@
 #include "Gui_Button.h"
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
+#include "Lua_ScriptEngine.h"
 #include "Marrowgate_Sound.h"
 #include "Physics_JointNail.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
+#include "Physics_RigidBody.h"
 
 #include <cstring>
+#include <lua.hpp>
+#include <string>
 
 namespace
 {
@@ -254,6 +260,101 @@ namespace
         return camera;
     }
 
+    // A camera that has joined a layer of no level, which the program keeps.
+    Marrowgate::Camera* CameraInALoneLayer(HeldObjects& held)
+    {
+        auto* lone = new Marrowgate::Layer(0.0f);
+        held.emplace_back(lone);
+        auto* camera = new Marrowgate::Camera(50.0f);
+        camera->SetName("lone");
+        lone->AddGameObject(camera);
+        lone->Update(0.0f);
+        return camera;
+    }
+
+    // An object the program made and keeps, in no layer.
+    GameObject* HeldObject(HeldObjects& held, const char* name)
+    {
+        auto* object = new GameObject();
+        object->SetName(name);
+        held.emplace_back(object);
+        return object;
+    }
+
+    // An object that was in layer 1 and has left it, which the program keeps.
+    GameObject* ObjectTakenOut(TestGame& game, HeldObjects& held, const char* name)
+    {
+        GameObject* object = PlainObjectInLayer(game, name);
+        held.emplace_back(object);
+        game.GetCurrentLevel()->GetLayer(1)->RemoveGameObject(object);
+        game.Step();
+        return object;
+    }
+
+    // A game object whose record holds the record of an object it manages,
+    // which its script runs with: the object it manages from its making, a
+    // loaded one as well.
+    class Keeper : public GameObject
+    {
+    public:
+        Keeper() : kept(new GameObject()) { AddManagedObject(kept, "kept"); }
+        static Core::Object* Create() { return new Keeper(); }
+        const char* GetClassName() const override { return "GameTest::Keeper"; }
+
+        // Starts the script of the resource tree that file names.
+        void StartScriptOf(const std::string& fileName)
+        {
+            SetScriptName(fileName.c_str());
+            hasScript = 1;
+            StartScript(false);
+            ASSERT_TRUE(IsScriptRunning());
+        }
+
+        GameObject* kept;
+    };
+
+    const Core::ClassRegistrar keeperRegistrar("GameTest::Keeper", &Keeper::Create);
+
+    // An object that, as its record is written, mounts an object the program
+    // keeps on another object of the level.
+    class RiderGiver : public GameObject
+    {
+    public:
+        void Save(Core::File& file) override
+        {
+            GameObject::Save(file);
+            if (target != nullptr)
+                target->Mount(rider);
+        }
+
+        GameObject* target = nullptr;
+        GameObject* rider = nullptr;
+    };
+
+    // The keepers' script, whose hooks do nothing: a file of the test's own
+    // in the resource tree, where a loaded keeper finds it too.
+    std::string KeeperScript() { return UniqueName("keeper") + ".lua"; }
+
+    std::filesystem::path KeeperScriptPath()
+    {
+        return std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Resources" /
+               "Scripts" / KeeperScript();
+    }
+
+    Keeper* KeeperInLayer(TestGame& game)
+    {
+        const std::string text = "function Constructor() end function Update() end function OnStart() end "
+                                 "function OnEnd() end function Save() end function Load() end\n";
+        std::filesystem::create_directories(KeeperScriptPath().parent_path());
+        WriteBytes(KeeperScriptPath(), std::vector<char>(text.begin(), text.end()));
+        auto* keeper = new Keeper();
+        keeper->SetName("keeper");
+        game.GetCurrentLevel()->GetLayer(1)->AddGameObject(keeper);
+        keeper->StartScriptOf(KeeperScript());
+        game.Step();
+        return keeper;
+    }
+
     // Scenes whose loaded game would lack a part the save wrote, or hold a
     // camera its level does not: each save is refused.
     std::vector<SavedScene> ScenesThatLoseAPart()
@@ -304,17 +405,99 @@ namespace
              [](TestGame& game, HeldObjects&) {
                  game.GetCurrentLevel()->GetLayer(0)->RemoveGameObject(ListenerInLayer(game));
              }},
+            {"an object of the level carrying an object the program made and keeps",
+             [](TestGame& game, HeldObjects& held) {
+                 PlainObjectInLayer(game, "carrier")->Mount(HeldObject(held, "rider"));
+             }},
+            {"an object of the level riding on an object the program made and keeps",
+             [](TestGame& game, HeldObjects& held) {
+                 HeldObject(held, "carrier")->Mount(PlainObjectInLayer(game, "rider"));
+             }},
+            {"the game's first frame, an object queued for its layer carrying an object the program keeps",
+             [](TestGame& game, HeldObjects& held) {
+                 auto* carrier = new GameObject();
+                 game.GetCurrentLevel()->GetLayer(1)->AddGameObject(carrier);
+                 carrier->Mount(HeldObject(held, "rider"));
+             },
+             true},
+            {"an object of the level carrying an object taken out of its layer and kept",
+             [](TestGame& game, HeldObjects& held) {
+                 GameObject* rider = ObjectTakenOut(game, held, "rider");
+                 PlainObjectInLayer(game, "carrier")->Mount(rider);
+             }},
+            {"an object of the level riding on an object taken out of its layer and kept",
+             [](TestGame& game, HeldObjects& held) {
+                 GameObject* carrier = ObjectTakenOut(game, held, "carrier");
+                 carrier->Mount(PlainObjectInLayer(game, "rider"));
+             }},
+            {"an object of the level riding on a camera in a layer of no level",
+             [](TestGame& game, HeldObjects& held) {
+                 CameraInALoneLayer(held)->Mount(PlainObjectInLayer(game, "rider"));
+             }},
+            {"a viewport looking through a camera in a layer of no level",
+             [](TestGame& game, HeldObjects& held) {
+                 game.GetCurrentLevel()->GetViewport(0)->SetCamera(CameraInALoneLayer(held));
+             }},
+            {"the listener a camera in a layer of no level",
+             [](TestGame&, HeldObjects& held) { CameraInALoneLayer(held)->MakeActiveListener(); }},
+            {"a rider of the level made transient once mounted",
+             [](TestGame& game, HeldObjects&) {
+                 GameObject* rider = PlainObjectInLayer(game, "rider");
+                 PlainObjectInLayer(game, "carrier")->Mount(rider);
+                 rider->SetTransient(true);
+             }},
+            {"a viewport looking through its camera made transient",
+             [](TestGame& game, HeldObjects&) { Find(game, "camera")->SetTransient(true); }},
+            {"a joint holding a body the physics engine does not",
+             [](TestGame& game, HeldObjects&) {
+                 GameObject* a = AddBodyObject(game, "a", 0.0f);
+                 game.Step();
+                 Core::SmartPtr<Physics2D::Joint> joint = game.GetPhysicsEngine()->AddJoint(
+                     a->GetPhysicsId(), 0,
+                     new Physics2D::JointNail(Math::Point2D(5.0f, 0.0f), Math::Vector2D(1.0f, 0.0f), 0.5f, 0.1f,
+                                              2.0f, 0.2f));
+                 ASSERT_NE(joint, nullptr);
+                 joint->SetBody2(new Physics2D::RigidBody(
+                     Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0.0f, 0.0f)), 0, nullptr, nullptr, nullptr));
+             }},
+            {"an object managed by an object of the level carrying an object the program keeps",
+             [](TestGame& game, HeldObjects& held) { KeeperInLayer(game)->kept->Mount(HeldObject(held, "rider")); }},
+            {"an object managed by an object of the level and in the level, carrying an object of the level",
+             [](TestGame& game, HeldObjects&) {
+                 Keeper* keeper = KeeperInLayer(game);
+                 // Named to come before its keeper in the layer's record.
+                 keeper->kept->SetName("a kept one");
+                 game.GetCurrentLevel()->GetLayer(1)->AddGameObject(keeper->kept);
+                 keeper->kept->Mount(PlainObjectInLayer(game, "rider"));
+             }},
         };
     }
 
     class UnusualPlacesTest : public SavedScenesFixture
     {
     protected:
+        // Scripts run (a keeper's), in the saving process and a fresh one.
+        void SetUp() override
+        {
+            SavedScenesFixture::SetUp();
+            if (IsSkipped())
+                return;
+            master = LuaScript::CreateMasterState();
+            ASSERT_NE(master, nullptr);
+            LuaScript::SetMasterState(master);
+        }
+
         void TearDown() override
         {
             SavedScenesFixture::TearDown();
             std::filesystem::remove(QuietWavePath());
+            std::filesystem::remove(KeeperScriptPath());
+            LuaScript::SetMasterState(nullptr);
+            if (master != nullptr)
+                lua_close(master);
         }
+
+        lua_State* master = nullptr;
     };
 
     TEST_F(UnusualPlacesTest, EachSceneSavedLoadsAsItWasSaved)
@@ -322,8 +505,107 @@ namespace
         CheckEachScene(UnusualPlaces(), LoadedAsSaved);
     }
 
-    TEST_F(UnusualPlacesTest, EachSceneThatWouldLoseAPartIsRefused)
+    TEST_F(UnusualPlacesTest, EachSceneThatWouldLoseAPartIsRefusedWhenLoaded)
     {
-        CheckEachScene(ScenesThatLoseAPart(), RefusedWhole);
+        CheckEachScene(ScenesThatLoseAPart(), RefusedWhole, {}, SaveWriter::Record);
+    }
+
+    // What a frame's update did to the game first, after the frame's save.
+    std::string& FingerprintAfterTheSave()
+    {
+        static std::string fingerprint;
+        return fingerprint;
+    }
+
+    // Each scene whose save would be refused, asked to save over an earlier
+    // save of its game, and asked with no file at the name: the game writes
+    // nothing, says so on the error stream, and runs on unchanged; the file
+    // at the name is the earlier save, byte for byte, and it loads.
+    TEST_F(UnusualPlacesTest, EachSceneThatWouldLoseAPartLeavesTheFileAtItsNameAsItWas)
+    {
+        const std::vector<SavedScene> scenes = ScenesThatLoseAPart();
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+        {
+            for (const bool earlierSave : {true, false})
+            {
+                SCOPED_TRACE(std::string(scenes[i].scene) + (earlierSave ? ", over an earlier save" : ", no file"));
+                const std::string saveName = saveStem + "_" + std::to_string(i) + (earlierSave ? "_over" : "_new");
+                saves.push_back(saveName);
+                const std::filesystem::path path = SavesFolder() / saveName;
+                TestFactory factory;
+                TestGame game(&factory);
+                HeldObjects held;
+                game.Start();
+                if (earlierSave)
+                {
+                    game.SaveGame(saveName.c_str());
+                    game.Step();
+                }
+                else if (!scenes[i].inTheFirstFrame)
+                {
+                    game.Step();
+                }
+                const std::vector<char> earlier = ReadBytes(path);
+                ASSERT_EQ(earlier.empty(), !earlierSave);
+                scenes[i].arrange(game, held);
+
+                const std::string before = GameFingerprint(game);
+                game.onUpdate = [](TestGame& running) {
+                    if (FingerprintAfterTheSave().empty())
+                        FingerprintAfterTheSave() = GameFingerprint(running);
+                };
+                FingerprintAfterTheSave().clear();
+                game.SaveGame(saveName.c_str());
+                ::testing::internal::CaptureStderr();
+                game.Step();
+                const std::string said = ::testing::internal::GetCapturedStderr();
+                game.onUpdate = nullptr;
+                EXPECT_NE(said.find("Saved game \"" + path.string() + "\" not written"), std::string::npos) << said;
+                EXPECT_EQ(FingerprintAfterTheSave(), before);
+                EXPECT_EQ(std::filesystem::exists(path), earlierSave);
+                EXPECT_EQ(ReadBytes(path), earlier);
+                if (earlierSave)
+                {
+                    EXPECT_EQ(JudgeSceneLoad(game, saveName, {}), LoadedAsSaved);
+                }
+                game.Shutdown();
+            }
+        }
+    }
+
+    // The objects' records run code of their own while the game is written:
+    // a link one of them makes then, to an object written later, is in the
+    // file as surely as one made before.
+    TEST_F(UnusualPlacesTest, AGameThatTakesOnALinkWhileItIsWrittenIsNotSaved)
+    {
+        const std::string saveName = saveStem + "_giver";
+        saves.push_back(saveName);
+        TestFactory factory;
+        TestGame game(&factory);
+        HeldObjects held;
+        game.Start();
+        game.SaveGame(saveName.c_str());
+        game.Step();
+        const std::vector<char> earlier = ReadBytes(SavesFolder() / saveName);
+        ASSERT_FALSE(earlier.empty());
+        auto* giver = new RiderGiver();
+        // Named to be written before the object it gives a rider.
+        giver->SetName("a giver");
+        game.GetCurrentLevel()->GetLayer(1)->AddGameObject(giver);
+        giver->target = PlainObjectInLayer(game, "target");
+        giver->rider = HeldObject(held, "rider");
+
+        game.SaveGame(saveName.c_str());
+        ::testing::internal::CaptureStderr();
+        game.Step();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("not written: an object rides on or carries an object its level does not save"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(ReadBytes(SavesFolder() / saveName), earlier);
+        // Such a file, written, is refused by the load.
+        giver->target->UnMount(giver->rider);
+        EXPECT_FALSE(LoadSavedBytes(game, SavedBytes(game)));
+        game.Shutdown();
     }
 }

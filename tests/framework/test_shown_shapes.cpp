@@ -348,6 +348,94 @@ namespace
     INSTANTIATE_TEST_SUITE_P(Ways, ShownShapesTest, ::testing::ValuesIn(AllCases()),
                              [](const ::testing::TestParamInfo<ShownCase>& info) { return CaseName(info.param); });
 
+    // A shape the engine shows on an owner's behalf and makes again, which no
+    // save holds, takes no part in a mount, from C++ or a script, as rider or
+    // as support: a rider on it would keep every save of the game from being
+    // written. The shapes a sprite's save does hold mount as any object, and
+    // the game still saves and loads.
+    TEST_F(ShownShapesFixture, AShapeNoSaveHoldsTakesNoPartInAMount)
+    {
+        BuildScene(Owner::Sprite);
+        ShowStaticShapes(*Field());
+        auto* plain = new GameObject();
+        plain->SetName("plain");
+        Field()->AddGameObject(plain);
+        Steps(2);
+        Marrowgate::Sprite* sprite = Hero();
+        ASSERT_NE(sprite, nullptr);
+        // The layer's copies: the transient shapes that are not the sprite's.
+        GameObject* copiedLine = nullptr;
+        GameObject* copiedCircle = nullptr;
+        Marrowgate::Layer::ObjectList objects;
+        Field()->ListGameObjects(objects);
+        const auto isBoundingLine = [sprite](const GameObject* object) {
+            for (int edge = 0; edge < 4; ++edge)
+            {
+                if (object == sprite->GetBoundingRectangleLine(edge))
+                    return true;
+            }
+            return false;
+        };
+        for (GameObject* object : objects)
+        {
+            if (!object->IsTransient() || isBoundingLine(object))
+                continue;
+            if (dynamic_cast<Marrowgate::Circle*>(object) != nullptr)
+                copiedCircle = object;
+            else
+                copiedLine = object;
+        }
+        ASSERT_NE(copiedLine, nullptr);
+        ASSERT_NE(copiedCircle, nullptr);
+
+        struct Row
+        {
+            const char* shape;
+            GameObject* object;
+            bool mounts;
+        };
+        const Row rows[] = {
+            {"a sprite's bounding-rectangle line", sprite->GetBoundingRectangleLine(0), false},
+            {"a layer's copy of a static line", copiedLine, false},
+            {"a layer's copy of a static circle", copiedCircle, false},
+            {"a sprite's collision line", sprite->GetCollisionLines().at(0), true},
+        };
+        SetGlobal(state, "plain", plain);
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.shape);
+            SetGlobal(state, "shape", row.object);
+            for (const bool fromScript : {false, true})
+            {
+                for (const bool shapeRides : {false, true})
+                {
+                    GameObject* support = shapeRides ? plain : row.object;
+                    GameObject* rider = shapeRides ? row.object : plain;
+                    if (fromScript)
+                        ASSERT_EQ(RunChunk(state, shapeRides ? "plain:Mount(shape)" : "shape:Mount(plain)"), "");
+                    else
+                        EXPECT_EQ(support->Mount(rider), row.mounts);
+                    EXPECT_EQ(rider->GetMountSupport(), row.mounts ? support : nullptr);
+                    EXPECT_EQ(support->GetMounts().size(), row.mounts ? 1u : 0u);
+                    EXPECT_TRUE(rider->GetMounts().empty());
+                    support->UnMount(rider);
+                }
+            }
+        }
+
+        const std::string saveName = UniqueName("mount");
+        sprite->Mount(plain);
+        game->SaveGame(saveName.c_str());
+        Steps(1);
+        Marrowgate::Level* running = game->GetCurrentLevel();
+        game->LoadGame(saveName.c_str());
+        Steps(1);
+        std::filesystem::remove(SavesFolder() / saveName);
+        ASSERT_NE(game->GetCurrentLevel(), running) << "the save was not written, or was refused";
+        ASSERT_NE(Find(*game, "plain"), nullptr);
+        EXPECT_EQ(Find(*game, "plain")->GetMountSupport(), Hero());
+    }
+
     // The debug display of a sprite goes with it.
     TEST_F(ShownShapesFixture, ASpriteThatLeavesItsLayerTakesItsShapesAlong)
     {

@@ -2,6 +2,7 @@
 
 #include "Brevonia_CameraClass.h"
 #include "Brevonia_Credits.h"
+#include "Brevonia_Input.h"
 #include "Brevonia_SecondLevelClass.h"
 #include "PAL_FileSystem.h"
 
@@ -96,6 +97,31 @@ TEST_F(PlayTestFixture, EveryLevelSavedInItsFirstFrameLoads)
         play.Step(3);
         EXPECT_NE(play.Level(), running) << "the save was refused";
         EXPECT_EQ(play.LevelIndex(), index);
+        RemoveSave(name);
+    }
+}
+
+// A save asked in the middle of play, the archer walking and loosing arrows
+// (objects made and gone, effects shown), is written and taken back in every
+// level and screen.
+TEST_F(PlayTestFixture, EveryLevelSavedInPlayLoads)
+{
+    for (uint32_t index = 0; index <= MyGame::Level_gameclear; ++index)
+    {
+        SCOPED_TRACE(index);
+        const std::string name = SaveName("in_play");
+        PlayTest::Session play(index);
+        play.HoldKey(Brevonia::Keys::D);
+        play.HoldButton(0);
+        play.Step(40);
+        play.ReleaseButton(0);
+        play.Step(20);
+        play.Game().SaveGame(name.c_str());
+        play.Step();
+        Marrowgate::Level* running = play.Level();
+        play.Game().LoadGame(name.c_str());
+        play.Step(3);
+        EXPECT_NE(play.Level(), running) << "the save was not written, or was refused";
         RemoveSave(name);
     }
 }
