@@ -196,7 +196,10 @@ namespace Marrowgate
         {
             const bool written = Core::WriteWholeDiskFile(path, [this, &refusal](Core::File& file) {
                 Save(file);
-                refusal = file.IsWriteRefused() ? "an object written inside another's record carries riders"
+                // A record refuses the file where no load would take it: an object
+                // written inside another's record with riders, GUI records
+                // nested deeper than a reader goes.
+                refusal = file.IsWriteRefused() ? "a record written into it is one no load takes"
                                                 : FindSaveRefusal();
                 if (refusal != nullptr)
                     file.RefuseWrite();

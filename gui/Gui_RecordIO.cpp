@@ -94,6 +94,9 @@ namespace GUI
             {
                 Core::File::WriteObject(&tooDeepMark);
                 tooDeep = true;
+                // No load takes the record: a saved game holding it is not
+                // written, and the file at its name stays as it was.
+                target.RefuseWrite();
                 return;
             }
             ++depth;

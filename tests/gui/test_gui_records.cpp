@@ -388,10 +388,11 @@ namespace
 
     // A control's record lies inside the record of the control that names it
     // first. A chain of user data through more controls than a reader nests
-    // records (Core::File::MaxObjectDepth) saves a record that is refused
-    // whole when it is read; however long the chain, writing the record
-    // recurses no deeper than reading it.
-    TEST_F(GuiRecordTest, AChainOfUserDataDeeperThanAReaderNestsSavesARecordItRefuses)
+    // records (Core::File::MaxObjectDepth) refuses the file it is written to
+    // (a saved game holding it is not written) and is refused whole when it
+    // is read; however long the chain, writing the record recurses no deeper
+    // than reading it.
+    TEST_F(GuiRecordTest, AChainOfUserDataDeeperThanAReaderNestsRefusesItsWriteAndItsLoad)
     {
         const struct
         {
@@ -410,7 +411,10 @@ namespace
                 last->SetUserData(next);
                 last = next;
             }
-            EXPECT_EQ(LoadRecord(SaveRecord()), chain.loads);
+            Core::MemoryFile file;
+            hud->Save(file);
+            EXPECT_EQ(file.IsWriteRefused(), !chain.loads);
+            EXPECT_EQ(LoadRecord(std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize())), chain.loads);
             EXPECT_EQ(hud->FindForm("head") != nullptr, chain.loads);
             Frame();
         }
