@@ -4,6 +4,7 @@
 // globals their entries rely on, for the collision script tests.
 
 #include "Collision_ScriptTables.h"
+#include "LuaChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,23 +49,8 @@ protected:
     }
 
     // Runs a chunk; returns its error text, empty on success.
-    std::string Run(const std::string& chunk)
-    {
-        if (luaL_dostring(state, chunk.c_str()) == 0)
-            return "";
-        std::string error = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return error;
-    }
-
-    double Number(const std::string& expression)
-    {
-        EXPECT_EQ(Run("result = " + expression), "");
-        lua_getglobal(state, "result");
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
+    std::string Run(const std::string& chunk) { return TestSupport::RunChunk(state, chunk); }
+    double Number(const std::string& expression) { return TestSupport::EvaluateNumber(state, expression); }
 
     bool IsNil(const std::string& expression)
     {

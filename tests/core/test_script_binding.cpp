@@ -1,5 +1,6 @@
 #include "Core_ScriptBinding.h"
 #include "Internal_Mouse.h"
+#include "LuaChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -98,23 +99,8 @@ protected:
         lua_setglobal(state, name);
     }
 
-    std::string Run(const std::string& code)
-    {
-        if (luaL_dostring(state, code.c_str()) == 0)
-            return {};
-        std::string message = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return message;
-    }
-
-    double Number(const std::string& expression)
-    {
-        EXPECT_EQ(Run("result = " + expression), "");
-        lua_getglobal(state, "result");
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
+    std::string Run(const std::string& code) { return TestSupport::RunChunk(state, code); }
+    double Number(const std::string& expression) { return TestSupport::EvaluateNumber(state, expression); }
 
     lua_State* state = luaL_newstate();
 };

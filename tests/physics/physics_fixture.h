@@ -8,6 +8,7 @@
 #include "Physics_GravityForce.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
+#include "LuaChunks.h"
 #include "Physics_Script.h"
 
 #include <gtest/gtest.h>
@@ -83,23 +84,8 @@ public:
     ~PhysicsScriptFixture() override { lua_close(state); }
 
     // Runs a chunk; returns the error text, empty on success.
-    std::string Run(const std::string& code)
-    {
-        if (luaL_dostring(state, code.c_str()) == 0)
-            return {};
-        std::string message = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return message;
-    }
-
-    double Number(const std::string& expression)
-    {
-        EXPECT_EQ(Run("result = " + expression), "");
-        lua_getglobal(state, "result");
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
+    std::string Run(const std::string& code) { return TestSupport::RunChunk(state, code); }
+    double Number(const std::string& expression) { return TestSupport::EvaluateNumber(state, expression); }
 
     // Runs code and answers its one result through tostring.
     std::string Answer(const std::string& code)
