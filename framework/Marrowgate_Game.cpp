@@ -471,32 +471,38 @@ namespace Marrowgate
 
     namespace
     {
-        // The contact position B recorded of A, else B's own position.
-        Math::Point2D PartnerPosition(GameObject* a, GameObject* b)
+        // The hit B recorded of A in the last collision step, or null. The
+        // step records each pair's hit in both objects at once.
+        const Collision2D::DGEO_C* HitRecordedOf(const GameObject* a, GameObject* b)
         {
-            Math::Point2D position = b->GetPosition();
             const CollisionQuery partner = b->GetCollisionResults();
+            const Collision2D::DGEO_C* found = nullptr;
             const int32_t count = partner.GetNumberOfCollidedSprites(true);
             for (int32_t i = 0; i < count; ++i)
             {
                 const Collision2D::DGEO_C* record = partner.GetCollidedGeometryData(i);
                 if (record != nullptr && record->owner == a)
-                    position = record->contactPosition;
+                    found = record;
             }
-            return position;
+            return found;
         }
 
-        // The partner of a sprite hit, while it is still the owner of the
-        // collision object the hit names. A hit is a record of the last
-        // collision step: a script may run a pass later (its engine's
-        // PostCollisionUpdate), after the partner left and was freed.
-        GameObject* LivePartner(const Collision2D::CollisionEngine* collision, const Collision2D::DGEO_C& record)
+        // The partner of a's sprite hit while it is still the object the hit
+        // names: the owner of the collision object there, which recorded the
+        // same hit of a. A hit is a record of the last collision step: a
+        // script may run a pass later (its engine's PostCollisionUpdate),
+        // after the partner left and was freed, and an object made since may
+        // have taken its slot, and its address too.
+        GameObject* LivePartner(const Collision2D::CollisionEngine* collision, const GameObject* a,
+                                const Collision2D::DGEO_C& record)
         {
             if (collision == nullptr || record.owner == nullptr)
                 return nullptr;
             const Collision2D::MainCollisionObject* partner =
                 collision->GetCollisionObject(static_cast<Collision2D::CollisionId>(record.id));
-            return partner != nullptr && partner->GetOwner() == record.owner ? record.owner : nullptr;
+            if (partner == nullptr || partner->GetOwner() != record.owner)
+                return nullptr;
+            return HitRecordedOf(a, record.owner) != nullptr ? record.owner : nullptr;
         }
 
         void AddShapeContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject* a, GameObject* b,
@@ -540,10 +546,10 @@ namespace Marrowgate
             for (int32_t i = 0; i < sprites; ++i)
             {
                 const Collision2D::DGEO_C* record = hits.GetCollidedGeometryData(i);
-                GameObject* b = record != nullptr ? LivePartner(game->GetCollisionEngine(), *record) : nullptr;
+                GameObject* b = record != nullptr ? LivePartner(game->GetCollisionEngine(), a, *record) : nullptr;
                 if (b == nullptr)
                     continue;
-                const Math::Point2D positionB = PartnerPosition(a, b);
+                const Math::Point2D positionB = HitRecordedOf(a, b)->contactPosition;
                 const int32_t segments = std::min<int32_t>(record->currentLineSegmentsNumber,
                                                            static_cast<int32_t>(record->lineSegments.size()));
                 for (int32_t e = 0; e < segments; ++e)

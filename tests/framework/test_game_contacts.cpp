@@ -185,7 +185,8 @@ namespace
     // engine's correction pass, and with it the game's contact callback, at
     // any time (from an object's update, after the layer let go of objects
     // destroyed): a partner that has left since, freed or not, or whose
-    // collision slot another object has taken, makes no contact.
+    // collision slot another object has taken (in an optimised build, at the
+    // freed partner's very address), makes no contact.
     TEST_F(GameContactTest, AScriptRunPassMakesNoContactWithAPartnerThatLeftSinceTheStep)
     {
         struct Case
