@@ -55,6 +55,7 @@ namespace Marrowgate
         if (other.hasScript != 0 && other.script != nullptr)
         {
             scriptCloned = 1;
+            managedShape = other.managedShape;
             script = ScriptSeam::CreateScript();
             for (std::size_t i = 0; i < other.managedObjects.size(); ++i)
             {

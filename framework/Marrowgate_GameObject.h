@@ -14,6 +14,7 @@
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
+#include "Marrowgate_ManagedShape.h"
 #include "Engine_TransformationGroup.h"
 #include "Marrowgate_CollisionQuery.h"
 #include "Math_Color.h"
@@ -263,6 +264,7 @@ namespace Marrowgate
 
         std::vector<Core::SmartPtr<GameObject>> managedObjects;
         std::vector<Core::String> managedObjectNames;
+        ManagedShape managedShape;   // not saved: a load's script start takes it again
         uint8_t scriptCloned = 0;
         LuaScript* cachedScript = nullptr;
         LuaScript* script = nullptr;

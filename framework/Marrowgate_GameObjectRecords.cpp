@@ -40,14 +40,9 @@ namespace Marrowgate
         {
             // Managed objects that lead back here (two that manage each
             // other) meet this object again and write no managed records of
-            // it a second time. A copy: a record's hooks may add more.
+            // it a second time.
             managedRecordsOpen = 1;
-            const std::vector<Core::SmartPtr<GameObject>> managed = managedObjects;
-            for (const Core::SmartPtr<GameObject>& object : managed)
-            {
-                if (object)
-                    RecordIO::WriteHeldRecord(file, *object);
-            }
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
             CallScriptHook("Save");
             managedRecordsOpen = 0;
         }

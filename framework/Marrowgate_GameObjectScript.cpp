@@ -43,10 +43,16 @@ namespace Marrowgate
         // would ever delete a new one.
         if (released != 0)
             return;
+        // A start without "Constructor" (a peer's copy) is not what a load
+        // runs: it says nothing of the managed objects a load makes.
+        if (!skipConstructor)
+            managedShape.BeginStart(managedObjects);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName))
             return;
         scriptStarted = 1;
-        if (!skipConstructor)
-            ScriptSeam::CallHook(script, "Constructor");
+        if (skipConstructor)
+            return;
+        ScriptSeam::CallHook(script, "Constructor");
+        managedShape.EndStart(managedObjects);
     }
 }

@@ -147,9 +147,11 @@ namespace Marrowgate
         if (script == nullptr)
             return;
         ScriptSeam::SetGlobalObject(script, "self", this);
+        managedShape.BeginStart(managedObjects);
         ScriptSeam::RunFile(script, Game::GetDirectory() + "\\Resources\\Scripts\\" + scriptFileName);
         if (ScriptSeam::IsRunning(script))
             ScriptSeam::CallHook(script, "Constructor");
+        managedShape.EndStart(managedObjects);
     }
 
     // ---------------------------------------------------------------- queries
@@ -321,10 +323,7 @@ namespace Marrowgate
         if (script != nullptr && ScriptSeam::IsRunning(script) && !managedRecordsOpen)
         {
             managedRecordsOpen = true;
-            // A copy: a record's hooks may hand the level more objects.
-            const std::vector<Core::SmartPtr<Core::Object>> managed = managedObjects;
-            for (const Core::SmartPtr<Core::Object>& object : managed)
-                RecordIO::WriteHeldRecord(file, *object);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
             ScriptSeam::CallHook(script, "Save");
             managedRecordsOpen = false;
         }

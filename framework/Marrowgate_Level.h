@@ -10,6 +10,7 @@
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
+#include "Marrowgate_ManagedShape.h"
 #include "Math_Color.h"
 
 #include <cstdint>
@@ -110,6 +111,7 @@ namespace Marrowgate
         LuaScript* script = nullptr;
         std::vector<Core::SmartPtr<Core::Object>> managedObjects;
         std::vector<Core::String> managedObjectNames;
+        ManagedShape managedShape;   // not saved: a load's script start takes it again
         Core::String scriptFileName;
         std::vector<Core::SmartPtr<Layer>> layers;
         std::vector<Core::SmartPtr<Viewport>> viewports;

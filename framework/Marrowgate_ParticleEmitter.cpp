@@ -62,6 +62,7 @@ namespace Marrowgate
             return;
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         copy.scriptCloned = 1;
+        copy.managedShape = managedShape;
         copy.script = ScriptSeam::CreateScript();
         if (copy.script == nullptr)
             return;
@@ -109,10 +110,12 @@ namespace Marrowgate
     void ParticleEmitter::RunScript()
     {
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
+        managedShape.BeginStart(managedObjects);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
             return;
         ScriptSeam::CallHook(script, "Constructor");
+        managedShape.EndStart(managedObjects);
         hasScript = 1;
         scriptStarted = 1;
     }
@@ -159,11 +162,7 @@ namespace Marrowgate
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
         {
             const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
-            for (const Core::SmartPtr<Core::Object>& object : managedObjects)
-            {
-                if (object)
-                    RecordIO::WriteHeldRecord(file, *object);
-            }
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
             ScriptSeam::CallHook(script, "Save");
         }
     }

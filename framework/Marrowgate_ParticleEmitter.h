@@ -8,6 +8,7 @@
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
+#include "Marrowgate_ManagedShape.h"
 #include "Math_Vector2D.h"
 
 #include <vector>
@@ -65,6 +66,7 @@ namespace Marrowgate
 
         std::vector<Core::SmartPtr<Core::Object>> managedObjects;
         std::vector<Core::String> managedObjectNames;
+        ManagedShape managedShape;   // not saved: a load's script start takes it again
         uint8_t scriptCloned = 0;
         uint8_t scriptStarted = 0;
         LuaScript* cachedScript = nullptr;

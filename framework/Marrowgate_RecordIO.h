@@ -3,9 +3,12 @@
 // Small helpers shared by the records of the game objects.
 
 #include "Core_File.h"
+#include "Core_SmartPtr.h"
 #include "Core_String.h"
+#include "Marrowgate_ManagedShape.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Marrowgate
 {
@@ -35,5 +38,23 @@ namespace Marrowgate
         // mount links of a game object written so would be made with that
         // other object, or lost, and the write is refused.
         void WriteHeldRecord(Core::File& file, Core::Object& object);
+
+        // Writes the records of a holder's managed objects, in order. A list
+        // that is no longer the one its script's start made would be read
+        // into other objects at load: the write is refused. A copy of the
+        // list: a record's hooks may add more.
+        template <typename T>
+        void WriteManagedRecords(Core::File& file, const std::vector<Core::SmartPtr<T>>& list,
+                                 const ManagedShape& shape)
+        {
+            if (!shape.LoadMakes(list))
+                file.RefuseWrite();
+            const std::vector<Core::SmartPtr<T>> managed = list;
+            for (const Core::SmartPtr<T>& object : managed)
+            {
+                if (object)
+                    WriteHeldRecord(file, *object);
+            }
+        }
     }
 }

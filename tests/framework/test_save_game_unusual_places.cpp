@@ -23,6 +23,7 @@
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
 #include "Lua_ScriptEngine.h"
+#include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_Sound.h"
 #include "Physics_JointNail.h"
 #include "Physics_MassProperties.h"
@@ -355,6 +356,70 @@ namespace
         return keeper;
     }
 
+    // Scripts of the scenes' own holders, beside the keepers' script;
+    // removed with the test.
+    std::vector<std::filesystem::path>& SceneScripts()
+    {
+        static std::vector<std::filesystem::path> paths;
+        return paths;
+    }
+
+    std::string SceneScript(const char* stem, const std::string& constructor)
+    {
+        const std::string name = UniqueName(stem) + "_" + std::to_string(SceneScripts().size()) + ".lua";
+        const std::string text = "function Constructor() " + constructor +
+                                 " end function Update() end function OnStart() end function OnEnd() end function OnClone() end "
+                                 "function Save() end function Load() end "
+                                 "function GetPositionAndDirection() return CreatePoint(), CreateVector() end\n";
+        const std::filesystem::path path = KeeperScriptPath().parent_path() / name;
+        std::filesystem::create_directories(path.parent_path());
+        WriteBytes(path, std::vector<char>(text.begin(), text.end()));
+        SceneScripts().push_back(path);
+        return name;
+    }
+
+    // The level runs a script whose start hands it a copy of its camera.
+    Marrowgate::Level* LevelManagingACopy(TestGame& game)
+    {
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        level->SetScriptFileName(
+            SceneScript("level", "self:AddManagedObject(self:GetGameObjectsByName('camera')[1]:Clone(), 'copy')")
+                .c_str());
+        level->RunScript();
+        game.Step();
+        return level;
+    }
+
+    // A particle system of the level whose emitter runs a script.
+    Marrowgate::ParticleEmitter* EmitterRunning(TestGame& game, const std::string& constructor)
+    {
+        auto* system = new Marrowgate::ParticleSystem(
+            Marrowgate::Game::GetDirectory() + "\\Resources\\ParticleSystems\\EXPLOSION.png", 4, 8.0f,
+            Math::Vector2D(0.0f, -1.0f));
+        system->SetName("system");
+        game.GetCurrentLevel()->GetLayer(1)->AddGameObject(system);
+        game.Step();
+        Marrowgate::ParticleEmitter* emitter = system->GetEmitter();
+        emitter->SetScriptName(SceneScript("emitter", constructor).c_str());
+        emitter->RunScript();
+        game.Step();
+        return emitter;
+    }
+
+    // Holders whose managed objects are the ones their scripts' start made,
+    // which a load makes again: each save loads whole.
+    std::vector<SavedScene> HoldersAsTheirScriptsMadeThem()
+    {
+        return {
+            {"an object of the level managing the object its class made",
+             [](TestGame& game, HeldObjects&) { KeeperInLayer(game); }},
+            {"a level managing the copy its script's start made",
+             [](TestGame& game, HeldObjects&) { LevelManagingACopy(game); }},
+            {"an emitter managing the copy of itself its script's start made",
+             [](TestGame& game, HeldObjects&) { EmitterRunning(game, "self:AddManagedObject(self:Clone(), 'copy')"); }},
+        };
+    }
+
     // Scenes whose loaded game would lack a part the save wrote, or hold a
     // camera its level does not: each save is refused.
     std::vector<SavedScene> ScenesThatLoseAPart()
@@ -460,6 +525,17 @@ namespace
                  joint->SetBody2(new Physics2D::RigidBody(
                      Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0.0f, 0.0f)), 0, nullptr, nullptr, nullptr));
              }},
+            {"an object of the level handed a managed object after its script started",
+             [](TestGame& game, HeldObjects&) { KeeperInLayer(game)->AddManagedObject(new GameObject(), "more"); }},
+            {"a level handed a managed object after its script started",
+             [](TestGame& game, HeldObjects&) { LevelManagingACopy(game)->AddManagedObject(new GameObject(), "more"); }},
+            {"a level whose script was started a second time",
+             [](TestGame& game, HeldObjects&) { LevelManagingACopy(game)->RunScript(); }},
+            {"an emitter handed a managed object after its script started",
+             [](TestGame& game, HeldObjects&) {
+                 Marrowgate::ParticleEmitter* emitter = EmitterRunning(game, "");
+                 emitter->AddManagedObject(emitter->Clone(), "more");
+             }},
             {"an object managed by an object of the level carrying an object the program keeps",
              [](TestGame& game, HeldObjects& held) { KeeperInLayer(game)->kept->Mount(HeldObject(held, "rider")); }},
             {"an object managed by an object of the level and in the level, carrying an object of the level",
@@ -492,6 +568,9 @@ namespace
             SavedScenesFixture::TearDown();
             std::filesystem::remove(QuietWavePath());
             std::filesystem::remove(KeeperScriptPath());
+            for (const std::filesystem::path& path : SceneScripts())
+                std::filesystem::remove(path);
+            SceneScripts().clear();
             LuaScript::SetMasterState(nullptr);
             if (master != nullptr)
                 lua_close(master);
@@ -503,6 +582,11 @@ namespace
     TEST_F(UnusualPlacesTest, EachSceneSavedLoadsAsItWasSaved)
     {
         CheckEachScene(UnusualPlaces(), LoadedAsSaved);
+    }
+
+    TEST_F(UnusualPlacesTest, EachHolderWithTheManagedObjectsItsScriptMadeLoadsAsItWasSaved)
+    {
+        CheckEachScene(HoldersAsTheirScriptsMadeThem(), LoadedAsSaved);
     }
 
     TEST_F(UnusualPlacesTest, EachSceneThatWouldLoseAPartIsRefusedWhenLoaded)
