@@ -704,9 +704,10 @@ void PhysicsEngine::Save(Core::File& file)
 
 namespace
 {
-// The static body as an engine makes it: massless, at rest at the origin,
-// with no force. A world with mass, a pose or a velocity would move (or
-// turn NaN) under every joint and contact tied to it.
+// The static body as an engine makes it: massless, at rest at the origin
+// (its matrices the identity), with no force. A world with mass, a pose or
+// a velocity would move (or turn NaN) under every joint and contact tied
+// to it.
 bool IsImmovableWorld(const RigidBody& body)
 {
     const MassProperties& mass = body.GetMassProperties();
@@ -714,13 +715,19 @@ bool IsImmovableWorld(const RigidBody& body)
     const Math::Point2D& position = body.GetPosition();
     const Math::Vector2D& velocity = body.GetVelocity();
     const Math::Vector2D& forceSum = body.GetForceSum();
+    const Math::Point2D& worldCentre = body.GetCenterOfMass();
     for (float value : {mass.GetMass(), mass.GetInverseMass(), mass.GetInertia(), mass.GetInverseInertia(), centre.x,
                         centre.y, position.x, position.y, body.GetOrientationRadians(), velocity.x, velocity.y,
-                        body.GetAngularVelocityRadians(), forceSum.x, forceSum.y, body.GetTorqueSum()})
+                        body.GetAngularVelocityRadians(), forceSum.x, forceSum.y, body.GetTorqueSum(),
+                        worldCentre.x, worldCentre.y})
     {
         if (value != 0.0f)
             return false;
     }
+    const Math::Matrix3x3 identity;
+    if (!(body.GetRotationMatrix() == identity && body.GetMatrix() == identity &&
+          body.GetInverseMatrix() == identity))
+        return false;
     const Forces& forces = body.GetForces();
     for (uint32_t index = 0; index < forces.GetSlotCount(); ++index)
     {
@@ -808,8 +815,6 @@ void PhysicsEngine::Load(Core::File& file)
     Reset();
     staticBody = readStatic;
     staticBody->isStaticBody = true;
-    // The matrices are kept from the pose, which is the origin's.
-    staticBody->RebuildMatrices();
     processStaticBody = staticBody.Get();
     freeIndices = std::move(queue);
     bodies = std::move(readTable);

@@ -67,7 +67,7 @@ struct WorldScene
     }
 };
 
-Core::SmartPtr<Force> Push()
+Core::SmartPtr<Force> UpwardPush()
 {
     return Core::SmartPtr<Force>(MARROW_NEW ConstantForce(Math::Vector2D(0.0f, 100.0f), 0.0f));
 }
@@ -76,7 +76,7 @@ class WorldBodyTest : public PhysicsScriptFixture
 {
 protected:
     // Builds the scene in a fresh engine (the script's "engine"), with the
-    // nail as "nail", a free force as "force" and the world as "world".
+    // nail as "nail" and a free force as "force".
     void StartScene()
     {
         engine = MARROW_NEW PhysicsEngine();
@@ -85,9 +85,8 @@ protected:
         scene = WorldScene();
         scene.Build(*engine);
         SetGlobal("nail", scene.nail.Get());
-        force = Push();
+        force = UpwardPush();
         SetGlobal("force", force.Get());
-        SetGlobal("world", engine->GetOwnStaticBody());
         RunFrames(*engine, 30);
     }
 
@@ -95,7 +94,6 @@ protected:
     {
         std::vector<uint32_t> bodies;
         std::vector<uint8_t> record;
-        bool operator==(const Result&) const = default;
     };
 
     // The table's bodies and the engine's record after the scene's frames,
@@ -145,8 +143,8 @@ TEST_F(WorldBodyTest, TheWorldStaysImmovableWhateverAProgramOrAScriptAsks)
         {"velocity", [](RigidBody& w) { w.SetVelocity(Math::Vector2D(0.0f, 30.0f)); }},
         {"angular velocity", [](RigidBody& w) { w.SetAngularVelocity(90.0f); }},
         {"shifted pose", [](RigidBody& w) { w.ShiftPose(0.0f, 3.0f, 0.5f); }},
-        {"force", [](RigidBody& w) { EXPECT_EQ(w.AddForce(Push()), Forces::NoIndex); }},
-        {"force on its list", [](RigidBody& w) { EXPECT_EQ(w.GetForces().AddForce(Push()), Forces::NoIndex); }},
+        {"force", [](RigidBody& w) { EXPECT_EQ(w.AddForce(UpwardPush()), Forces::NoIndex); }},
+        {"force on its list", [](RigidBody& w) { EXPECT_EQ(w.GetForces().AddForce(UpwardPush()), Forces::NoIndex); }},
         {"integrated with an acceleration",
          [](RigidBody& w) {
              float kick[3] = {0.0f, 50.0f, 1.0f};
@@ -262,10 +260,15 @@ TEST_F(PhysicsFixture, AnEngineRecordWhoseWorldCouldMoveIsRefused)
         {"orientation", [](RigidBody& w) { w.SetOrientation(30.0f); }},
         {"velocity", [](RigidBody& w) { w.SetVelocity(Math::Vector2D(0.0f, 30.0f)); }},
         {"angular velocity", [](RigidBody& w) { w.SetAngularVelocity(90.0f); }},
-        {"a force", [](RigidBody& w) { w.AddForce(Push()); }},
+        {"matrices of another pose",
+         [](RigidBody& w) {
+             w.SetOrientation(30.0f);
+             w.ShiftPose(0.0f, 0.0f, -w.GetOrientationRadians());
+         }},
+        {"a force", [](RigidBody& w) { w.AddForce(UpwardPush()); }},
         {"a force sum",
          [](RigidBody& w) {
-             w.AddForce(Push());
+             w.AddForce(UpwardPush());
              w.ApplyForces(Frame);
              w.RemoveAllForces();
          }},
@@ -287,7 +290,8 @@ TEST_F(PhysicsFixture, AnEngineRecordWhoseWorldCouldMoveIsRefused)
         EXPECT_EQ(target.GetRigidBody(1), kept);
     }
 
-    // The unchanged world-like record loads, as the target's immovable world.
+    // The unchanged world-like record loads, as the target's immovable world,
+    // and is saved again as it was read.
     const std::vector<uint8_t> bytes = recordWith(worldLike());
     Core::MemoryFile file(bytes.data(), bytes.size());
     PhysicsEngine target;
@@ -295,4 +299,7 @@ TEST_F(PhysicsFixture, AnEngineRecordWhoseWorldCouldMoveIsRefused)
     EXPECT_FALSE(file.HasReadError());
     EXPECT_TRUE(target.GetOwnStaticBody()->IsStaticBody());
     EXPECT_TRUE(target.Validate());
+    Core::MemoryFile again;
+    target.Save(again);
+    EXPECT_TRUE(std::vector<uint8_t>(again.GetData(), again.GetData() + again.GetSize()) == bytes);
 }
