@@ -117,10 +117,10 @@ public:
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
 
     // Bodies. A body has one slot: a body some table lists already, and any
-    // engine's static body, are refused (0). A body leaving the table (removed, the
-    // table reset, the engine ended) calls its release callback once the
-    // engine is whole again, and its joints' ends on it move to the static
-    // body.
+    // engine's static body, are refused (0). A body leaving the table
+    // (removed, the table reset, the engine ended) calls its release
+    // callback once the engine is whole again, and its joints' ends on it
+    // move to the static body.
     uint32_t AddRigidBody(const Core::SmartPtr<RigidBody>& body);
     uint32_t CloneRigidBody(uint32_t index, void* userData);
     bool RemoveRigidBody(uint32_t index);

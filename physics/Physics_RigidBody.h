@@ -71,7 +71,7 @@ public:
     static Core::Object* Create();
 
     const MassProperties& GetMassProperties() const { return massProperties; }
-    // Copies all five fields as they are.
+    // Copies all five fields as they are; the static body keeps its own.
     void SetMassProperties(const MassProperties& properties);
     bool HasIntegrators() const { return velocitySolver != nullptr && positionSolver != nullptr; }
 
