@@ -1,6 +1,7 @@
 #include "Physics_Forces.h"
 
 #include "Core_ScriptBinding.h"
+#include "Physics_RigidBody.h"
 #include "Physics_Stream.h"
 
 #include <algorithm>
@@ -30,7 +31,10 @@ void Forces::LetGo(Force& force)
 
 uint32_t Forces::AddForce(const Core::SmartPtr<Force>& force)
 {
-    if (force == nullptr || force->listed)
+    // The static body's list stays empty: the solver takes the world as
+    // immovable, and a force kept there would only be saved with it.
+    const bool staticList = body != nullptr && body->IsStaticBody();
+    if (force == nullptr || force->listed || staticList)
         return NoIndex;
     force->listed = true;
     force->Initialize(body);

@@ -26,7 +26,7 @@ class Forces
     friend struct Core::RecordFields;
 
 public:
-    // Returned by AddForce for a null force.
+    // Returned by AddForce for a force it refuses.
     static constexpr uint32_t NoIndex = 0xFFFFFFFFu;
 
     // Free slot indices; the last is handed out next.
@@ -48,7 +48,8 @@ public:
     RigidBody* GetBody() const { return body; }
 
     // Attaches the force to the list's body and stores it; returns its index.
-    // A force some list holds already (this one too) is refused (NoIndex).
+    // A force some list holds already (this one too) is refused (NoIndex),
+    // and so is every force on the static body's list.
     uint32_t AddForce(const Core::SmartPtr<Force>& force);
     // False for an index past the slots or an empty slot. The force removed
     // has no body any more.

@@ -65,6 +65,7 @@ PhysicsEngine::PhysicsEngine()
     plusInfinity = std::numeric_limits<float>::max();
     staticBody = MARROW_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D(0.0f, 0.0f)), 0, nullptr, nullptr,
                                       nullptr);
+    staticBody->isStaticBody = true;
     processStaticBody = staticBody.Get();
 }
 
@@ -169,8 +170,10 @@ RigidBody* PhysicsEngine::BodyOrStatic(uint32_t index) const
 
 uint32_t PhysicsEngine::AddRigidBody(const Core::SmartPtr<RigidBody>& body)
 {
-    // A body listed already keeps its one slot; the world is in no slot.
-    if (body == nullptr || body->IsListed() || body == staticBody || body.Get() == processStaticBody)
+    // A body listed already keeps its one slot; a world (this engine's or
+    // another's) is in no slot.
+    if (body == nullptr || body->IsListed() || body->IsStaticBody() || body == staticBody ||
+        body.Get() == processStaticBody)
         return 0;
     body->engine = this;
     body->UpdateMatrices(false);
@@ -246,7 +249,7 @@ bool PhysicsEngine::SetMassProperties(uint32_t index, const MassProperties& prop
 {
     if (!IsBody(index))
         return false;
-    bodies[index - 1]->GetMassProperties() = properties;
+    bodies[index - 1]->SetMassProperties(properties);
     return true;
 }
 
@@ -701,6 +704,39 @@ void PhysicsEngine::Save(Core::File& file)
 
 namespace
 {
+// The static body as an engine makes it: massless, at rest at the origin
+// (its matrices the identity), with no force. A world with mass, a pose or
+// a velocity would move (or turn NaN) under every joint and contact tied
+// to it.
+bool IsImmovableWorld(const RigidBody& body)
+{
+    const MassProperties& mass = body.GetMassProperties();
+    const Math::Point2D& centre = mass.GetCenterOfMass();
+    const Math::Point2D& position = body.GetPosition();
+    const Math::Vector2D& velocity = body.GetVelocity();
+    const Math::Vector2D& forceSum = body.GetForceSum();
+    const Math::Point2D& worldCentre = body.GetCenterOfMass();
+    for (float value : {mass.GetMass(), mass.GetInverseMass(), mass.GetInertia(), mass.GetInverseInertia(), centre.x,
+                        centre.y, position.x, position.y, body.GetOrientationRadians(), velocity.x, velocity.y,
+                        body.GetAngularVelocityRadians(), forceSum.x, forceSum.y, body.GetTorqueSum(),
+                        worldCentre.x, worldCentre.y})
+    {
+        if (value != 0.0f)
+            return false;
+    }
+    const Math::Matrix3x3 identity;
+    if (!(body.GetRotationMatrix() == identity && body.GetMatrix() == identity &&
+          body.GetInverseMatrix() == identity))
+        return false;
+    const Forces& forces = body.GetForces();
+    for (uint32_t index = 0; index < forces.GetSlotCount(); ++index)
+    {
+        if (forces.GetForce(index) != nullptr)
+            return false;
+    }
+    return true;
+}
+
 template <class T>
 bool ReadReferences(Core::File& file, std::vector<Core::SmartPtr<T>>& list)
 {
@@ -753,7 +789,7 @@ void PhysicsEngine::Load(Core::File& file)
     float values[6] = {};
     for (float& value : values)
         Stream::Read(file, value);
-    if (file.HasReadError() || readStatic == nullptr)
+    if (file.HasReadError() || readStatic == nullptr || !IsImmovableWorld(*readStatic))
     {
         file.SetReadError();
         return;
@@ -778,6 +814,7 @@ void PhysicsEngine::Load(Core::File& file)
     // The engine becomes the file's: what it held before is let go of.
     Reset();
     staticBody = readStatic;
+    staticBody->isStaticBody = true;
     processStaticBody = staticBody.Get();
     freeIndices = std::move(queue);
     bodies = std::move(readTable);
@@ -821,6 +858,10 @@ void PhysicsEngine::Load(Core::File& file)
 bool PhysicsEngine::Validate() const
 {
     if (solver.GetIterations() > MaximumAccuracy)
+        return false;
+    // The world stays as an engine makes it (a record read inside the
+    // world's own record could reach it after the engine's check).
+    if (!staticBody->IsStaticBody() || !IsImmovableWorld(*staticBody))
         return false;
     // Each body in one slot; the static body in none.
     std::unordered_set<const RigidBody*> known{staticBody.Get()};

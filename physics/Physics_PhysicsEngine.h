@@ -56,12 +56,14 @@ public:
 
     void PushToScript(lua_State* state) override;
     void Save(Core::File& file) override;
-    // Replaces the engine's state only when the whole record was read and
-    // its tag is right; otherwise the file's read error is set and the
-    // engine is left as it was.
+    // Replaces the engine's state only when the whole record was read, its
+    // tag is right and its static body is as an engine makes it (massless,
+    // at rest at the origin, no force); otherwise the file's read error is
+    // set and the engine is left as it was.
     void Load(Core::File& file) override;
     // Whether an engine read from a file holds together: each body of the
-    // table in one slot, the static body in none, each joint listed once and
+    // table in one slot, the static body in none and as an engine makes it
+    // (massless, at rest at the origin, no force), each joint listed once and
     // tying bodies of the table or the static body (a removed body's joints
     // are tied to the static body), and no more solver iterations than
     // SetAccuracy gives.
@@ -114,11 +116,11 @@ public:
     static void SetProcessValues(const ProcessValues& values);
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
 
-    // Bodies. A body has one slot: a body some table lists already, and the
-    // static body, are refused (0). A body leaving the table (removed, the
-    // table reset, the engine ended) calls its release callback once the
-    // engine is whole again, and its joints' ends on it move to the static
-    // body.
+    // Bodies. A body has one slot: a body some table lists already, and any
+    // engine's static body, are refused (0). A body leaving the table
+    // (removed, the table reset, the engine ended) calls its release
+    // callback once the engine is whole again, and its joints' ends on it
+    // move to the static body.
     uint32_t AddRigidBody(const Core::SmartPtr<RigidBody>& body);
     uint32_t CloneRigidBody(uint32_t index, void* userData);
     bool RemoveRigidBody(uint32_t index);

@@ -108,8 +108,16 @@ void RigidBody::CreateIntegrators(uint32_t kind)
     }
 }
 
+void RigidBody::SetMassProperties(const MassProperties& properties)
+{
+    if (!isStaticBody)
+        massProperties = properties;
+}
+
 void RigidBody::SetPosition(const Math::Point2D& point)
 {
+    if (isStaticBody)
+        return;
     position = point;
     if (positionSolver != nullptr)
     {
@@ -121,6 +129,8 @@ void RigidBody::SetPosition(const Math::Point2D& point)
 
 void RigidBody::SetOrientation(float degrees)
 {
+    if (isStaticBody)
+        return;
     orientation = degrees * RadiansPerDegree;
     if (positionSolver != nullptr)
         positionSolver->GetState()[2] = orientation;
@@ -129,6 +139,8 @@ void RigidBody::SetOrientation(float degrees)
 
 void RigidBody::SetVelocity(const Math::Vector2D& value)
 {
+    if (isStaticBody)
+        return;
     velocity = value;
     if (velocitySolver != nullptr)
     {
@@ -139,6 +151,8 @@ void RigidBody::SetVelocity(const Math::Vector2D& value)
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond)
 {
+    if (isStaticBody)
+        return;
     angularVelocity = degreesPerSecond * RadiansPerDegree;
     if (velocitySolver != nullptr)
         velocitySolver->GetState()[2] = angularVelocity;
@@ -180,6 +194,8 @@ void RigidBody::ClearForceSums()
 
 void RigidBody::ShiftPose(float dx, float dy, float dRadians)
 {
+    if (isStaticBody)
+        return;
     position.x += dx;
     position.y += dy;
     orientation += dRadians;
@@ -228,7 +244,7 @@ void RigidBody::PositionDerivative(float, const float*, float* output, RigidBody
 
 int32_t RigidBody::Integrate(float dt)
 {
-    if (!HasIntegrators())
+    if (!HasIntegrators() || isStaticBody)
         return 0;
 
     velocitySolver->Step(dt);
@@ -283,6 +299,11 @@ bool IsBodyIntegrator(const ODESolver* solver)
 
 void RigidBody::Load(Core::File& file)
 {
+    if (isStaticBody)
+    {
+        file.SetReadError();
+        return;
+    }
     massProperties.Load(file);
     forces.Load(file);
     forceSum.Load(file);

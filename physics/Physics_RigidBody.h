@@ -6,6 +6,10 @@
 // three cached matrices. Angles are degrees at this interface and radians
 // inside. The body does not know its owner: it passes an opaque user word to
 // two callbacks that move the owner whenever the matrices are rebuilt.
+//
+// The engine's static body (the world) is a rigid body too, one the solver
+// takes as immovable: its mass, pose and velocities stay as the engine made
+// them whatever its setters are asked, and it takes no force.
 
 #include "Core_Object.h"
 #include "Core_RecordFields.h"
@@ -53,22 +57,27 @@ public:
 
     void PushToScript(lua_State* state) override;
     void Save(Core::File& file) override;
+    // The static body takes no record: the file's read error is set and the
+    // body is left as it is.
     void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Physics2D::RigidBody"; }
     int GetSize() const override { return static_cast<int>(sizeof(RigidBody)); }
 
     // Steps velocity then pose; returns the final UpdateMatrices result. A
-    // body without integrators (kind 3) is not moved and returns 0.
+    // body without integrators (kind 3) and the static body are not moved
+    // and return 0.
     virtual int32_t Integrate(float dt);
 
     static Core::Object* Create();
 
-    MassProperties& GetMassProperties() { return massProperties; }
     const MassProperties& GetMassProperties() const { return massProperties; }
+    // Copies all five fields as they are; the static body keeps its own.
+    void SetMassProperties(const MassProperties& properties);
     bool HasIntegrators() const { return velocitySolver != nullptr && positionSolver != nullptr; }
 
     // The pose setters also reset the pose integrator and rebuild the
-    // matrices without calling back.
+    // matrices without calling back. The static body keeps its mass, pose
+    // and velocities: these setters leave it as it is.
     void SetPosition(const Math::Point2D& point);
     void SetOrientation(float degrees);
     const Math::Point2D& GetPosition() const { return position; }
@@ -87,10 +96,13 @@ public:
     // The world centre of mass.
     const Math::Point2D& GetCenterOfMass() const { return worldCenterOfMass; }
 
+    // Forces::NoIndex for a null force, one some list holds already, and on
+    // the static body (see Forces::AddForce).
     uint32_t AddForce(const Core::SmartPtr<Force>& force);
     bool RemoveForce(uint32_t index);
     bool RemoveAllForces();
     Forces& GetForces() { return forces; }
+    const Forces& GetForces() const { return forces; }
 
     void SetTransformCallback(BodyCallback callback) { transformCallback = callback; }
     void SetCorrectionCallback(BodyCallback callback) { correctionCallback = callback; }
@@ -117,7 +129,8 @@ public:
     float* GetConstraintAcceleration() const { return constraintAcceleration; }
     void SetConstraintAcceleration(float* acceleration) { constraintAcceleration = acceleration; }
 
-    // Moves the pose directly (the correction pass); the integrator is untouched.
+    // Moves the pose directly (the correction pass); the integrator is
+    // untouched. The static body stays where it is.
     void ShiftPose(float dx, float dy, float dRadians);
 
     ODESolver* GetVelocityIntegrator() const { return velocitySolver.Get(); }
@@ -137,6 +150,9 @@ public:
     // body once, and never in two engines. Its owner takes it out there.
     PhysicsEngine* GetEngine() const { return engine; }
     bool IsListed() const { return engine != nullptr; }
+    // Whether an engine made or loaded this body as its static body; it
+    // stays one for its whole life, also after that engine is gone.
+    bool IsStaticBody() const { return isStaticBody; }
 
 private:
     void CreateIntegrators(uint32_t kind);
@@ -164,6 +180,8 @@ private:
     void* userData = nullptr;
     // Kept by the engine whose table holds the body; not saved, not copied.
     PhysicsEngine* engine = nullptr;
+    // Set by the engine; not saved, not copied.
+    bool isStaticBody = false;
 };
 
 } // namespace Physics2D

@@ -41,7 +41,7 @@ int SetMassProperties(RigidBody& body, lua_State* state)
     if (!Has(state, 1))
         return 0;
     if (const MassProperties* properties = ToMassProperties(state, 1))
-        body.GetMassProperties() = *properties;
+        body.SetMassProperties(*properties);
     return 0;
 }
 

@@ -34,6 +34,16 @@ inline void AddGravity(RigidBody& body)
     body.AddForce(Core::SmartPtr<Force>(MARROW_NEW GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f)));
 }
 
+// Both passes of a frame, frames times.
+inline void RunFrames(PhysicsEngine& engine, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        engine.Update(Frame);
+        engine.PostCollisionUpdate(Frame);
+    }
+}
+
 inline void ResetProcessValues(PhysicsEngine& engine)
 {
     engine.SetScale(1.0f);

@@ -16,15 +16,6 @@ using namespace PhysicsTest;
 namespace
 {
 
-void RunFrames(PhysicsEngine& engine, int frames)
-{
-    for (int i = 0; i < frames; ++i)
-    {
-        engine.Update(Frame);
-        engine.PostCollisionUpdate(Frame);
-    }
-}
-
 // The joint's rows as FillRows writes them, in a solver of its own.
 void FillRows(ConstraintSolver& solver, Joint& joint)
 {

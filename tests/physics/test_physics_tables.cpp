@@ -72,6 +72,13 @@ TEST_F(PhysicsFixture, ABodyHasOneSlotInOneEngine)
     Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D());
     ASSERT_EQ(engine->AddRigidBody(body), 1u);
     PhysicsEngine other;
+    // A world a script or program still holds after a load replaced it.
+    const Core::SmartPtr<RigidBody> replacedWorld = other.GetOwnStaticBody();
+    Core::MemoryFile saved;
+    PhysicsEngine().Save(saved);
+    other.Load(saved);
+    ASSERT_FALSE(saved.HasReadError());
+    ASSERT_NE(other.GetOwnStaticBody(), replacedWorld.Get());
     struct Case
     {
         const char* name;
@@ -83,6 +90,7 @@ TEST_F(PhysicsFixture, ABodyHasOneSlotInOneEngine)
         {"the body into another engine", other, body.Get()},
         {"the engine's static body", *engine, engine->GetOwnStaticBody()},
         {"another engine's static body", *engine, other.GetOwnStaticBody()},
+        {"a static body a load replaced", *engine, replacedWorld.Get()},
     };
     for (const Case& c : refused)
     {
