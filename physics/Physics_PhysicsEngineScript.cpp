@@ -159,8 +159,8 @@ int SetRigidBodyVelocity(Engine& engine, lua_State* state)
     if (!Has(state, 2))
         return 0;
     const uint32_t index = CheckIndex(state, 1);
-    const Math::Vector2D* velocity = ToVector(state, 2);
-    PushBool(state, velocity != nullptr && engine.SetRigidBodyVelocity(index, *velocity));
+    Math::Vector2D velocity;
+    PushBool(state, ReadVectorArgument(state, 2, velocity) && engine.SetRigidBodyVelocity(index, velocity));
     return 1;
 }
 
@@ -169,8 +169,8 @@ int GetRigidBodyVelocity(Engine& engine, lua_State* state)
     if (!Has(state, 2))
         return 0;
     const uint32_t index = CheckIndex(state, 1);
-    Math::Vector2D* velocity = ToVector(state, 2);
-    PushBool(state, velocity != nullptr && engine.GetRigidBodyVelocity(index, *velocity));
+    Math::Vector2D velocity;
+    PushBool(state, engine.GetRigidBodyVelocity(index, velocity) && FillVectorArgument(state, 2, velocity));
     return 1;
 }
 
@@ -188,12 +188,9 @@ int GetRigidBodyCenterOfMass(Engine& engine, lua_State* state)
     if (!Has(state, 2))
         return 0;
     const uint32_t index = CheckIndex(state, 1);
-    Math::Vector2D* point = ToVector(state, 2);
     Math::Point2D center;
-    const bool found = point != nullptr && engine.GetRigidBodyCenterOfMass(index, center);
-    if (found)
-        *point = center;
-    PushBool(state, found);
+    PushBool(state, engine.GetRigidBodyCenterOfMass(index, center) &&
+                        FillVectorArgument(state, 2, center));
     return 1;
 }
 

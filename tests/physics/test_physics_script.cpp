@@ -106,6 +106,35 @@ TEST_F(ScriptFixture, ProcessWideValuesAndPassesTakeNoNonFiniteNumber)
     }
 }
 
+// The vector entries take what a script makes (a table with X and Y), as
+// well as a vector userdata; anything else, or a body that is not there, is
+// refused and the script's table is left as it was.
+TEST_F(ScriptFixture, VectorEntriesTakeTheTablesScriptsMake)
+{
+    Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D(1.0f, 2.0f));
+    ASSERT_EQ(engine->AddRigidBody(body), 1u);
+    EXPECT_EQ(Run("set = engine:SetRigidBodyVelocity(1, {X = 3, Y = -4}) "
+                  "velocity = {X = 0, Y = 0} got = engine:GetRigidBodyVelocity(1, velocity) "
+                  "centre = {} found = engine:GetRigidBodyCenterOfMass(1, centre)"),
+              "");
+    EXPECT_EQ(Number("set + got + found"), 3.0);
+    ExpectNear(body->GetVelocity(), 3.0f * PhysicsEngine::GetScale(), -4.0f * PhysicsEngine::GetScale());
+    EXPECT_NEAR(Number("velocity.X"), 3.0, 1e-5);
+    EXPECT_NEAR(Number("velocity.Y"), -4.0, 1e-5);
+    EXPECT_EQ(Number("centre.X"), 1.0);
+    EXPECT_EQ(Number("centre.Y"), 2.0);
+
+    for (const char* refused : {"engine:SetRigidBodyVelocity(1, 5)", "engine:SetRigidBodyVelocity(9, {X = 1, Y = 1})",
+                                "engine:GetRigidBodyVelocity(1, 'v')", "engine:GetRigidBodyVelocity(9, kept)",
+                                "engine:GetRigidBodyCenterOfMass(1, nil)", "engine:GetRigidBodyCenterOfMass(9, kept)"})
+    {
+        EXPECT_EQ(Run("kept = {X = 7, Y = 8} answer = " + std::string(refused)), "");
+        EXPECT_EQ(Number("answer"), 0.0) << refused;
+        EXPECT_EQ(Number("kept.X * 10 + kept.Y"), 78.0) << refused;
+    }
+    ExpectNear(body->GetVelocity(), 3.0f * PhysicsEngine::GetScale(), -4.0f * PhysicsEngine::GetScale());
+}
+
 TEST_F(ScriptFixture, AccuracyIsTruncatedAndKeptFromTenToTenThousand)
 {
     struct Case
