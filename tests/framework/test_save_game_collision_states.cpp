@@ -7,7 +7,9 @@
 // loaded both in the process that saved it and in a fresh one: the loaded
 // game runs, loads the file again and, saved at once, writes the file's
 // bytes; and every collision object a loaded object's id names is that
-// object's own again.
+// object's own again. Objects given an actor another way than a sprite's
+// actor index (plain objects, copies, actors a script changed) have it again
+// when loaded.
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
@@ -255,5 +257,133 @@ namespace
     TEST_F(CollisionStatesTest, EachSceneSavedLoadsAsItWasSavedHereAndInAFreshProcess)
     {
         CheckEachScene(SavedCollisionScenes(), LoadedAsSaved, &OwnerLost);
+    }
+
+    // An actor of two animations of two frames each, its frames' rectangles
+    // growing with their place, the game's next asset.
+    Collision2D::CollisionActor* TwoByTwoActor(TestGame& game)
+    {
+        auto* actor = new Collision2D::CollisionActor();
+        for (int a = 0; a < 2; ++a)
+        {
+            auto* animation = new Collision2D::CollisionAnimation();
+            for (int f = 0; f < 2; ++f)
+            {
+                auto* frame = new Collision2D::CollisionFrame();
+                const float half = static_cast<float>(1 + 2 * a + f);
+                frame->SetBoundingRectangle(Collision2D::MarrowRect(half, -half, half, -half), true);
+                frame->AddCollisionData(Math::Point2D(0.0f, 0.0f), half, a * 2 + f, true);
+                animation->AddCollisionFrame(frame);
+            }
+            actor->AddCollisionAnimation(animation);
+        }
+        game.AddCollisionAsset(actor);
+        return actor;
+    }
+
+    // A sprite in the middle layer whose collision object has the actor and
+    // whose actor index is the one given.
+    Marrowgate::Sprite* AddActorSprite(TestGame& game, const char* name, Collision2D::CollisionActor* actor,
+                                       int32_t actorIndex)
+    {
+        const Core::String sheet = Marrowgate::Game::GetDirectory() + "\\Resources\\Animations\\Boss.png";
+        auto* sprite = new Marrowgate::Sprite({MARROW_NEW Marrowgate::SpriteAnimation(sheet, 4, 1, {0.1f})});
+        sprite->SetName(name);
+        auto* shape = new Collision2D::DynamicObject();
+        shape->AddCollisionData(actor, 0, 0);
+        shape->SetCollisionType(1);
+        for (int z = 0; z < 255; ++z)
+            shape->SetCanCollid(z, 1);
+        sprite->AddCollision(shape, MiddleLayer(game));
+        sprite->SetCollisionActorIndex(actorIndex);
+        Middle(game)->AddGameObject(sprite);
+        return sprite;
+    }
+
+    // Objects named "actor <k>" must hold the game's asset k, on the frame
+    // their collision object selects; the others are not looked at.
+    std::string ActorLost(TestGame& game)
+    {
+        const auto& assets = game.GetCollisionAssetList();
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        for (uint32_t l = 0; l < level->GetLayersCount(); ++l)
+        {
+            Marrowgate::Layer::ObjectList objects;
+            level->GetLayer(l)->ListGameObjects(objects);
+            for (GameObject* object : objects)
+            {
+                const std::string name = Str(object->GetName());
+                if (name.rfind("actor ", 0) != 0)
+                    continue;
+                const std::size_t k = std::stoul(name.substr(6));
+                const Collision2D::DynamicObject* shape = object->GetCollisionObject();
+                if (shape == nullptr || k >= assets.size() || shape->actor != assets[k])
+                    return name + " without that actor";
+                if (shape->GetCurrentCollisionFrame() != shape->actor->GetFrame(shape->animationIndex, shape->frameIndex))
+                    return name + " on another frame";
+            }
+        }
+        return "";
+    }
+
+    std::vector<SavedScene> ActorScenes()
+    {
+        const CollisionScene scenes[] = {
+            {"a plain object given its actor by the program",
+             [](TestGame& game) { AddObject(game, "actor 0", 0.0f, 0.0f, ShapedActor(game)); }},
+            {"plain objects touching, one given another actor by a script",
+             [](TestGame& game) {
+                 AddObject(game, "actor 0", 0.0f, 0.0f, ShapedActor(game));
+                 GameObject* changed = AddObject(game, "actor 1", 6.0f, 0.0f, game.GetCollisionAssetList()[0]);
+                 AddOneFrameActor(game, 3.0f);
+                 RunScript(game, "changed:GetCollisionObject():SetCollisionActor(game:GetCollisionAssets()[2], 0, 0)",
+                           [changed](lua_State* state) { SetSceneGlobal(state, "changed", changed); });
+             }},
+            {"a plain object on the second frame of its actor's second animation, mirrored",
+             [](TestGame& game) {
+                 ShapedActor(game);
+                 GameObject* object = AddObject(game, "actor 1", 0.0f, 0.0f, TwoByTwoActor(game));
+                 object->GetCollisionObject()->SetCurrentCollisionFrame(1, 1, 1, 0);
+             }},
+            {"a copy of a plain object with an actor, and its source",
+             [](TestGame& game) {
+                 GameObject* original = AddObject(game, "actor 0", 0.0f, 0.0f, ShapedActor(game));
+                 game.Step();
+                 Core::SmartPtr<GameObject> copy = original->Clone();
+                 Middle(game)->AddGameObject(copy.Get());
+             }},
+            {"a sprite whose collision object a script gave another actor than its index names",
+             [](TestGame& game) {
+                 Collision2D::CollisionActor* first = ShapedActor(game);
+                 AddOneFrameActor(game, 3.0f);
+                 Marrowgate::Sprite* sprite = AddActorSprite(game, "actor 1", first, 0);
+                 RunScript(game, "changed:GetCollisionObject():SetCollisionActor(game:GetCollisionAssets()[2], 0, 0)",
+                           [sprite](lua_State* state) { SetSceneGlobal(state, "changed", sprite); });
+             }},
+            {"a sprite without an actor index whose collision object has an actor, beside one with both",
+             [](TestGame& game) {
+                 Collision2D::CollisionActor* actor = ShapedActor(game);
+                 AddActorSprite(game, "actor 0", actor, -1);
+                 AddActorSprite(game, "actor 0", actor, 0);
+             }},
+        };
+        std::vector<SavedScene> saved;
+        for (const CollisionScene& scene : scenes)
+        {
+            saved.push_back({scene.scene, [arrange = scene.arrange](TestGame& game, HeldObjects&) {
+                                 Middle(game)->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+                                 arrange(game);
+                                 game.Step();
+                             }});
+        }
+        return saved;
+    }
+
+    TEST_F(CollisionStatesTest, ObjectsKeepTheirActorsHereAndInAFreshProcess)
+    {
+        CheckEachScene(ActorScenes(), LoadedAsSaved, [](TestGame& game) {
+            const std::string lost = ActorLost(game);
+            return lost.empty() ? OwnerLost(game) : lost;
+        });
     }
 }

@@ -1,0 +1,96 @@
+#include "Marrowgate_CollisionActorLinks.h"
+
+#include "Collision_CollisionEngine.h"
+#include "Collision_CollisionLayer.h"
+#include "Collision_DynamicObject.h"
+#include "Marrowgate_Layer.h"
+#include "Marrowgate_Level.h"
+#include "Marrowgate_Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace Marrowgate::CollisionActorLinks
+{
+    namespace
+    {
+        float ActorName(const Collision2D::CollisionActor* actor, const Assets& assets)
+        {
+            const auto found = std::find(assets.begin(), assets.end(), actor);
+            if (actor == nullptr || found == assets.end())
+                return 0.0f;
+            return static_cast<float>(found - assets.begin() + 1);
+        }
+
+        // The actor a record's name gives, or null: a name that is no whole
+        // number of the list (a damaged file) names nothing.
+        Collision2D::CollisionActor* NamedActor(float name, const Assets& assets)
+        {
+            if (!(name >= 1.0f && name <= static_cast<float>(assets.size())) || std::floor(name) != name)
+                return nullptr;
+            return assets[static_cast<std::size_t>(name) - 1];
+        }
+
+        template <class Visit>
+        void ForEachDynamicObject(Collision2D::CollisionEngine& engine, Visit visit)
+        {
+            for (const auto& layer : engine.layers)
+            {
+                for (Collision2D::DynamicObject* object : layer->dynamicObjects)
+                {
+                    if (object != nullptr)
+                        visit(*object);
+                }
+            }
+        }
+
+        bool SpriteNamesItsActor(const Sprite& sprite, const Collision2D::DynamicObject& object, const Assets& assets)
+        {
+            const int32_t index = sprite.GetCollisionActorIndex();
+            return index >= 0 && static_cast<std::size_t>(index) < assets.size() &&
+                   assets[static_cast<std::size_t>(index)] == object.actor;
+        }
+
+        // The records whose sprite links the actor by its own index are
+        // left unnamed, so that they are written as they were before.
+        void LeaveToSprites(const Level& level, const Assets& assets)
+        {
+            for (uint32_t l = 0; l < level.GetLayersCount(); ++l)
+            {
+                const Layer* layer = level.GetLayer(l);
+                Layer::ObjectList committed;
+                Layer::ObjectList pending;
+                layer->ListGameObjects(committed);
+                layer->ListPendingAdditions(pending);
+                for (const Layer::ObjectList* objects : {&committed, &pending})
+                {
+                    for (GameObject* object : *objects)
+                    {
+                        const auto* sprite = dynamic_cast<const Sprite*>(object);
+                        Collision2D::DynamicObject* own = sprite != nullptr ? sprite->GetCollisionObject() : nullptr;
+                        if (own != nullptr && SpriteNamesItsActor(*sprite, *own, assets))
+                            own->sparePoint.x = 0.0f;
+                    }
+                }
+            }
+        }
+    }
+
+    void NameInRecords(Collision2D::CollisionEngine& engine, const Assets& assets, Level* level)
+    {
+        ForEachDynamicObject(engine, [&assets](Collision2D::DynamicObject& object) {
+            object.sparePoint.x = ActorName(object.actor, assets);
+        });
+        if (level != nullptr)
+            LeaveToSprites(*level, assets);
+    }
+
+    void LinkFromRecords(Collision2D::CollisionEngine& engine, const Assets& assets)
+    {
+        ForEachDynamicObject(engine, [&assets](Collision2D::DynamicObject& object) {
+            if (Collision2D::CollisionActor* actor = NamedActor(object.sparePoint.x, assets))
+                object.AddCollisionData(actor, object.animationIndex, object.frameIndex);
+        });
+    }
+}
