@@ -226,7 +226,7 @@ namespace
         return scenes;
     }
 
-    Marrowgate::Sprite& Probe(TestGame& game)
+    Marrowgate::Sprite& PlaybackProbe(TestGame& game)
     {
         auto* sprite = dynamic_cast<Marrowgate::Sprite*>(Find(game, "probe"));
         EXPECT_NE(sprite, nullptr);
@@ -245,7 +245,7 @@ namespace
             TestGame game(&factory);
             game.Start();
             game.Step();
-            playback += LoadSavedBytes(game, SaveFileBytes(saveName)) ? Playback(Probe(game)) : "refused";
+            playback += LoadSavedBytes(game, SaveFileBytes(saveName)) ? Playback(PlaybackProbe(game)) : "refused";
             playback += "\n";
             game.Shutdown();
         }
@@ -276,7 +276,7 @@ namespace
             for (const char* load : {"loaded once", "loaded again"})
             {
                 ASSERT_TRUE(LoadSavedBytes(game, bytes)) << load;
-                EXPECT_EQ(Playback(Probe(game)), saved) << load;
+                EXPECT_EQ(Playback(PlaybackProbe(game)), saved) << load;
             }
             EXPECT_EQ(SavedBytes(game), bytes) << "saved again";
             game.Shutdown();
