@@ -15,6 +15,8 @@ namespace Marrowgate::CollisionActorLinks
 {
     namespace
     {
+        constexpr float noActor = -1.0f;
+
         float ActorName(const Collision2D::CollisionActor* actor, const Assets& assets)
         {
             const auto found = std::find(assets.begin(), assets.end(), actor);
@@ -45,16 +47,21 @@ namespace Marrowgate::CollisionActorLinks
             }
         }
 
-        bool SpriteNamesItsActor(const Sprite& sprite, const Collision2D::DynamicObject& object, const Assets& assets)
+        // A record whose sprite's index links its actor is left unnamed, as
+        // records were written before; one whose object has no actor while
+        // the index names one says so.
+        void NameForSprite(const Sprite& sprite, Collision2D::DynamicObject& object, const Assets& assets)
         {
             const int32_t index = sprite.GetCollisionActorIndex();
-            return index >= 0 && static_cast<std::size_t>(index) < assets.size() &&
-                   assets[static_cast<std::size_t>(index)] == object.actor;
+            if (index < 0 || static_cast<std::size_t>(index) >= assets.size())
+                return;
+            if (assets[static_cast<std::size_t>(index)] == object.actor)
+                object.sparePoint.x = 0.0f;
+            else if (object.actor == nullptr)
+                object.sparePoint.x = noActor;
         }
 
-        // The records whose sprite links the actor by its own index are
-        // left unnamed, so that they are written as they were before.
-        void LeaveToSprites(const Level& level, const Assets& assets)
+        void NameForSprites(const Level& level, const Assets& assets)
         {
             for (uint32_t l = 0; l < level.GetLayersCount(); ++l)
             {
@@ -68,9 +75,8 @@ namespace Marrowgate::CollisionActorLinks
                     for (GameObject* object : *objects)
                     {
                         const auto* sprite = dynamic_cast<const Sprite*>(object);
-                        Collision2D::DynamicObject* own = sprite != nullptr ? sprite->GetCollisionObject() : nullptr;
-                        if (own != nullptr && SpriteNamesItsActor(*sprite, *own, assets))
-                            own->sparePoint.x = 0.0f;
+                        if (Collision2D::DynamicObject* own = sprite != nullptr ? sprite->GetCollisionObject() : nullptr)
+                            NameForSprite(*sprite, *own, assets);
                     }
                 }
             }
@@ -83,7 +89,7 @@ namespace Marrowgate::CollisionActorLinks
             object.sparePoint.x = ActorName(object.actor, assets);
         });
         if (level != nullptr)
-            LeaveToSprites(*level, assets);
+            NameForSprites(*level, assets);
     }
 
     void LinkFromRecords(Collision2D::CollisionEngine& engine, const Assets& assets)
@@ -92,5 +98,10 @@ namespace Marrowgate::CollisionActorLinks
             if (Collision2D::CollisionActor* actor = NamedActor(object.sparePoint.x, assets))
                 object.AddCollisionData(actor, object.animationIndex, object.frameIndex);
         });
+    }
+
+    bool IsLeftToIndex(const Collision2D::DynamicObject& object)
+    {
+        return object.actor == nullptr && object.sparePoint.x != noActor;
     }
 }

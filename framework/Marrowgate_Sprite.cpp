@@ -8,6 +8,7 @@
 #include "Engine_RenderingApplication.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Circle.h"
+#include "Marrowgate_CollisionActorLinks.h"
 #include "Marrowgate_GameAccess.h"
 #include "Marrowgate_Line.h"
 #include "Marrowgate_RecordIO.h"
@@ -601,8 +602,7 @@ namespace Marrowgate
         if (Collision2D::DynamicObject* object = GetCollisionObject())
         {
             object->SetOwner(this);
-            // The index links the actor when the collision record named none.
-            if (object->actor == nullptr && collisionActorIndex >= 0 &&
+            if (CollisionActorLinks::IsLeftToIndex(*object) && collisionActorIndex >= 0 &&
                 static_cast<std::size_t>(collisionActorIndex) < GameAccess::GetCollisionAssetsCount())
             {
                 object->AddCollisionData(GameAccess::GetCollisionAsset(static_cast<std::size_t>(collisionActorIndex)),

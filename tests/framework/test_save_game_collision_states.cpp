@@ -24,7 +24,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -281,8 +284,8 @@ namespace
         return actor;
     }
 
-    // A sprite in the middle layer whose collision object has the actor and
-    // whose actor index is the one given.
+    // A sprite in the middle layer whose collision object has the actor
+    // (none for null) and whose actor index is the one given.
     Marrowgate::Sprite* AddActorSprite(TestGame& game, const char* name, Collision2D::CollisionActor* actor,
                                        int32_t actorIndex)
     {
@@ -290,7 +293,8 @@ namespace
         auto* sprite = new Marrowgate::Sprite({MARROW_NEW Marrowgate::SpriteAnimation(sheet, 4, 1, {0.1f})});
         sprite->SetName(name);
         auto* shape = new Collision2D::DynamicObject();
-        shape->AddCollisionData(actor, 0, 0);
+        if (actor != nullptr)
+            shape->AddCollisionData(actor, 0, 0);
         shape->SetCollisionType(1);
         for (int z = 0; z < 255; ++z)
             shape->SetCanCollid(z, 1);
@@ -301,7 +305,8 @@ namespace
     }
 
     // Objects named "actor <k>" must hold the game's asset k, on the frame
-    // their collision object selects; the others are not looked at.
+    // their collision object selects, and those named "no actor" none; the
+    // others are not looked at.
     std::string ActorLost(TestGame& game)
     {
         const auto& assets = game.GetCollisionAssetList();
@@ -313,10 +318,12 @@ namespace
             for (GameObject* object : objects)
             {
                 const std::string name = Str(object->GetName());
+                const Collision2D::DynamicObject* shape = object->GetCollisionObject();
+                if (name == "no actor" && (shape == nullptr || shape->actor != nullptr))
+                    return name + " with an actor";
                 if (name.rfind("actor ", 0) != 0)
                     continue;
                 const std::size_t k = std::stoul(name.substr(6));
-                const Collision2D::DynamicObject* shape = object->GetCollisionObject();
                 if (shape == nullptr || k >= assets.size() || shape->actor != assets[k])
                     return name + " without that actor";
                 if (shape->GetCurrentCollisionFrame() != shape->actor->GetFrame(shape->animationIndex, shape->frameIndex))
@@ -366,6 +373,11 @@ namespace
                  AddActorSprite(game, "actor 0", actor, -1);
                  AddActorSprite(game, "actor 0", actor, 0);
              }},
+            {"a sprite whose actor index names an actor its collision object does not have",
+             [](TestGame& game) {
+                 ShapedActor(game);
+                 AddActorSprite(game, "no actor", nullptr, 0);
+             }},
         };
         std::vector<SavedScene> saved;
         for (const CollisionScene& scene : scenes)
@@ -385,5 +397,54 @@ namespace
             const std::string lost = ActorLost(game);
             return lost.empty() ? OwnerLost(game) : lost;
         });
+    }
+
+    // Where a collision object's record names its actor: the x of its spare
+    // point, after type, animation, frame, sub-step limit, index, Z, three
+    // points and two angles.
+    constexpr std::size_t actorNameOffset = 4 * 5 + 1 + 8 * 3 + 4 * 2;
+
+    // A record written before names no actor (0) and loads as it did then;
+    // a damaged name links nothing.
+    TEST_F(CollisionStatesTest, ARecordNamesOnlyAnActorOfTheGame)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        game.Step();
+        Middle(game)->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+        ShapedActor(game);
+        GameObject* named = AddObject(game, "named", 0.0f, 0.0f, AddOneFrameActor(game, 3.0f));
+        game.Step();
+        const std::vector<uint8_t> saved = SavedBytes(game);
+        Core::MemoryFile record;
+        ASSERT_TRUE(named->GetCollisionObject()->Save(record));
+        const auto found = std::search(saved.begin(), saved.end(), record.GetData(), record.GetData() + record.GetSize());
+        ASSERT_NE(found, saved.end());
+        const std::size_t nameAt = static_cast<std::size_t>(found - saved.begin()) + actorNameOffset;
+        float written = 0.0f;
+        std::memcpy(&written, &saved[nameAt], sizeof written);
+        ASSERT_EQ(written, 2.0f);
+
+        constexpr float noNumber = std::numeric_limits<float>::quiet_NaN();
+        constexpr float infinite = std::numeric_limits<float>::infinity();
+        const struct
+        {
+            float name;
+            int actor;   // -1: none
+        } names[] = {{0.0f, -1}, {1.0f, 0}, {2.0f, 1}, {3.0f, -1},     {-1.0f, -1},   {1.5f, -1},
+                     {-0.0f, -1}, {noNumber, -1}, {infinite, -1}, {-infinite, -1}, {4294967296.0f, -1}};
+        for (const auto& entry : names)
+        {
+            SCOPED_TRACE(entry.name);
+            std::vector<uint8_t> patched = saved;
+            std::memcpy(&patched[nameAt], &entry.name, sizeof entry.name);
+            ASSERT_TRUE(LoadSavedBytes(game, patched));
+            const Collision2D::DynamicObject* shape = Find(game, "named")->GetCollisionObject();
+            ASSERT_NE(shape, nullptr);
+            EXPECT_EQ(shape->actor, entry.actor < 0 ? nullptr : game.GetCollisionAssetList()[entry.actor]);
+            game.Step();
+        }
+        game.Shutdown();
     }
 }
