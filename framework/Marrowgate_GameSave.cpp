@@ -5,6 +5,7 @@
 #include "Core_Clock.h"
 #include "Core_File.h"
 #include "Marrowgate_Camera.h"
+#include "Marrowgate_CollisionActorLinks.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_GameServices.h"
 #include "Marrowgate_Layer.h"
@@ -227,6 +228,7 @@ namespace Marrowgate
         file.WriteValue(static_cast<uint32_t>(collisionAssets.size()));
         for (Collision2D::CollisionActor* actor : collisionAssets)
             actor->Save(file);
+        CollisionActorLinks::NameInRecords(*collisionEngine, collisionAssets, currentLevel.Get());
         collisionEngine->Save(file);
         file.WriteObject(currentLevel.Get());
         file.WriteValue(lastFrameDuration);
@@ -337,6 +339,7 @@ namespace Marrowgate
         {
             if (!ReadActors(file, actors) || !collision.Load(file) || file.HasReadError())
                 return false;
+            CollisionActorLinks::LinkFromRecords(collision, actors);
             Core::ReadSmartPointer(file, state.level);
             if (!state.level || file.HasReadError() || !ReadFields(file, state, levelsCount))
                 return false;

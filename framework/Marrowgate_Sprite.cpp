@@ -8,6 +8,7 @@
 #include "Engine_RenderingApplication.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_Circle.h"
+#include "Marrowgate_CollisionActorLinks.h"
 #include "Marrowgate_GameAccess.h"
 #include "Marrowgate_Line.h"
 #include "Marrowgate_RecordIO.h"
@@ -507,10 +508,16 @@ namespace Marrowgate
     void Sprite::Save(Core::File& file)
     {
         GameObject::Save(file);
-        uint32_t animationCount = GetAnimationsCount();
-        file.WriteValue(animationCount);
+        // No field holds the end of a run: one null reference after the
+        // animations marks it. Readers drop null references there, so a
+        // record without it loads as it always did.
+        const uint32_t animationCount = GetAnimationsCount();
+        const bool ended = IsEndOfAnimation();
+        file.WriteValue(animationCount + (ended ? 1 : 0));
         for (uint32_t i = 0; i < animationCount; ++i)
             file.WriteObject(engineSprite->GetAnimation(i).Get());
+        if (ended)
+            file.WriteObject(nullptr);
         bool hasSprite = engineSprite.Get() != nullptr;
         RecordIO::WriteFlag(file, hasSprite && engineSprite->GetFlipHorizontal());
         RecordIO::WriteFlag(file, hasSprite && engineSprite->GetFlipVertical());
@@ -540,12 +547,14 @@ namespace Marrowgate
         if (Engine::RenderingApplication* application = Engine::RenderingApplication::GetRenderingApplication())
             application->SetTextureDirectory(GameAccess::GetDirectory() + "\\Resources\\Animations");
         Engine::Sprite::Animations animations;
+        bool endMarked = false;
         for (uint32_t i = 0; i < animationCount && !file.HasReadError(); ++i)
         {
             Engine::SpriteAnimation* animation = nullptr;
             Core::ReadObjectPointer(file, animation);
             if (animation != nullptr)
                 animations.push_back(animation);
+            endMarked = animation == nullptr;
         }
         if (file.HasReadError())
             return;
@@ -584,13 +593,16 @@ namespace Marrowgate
         Core::SmartPtr<Engine::SpriteAnimation> current = engineSprite->GetCurrentAnimation();
         if (current && current->GetFramesCount() == 0)
             engineSprite->currentFrame = frameIndex;
+        // Set last: the frame set above clears it.
+        if (endMarked && !file.HasReadError())
+            engineSprite->endOfAnimation = true;
         engineSprite->SetHudObject(hud != 0);
 
         file.ReadValue(collisionActorIndex);
         if (Collision2D::DynamicObject* object = GetCollisionObject())
         {
             object->SetOwner(this);
-            if (collisionActorIndex >= 0 &&
+            if (CollisionActorLinks::IsLeftToIndex(*object) && collisionActorIndex >= 0 &&
                 static_cast<std::size_t>(collisionActorIndex) < GameAccess::GetCollisionAssetsCount())
             {
                 object->AddCollisionData(GameAccess::GetCollisionAsset(static_cast<std::size_t>(collisionActorIndex)),

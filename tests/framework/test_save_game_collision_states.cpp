@@ -7,7 +7,9 @@
 // loaded both in the process that saved it and in a fresh one: the loaded
 // game runs, loads the file again and, saved at once, writes the file's
 // bytes; and every collision object a loaded object's id names is that
-// object's own again.
+// object's own again. Objects given an actor another way than a sprite's
+// actor index (plain objects, copies, actors a script changed) have it again
+// when loaded.
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
@@ -22,7 +24,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -255,5 +260,191 @@ namespace
     TEST_F(CollisionStatesTest, EachSceneSavedLoadsAsItWasSavedHereAndInAFreshProcess)
     {
         CheckEachScene(SavedCollisionScenes(), LoadedAsSaved, &OwnerLost);
+    }
+
+    // An actor of two animations of two frames each, its frames' rectangles
+    // growing with their place, the game's next asset.
+    Collision2D::CollisionActor* TwoByTwoActor(TestGame& game)
+    {
+        auto* actor = new Collision2D::CollisionActor();
+        for (int a = 0; a < 2; ++a)
+        {
+            auto* animation = new Collision2D::CollisionAnimation();
+            for (int f = 0; f < 2; ++f)
+            {
+                auto* frame = new Collision2D::CollisionFrame();
+                const float half = static_cast<float>(1 + 2 * a + f);
+                frame->SetBoundingRectangle(Collision2D::MarrowRect(half, -half, half, -half), true);
+                frame->AddCollisionData(Math::Point2D(0.0f, 0.0f), half, a * 2 + f, true);
+                animation->AddCollisionFrame(frame);
+            }
+            actor->AddCollisionAnimation(animation);
+        }
+        game.AddCollisionAsset(actor);
+        return actor;
+    }
+
+    // A sprite in the middle layer whose collision object has the actor
+    // (none for null) and whose actor index is the one given.
+    Marrowgate::Sprite* AddActorSprite(TestGame& game, const char* name, Collision2D::CollisionActor* actor,
+                                       int32_t actorIndex)
+    {
+        const Core::String sheet = Marrowgate::Game::GetDirectory() + "\\Resources\\Animations\\Boss.png";
+        auto* sprite = new Marrowgate::Sprite({MARROW_NEW Marrowgate::SpriteAnimation(sheet, 4, 1, {0.1f})});
+        sprite->SetName(name);
+        auto* shape = new Collision2D::DynamicObject();
+        if (actor != nullptr)
+            shape->AddCollisionData(actor, 0, 0);
+        shape->SetCollisionType(1);
+        for (int z = 0; z < 255; ++z)
+            shape->SetCanCollid(z, 1);
+        sprite->AddCollision(shape, MiddleLayer(game));
+        sprite->SetCollisionActorIndex(actorIndex);
+        Middle(game)->AddGameObject(sprite);
+        return sprite;
+    }
+
+    // Objects named "actor <k>" must hold the game's asset k, on the frame
+    // their collision object selects, and those named "no actor" none; the
+    // others are not looked at.
+    std::string ActorLost(TestGame& game)
+    {
+        const auto& assets = game.GetCollisionAssetList();
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        for (uint32_t l = 0; l < level->GetLayersCount(); ++l)
+        {
+            Marrowgate::Layer::ObjectList objects;
+            level->GetLayer(l)->ListGameObjects(objects);
+            for (GameObject* object : objects)
+            {
+                const std::string name = Str(object->GetName());
+                const Collision2D::DynamicObject* shape = object->GetCollisionObject();
+                if (name == "no actor" && (shape == nullptr || shape->actor != nullptr))
+                    return name + " with an actor";
+                if (name.rfind("actor ", 0) != 0)
+                    continue;
+                const std::size_t k = std::stoul(name.substr(6));
+                if (shape == nullptr || k >= assets.size() || shape->actor != assets[k])
+                    return name + " without that actor";
+                if (shape->GetCurrentCollisionFrame() != shape->actor->GetFrame(shape->animationIndex, shape->frameIndex))
+                    return name + " on another frame";
+            }
+        }
+        return "";
+    }
+
+    std::vector<SavedScene> ActorScenes()
+    {
+        const CollisionScene scenes[] = {
+            {"a plain object given its actor by the program",
+             [](TestGame& game) { AddObject(game, "actor 0", 0.0f, 0.0f, ShapedActor(game)); }},
+            {"plain objects touching, one given another actor by a script",
+             [](TestGame& game) {
+                 AddObject(game, "actor 0", 0.0f, 0.0f, ShapedActor(game));
+                 GameObject* changed = AddObject(game, "actor 1", 6.0f, 0.0f, game.GetCollisionAssetList()[0]);
+                 AddOneFrameActor(game, 3.0f);
+                 RunScript(game, "changed:GetCollisionObject():SetCollisionActor(game:GetCollisionAssets()[2], 0, 0)",
+                           [changed](lua_State* state) { SetSceneGlobal(state, "changed", changed); });
+             }},
+            {"a plain object on the second frame of its actor's second animation, mirrored",
+             [](TestGame& game) {
+                 ShapedActor(game);
+                 GameObject* object = AddObject(game, "actor 1", 0.0f, 0.0f, TwoByTwoActor(game));
+                 object->GetCollisionObject()->SetCurrentCollisionFrame(1, 1, 1, 0);
+             }},
+            {"a copy of a plain object with an actor, and its source",
+             [](TestGame& game) {
+                 GameObject* original = AddObject(game, "actor 0", 0.0f, 0.0f, ShapedActor(game));
+                 game.Step();
+                 Core::SmartPtr<GameObject> copy = original->Clone();
+                 Middle(game)->AddGameObject(copy.Get());
+             }},
+            {"a sprite whose collision object a script gave another actor than its index names",
+             [](TestGame& game) {
+                 Collision2D::CollisionActor* first = ShapedActor(game);
+                 AddOneFrameActor(game, 3.0f);
+                 Marrowgate::Sprite* sprite = AddActorSprite(game, "actor 1", first, 0);
+                 RunScript(game, "changed:GetCollisionObject():SetCollisionActor(game:GetCollisionAssets()[2], 0, 0)",
+                           [sprite](lua_State* state) { SetSceneGlobal(state, "changed", sprite); });
+             }},
+            {"a sprite without an actor index whose collision object has an actor, beside one with both",
+             [](TestGame& game) {
+                 Collision2D::CollisionActor* actor = ShapedActor(game);
+                 AddActorSprite(game, "actor 0", actor, -1);
+                 AddActorSprite(game, "actor 0", actor, 0);
+             }},
+            {"a sprite whose actor index names an actor its collision object does not have",
+             [](TestGame& game) {
+                 ShapedActor(game);
+                 AddActorSprite(game, "no actor", nullptr, 0);
+             }},
+        };
+        std::vector<SavedScene> saved;
+        for (const CollisionScene& scene : scenes)
+        {
+            saved.push_back({scene.scene, [arrange = scene.arrange](TestGame& game, HeldObjects&) {
+                                 Middle(game)->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+                                 arrange(game);
+                                 game.Step();
+                             }});
+        }
+        return saved;
+    }
+
+    TEST_F(CollisionStatesTest, ObjectsKeepTheirActorsHereAndInAFreshProcess)
+    {
+        CheckEachScene(ActorScenes(), LoadedAsSaved, [](TestGame& game) {
+            const std::string lost = ActorLost(game);
+            return lost.empty() ? OwnerLost(game) : lost;
+        });
+    }
+
+    // Where a collision object's record names its actor: the x of its spare
+    // point, after type, animation, frame, sub-step limit, index, Z, three
+    // points and two angles.
+    constexpr std::size_t actorNameOffset = 4 * 5 + 1 + 8 * 3 + 4 * 2;
+
+    // A record written before names no actor (0) and loads as it did then;
+    // a damaged name links nothing.
+    TEST_F(CollisionStatesTest, ARecordNamesOnlyAnActorOfTheGame)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        game.Step();
+        Middle(game)->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+        ShapedActor(game);
+        GameObject* named = AddObject(game, "named", 0.0f, 0.0f, AddOneFrameActor(game, 3.0f));
+        game.Step();
+        const std::vector<uint8_t> saved = SavedBytes(game);
+        Core::MemoryFile record;
+        ASSERT_TRUE(named->GetCollisionObject()->Save(record));
+        const auto found = std::search(saved.begin(), saved.end(), record.GetData(), record.GetData() + record.GetSize());
+        ASSERT_NE(found, saved.end());
+        const std::size_t nameAt = static_cast<std::size_t>(found - saved.begin()) + actorNameOffset;
+        float written = 0.0f;
+        std::memcpy(&written, &saved[nameAt], sizeof written);
+        ASSERT_EQ(written, 2.0f);
+
+        constexpr float noNumber = std::numeric_limits<float>::quiet_NaN();
+        constexpr float infinite = std::numeric_limits<float>::infinity();
+        const struct
+        {
+            float name;
+            int actor;   // -1: none
+        } names[] = {{0.0f, -1}, {1.0f, 0}, {2.0f, 1}, {3.0f, -1},     {-1.0f, -1},   {1.5f, -1},
+                     {-0.0f, -1}, {noNumber, -1}, {infinite, -1}, {-infinite, -1}, {4294967296.0f, -1}};
+        for (const auto& entry : names)
+        {
+            SCOPED_TRACE(entry.name);
+            std::vector<uint8_t> patched = saved;
+            std::memcpy(&patched[nameAt], &entry.name, sizeof entry.name);
+            ASSERT_TRUE(LoadSavedBytes(game, patched));
+            const Collision2D::DynamicObject* shape = Find(game, "named")->GetCollisionObject();
+            ASSERT_NE(shape, nullptr);
+            EXPECT_EQ(shape->actor, entry.actor < 0 ? nullptr : game.GetCollisionAssetList()[entry.actor]);
+            game.Step();
+        }
+        game.Shutdown();
     }
 }

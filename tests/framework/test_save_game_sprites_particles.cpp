@@ -5,9 +5,10 @@
 // them shared by two systems and one taken off its system but still held.
 // Each scene is saved to a file and loaded in the process that saved it and
 // in a fresh one; a loaded game runs a few frames, is loaded again and
-// saved at once, which must give the file's bytes back. And the name of an
-// animation's sheet, read from a saved game, is not followed out of the
-// animations folder.
+// saved at once, which must give the file's bytes back. A sprite's playback,
+// looping or not, playing, paused, at the end of its run or stopped on its
+// last frame, loads as it was saved. And the name of an animation's sheet,
+// read from a saved game, is not followed out of the animations folder.
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
@@ -20,6 +21,7 @@
 #include "Marrowgate_SpriteAnimation.h"
 
 #include <limits>
+#include <sstream>
 
 namespace
 {
@@ -153,6 +155,139 @@ namespace
     TEST_F(KindSavesTest, EachSceneLoadsAsItWasSavedHereAndInAFreshProcess)
     {
         CheckEachScene(KindScenes(), LoadedAsSaved);
+    }
+
+    // What a load must give back of a sprite's playback.
+    std::string Playback(const Marrowgate::Sprite& sprite)
+    {
+        std::ostringstream out;
+        out << "loop " << sprite.GetLoop() << ", playing " << sprite.IsPlaying() << ", paused " << sprite.IsPaused()
+            << ", ended " << sprite.IsEndOfAnimation() << ", animation " << sprite.GetCurrentAnimationIndex()
+            << ", frame " << sprite.GetCurrentFrameIndex();
+        return out.str();
+    }
+
+    struct PlaybackScene
+    {
+        std::string scene;
+        std::function<void(TestGame&, Marrowgate::Sprite&)> arrange;
+    };
+
+    // Three frames at a speed that shows one a frame: the third step ends a
+    // run, or wraps it round, which ends it for one frame.
+    void RunThroughFrames(TestGame& game, Marrowgate::Sprite& sprite)
+    {
+        sprite.SetAnimationSpeed(1e30f);
+        sprite.Play(true);
+        KindSteps(game, 3);
+        sprite.SetAnimationSpeed(1.0f);
+    }
+
+    // Each state with looping on and off.
+    std::vector<PlaybackScene> PlaybackScenes()
+    {
+        const PlaybackScene states[] = {
+            {"playing in the middle of its run",
+             [](TestGame& game, Marrowgate::Sprite& sprite) {
+                 sprite.Play(true);
+                 KindSteps(game, 2);
+             }},
+            {"at the end of its run", &RunThroughFrames},
+            {"paused", [](TestGame& game, Marrowgate::Sprite& sprite) {
+                 sprite.Play(true);
+                 game.Step();
+                 sprite.Pause();
+             }},
+            {"paused at the end of its run", [](TestGame& game, Marrowgate::Sprite& sprite) {
+                 RunThroughFrames(game, sprite);
+                 sprite.Pause();
+             }},
+            {"stopped on its last frame without ending",
+             [](TestGame&, Marrowgate::Sprite& sprite) { sprite.GoToLastFrame(true); }},
+            {"stopped at the end of its run on an animation without frames",
+             [](TestGame& game, Marrowgate::Sprite& sprite) {
+                 RunThroughFrames(game, sprite);
+                 sprite.Stop();
+                 sprite.SetCurrentAnimationName("still", false);
+             }},
+        };
+        std::vector<PlaybackScene> scenes;
+        for (const bool loop : {false, true})
+        {
+            for (const PlaybackScene& state : states)
+            {
+                scenes.push_back({(loop ? "looping, " : "not looping, ") + state.scene,
+                                  [loop, arrange = state.arrange](TestGame& game, Marrowgate::Sprite& sprite) {
+                                      sprite.SetLoop(loop);
+                                      arrange(game, sprite);
+                                  }});
+            }
+        }
+        return scenes;
+    }
+
+    Marrowgate::Sprite& PlaybackProbe(TestGame& game)
+    {
+        auto* sprite = dynamic_cast<Marrowgate::Sprite*>(Find(game, "probe"));
+        EXPECT_NE(sprite, nullptr);
+        return *sprite;
+    }
+
+    // In a fresh process: each save named, a line each, loaded into a game
+    // started on its first level; the playback of its sprite, a line each.
+    std::string PlaybackOfEachSave(const std::string& saveNames)
+    {
+        std::istringstream names(saveNames);
+        std::string playback;
+        for (std::string saveName; std::getline(names, saveName);)
+        {
+            TestFactory factory;
+            TestGame game(&factory);
+            game.Start();
+            game.Step();
+            playback += LoadSavedBytes(game, SaveFileBytes(saveName)) ? Playback(PlaybackProbe(game)) : "refused";
+            playback += "\n";
+            game.Shutdown();
+        }
+        return playback;
+    }
+
+    using PlaybackSavesTest = SavedScenesFixture;
+
+    // Loads follow the save at once, without a frame between: a run that
+    // wrapped round is ended only until the next frame.
+    TEST_F(PlaybackSavesTest, EachPlaybackStateLoadsAsSavedHereTwiceAndInAFreshProcess)
+    {
+        if (const char* role = TestSupport::ChildRole())
+            TestSupport::EndChild(PlaybackOfEachSave(role));
+        std::string saveNames;
+        std::string expected;
+        for (const PlaybackScene& scene : PlaybackScenes())
+        {
+            SCOPED_TRACE(scene.scene);
+            TestFactory factory;
+            TestGame game(&factory);
+            game.Start();
+            game.Step();
+            Marrowgate::Sprite* sprite = AddKindSprite(game, "probe");
+            scene.arrange(game, *sprite);
+            const std::string saved = Playback(*sprite);
+            const std::vector<uint8_t> bytes = SavedBytes(game);
+            for (const char* load : {"loaded once", "loaded again"})
+            {
+                ASSERT_TRUE(LoadSavedBytes(game, bytes)) << load;
+                EXPECT_EQ(Playback(PlaybackProbe(game)), saved) << load;
+            }
+            EXPECT_EQ(SavedBytes(game), bytes) << "saved again";
+            game.Shutdown();
+
+            const std::string saveName = saveStem + "_" + std::to_string(saves.size());
+            saves.push_back(saveName);
+            WriteBytes(SavesFolder() / saveName, std::vector<char>(bytes.begin(), bytes.end()));
+            saveNames += saveName + "\n";
+            expected += saved + "\n";
+        }
+        EXPECT_EQ(TestSupport::RunChild(saveNames), expected) << "in a fresh process, a line a scene";
     }
 
     using KindSheetTest = StartedGameFixture;
