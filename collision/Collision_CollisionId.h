@@ -40,6 +40,22 @@ constexpr std::int32_t kTypeReservedKind4 = 4;
 constexpr std::int32_t kTypeReservedKind5 = 5;
 constexpr std::int32_t kTypeTileMap = 6;
 
+// The last table slot an id names of a kind: a kind's range ends where the
+// next one's begins, the dynamic objects' at the top of the low 16 bits.
+// A later slot's id would name another kind's object, or none. 0 for codes
+// without a table.
+constexpr std::int32_t LastCollisionIdSlot(std::int32_t type)
+{
+    switch (type)
+    {
+    case kTypeStaticCircle: return static_cast<std::int32_t>(kStaticLineSegmentBase - kStaticCircleBase) - 1;
+    case kTypeStaticLineSegment: return static_cast<std::int32_t>(kReservedKind4Base - kStaticLineSegmentBase) - 1;
+    case kTypeTileMap: return static_cast<std::int32_t>(kDynamicObjectBase - kTileMapBase) - 1;
+    case kTypeDynamicObject: return static_cast<std::int32_t>(0xFFFFu - kDynamicObjectBase);
+    default: return 0;
+    }
+}
+
 // The low part is not masked: an index beyond a kind's range spills into the
 // next range or into the Z byte, exactly as the stored ids always did.
 CollisionId EncodeCollisionId(std::uint32_t value, std::uint8_t layer, std::uint8_t z);

@@ -17,15 +17,18 @@ std::uint8_t layerCounter = 0;
 constexpr std::int32_t kDynamicGrowth = 25;
 constexpr std::int32_t kStaticGrowth = 10;
 
-// The largest table a saved layer may claim: the id format names at most
-// 56,000 dynamic objects and 2,999 statics of a kind per layer.
+// The largest table room a saved layer may claim. The slots it may use are
+// fewer: those an id of the table's kind names (LastCollisionIdSlot).
 constexpr std::int32_t kMaximumLoadedTable = 65536;
 
-// The last slots an id names of the kinds a game object owns. An object in
-// a later slot would get an id naming another slot, or none: its owner could
-// never reach it again, nor remove it.
-constexpr std::int32_t kLastDynamicSlot = 65535 - static_cast<std::int32_t>(kDynamicObjectBase);
-constexpr std::int32_t kLastTileMapSlot = static_cast<std::int32_t>(kDynamicObjectBase - kTileMapBase) - 1;
+// No slot past the last one an id of the kind names is handed out: the
+// object's id would name another object, or none, so that its owner or a
+// script could never reach it again, nor remove it, and a hit with it would
+// name another object.
+constexpr std::int32_t kLastDynamicSlot = LastCollisionIdSlot(kTypeDynamicObject);
+constexpr std::int32_t kLastTileMapSlot = LastCollisionIdSlot(kTypeTileMap);
+constexpr std::int32_t kLastStaticCircleSlot = LastCollisionIdSlot(kTypeStaticCircle);
+constexpr std::int32_t kLastStaticLineSegmentSlot = LastCollisionIdSlot(kTypeStaticLineSegment);
 
 // Grows a table so that slot next exists, copying the used slots.
 template <class T>
@@ -155,6 +158,8 @@ std::int32_t CollisionLayer::StoreStaticCircle(StaticCollisionCircle* circle)
     if (staticCircles.empty())
         return 0; // the table was cleared at the end of the level
     const std::int32_t slot = nextStaticCircle;
+    if (slot > kLastStaticCircleSlot)
+        return 0;
     staticCircles[static_cast<std::size_t>(slot)] = circle;
     HoldStaticCircle(*circle, slot);
     AddStaticCircleToGrid(*circle);
@@ -169,6 +174,8 @@ std::int32_t CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* 
     if (staticLineSegments.empty())
         return 0;
     const std::int32_t slot = nextStaticLineSegment;
+    if (slot > kLastStaticLineSegmentSlot)
+        return 0;
     staticLineSegments[static_cast<std::size_t>(slot)] = segment;
     HoldStaticLineSegment(*segment, slot);
     AddStaticLineSegmentToGrid(*segment);
@@ -714,7 +721,8 @@ bool SaveTable(Core::File& file, const std::vector<T*>& table, std::int32_t capa
 }
 
 // Reads a table's capacity and next slot, then one object per slot that the
-// free list does not name. Counts must fit the capacity and the data.
+// free list does not name. Counts must fit the capacity and the data, and
+// every slot must be one an id of the kind names.
 template <class T, class Make>
 bool LoadTable(Core::File& file, std::vector<T*>& table, std::int32_t& capacity, std::int32_t& next,
                Core::PooledDeque<std::int32_t>& freeList, std::int32_t expectedType, Make make)
@@ -724,6 +732,7 @@ bool LoadTable(Core::File& file, std::vector<T*>& table, std::int32_t& capacity,
     if (!ReadValue(file, loadedCapacity) || !ReadValue(file, loadedNext))
         return false;
     if (loadedCapacity < 1 || loadedCapacity > kMaximumLoadedTable || loadedNext < 1 || loadedNext >= loadedCapacity ||
+        loadedNext - 1 > LastCollisionIdSlot(expectedType) ||
         !CountFits(file, loadedNext - 1 - static_cast<std::int64_t>(freeList.size()), 4))
     {
         file.SetReadError();

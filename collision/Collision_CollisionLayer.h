@@ -60,7 +60,9 @@ public:
     const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
     // Takes ownership of the object on success; returns 0 (and takes
-    // nothing) for the reserved and unknown type codes.
+    // nothing) for the reserved and unknown type codes, an object a layer
+    // holds already, and when the kind's table has reached the last slot its
+    // ids name (LastCollisionIdSlot). A clone is refused likewise.
     CollisionId AddCollision(MainCollisionObject* object, const Math::Point2D& position);
     CollisionId Clone(std::uint32_t value, const Math::Point2D& position, Marrowgate::GameObject* owner);
 
@@ -84,7 +86,8 @@ public:
 
     bool Save(Core::File& file) const;
     // Into a layer built for loading; fails cleanly on counts beyond
-    // capacities, slots beyond tables or a short record.
+    // capacities, slots beyond tables or beyond those the kind's ids name,
+    // or a short record.
     bool Load(Core::File& file);
 
     // The object in a slot, or null for an empty or out-of-range slot.

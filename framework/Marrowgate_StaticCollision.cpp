@@ -1,5 +1,6 @@
 #include "Marrowgate_Layer.h"
 
+#include "Collision_CollisionId.h"
 #include "PAL_FileSystem.h"
 
 #include <charconv>
@@ -12,7 +13,9 @@
 // "x1 c y1 c x2 c y2 c z c id", a label, the circle count and the circle
 // records "x c y c r c z c id", as whitespace-separated text where each c is
 // one separator character. Reading stops at the first value that cannot be
-// read; the shapes before it are kept.
+// read; the shapes before it are kept. Shapes the layer refuses (past the
+// last one of its kind an id can name) are left out with a line on the error
+// stream, and the rest of the file is read.
 
 namespace Marrowgate
 {
@@ -192,6 +195,32 @@ namespace Marrowgate
             std::fclose(file);
             return !failed;
         }
+
+        // Reports the shapes of a file that the layer did not take, once per
+        // read, on any route out of it.
+        class RefusedShapesReport
+        {
+        public:
+            explicit RefusedShapesReport(const Core::String& path) : path(path) {}
+            RefusedShapesReport(const RefusedShapesReport&) = delete;
+            RefusedShapesReport& operator=(const RefusedShapesReport&) = delete;
+            ~RefusedShapesReport()
+            {
+                if (segments == 0 && circles == 0)
+                    return;
+                std::fprintf(stderr,
+                             "Static collision file \"%s\": %lld line segments and %lld circles were not added: "
+                             "the layer's collision tables are full (%d of each kind) or it has none.\n",
+                             PAL::ToHostPath(path.c_str()).c_str(), segments, circles,
+                             static_cast<int>(Collision2D::LastCollisionIdSlot(Collision2D::kTypeStaticCircle)));
+            }
+
+            long long segments = 0;
+            long long circles = 0;
+
+        private:
+            const Core::String& path;
+        };
     }
 
     bool Layer::ReadInformation_StaticCollision(const Core::String& path)
@@ -204,6 +233,7 @@ namespace Marrowgate
             return false;
         }
         StaticCollisionScanner scanner(std::move(text));
+        RefusedShapesReport refused(path);
 
         long long segments = 0;
         if (!scanner.ReadLabel() || !scanner.ReadCount(segments))
@@ -214,7 +244,8 @@ namespace Marrowgate
             uint32_t id = 0;
             if (!ReadRecord(scanner, v, 5, id))
                 return false;
-            AddStaticLineSegment(Math::Point2D(v[0], v[1]), Math::Point2D(v[2], v[3]), ZLevel(v[4]), id);
+            if (AddStaticLineSegment(Math::Point2D(v[0], v[1]), Math::Point2D(v[2], v[3]), ZLevel(v[4]), id) == 0)
+                ++refused.segments;
         }
 
         long long circles = 0;
@@ -226,7 +257,8 @@ namespace Marrowgate
             uint32_t id = 0;
             if (!ReadRecord(scanner, v, 4, id))
                 return false;
-            AddStaticCircle(Math::Point2D(v[0], v[1]), v[2], ZLevel(v[3]), id);
+            if (AddStaticCircle(Math::Point2D(v[0], v[1]), v[2], ZLevel(v[3]), id) == 0)
+                ++refused.circles;
         }
         return true;
     }

@@ -1,8 +1,10 @@
-// One collision step of a layer of moving circle objects with twice as many
-// static segments on a grid of 100-unit cells, and the heap allocations a warm
-// step makes (counted through a replaced global operator new). The argument
-// is the number of movers; the area grows with it, so that the density stays
-// that of 1,000 movers on 3,000 x 3,000 units: a step that scales linearly
+// One collision step of a layer of moving circle objects with two static
+// segments for every three movers on a grid of 100-unit cells (a layer holds
+// at most 2,999 static segments, as many as its ids name: 2,666 at 4,000
+// movers), and the heap allocations a warm step makes (counted through a
+// replaced global operator new). The argument is the number of movers; the
+// area grows with it, so that the density stays that of 1,000 movers on
+// 3,000 x 3,000 units: a step that scales linearly
 // keeps its time per mover from 250 to 4,000. The counters of work per mover
 // (cells, static list entries, pair candidates), taken once after the
 // warm-up, show that the scene keeps its density.
@@ -81,13 +83,14 @@ struct Scene
         std::mt19937 random(7);
         std::uniform_real_distribution<float> place(0.0f, side);
         std::uniform_real_distribution<float> turn(-1.0f, 1.0f);
-        for (int i = 0; i < 2 * movers; ++i)
+        for (int i = 0; i < 2 * movers / 3; ++i)
         {
             const Math::Point2D a(place(random), place(random));
             const Math::Point2D b(a.x + 30.0f * turn(random), a.y + 30.0f * turn(random));
             auto* segment = new StaticCollisionLineSegment();
             segment->SetLineSegment(new Math::LineSegment2D(a, b));
-            engine.AddCollision(segment, layer, Math::Point2D(0, 0));
+            if (engine.AddCollision(segment, layer, Math::Point2D(0, 0)) == 0)
+                delete segment;
         }
 
         auto* animation = new CollisionAnimation();
