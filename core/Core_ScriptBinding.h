@@ -169,6 +169,25 @@ namespace LuaBinding
             return PushFace(state, const_cast<Plain*>(object), word, object->GetFaceMark());
     }
 
+    // Raw field access: a table's metamethods never run (nor raise errors)
+    // while C++ code reads or fills a value table (a point, a vector, a
+    // colour). table is an absolute stack index.
+    inline lua_Number RawNumberField(lua_State* state, int table, const char* field)
+    {
+        lua_pushstring(state, field);
+        lua_rawget(state, table);
+        const lua_Number value = lua_tonumber(state, -1);
+        lua_pop(state, 1);
+        return value;
+    }
+
+    inline void SetRawNumberField(lua_State* state, int table, const char* field, lua_Number value)
+    {
+        lua_pushstring(state, field);
+        lua_pushnumber(state, value);
+        lua_rawset(state, table);
+    }
+
     inline float CheckFloat(lua_State* state, int index)
     {
         return static_cast<float>(luaL_checknumber(state, index));

@@ -41,23 +41,8 @@ namespace
         return (index < 0 && index > LUA_REGISTRYINDEX) ? lua_gettop(state) + index + 1 : index;
     }
 
-    // Raw field access: a table's metamethods never run (nor raise errors)
-    // while C++ code reads or fills a value table.
-    lua_Number RawNumberField(lua_State* state, int table, const char* field)
-    {
-        lua_pushstring(state, field);
-        lua_rawget(state, table);
-        const lua_Number value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-
-    void SetRawNumberField(lua_State* state, int table, const char* field, lua_Number value)
-    {
-        lua_pushstring(state, field);
-        lua_pushnumber(state, value);
-        lua_rawset(state, table);
-    }
+    using LuaBinding::RawNumberField;
+    using LuaBinding::SetRawNumberField;
 
     // The className of the table at index, or null.
     const char* ClassNameOf(lua_State* state, int table)

@@ -91,25 +91,6 @@ Math::Vector2D* ToVector(lua_State* state, int index)
     return LuaBinding::ToObject<Math::Vector2D>(state, index, {"Vector2D", "Point2D"});
 }
 
-namespace
-{
-float RawNumberField(lua_State* state, int table, const char* name)
-{
-    lua_pushstring(state, name);
-    lua_rawget(state, table);
-    const float value = static_cast<float>(lua_tonumber(state, -1));
-    lua_pop(state, 1);
-    return value;
-}
-
-void SetRawNumberField(lua_State* state, int table, const char* name, float value)
-{
-    lua_pushstring(state, name);
-    lua_pushnumber(state, value);
-    lua_rawset(state, table);
-}
-} // namespace
-
 bool ReadVectorArgument(lua_State* state, int index, Math::Vector2D& vector)
 {
     if (const Math::Vector2D* held = ToVector(state, index))
@@ -119,7 +100,8 @@ bool ReadVectorArgument(lua_State* state, int index, Math::Vector2D& vector)
     }
     if (!lua_istable(state, index))
         return false;
-    vector = Math::Vector2D(RawNumberField(state, index, "X"), RawNumberField(state, index, "Y"));
+    vector = Math::Vector2D(static_cast<float>(LuaBinding::RawNumberField(state, index, "X")),
+                            static_cast<float>(LuaBinding::RawNumberField(state, index, "Y")));
     return true;
 }
 
@@ -132,8 +114,8 @@ bool FillVectorArgument(lua_State* state, int index, const Math::Vector2D& vecto
     }
     if (!lua_istable(state, index))
         return false;
-    SetRawNumberField(state, index, "X", vector.x);
-    SetRawNumberField(state, index, "Y", vector.y);
+    LuaBinding::SetRawNumberField(state, index, "X", vector.x);
+    LuaBinding::SetRawNumberField(state, index, "Y", vector.y);
     return true;
 }
 

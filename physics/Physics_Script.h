@@ -50,9 +50,10 @@ Force* ToForce(lua_State* state, int index);
 MassProperties* ToMassProperties(lua_State* state, int index);
 // Out-parameters: a userdata of the script's "Vector2D" or "Point2D" type.
 Math::Vector2D* ToVector(lua_State* state, int index);
-// A vector argument read or filled in place: a userdata as ToVector takes,
-// or a table with X and Y as the script's CreateVector and CreatePoint make
-// (its metamethods are not run). False for any other value.
+// A vector argument (at an absolute stack index) read or filled in place: a
+// userdata as ToVector takes, or a table with X and Y as the script's
+// CreateVector and CreatePoint make (its metamethods are not run). False for
+// any other value.
 bool ReadVectorArgument(lua_State* state, int index, Math::Vector2D& vector);
 bool FillVectorArgument(lua_State* state, int index, const Math::Vector2D& vector);
 
