@@ -55,7 +55,7 @@ namespace Marrowgate
         if (other.hasScript != 0 && other.script != nullptr)
         {
             scriptCloned = 1;
-            managedShape = other.managedShape;
+            managedShape = other.managedShape.ForCopy();
             script = ScriptSeam::CreateScript();
             for (std::size_t i = 0; i < other.managedObjects.size(); ++i)
             {
@@ -179,8 +179,19 @@ namespace Marrowgate
         // An object that kept itself would write its own record into itself.
         if (object == nullptr || object == this)
             return;
+        // The class makes its own before any layer takes the object.
+        if (layer != nullptr)
+            managedShape.NoteHandedOver();
         managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
+    }
+
+    void GameObject::AddManagedObjectFromScript(GameObject* object, const Core::String& objectName)
+    {
+        if (object == nullptr || object == this)
+            return;
+        managedShape.NoteHandedOver();
+        AddManagedObject(object, objectName);
     }
 
     void GameObject::OnStart()

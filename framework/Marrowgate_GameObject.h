@@ -183,6 +183,9 @@ namespace Marrowgate
         // Hands an object to this one (held until its release, saved and
         // cloned with it).
         void AddManagedObject(GameObject* object, const Core::String& objectName);
+        // The same from a script, which never makes the objects this one's
+        // class makes.
+        void AddManagedObjectFromScript(GameObject* object, const Core::String& objectName);
 
         // Collision attachment. The collision engine owns the object once it
         // has been registered; one that has an owner or a layer already is

@@ -46,9 +46,12 @@ namespace Marrowgate
         // A start without "Constructor" (a peer's copy) is not what a load
         // runs: it says nothing of the managed objects a load makes.
         if (!skipConstructor)
-            managedShape.BeginStart(managedObjects);
+            managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::ListedBeforeTheFirstStart);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName))
+        {
+            managedShape.AbandonStart();
             return;
+        }
         scriptStarted = 1;
         if (skipConstructor)
             return;

@@ -147,7 +147,7 @@ namespace Marrowgate
         if (script == nullptr)
             return;
         ScriptSeam::SetGlobalObject(script, "self", this);
-        managedShape.BeginStart(managedObjects);
+        managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::Nothing);
         ScriptSeam::RunFile(script, Game::GetDirectory() + "\\Resources\\Scripts\\" + scriptFileName);
         if (ScriptSeam::IsRunning(script))
             ScriptSeam::CallHook(script, "Constructor");

@@ -18,16 +18,27 @@ namespace Marrowgate
     class ManagedShape
     {
     public:
-        // Around each start of the holder's script (its chunk and its
-        // "Constructor"). The objects listed before the first start are the
-        // ones the holder's class makes, which a load makes too; a later
-        // start adds what its own run adds, as it would on a fresh holder.
-        template <typename T>
-        void BeginStart(const std::vector<Core::SmartPtr<T>>& list)
+        // What the holder's class makes before any start of its script.
+        enum class ClassMade
         {
-            if (!based)
+            // The objects listed before the first start (a game object's
+            // class may make some).
+            ListedBeforeTheFirstStart,
+            // None (a level, an emitter): any object listed before the first
+            // start was handed over since, which no load does.
+            Nothing,
+        };
+
+        // Around each start of the holder's script (its chunk and its
+        // "Constructor"). A later start adds what its own run adds, as it
+        // would on a fresh holder.
+        template <typename T>
+        void BeginStart(const std::vector<Core::SmartPtr<T>>& list, ClassMade classMade)
+        {
+            if (!based && classMade == ClassMade::ListedBeforeTheFirstStart)
                 base = ClassesOf(list, 0);
             based = true;
+            starting = true;
             startSize = list.size();
         }
 
@@ -38,15 +49,39 @@ namespace Marrowgate
             const std::vector<std::string> added = ClassesOf(list, startSize);
             made.insert(made.end(), added.begin(), added.end());
             known = true;
+            starting = false;
+        }
+
+        // A start whose script could not be run: nothing was made.
+        void AbandonStart() { starting = false; }
+
+        // An object handed over by other than the holder's class (a script,
+        // or a program once the holder is in a layer): outside the holder's
+        // own start no load hands it over again.
+        void NoteHandedOver()
+        {
+            if (!starting)
+                strayed = true;
+        }
+
+        // The shape of a copy of the holder. A copy taken while the holder's
+        // start runs holds part of what that start makes, while its own load
+        // would run the whole start: no load makes its list.
+        ManagedShape ForCopy() const
+        {
+            ManagedShape copy = *this;
+            copy.strayed = strayed || starting;
+            copy.starting = false;
+            return copy;
         }
 
         // Whether a load would make the list as it stands. A holder whose
         // script never ran its start here (started by a peer) is not known
-        // and passes.
+        // and passes, unless it was handed an object no load hands over.
         template <typename T>
         bool LoadMakes(const std::vector<Core::SmartPtr<T>>& list) const
         {
-            return !known || ClassesOf(list, 0) == made;
+            return !strayed && (!known || ClassesOf(list, 0) == made);
         }
 
     private:
@@ -64,5 +99,7 @@ namespace Marrowgate
         std::size_t startSize = 0;
         bool based = false;
         bool known = false;
+        bool starting = false;
+        bool strayed = false;
     };
 }

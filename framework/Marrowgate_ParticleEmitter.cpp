@@ -62,7 +62,7 @@ namespace Marrowgate
             return;
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         copy.scriptCloned = 1;
-        copy.managedShape = managedShape;
+        copy.managedShape = managedShape.ForCopy();
         copy.script = ScriptSeam::CreateScript();
         if (copy.script == nullptr)
             return;
@@ -110,10 +110,13 @@ namespace Marrowgate
     void ParticleEmitter::RunScript()
     {
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
-        managedShape.BeginStart(managedObjects);
+        managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::Nothing);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
+        {
+            managedShape.AbandonStart();
             return;
+        }
         ScriptSeam::CallHook(script, "Constructor");
         managedShape.EndStart(managedObjects);
         hasScript = 1;

@@ -378,10 +378,11 @@ namespace Marrowgate
         uint32_t poolSize = 0;
         if (!RecordIO::ReadCount(file, poolSize, kEntryBytes))
             return;
-        std::size_t first = particles.size();
-        particles.resize(first + poolSize);
-        for (std::size_t i = first; i < particles.size(); ++i)
-            ReadEntry(file, particles[i]);
+        // A record may be read into a running system (a copy a holder's
+        // script start made again): its particles are the record's alone.
+        particles.assign(poolSize, ParticleState());
+        for (ParticleState& particle : particles)
+            ReadEntry(file, particle);
         Math::ReadVector2D(file, gravity);
         Math::ReadVector2D(file, previousPosition);
         Math::ReadColor(file, startingColorMin);

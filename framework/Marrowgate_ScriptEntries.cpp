@@ -228,7 +228,7 @@ namespace Marrowgate::ScriptEntries
         const char* name = luaL_checkstring(state, 2);
         GameObject* object = ToGameObject(state, 1);
         if (object != nullptr)
-            self.AddManagedObject(object, Core::String(name));
+            self.AddManagedObjectFromScript(object, Core::String(name));
         return 0;
     }
 

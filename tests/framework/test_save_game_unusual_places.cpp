@@ -342,7 +342,9 @@ namespace
                "Scripts" / KeeperScript();
     }
 
-    Keeper* KeeperInLayer(TestGame& game)
+    // A keeper in layer 1; before its script starts, the program may hand
+    // it more.
+    Keeper* KeeperInLayer(TestGame& game, const std::function<void(Keeper&)>& beforeTheStart = {})
     {
         const std::string text = "function Constructor() end function Update() end function OnStart() end "
                                  "function OnEnd() end function Save() end function Load() end\n";
@@ -351,6 +353,8 @@ namespace
         auto* keeper = new Keeper();
         keeper->SetName("keeper");
         game.GetCurrentLevel()->GetLayer(1)->AddGameObject(keeper);
+        if (beforeTheStart)
+            beforeTheStart(*keeper);
         keeper->StartScriptOf(KeeperScript());
         game.Step();
         return keeper;
@@ -390,8 +394,20 @@ namespace
         return level;
     }
 
-    // A particle system of the level whose emitter runs a script.
-    Marrowgate::ParticleEmitter* EmitterRunning(TestGame& game, const std::string& constructor)
+    // The level runs a script whose start hands it what constructor makes.
+    void LevelRunning(TestGame& game, const std::string& constructor)
+    {
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        level->SetScriptFileName(SceneScript("level", constructor).c_str());
+        level->RunScript();
+        game.Step();
+    }
+
+    // A particle system of the level whose emitter runs a script; before
+    // the script starts, the program may hand the emitter more.
+    Marrowgate::ParticleEmitter* EmitterRunning(
+        TestGame& game, const std::string& constructor,
+        const std::function<void(Marrowgate::ParticleEmitter&)>& beforeTheStart = {})
     {
         auto* system = new Marrowgate::ParticleSystem(
             Marrowgate::Game::GetDirectory() + "\\Resources\\ParticleSystems\\EXPLOSION.png", 4, 8.0f,
@@ -400,6 +416,8 @@ namespace
         game.GetCurrentLevel()->GetLayer(1)->AddGameObject(system);
         game.Step();
         Marrowgate::ParticleEmitter* emitter = system->GetEmitter();
+        if (beforeTheStart)
+            beforeTheStart(*emitter);
         emitter->SetScriptName(SceneScript("emitter", constructor).c_str());
         emitter->RunScript();
         game.Step();
@@ -417,6 +435,11 @@ namespace
              [](TestGame& game, HeldObjects&) { LevelManagingACopy(game); }},
             {"an emitter managing the copy of itself its script's start made",
              [](TestGame& game, HeldObjects&) { EmitterRunning(game, "self:AddManagedObject(self:Clone(), 'copy')"); }},
+            {"a level managing the copy of a particle system with a scripted emitter its script's start made",
+             [](TestGame& game, HeldObjects&) {
+                 EmitterRunning(game, "");
+                 LevelRunning(game, "self:AddManagedObject(self:GetGameObjectsByName('system')[1]:Clone(), 'copy')");
+             }},
         };
     }
 
@@ -531,6 +554,36 @@ namespace
              [](TestGame& game, HeldObjects&) { LevelManagingACopy(game)->AddManagedObject(new GameObject(), "more"); }},
             {"a level whose script was started a second time",
              [](TestGame& game, HeldObjects&) { LevelManagingACopy(game)->RunScript(); }},
+            {"an object of the level handed a managed object by the program before its script started",
+             [](TestGame& game, HeldObjects&) {
+                 KeeperInLayer(game, [](Keeper& keeper) { keeper.AddManagedObject(new GameObject(), "early"); });
+             }},
+            {"an object of the level handed a managed object by the level's script before its own started",
+             [](TestGame& game, HeldObjects&) {
+                 KeeperInLayer(game, [&game](Keeper&) {
+                     game.Step();
+                     LevelRunning(game, "self:GetGameObjectsByName('keeper')[1]:AddManagedObject("
+                                        "self:GetGameObjectsByName('camera')[1]:Clone(), 'early')");
+                 });
+             }},
+            {"a level handed a managed object before its script started",
+             [](TestGame& game, HeldObjects&) {
+                 game.GetCurrentLevel()->AddManagedObject(new GameObject(), "early");
+                 LevelRunning(game, "");
+             }},
+            {"an emitter handed a managed object before its script started",
+             [](TestGame& game, HeldObjects&) {
+                 EmitterRunning(game, "", [](Marrowgate::ParticleEmitter& emitter) {
+                     emitter.AddManagedObject(emitter.Clone(), "early");
+                 });
+             }},
+            {"an emitter whose script, started a second time, copied it",
+             [](TestGame& game, HeldObjects&) {
+                 Marrowgate::ParticleEmitter* emitter = EmitterRunning(game, "");
+                 emitter->SetScriptName(SceneScript("emitter", "self:AddManagedObject(self:Clone(), 'copy')").c_str());
+                 emitter->RunScript();
+                 game.Step();
+             }},
             {"an emitter handed a managed object after its script started",
              [](TestGame& game, HeldObjects&) {
                  Marrowgate::ParticleEmitter* emitter = EmitterRunning(game, "");
