@@ -90,7 +90,13 @@ TileMap::TileMap(const TileMap& other)
       cells(other.cells)
 {
     type = kTypeTileMap;
-    RelinkCells();
+    // Each cell takes the tile its source's cell collides with, as a record
+    // names it: a script may have written any number into the index.
+    for (std::size_t i = 0; i < cells.size(); ++i)
+    {
+        const std::int32_t index = other.TileIndexOf(other.cells[i]);
+        cells[i].MyTile = index >= 0 ? &tiles[static_cast<std::size_t>(index)] : nullptr;
+    }
 }
 
 TileMap::~TileMap() = default;

@@ -9,7 +9,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 
 using namespace Collision2D;
 
@@ -233,6 +236,29 @@ TEST(TileMap, SaveLoadRoundTripAndCopies)
     EXPECT_NE(copy->id, map.id);
     EXPECT_EQ(copy->GetCell(1, 2)->MyTile, &copy->tiles[0]); // its own tiles
     delete copy;
+}
+
+// A script writes any number into a cell's tile index: a copy still collides
+// with the tiles its source does.
+TEST(TileMap, ACopyTakesTheTilesItsSourceCollidesWithWhateverTheIndexSays)
+{
+    for (const std::int32_t index : {1, -1, 2, 99, std::numeric_limits<std::int32_t>::min()})
+    {
+        SCOPED_TRACE(index);
+        TileMap map;
+        ASSERT_TRUE(map.ReadInformationFromText(kMapFile));
+        map.GetCell(0, 0)->myTileIndex = index;
+        map.GetCell(1, 0)->myTileIndex = index;
+        const std::unique_ptr<TileMap> copy(map.Clone());
+        for (const auto& [column, row] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{1, 2}})
+        {
+            const Tile* tile = map.GetCell(column, row)->MyTile;
+            const Tile* copied = copy->GetCell(column, row)->MyTile;
+            EXPECT_EQ(copied == nullptr ? -1 : copied - copy->tiles.data(),
+                      tile == nullptr ? -1 : tile - map.tiles.data())
+                << column << ", " << row;
+        }
+    }
 }
 
 // A record whose grid has one side 0 holds no cell, but the other side is
