@@ -19,6 +19,13 @@ namespace Marrowgate
     }
 
     uint32_t GameObject::idCounter = 0;
+    uint64_t GameObject::creationCounter = 0;
+
+    bool GameObject::MadeSince(const Core::Object* object, uint64_t serial)
+    {
+        const auto* made = dynamic_cast<const GameObject*>(object);
+        return made != nullptr && made->creationSerial >= serial;
+    }
 
     GameObject::GameObject() : node(MARROW_NEW Engine::TransformationGroup())
     {

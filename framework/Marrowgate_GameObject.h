@@ -239,6 +239,10 @@ namespace Marrowgate
         // The class-wide id counter.
         static void ResetIdCounter();
         static uint32_t GetIdCounter();
+        // The game objects made so far in this process, and whether object
+        // is a game object made since that count stood at serial.
+        static uint64_t GetCreationCounter() { return creationCounter; }
+        static bool MadeSince(const Core::Object* object, uint64_t serial);
         static void SetIdCounter(uint32_t value);
 
     protected:
@@ -329,5 +333,9 @@ namespace Marrowgate
         void ReleaseBody();
 
         static uint32_t idCounter;
+        // Counts every object made in this process, loaded ones too; never
+        // saved nor set back, unlike the ids.
+        static uint64_t creationCounter;
+        uint64_t creationSerial = creationCounter++;
     };
 }

@@ -45,6 +45,7 @@ namespace Marrowgate
             return;
         // A start without "Constructor" (a peer's copy) is not what a load
         // runs: it says nothing of the managed objects a load makes.
+        const uint64_t firstMade = GetCreationCounter();
         if (!skipConstructor)
             managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::ListedBeforeTheFirstStart);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName))
@@ -56,6 +57,7 @@ namespace Marrowgate
         if (skipConstructor)
             return;
         ScriptSeam::CallHook(script, "Constructor");
-        managedShape.EndStart(managedObjects);
+        managedShape.EndStart(managedObjects,
+                              [firstMade](const GameObject* object) { return MadeSince(object, firstMade); });
     }
 }

@@ -147,11 +147,13 @@ namespace Marrowgate
         if (script == nullptr)
             return;
         ScriptSeam::SetGlobalObject(script, "self", this);
+        const uint64_t firstMade = GameObject::GetCreationCounter();
         managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::Nothing);
         ScriptSeam::RunFile(script, Game::GetDirectory() + "\\Resources\\Scripts\\" + scriptFileName);
         if (ScriptSeam::IsRunning(script))
             ScriptSeam::CallHook(script, "Constructor");
-        managedShape.EndStart(managedObjects);
+        managedShape.EndStart(managedObjects,
+                              [firstMade](const Core::Object* object) { return GameObject::MadeSince(object, firstMade); });
     }
 
     // ---------------------------------------------------------------- queries

@@ -36,21 +36,35 @@ namespace Marrowgate
         void BeginStart(const std::vector<Core::SmartPtr<T>>& list, ClassMade classMade)
         {
             if (!based && classMade == ClassMade::ListedBeforeTheFirstStart)
+            {
                 base = ClassesOf(list, 0);
+                baseAnew.assign(base.size(), true);
+            }
             based = true;
             starting = true;
             startSize = list.size();
         }
 
-        template <typename T>
-        void EndStart(const std::vector<Core::SmartPtr<T>>& list)
+        // madeByTheStart tells an object the start made from one it found
+        // (one a load reads from the file before the start runs).
+        template <typename T, typename MadeByTheStart>
+        void EndStart(const std::vector<Core::SmartPtr<T>>& list, MadeByTheStart madeByTheStart)
         {
             made = base;
+            anew = baseAnew;
             const std::vector<std::string> added = ClassesOf(list, startSize);
             made.insert(made.end(), added.begin(), added.end());
+            for (std::size_t i = startSize; i < list.size(); ++i)
+                anew.push_back(madeByTheStart(list[i].Get()));
             known = true;
             starting = false;
         }
+
+        // Whether a load makes the object at index of the list anew: one the
+        // class or a start made, not one a start found. Its record is read
+        // into that new object, so the saved one may be no object the file
+        // also holds (a layer's): it would come back twice.
+        bool LoadMakesAnew(std::size_t index) const { return known && index < anew.size() && anew[index]; }
 
         // A start whose script could not be run: nothing was made.
         void AbandonStart() { starting = false; }
@@ -96,6 +110,8 @@ namespace Marrowgate
 
         std::vector<std::string> base;
         std::vector<std::string> made;
+        std::vector<bool> baseAnew;
+        std::vector<bool> anew;
         std::size_t startSize = 0;
         bool based = false;
         bool known = false;

@@ -110,6 +110,7 @@ namespace Marrowgate
     void ParticleEmitter::RunScript()
     {
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
+        const uint64_t firstMade = GameObject::GetCreationCounter();
         managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::Nothing);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
@@ -118,7 +119,8 @@ namespace Marrowgate
             return;
         }
         ScriptSeam::CallHook(script, "Constructor");
-        managedShape.EndStart(managedObjects);
+        managedShape.EndStart(managedObjects,
+                              [firstMade](const Core::Object* object) { return GameObject::MadeSince(object, firstMade); });
         hasScript = 1;
         scriptStarted = 1;
     }

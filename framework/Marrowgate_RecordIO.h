@@ -37,7 +37,9 @@ namespace Marrowgate
         // object the holder's script makes again, not into this one: the
         // mount links of a game object written so would be made with that
         // other object, or lost, and the write is refused.
-        void WriteHeldRecord(Core::File& file, Core::Object& object);
+        // A held object a load makes anew that a layer holds as well is
+        // refused: the layer's record brings it back too.
+        void WriteHeldRecord(Core::File& file, Core::Object& object, bool madeAnewByTheLoad);
 
         // Writes the records of a holder's managed objects, in order. A list
         // that is no longer the one its script's start made would be read
@@ -50,10 +52,10 @@ namespace Marrowgate
             if (!shape.LoadMakes(list))
                 file.RefuseWrite();
             const std::vector<Core::SmartPtr<T>> managed = list;
-            for (const Core::SmartPtr<T>& object : managed)
+            for (std::size_t i = 0; i < managed.size(); ++i)
             {
-                if (object)
-                    WriteHeldRecord(file, *object);
+                if (managed[i])
+                    WriteHeldRecord(file, *managed[i], shape.LoadMakesAnew(i));
             }
         }
     }

@@ -435,6 +435,10 @@ namespace
              [](TestGame& game, HeldObjects&) { LevelManagingACopy(game); }},
             {"an emitter managing the copy of itself its script's start made",
              [](TestGame& game, HeldObjects&) { EmitterRunning(game, "self:AddManagedObject(self:Clone(), 'copy')"); }},
+            {"a level managing the camera of its layer its script's start found",
+             [](TestGame& game, HeldObjects&) {
+                 LevelRunning(game, "self:AddManagedObject(self:GetGameObjectsByName('camera')[1], 'camera')");
+             }},
             {"a level managing the copy of a particle system with a scripted emitter its script's start made",
              [](TestGame& game, HeldObjects&) {
                  EmitterRunning(game, "");
@@ -602,6 +606,28 @@ namespace
         };
     }
 
+    // Holders whose managed objects a load makes anew while a layer holds
+    // them as well: loaded, the layer's record and the holder's would each
+    // bring one back, so each save is refused. (Written as an older engine
+    // wrote them, such saves load, with the object twice.)
+    std::vector<SavedScene> ManagedObjectsALayerAlsoHolds()
+    {
+        return {
+            {"an object of the level managing the object its class made, which a layer holds too",
+             [](TestGame& game, HeldObjects&) {
+                 Keeper* keeper = KeeperInLayer(game);
+                 keeper->kept->SetName("kept");
+                 game.GetCurrentLevel()->GetLayer(1)->AddGameObject(keeper->kept);
+             }},
+            {"a level managing a copy its script's start made and put in a layer",
+             [](TestGame& game, HeldObjects&) {
+                 LevelRunning(game, "local copy = self:GetGameObjectsByName('camera')[1]:Clone() "
+                                    "copy:SetName('copy') self:GetLayer(1):AddGameObject(copy) "
+                                    "self:AddManagedObject(copy, 'copy')");
+             }},
+        };
+    }
+
     class UnusualPlacesTest : public SavedScenesFixture
     {
     protected:
@@ -660,7 +686,9 @@ namespace
     // at the name is the earlier save, byte for byte, and it loads.
     TEST_F(UnusualPlacesTest, EachSceneThatWouldLoseAPartLeavesTheFileAtItsNameAsItWas)
     {
-        const std::vector<SavedScene> scenes = ScenesThatLoseAPart();
+        std::vector<SavedScene> scenes = ScenesThatLoseAPart();
+        const std::vector<SavedScene> twice = ManagedObjectsALayerAlsoHolds();
+        scenes.insert(scenes.end(), twice.begin(), twice.end());
         for (std::size_t i = 0; i < scenes.size(); ++i)
         {
             for (const bool earlierSave : {true, false})
