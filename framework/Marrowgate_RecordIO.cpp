@@ -9,21 +9,19 @@ namespace Marrowgate
 {
     namespace
     {
-        // Whether the layer the object names holds it (committed or queued,
-        // and not leaving): that layer writes it in its own record.
+        // Whether the layer the object names holds it, committed or queued:
+        // that layer writes it in its own record, also while it is leaving
+        // (the removal is written with it).
         bool HeldInItsLayer(const GameObject& object)
         {
             const Layer* layer = object.GetLayer();
             if (layer == nullptr)
                 return false;
+            if (layer->FindGameObjectById(object.GetID()) == &object)
+                return true;
             Layer::ObjectList queued;
-            Layer::ObjectList leaving;
             layer->ListPendingAdditions(queued);
-            layer->ListPendingRemovals(leaving);
-            const auto listed = [&object](const Layer::ObjectList& list) {
-                return std::find(list.begin(), list.end(), &object) != list.end();
-            };
-            return (layer->FindGameObjectById(object.GetID()) == &object || listed(queued)) && !listed(leaving);
+            return std::find(queued.begin(), queued.end(), &object) != queued.end();
         }
     }
 

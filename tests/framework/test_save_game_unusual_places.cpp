@@ -619,6 +619,13 @@ namespace
                  keeper->kept->SetName("kept");
                  game.GetCurrentLevel()->GetLayer(1)->AddGameObject(keeper->kept);
              }},
+            {"an object of the level managing the object its class made, which a layer holds and is letting go",
+             [](TestGame& game, HeldObjects&) {
+                 Keeper* keeper = KeeperInLayer(game);
+                 game.GetCurrentLevel()->GetLayer(1)->AddGameObject(keeper->kept);
+                 game.Step();
+                 keeper->kept->Destroy();
+             }},
             {"a level managing a copy its script's start made and put in a layer",
              [](TestGame& game, HeldObjects&) {
                  LevelRunning(game, "local copy = self:GetGameObjectsByName('camera')[1]:Clone() "
