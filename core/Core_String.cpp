@@ -118,4 +118,9 @@ namespace Core
             return path;
         return SubstringFrom(path, slash + 1);
     }
+
+    String UpToFirstZero(const String& text)
+    {
+        return String(text.View().substr(0, text.find('\0')));
+    }
 }

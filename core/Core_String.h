@@ -75,6 +75,9 @@ namespace Core
     WideString ToWideString(const String& string);
     // The part after the last backslash; the whole path when it holds none.
     String GetFileName(const String& path);
+    // The text up to its first zero byte: all of it a record gives back,
+    // as ReadString cuts there.
+    String UpToFirstZero(const String& text);
 }
 
 template <>

@@ -46,6 +46,13 @@ namespace Marrowgate
             return text != nullptr ? Core::String(text, length) : Core::String();
         }
 
+        // A string a saved game keeps: up to its first zero byte, all of it
+        // a load gives back.
+        Core::String KeptText(lua_State* state, int index)
+        {
+            return Core::UpToFirstZero(Text(state, index));
+        }
+
         void PushText(lua_State* state, const Core::String& text)
         {
             lua_pushlstring(state, text.data(), text.size());
@@ -569,7 +576,7 @@ namespace Marrowgate
         int LevelSetName(Level& self, lua_State* state)
         {
             if (HasArguments(state, 1) && lua_isstring(state, 1))
-                self.SetName(Text(state, 1));
+                self.SetName(KeptText(state, 1));
             return 0;
         }
 
@@ -741,7 +748,7 @@ namespace Marrowgate
         int LayerSetName(Layer& self, lua_State* state)
         {
             if (HasArguments(state, 1) && lua_isstring(state, 1))
-                self.SetName(Text(state, 1));
+                self.SetName(KeptText(state, 1));
             return 0;
         }
 
@@ -1064,7 +1071,7 @@ namespace Marrowgate
         int ViewportSetName(Viewport& self, lua_State* state)
         {
             if (HasArguments(state, 1) && lua_isstring(state, 1))
-                self.SetName(Text(state, 1));
+                self.SetName(KeptText(state, 1));
             return 0;
         }
 
@@ -1077,7 +1084,7 @@ namespace Marrowgate
         int ViewportSetBackground(Viewport& self, lua_State* state)
         {
             if (HasArguments(state, 1) && lua_isstring(state, 1))
-                self.SetBackground(Text(state, 1));
+                self.SetBackground(KeptText(state, 1));
             return 0;
         }
 

@@ -8,7 +8,8 @@
 // performs them at its start.
 //
 // Saved games and replays are files without extension in "\Saves\" below the
-// executable's folder.
+// executable's folder; a name that would lead out of it (a separator, "." or
+// "..") asks for nothing.
 
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"

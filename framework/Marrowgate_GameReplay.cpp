@@ -1,6 +1,7 @@
 #include "Marrowgate_Game.h"
 
 #include "Core_File.h"
+#include "Marrowgate_RecordIO.h"
 
 #include <cmath>
 
@@ -87,7 +88,7 @@ namespace Marrowgate
 
     void Game::ReplayRecordingStart(const Core::String& name)
     {
-        if (playing)
+        if (playing || !RecordIO::IsPlainFileName(name))
             return;
         recording = true;
         ClearReplayFrames();
@@ -109,7 +110,7 @@ namespace Marrowgate
     void Game::ReplayStart(const Core::String& name)
     {
         // One playback at a time; the running one must stop first.
-        if (playing)
+        if (playing || !RecordIO::IsPlainFileName(name))
             return;
         recording = false;
         ClearReplayFrames();

@@ -10,6 +10,7 @@
 #include "Marrowgate_GameServices.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_RecordIO.h"
 #include "Marrowgate_SavedGameCheck.h"
 #include "PAL_FileReplacement.h"
 #include "PAL_FileSystem.h"
@@ -76,7 +77,7 @@ namespace Marrowgate
 
     void Game::SaveGame(const Core::String& name)
     {
-        if (IsNetworkGame())
+        if (IsNetworkGame() || !RecordIO::IsPlainFileName(name))
             return;
         fileRequest = SaveRequest;
         savePath = GetSavePath(name);
@@ -84,7 +85,7 @@ namespace Marrowgate
 
     void Game::LoadGame(const Core::String& name)
     {
-        if (IsNetworkGame())
+        if (IsNetworkGame() || !RecordIO::IsPlainFileName(name))
             return;
         fileRequest = LoadRequest;
         loadPath = GetSavePath(name);

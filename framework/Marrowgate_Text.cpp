@@ -13,7 +13,7 @@ namespace Marrowgate
     }
 
     Text::Text(const Core::String& text, const Core::String& fontPath)
-        : textNode(MARROW_NEW Engine::Text(text, false))
+        : textNode(MARROW_NEW Engine::Text(Core::UpToFirstZero(text), false))
     {
         textNode->SetFont(Engine::GetBitmapFont(fontPath));
         node->AddChild(textNode);
@@ -54,7 +54,7 @@ namespace Marrowgate
 
     void Text::SetText(const Core::String& value)
     {
-        textNode->SetText(value);
+        textNode->SetText(Core::UpToFirstZero(value));
     }
 
     const Core::String& Text::GetText() const

@@ -29,6 +29,7 @@ namespace Marrowgate
         void NetworkSyncReceive(Core::File& stream) override;
         void UpdateRenderState(float dt) override;
 
+        // Kept up to its first zero byte, all of it a saved game gives back.
         void SetText(const Core::String& value);
         const Core::String& GetText() const;
         void SetHUDObject(bool on);

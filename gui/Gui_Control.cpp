@@ -431,7 +431,7 @@ namespace GUI
 
     bool Control::SetFont(const Core::String& newName)
     {
-        if (newName == fontName)
+        if (newName == fontName || !IsNameInFolder(newName))
             return false;
         fontName = newName;
         font = Engine::GetBitmapFont(GetFontPath(fontName));
@@ -474,7 +474,7 @@ namespace GUI
 
     void Control::SetSkin(const Core::String& newName)
     {
-        if (newName == skinName)
+        if (newName == skinName || !IsNameInFolder(newName))
             return;
         skinName = newName;
         OnSkinChanged();

@@ -75,7 +75,8 @@ namespace GUI
         virtual void SetText(const Core::String& value) { text = value; }
         virtual const Core::String& GetText() const { return text; }
         virtual void SetVisible(bool on);
-        // False, and nothing done, when the name is the current one.
+        // False, and nothing done, when the name is the current one or one
+        // that would leave the fonts folder (IsNameInFolder).
         virtual bool SetFont(const Core::String& name);
         virtual void SetModulationColor(const Math::Color& colour) { modulationColor = colour; }
         // Clamped to 0 .. 1; then OnOpacityChanged on the control and every descendant.
@@ -203,6 +204,7 @@ namespace GUI
         bool IsEnabledInHierarchy() const;
         bool IsVisibleInHierarchy() const;
         float GetEffectiveOpacity() const;
+        // Nothing done for a name that would leave the skins folder.
         void SetSkin(const Core::String& name);
         const Core::String& GetSkin() const { return skinName; }
         void SetName(const Core::String& value) { name = value; }

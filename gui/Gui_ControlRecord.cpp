@@ -96,6 +96,10 @@ namespace GUI
         RecordIO::ReadFlags(file, {&enterClicks, &mouseOver});
         Math::ReadVector2D(file, mousePosition);
         Core::ReadSmartPointer(file, frontChild);
+        // Names from the file, which SetFont and SetSkin would not take, may
+        // lead out of their folders: such a record was not written here.
+        if (!IsNameInFolder(fontName) || !IsNameInFolder(skinName))
+            file.SetReadError();
         if (!file.HasReadError())
             font = Engine::GetBitmapFont(GetFontPath(fontName));
     }

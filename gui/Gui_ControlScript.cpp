@@ -28,13 +28,13 @@ namespace GUI
                 return 1;
             }
 
+            // Up to the first zero byte: a record keeps no more of a string,
+            // so a control holds what a load gives back.
             bool ReadString(lua_State* state, int index, Core::String& text)
             {
                 if (lua_type(state, index) != LUA_TSTRING)
                     return false;
-                std::size_t length = 0;
-                const char* bytes = lua_tolstring(state, index, &length);
-                text.assign(bytes, length);
+                text = lua_tostring(state, index);
                 return true;
             }
 

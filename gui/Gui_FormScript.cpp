@@ -57,9 +57,8 @@ namespace GUI
             {
                 if (lua_type(state, 1) != LUA_TSTRING)
                     return 0;
-                std::size_t length = 0;
-                const char* path = lua_tolstring(state, 1, &length);
-                AsForm(self).SetPicture(Core::String(path, length));
+                // Up to the first zero byte, as the form's record keeps it.
+                AsForm(self).SetPicture(Core::String(lua_tostring(state, 1)));
                 return 0;
             }
 

@@ -280,7 +280,10 @@ namespace GUI
         file.WriteValue(lineStipplePattern);
         const uint8_t flags[4] = {lineStippleEnabled, mirrorHorizontally, mirrorVertically, linearFiltering};
         file.Write(flags, sizeof(flags));
-        Core::WriteString(file, font ? Core::GetFileName(font->GetName()) : Core::String());
+        // Kept by its name in the fonts folder; a font from elsewhere is
+        // kept as no name, which the load can take.
+        const Core::String fontName = font ? Core::GetFileName(font->GetName()) : Core::String();
+        Core::WriteString(file, IsNameInFolder(fontName) ? fontName : Core::String());
     }
 
     void Graphics::Load(Core::File& file)
@@ -306,7 +309,7 @@ namespace GUI
         settings.linearFiltering = flags[3] != 0;
         Core::String fontName;
         Core::ReadString(file, fontName);
-        if (!ok || file.HasReadError())
+        if (!ok || file.HasReadError() || !IsNameInFolder(fontName))
         {
             file.SetReadError();
             return false;

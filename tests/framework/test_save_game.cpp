@@ -201,6 +201,58 @@ namespace
         EXPECT_EQ(game.GetFileRequest(), Marrowgate::Game::NoRequest);
     }
 
+    // Save and replay names come from scripts: one that would lead out of the
+    // saves folder asks for nothing, though a sound save and replay lie
+    // where it leads.
+    TEST_F(SaveGameTest, ANameThatWouldLeaveTheSavesFolderAsksForNothing)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        game.Step();
+        const std::filesystem::path outside = SavesFolder().parent_path();
+        const std::string stem = UniqueName("outside");
+        for (const std::string& file : {stem, stem + "_gameSaved"})
+        {
+            game.SaveGame(file.c_str());
+            game.Step();
+            std::filesystem::rename(SavesFolder() / file, outside / file);
+        }
+        WriteBytes(outside / (stem + "_replayData"), {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0});
+
+        const struct
+        {
+            const char* request;
+            void (Marrowgate::Game::*ask)(const Core::String&);
+        } requests[] = {
+            {"save", &Marrowgate::Game::SaveGame},
+            {"load", &Marrowgate::Game::LoadGame},
+            {"recording", &Marrowgate::Game::ReplayRecordingStart},
+            {"playback", &Marrowgate::Game::ReplayStart},
+        };
+        const std::string names[] = {"..\\" + stem, "../" + stem, "Sub\\..\\..\\" + stem, "..", ".", ""};
+        Marrowgate::Level* level = game.GetCurrentLevel();
+        for (const auto& request : requests)
+        {
+            for (const std::string& name : names)
+            {
+                SCOPED_TRACE(std::string(request.request) + " " + name);
+                (game.*request.ask)(name.c_str());
+                EXPECT_EQ(game.GetFileRequest(), Marrowgate::Game::NoRequest);
+                EXPECT_FALSE(game.IsRecording());
+                EXPECT_FALSE(game.IsPlaying());
+                game.Step();
+                EXPECT_EQ(game.GetCurrentLevel(), level);
+            }
+        }
+        std::size_t left = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(outside))
+            left += entry.path().filename().string().rfind(stem, 0) == 0 ? 1 : 0;
+        EXPECT_EQ(left, 3u);  // the save and replay put there, nothing written beside them
+        for (const char* suffix : {"", "_gameSaved", "_replayData"})
+            std::filesystem::remove(outside / (stem + suffix));
+    }
+
     TEST_F(SaveGameTest, AShortOrDamagedFileLeavesTheRunningGameAsItWas)
     {
         TestFactory factory;

@@ -247,6 +247,41 @@ namespace
         Frames(2);
     }
 
+    // A control's font and skin and the painter's font are kept by name and
+    // joined to their folders on load: a record naming one that would lead
+    // out of its folder was not written here, and is refused.
+    TEST_F(GuiRecordTest, ARecordNamingAFontOrSkinOutsideItsFolderIsRefused)
+    {
+        BuildScene();
+        const std::vector<uint8_t> scene = SaveRecord();
+        const std::vector<uint8_t> painter = RecordFocusing(nullptr);
+        const struct
+        {
+            const char* place;
+            const std::vector<uint8_t>& record;
+            const char* name;
+        } places[] = {
+            {"a control's font", scene, "DefaultFont"},
+            {"a control's skin", scene, "DefaultButtonSkin"},
+            {"the painter's font", painter, "DefaultFont"},
+        };
+        for (const auto& place : places)
+        {
+            ASSERT_TRUE(LoadRecord(place.record)) << place.place;
+            for (const char* name : {"..\\..\\Skins\\DefaultFormSkin", "../Fonts", "..", "."})
+            {
+                SCOPED_TRACE(std::string(place.place) + " " + name);
+                const std::vector<uint8_t> patched =
+                    TestRecords::ReplaceString(place.record.data(), place.record.size(), place.name, name);
+                ASSERT_FALSE(patched.empty());
+                EXPECT_FALSE(LoadRecord(patched));
+                EXPECT_TRUE(hud->GetControls().empty());
+            }
+        }
+        EXPECT_TRUE(LoadRecord(scene));
+        Frames(2);
+    }
+
     // A record of one top-level control of the given class and no body.
     std::vector<uint8_t> RecordNaming(const char* className, uint32_t count = 1)
     {

@@ -1,6 +1,8 @@
 #include "gui_fixture.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Gui_Button.h"
+#include "Gui_Folders.h"
 #include "Gui_ScriptTables.h"
 
 #include <lua.hpp>
@@ -99,6 +101,35 @@ namespace
         EXPECT_EQ(Run("form:Close() return hud:GetForm(0):GetName()"), "options");
         Frames(2);  // destroyed at the end of the first, taken out at the start of the second
         EXPECT_EQ(Run("return hud:GetForm(0)"), "nil");
+    }
+
+    // A font's or a skin's name is joined to its folder: a name with a
+    // separator, or "." or "..", would lead out of it and is not taken.
+    TEST_F(GuiScriptTest, AFontOrSkinNameThatWouldLeaveItsFolderIsNotTaken)
+    {
+        GUI::Form* form = AddForm(10, 20, 200, 100);
+        auto* button = AddChild<GUI::Button>(form, 5, 5, 60, 20);
+        button->PushToScript(state);
+        lua_setglobal(state, "button");
+        const Core::SmartPtr<Engine::BitmapFont> font = button->GetFont();
+        const char* const entries[] = {"SetFont", "SetSkin"};
+        const char* const names[] = {"..\\\\..\\\\Skins", "../Skins", "Font2\\\\Font2", "/tmp", "..", "."};
+        for (const char* entry : entries)
+        {
+            const std::string get = std::string("return button:Get") + (entry + 3) + "()";
+            const std::string held = Run(get.c_str());
+            for (const char* name : names)
+            {
+                SCOPED_TRACE(std::string(entry) + " " + name);
+                EXPECT_EQ(Run((std::string("button:") + entry + "('" + name + "') " + get).c_str()), held);
+                EXPECT_EQ(button->GetFont().Get(), font.Get());
+            }
+        }
+        // A name inside the folder is taken.
+        EXPECT_EQ(Run("button:SetFont('Font2') return button:GetFont()"), "Font2");
+        EXPECT_EQ(button->GetFont()->GetName(), GUI::GetFontPath("Font2"));
+        EXPECT_TRUE(button->GetFont()->IsLoaded());
+        Frame();
     }
 
     TEST_F(GuiScriptTest, RectanglesAreCopiesWithTheirOwnEntries)

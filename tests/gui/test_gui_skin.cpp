@@ -202,7 +202,7 @@ namespace
         auto* button = AddChild<GUI::Button>(form, 10, 10, 80, 24);
         button->SetSkin("DefaultFormSkin");
         EXPECT_EQ(button->GetSkinImage()->GetStatesCount(), 7u);
-        button->SetSkin("../../NoSuchSkin");
+        button->SetSkin("NoSuchSkin");
         EXPECT_EQ(button->GetSkinImage()->GetName(), GUI::GetSkinPath("DefaultButtonSkin"));
         EXPECT_TRUE(button->GetSkinImage()->IsLoaded());
         EXPECT_FLOAT_EQ(button->GetSkinImage()->GetWidth(), 80.0f);
