@@ -94,6 +94,7 @@ namespace Marrowgate::AudioScriptTables
                 script->SetGlobalObject("self", clone);
                 script->RunCached(self.GetScript());
             }
+            GameAccess::KeepScriptCopy(clone);
             clone->PushToScript(state);
             return 1;
         }

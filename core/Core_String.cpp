@@ -119,6 +119,11 @@ namespace Core
         return SubstringFrom(path, slash + 1);
     }
 
+    bool IsNameInFolder(const String& name)
+    {
+        return name != "." && name != ".." && name.find_first_of(std::string_view("\\/\0", 3)) == String::npos;
+    }
+
     String UpToFirstZero(const String& text)
     {
         return String(text.View().substr(0, text.find('\0')));

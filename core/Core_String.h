@@ -78,6 +78,10 @@ namespace Core
     // The text up to its first zero byte: all of it a record gives back,
     // as ReadString cuts there.
     String UpToFirstZero(const String& text);
+    // Whether a file name joined to a folder stays in it: it holds no
+    // separator of either kind and no zero byte, and is neither "." nor
+    // "..". The empty name does.
+    bool IsNameInFolder(const String& name);
 }
 
 template <>

@@ -152,6 +152,20 @@ namespace Marrowgate
         managedObjectNames.push_back(objectName);
     }
 
+    void Game::KeepScriptCopy(Core::Object* copy)
+    {
+        if (copy == nullptr || copy->GetReferenceCount() > 0 || copy->IsHeldUncounted())
+            return;
+        ForgetPlacedScriptCopies();
+        scriptCopies.emplace_back(copy);
+    }
+
+    void Game::ForgetPlacedScriptCopies()
+    {
+        std::erase_if(scriptCopies,
+                      [](const Core::SmartPtr<Core::Object>& kept) { return kept->GetReferenceCount() > 1; });
+    }
+
     bool Game::OnContact(GameObject* a, GameObject* b, float& restitution, float& friction)
     {
         (void)a;
@@ -204,6 +218,7 @@ namespace Marrowgate
         ProcessPendingSaveLoad();
         fileRequest = NoRequest;
         PerformLevelSwitch();
+        ForgetPlacedScriptCopies();
 
         ReadInput(dt);
         Services::UpdateHUD(hud, dt);
@@ -281,6 +296,7 @@ namespace Marrowgate
         if (GetMouse())
             GetMouse()->Reset();
         ClearCollisionAssets();
+        scriptCopies.clear();
     }
 
     void Game::PerformLevelSwitch()
@@ -454,6 +470,7 @@ namespace Marrowgate
         ClearReplayFrames();
         managedObjects.clear();
         managedObjectNames.clear();
+        scriptCopies.clear();
         shutDown = true;
     }
 

@@ -211,11 +211,18 @@ namespace Marrowgate
 
         // Objects handed over by a script; held until shut-down.
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
+        // A copy a script made, which nothing holds until the script places
+        // it: held until the level ends (a switch, a load, the shut-down), so
+        // that a copy never placed is freed then. Copies placed since are
+        // left to what holds them.
+        void KeepScriptCopy(Core::Object* copy);
 
     protected:
         // The steps of the frame, in the order Update runs them.
         void UpdateFrame(float dt);
         void FlushReplayRecording();
+        // Lets go of the script copies something else holds now.
+        void ForgetPlacedScriptCopies();
         void LoadReplayRecording();
         void ProcessPendingSaveLoad();
         void PerformLevelSwitch();
@@ -272,6 +279,7 @@ namespace Marrowgate
 
         std::vector<Core::SmartPtr<Core::Object>> managedObjects;
         std::vector<Core::String> managedObjectNames;
+        std::vector<Core::SmartPtr<Core::Object>> scriptCopies;
         Core::SmartPtr<LevelFactory> levelFactory;
         std::vector<std::shared_ptr<MarrowBroadcast>> onlineSessions;
         Core::SmartPtr<Engine::SceneGraph> sceneGraph;

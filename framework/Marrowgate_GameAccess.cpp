@@ -29,6 +29,12 @@ namespace Marrowgate
             return game != nullptr ? game->GetCurrentLevel() : nullptr;
         }
 
+        void KeepScriptCopy(Core::Object* copy)
+        {
+            if (Game* game = Game::GetInstance())
+                game->KeepScriptCopy(copy);
+        }
+
         Core::String GetDirectory()
         {
             return Game::GetDirectory();

@@ -9,6 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Core
+{
+    class Object;
+}
+
 namespace Collision2D
 {
 class CollisionEngine;
@@ -38,6 +43,8 @@ namespace Marrowgate
         bool IsNetworkClient();
         // Whether this peer was started as a network server.
         bool IsNetworkServer();
+        // Game::KeepScriptCopy of the running game.
+        void KeepScriptCopy(Core::Object* copy);
     }
 }
 

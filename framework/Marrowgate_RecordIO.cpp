@@ -51,7 +51,7 @@ namespace Marrowgate
 
         bool IsPlainFileName(const Core::String& name)
         {
-            return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == Core::String::npos;
+            return !name.empty() && Core::IsNameInFolder(name);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "Core_ScriptBinding.h"
 #include "Lua_ScriptEngine.h"
 #include "Marrowgate_CollisionQuery.h"
+#include "Marrowgate_GameAccess.h"
 #include "Marrowgate_GameObject.h"
 
 #include <lua.hpp>
@@ -84,10 +85,12 @@ namespace Marrowgate::ScriptEntries
     // The Clone entry of a kind: the copy's own script has run the source
     // script's chunk with the copy as "self" and heard "OnClone" in the copy
     // constructor; running the chunk again would undo what "OnClone" set up.
+    // The game keeps the copy until the script places it or the level ends.
     template <class T>
     int Clone(T& self, lua_State* state)
     {
         T* clone = self.Clone();
+        GameAccess::KeepScriptCopy(clone);
         clone->PushToScript(state);
         return 1;
     }

@@ -30,11 +30,6 @@ namespace GUI
         return ResourcesSubfolder("") + recorded;
     }
 
-    bool IsNameInFolder(const Core::String& name)
-    {
-        return name != "." && name != ".." && name.find_first_of(std::string_view("\\/\0", 3)) == Core::String::npos;
-    }
-
     Core::String GetSkinsFolder() { return ResourcesSubfolder("Skins"); }
 
     Core::String GetOverlaysFolder() { return GetSkinsFolder() + "\\Overlays"; }

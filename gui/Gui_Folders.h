@@ -14,10 +14,8 @@ namespace GUI
     Core::String GetFontsFolder();
     Core::String GetCursorsFolder();
 
-    // Whether a skin's or a font's name stays in its folder: it holds no
-    // separator and no zero byte, and is neither "." nor "..". The empty name
-    // does.
-    bool IsNameInFolder(const Core::String& name);
+    // Whether a skin's or a font's name stays in its folder.
+    using Core::IsNameInFolder;
     // A skin's or a font's path without extension: folder\name\name.
     Core::String GetSkinPath(const Core::String& name);
     Core::String GetFontPath(const Core::String& name);
