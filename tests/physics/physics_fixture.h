@@ -4,6 +4,7 @@
 // so every test starts from the defaults with one engine of its own; a script
 // state with the physics tables for the tests of the script entries.
 
+#include "Core_File.h"
 #include "Physics_Contact.h"
 #include "Physics_GravityForce.h"
 #include "Physics_PhysicsEngine.h"
@@ -32,6 +33,19 @@ inline constexpr float Frame = 1.0f / 60.0f;
 inline void AddGravity(RigidBody& body)
 {
     body.AddForce(Core::SmartPtr<Force>(MARROW_NEW GravityForce(Math::Vector2D(0.0f, -1.0f), 9.8f)));
+}
+
+// The object written to a memory file and read back as a new one; the read
+// is expected to succeed.
+template <class T>
+Core::SmartPtr<T> SaveAndLoad(T& object)
+{
+    Core::MemoryFile file;
+    file.WriteObject(&object);
+    Core::SmartPtr<T> loaded;
+    Core::ReadSmartPointer(file, loaded);
+    EXPECT_FALSE(file.HasReadError());
+    return loaded;
 }
 
 // Both passes of a frame, frames times.

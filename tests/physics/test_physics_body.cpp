@@ -29,15 +29,6 @@ int32_t OnCorrection(RigidBody*, void* word)
     return 2;
 }
 
-Core::SmartPtr<RigidBody> SaveAndLoad(RigidBody* body)
-{
-    Core::MemoryFile file;
-    file.WriteObject(body);
-    Core::SmartPtr<RigidBody> loaded;
-    Core::ReadSmartPointer(file, loaded);
-    EXPECT_FALSE(file.HasReadError());
-    return loaded;
-}
 } // namespace
 
 TEST_F(PhysicsFixture, MassPropertiesKeepInversesAndZeroMeansImmovable)
@@ -135,7 +126,7 @@ TEST_F(PhysicsFixture, BodyWithoutIntegratorsStaysPutAndTakesItsSetters)
     // Its copy has no integrators either.
     const uint32_t copy = engine->CloneRigidBody(index, nullptr);
     EXPECT_FALSE(engine->GetRigidBody(copy)->HasIntegrators());
-    SaveAndLoad(body.Get())->Integrate(0.02f);
+    SaveAndLoad(*body)->Integrate(0.02f);
 }
 
 TEST_F(PhysicsFixture, CloneCopiesPoseAndClonesForcesAtTheirIndices)
@@ -173,7 +164,7 @@ TEST_F(PhysicsFixture, LoadedBodyKeepsFallingUnderItsGravity)
         body->Integrate(0.02f);
     }
 
-    Core::SmartPtr<RigidBody> loaded = SaveAndLoad(body.Get());
+    Core::SmartPtr<RigidBody> loaded = SaveAndLoad(*body);
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded->GetForces().GetForce(0), nullptr);
     EXPECT_EQ(loaded->GetForces().GetForce(0)->GetBody(), loaded.Get());

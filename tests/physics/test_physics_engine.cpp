@@ -37,15 +37,6 @@ struct QueuedContacts
     }
 };
 
-Core::SmartPtr<PhysicsEngine> SaveAndLoad(PhysicsEngine& engine)
-{
-    Core::MemoryFile file;
-    file.WriteObject(&engine);
-    Core::SmartPtr<PhysicsEngine> loaded;
-    Core::ReadSmartPointer(file, loaded);
-    EXPECT_FALSE(file.HasReadError());
-    return loaded;
-}
 } // namespace
 
 TEST_F(PhysicsFixture, PassStepIsClampedToTheMaximum)

@@ -185,11 +185,7 @@ TEST_F(PhysicsFixture, BothEndsOfEveryJointKindFollowABodyThatLeaves)
         target->AddContact(other, 0, TableTouch());
         TableFrames(*target, 3);
 
-        Core::MemoryFile file;
-        file.WriteObject(target.Get());
-        Core::SmartPtr<PhysicsEngine> loaded;
-        Core::ReadSmartPointer(file, loaded);
-        ASSERT_FALSE(file.HasReadError());
+        Core::SmartPtr<PhysicsEngine> loaded = SaveAndLoad(*target);
         ASSERT_NE(loaded, nullptr);
         EXPECT_TRUE(loaded->Validate());
         EXPECT_EQ(loaded->GetJoints().size(), 2u);

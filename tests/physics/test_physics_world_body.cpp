@@ -199,11 +199,7 @@ TEST_F(WorldBodyTest, TheWorldStaysImmovableWhateverAProgramOrAScriptAsks)
 TEST_F(WorldBodyTest, ALoadedWorldStaysImmovable)
 {
     StartScene();
-    Core::MemoryFile file;
-    file.WriteObject(engine.Get());
-    Core::SmartPtr<PhysicsEngine> loaded;
-    Core::ReadSmartPointer(file, loaded);
-    ASSERT_FALSE(file.HasReadError());
+    Core::SmartPtr<PhysicsEngine> loaded = SaveAndLoad(*engine);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->Validate());
     RigidBody& world = *loaded->GetOwnStaticBody();
