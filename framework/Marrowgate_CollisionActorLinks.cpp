@@ -3,7 +3,6 @@
 #include "Collision_CollisionEngine.h"
 #include "Collision_CollisionLayer.h"
 #include "Collision_DynamicObject.h"
-#include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
 #include "Marrowgate_Sprite.h"
 
@@ -63,22 +62,13 @@ namespace Marrowgate::CollisionActorLinks
 
         void NameForSprites(const Level& level, const Assets& assets)
         {
-            for (uint32_t l = 0; l < level.GetLayersCount(); ++l)
+            Level::ObjectList objects;
+            level.GetHeldGameObjects(objects);
+            for (GameObject* object : objects)
             {
-                const Layer* layer = level.GetLayer(l);
-                Layer::ObjectList committed;
-                Layer::ObjectList pending;
-                layer->ListGameObjects(committed);
-                layer->ListPendingAdditions(pending);
-                for (const Layer::ObjectList* objects : {&committed, &pending})
-                {
-                    for (GameObject* object : *objects)
-                    {
-                        const auto* sprite = dynamic_cast<const Sprite*>(object);
-                        if (Collision2D::DynamicObject* own = sprite != nullptr ? sprite->GetCollisionObject() : nullptr)
-                            NameForSprite(*sprite, *own, assets);
-                    }
-                }
+                const auto* sprite = dynamic_cast<const Sprite*>(object);
+                if (Collision2D::DynamicObject* own = sprite != nullptr ? sprite->GetCollisionObject() : nullptr)
+                    NameForSprite(*sprite, *own, assets);
             }
         }
     }

@@ -497,16 +497,8 @@ namespace Marrowgate
         if (!currentLevel)
             return;
         // Objects still waiting to join their layer own bodies too.
-        std::vector<GameObject*> objects;
-        for (uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l)
-        {
-            Layer* layer = currentLevel->GetLayer(l);
-            Layer::ObjectList list;
-            layer->ListGameObjects(list);
-            objects.insert(objects.end(), list.begin(), list.end());
-            layer->ListPendingAdditions(list);
-            objects.insert(objects.end(), list.begin(), list.end());
-        }
+        Level::ObjectList objects;
+        currentLevel->GetHeldGameObjects(objects);
         for (std::size_t slot = 0; slot < bodies.size(); ++slot)
         {
             if (bodies[slot] == nullptr)

@@ -248,6 +248,16 @@ namespace Marrowgate
         return entry != objectsById.end() ? entry->second.Get() : nullptr;
     }
 
+    bool Layer::Holds(const GameObject* object) const
+    {
+        if (object == nullptr)
+            return false;
+        if (FindGameObjectById(object->GetID()) == object)
+            return true;
+        return std::any_of(pendingAdditions.begin(), pendingAdditions.end(),
+                           [object](const ObjectPointer& queued) { return queued.Get() == object; });
+    }
+
     // ------------------------------------------------------------ frame passes
 
     void Layer::Update(float dt)

@@ -98,6 +98,9 @@ namespace Marrowgate
         void ListPendingRemovals(ObjectList& list) const;
         // The committed object of that id, or null.
         GameObject* FindGameObjectById(uint32_t id) const;
+        // Whether the object is committed to the layer or queued for
+        // addition (queued for removal too: it leaves at the next update).
+        bool Holds(const GameObject* object) const;
         std::size_t GetPendingAdditionsCount() const { return pendingAdditions.size(); }
         std::size_t GetPendingRemovalsCount() const { return pendingRemovals.size(); }
         // Whether the name index knows the name (also with an empty list).

@@ -198,6 +198,18 @@ namespace Marrowgate
         }
     }
 
+    void Level::GetHeldGameObjects(ObjectList& list) const
+    {
+        ObjectList layerObjects;
+        for (const Core::SmartPtr<Layer>& layer : layers)
+        {
+            layer->ListGameObjects(layerObjects);
+            list.insert(list.end(), layerObjects.begin(), layerObjects.end());
+            layer->ListPendingAdditions(layerObjects);
+            list.insert(list.end(), layerObjects.begin(), layerObjects.end());
+        }
+    }
+
     void Level::GetGameObjectsByName(const Core::String& objectName, ObjectList& list) const
     {
         ObjectList layerObjects;
@@ -422,10 +434,7 @@ namespace Marrowgate
             // A camera added since the layer's last update is still queued,
             // and the viewports already name it: a level saved before its
             // first frame has run holds its cameras so.
-            ObjectList queued;
-            layer->ListPendingAdditions(queued);
-            if (layer->FindGameObjectById(object->GetID()) != object &&
-                std::find(queued.begin(), queued.end(), object) == queued.end())
+            if (!layer->Holds(object))
                 continue;
             ObjectList leaving;
             layer->ListPendingRemovals(leaving);

@@ -81,6 +81,9 @@ namespace Marrowgate
         Viewport* GetViewport(uint32_t index) const;
         Viewport* GetViewportByName(const Core::String& viewportName) const;
         void GetGameObjects(ObjectList& list) const;
+        // The objects of every layer, committed and then queued for
+        // addition, layer by layer: all a saved game writes of them.
+        void GetHeldGameObjects(ObjectList& list) const;
         void GetGameObjectsByName(const Core::String& objectName, ObjectList& list) const;
         bool IsReleased() const { return released; }
 

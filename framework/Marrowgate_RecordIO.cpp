@@ -3,25 +3,17 @@
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
 
-#include <algorithm>
-
 namespace Marrowgate
 {
     namespace
     {
-        // Whether the layer the object names holds it, committed or queued:
-        // that layer writes it in its own record, also while it is leaving
-        // (the removal is written with it).
+        // Whether the layer the object names holds it: that layer writes it
+        // in its own record, also while it is leaving (the removal is
+        // written with it).
         bool HeldInItsLayer(const GameObject& object)
         {
             const Layer* layer = object.GetLayer();
-            if (layer == nullptr)
-                return false;
-            if (layer->FindGameObjectById(object.GetID()) == &object)
-                return true;
-            Layer::ObjectList queued;
-            layer->ListPendingAdditions(queued);
-            return std::find(queued.begin(), queued.end(), &object) != queued.end();
+            return layer != nullptr && layer->Holds(&object);
         }
     }
 

@@ -47,22 +47,13 @@ namespace Marrowgate
         // has none.
         std::vector<const GameObject*> ObjectsOf(const Level& level)
         {
+            Level::ObjectList held;
+            level.GetHeldGameObjects(held);
             std::vector<const GameObject*> objects;
-            Layer::ObjectList list;
-            const auto keep = [&objects, &list] {
-                for (const GameObject* object : list)
-                {
-                    if (!object->IsTransient())
-                        objects.push_back(object);
-                }
-            };
-            for (uint32_t l = 0; l < level.GetLayersCount(); ++l)
+            for (const GameObject* object : held)
             {
-                const Layer* layer = level.GetLayer(l);
-                layer->ListGameObjects(list);
-                keep();
-                layer->ListPendingAdditions(list);
-                keep();
+                if (!object->IsTransient())
+                    objects.push_back(object);
             }
             return objects;
         }
