@@ -140,7 +140,9 @@ namespace Core
 
     // A file on disk, binary. Mode 0 reads, mode 1 writes (created or
     // truncated); any other mode leaves it closed. Engine paths use
-    // backslashes; they are mapped to the host's form when opened.
+    // backslashes; they are mapped to the host's form when opened. A read
+    // opens only a regular file, and never waits: a directory, a fifo or a
+    // device at the path fails the open as a missing file does.
     class DiskFile : public File
     {
     public:
