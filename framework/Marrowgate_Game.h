@@ -241,6 +241,8 @@ namespace Marrowgate
         void UnloadLevel(bool clearHUD = true);
         void ClearCollisionAssets();
         void ClearReplayFrames();
+        // Why the load would refuse a save of the running game, or null.
+        const char* FindSaveRefusal() const;
 
     private:
         // Counts a call into the game during which a network hook may run
@@ -261,8 +263,6 @@ namespace Marrowgate
         // Saves into path through a temporary file renamed into place, and
         // only when the load would take the file; false when not written.
         bool WriteSaveFile(const Core::String& path);
-        // Why the load would refuse a save of the running game, or null.
-        const char* FindSaveRefusal() const;
         // Reads a saved game; on failure the running game is left as it was.
         bool ReadSaveFile(const Core::String& path);
         // Reads a whole saved-game record and, only when all of it was sound,

@@ -162,7 +162,9 @@ namespace Marrowgate
 
     void GameObject::NetworkLoad(Core::File& stream)
     {
-        Core::ReadString(stream, name);
+        Core::String loadedName = name;
+        Core::ReadString(stream, loadedName);
+        SetName(loadedName);
         Math::ReadVector2D(stream, position);
         networkTargetPosition = position;
         Math::ReadVector2D(stream, center);
@@ -229,7 +231,11 @@ namespace Marrowgate
 
     void GameObject::NetworkSyncReceive(Core::File& stream)
     {
-        Core::ReadString(stream, name);
+        // A copy in a layer is renamed through it, so that its name index
+        // files it under the name it has.
+        Core::String syncedName = name;
+        Core::ReadString(stream, syncedName);
+        SetName(syncedName);
         Math::ReadVector2D(stream, networkTargetPosition);
         Math::ReadVector2D(stream, center);
         stream.ReadValue(networkTargetAngle);

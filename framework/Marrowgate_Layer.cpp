@@ -177,10 +177,15 @@ namespace Marrowgate
     {
         if (object == nullptr)
             return;
+        // Only an object the index lists moves: one queued for removal has
+        // left it, and would stay there once released.
         auto entry = objectsByName.find(oldName);
-        if (entry != objectsByName.end())
-            entry->second.remove_if([object](const ObjectPointer& listed) { return listed.Get() == object; });
-        objectsByName[newName].emplace_back(object);
+        if (entry == objectsByName.end())
+            return;
+        const std::size_t listed = entry->second.size();
+        entry->second.remove_if([object](const ObjectPointer& named) { return named.Get() == object; });
+        if (entry->second.size() != listed)
+            objectsByName[newName].emplace_back(object);
     }
 
     GameObject* Layer::AddNetworkGameObject(const Core::String& networkName, NetObjectID* owner)
