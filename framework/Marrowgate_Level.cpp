@@ -148,7 +148,7 @@ namespace Marrowgate
             return;
         ScriptSeam::SetGlobalObject(script, "self", this);
         const uint64_t firstMade = GameObject::GetCreationCounter();
-        managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::Nothing);
+        managedShape.BeginStart(managedObjects, {});
         ScriptSeam::RunFile(script, Game::GetDirectory() + "\\Resources\\Scripts\\" + scriptFileName);
         if (ScriptSeam::IsRunning(script))
             ScriptSeam::CallHook(script, "Constructor");

@@ -18,32 +18,30 @@ namespace Marrowgate
     class ManagedShape
     {
     public:
-        // What the holder's class makes before any start of its script.
-        enum class ClassMade
-        {
-            // The objects listed before the first start (a game object's
-            // class may make some).
-            ListedBeforeTheFirstStart,
-            // None (a level, an emitter): any object listed before the first
-            // start was handed over since, which no load does.
-            Nothing,
-        };
-
         // Around each start of the holder's script (its chunk and its
-        // "Constructor"). A later start adds what its own run adds, as it
-        // would on a fresh holder.
+        // "Constructor"). classMade names, by class, the managed objects a
+        // new holder of its class lists before any start: those a load's
+        // holder, made by the class registry, lists (none for a level or an
+        // emitter). A list that is anything else before the first start was
+        // handed over, which no load does. A later start adds what its own
+        // run adds, as it would on a fresh holder.
         template <typename T>
-        void BeginStart(const std::vector<Core::SmartPtr<T>>& list, ClassMade classMade)
+        void BeginStart(const std::vector<Core::SmartPtr<T>>& list, const std::vector<std::string>& classMade)
         {
-            if (!based && classMade == ClassMade::ListedBeforeTheFirstStart)
+            if (!based)
             {
-                base = ClassesOf(list, 0);
+                base = classMade;
                 baseAnew.assign(base.size(), true);
+                if (ClassesOf(list, 0) != classMade)
+                    strayed = true;
             }
             based = true;
             starting = true;
             startSize = list.size();
         }
+
+        // Whether the first start has been seen.
+        bool IsBased() const { return based; }
 
         // madeByTheStart tells an object the start made from one it found
         // (one a load reads from the file before the start runs).
@@ -66,12 +64,17 @@ namespace Marrowgate
         // also holds (a layer's): it would come back twice.
         bool LoadMakesAnew(std::size_t index) const { return known && index < anew.size() && anew[index]; }
 
+        // Whether a load's start finds the object at index rather than
+        // making it: the start found it in the game as it stood.
+        bool LoadFinds(std::size_t index) const { return known && index < anew.size() && !anew[index]; }
+
         // A start whose script could not be run: nothing was made.
         void AbandonStart() { starting = false; }
 
         // An object handed over by other than the holder's class (a script,
-        // or a program once the holder is in a layer): outside the holder's
-        // own start no load hands it over again.
+        // or a program once the holder is in a layer; one handed over before
+        // shows at the first start): outside the holder's own start no load
+        // hands it over again.
         void NoteHandedOver()
         {
             if (!starting)

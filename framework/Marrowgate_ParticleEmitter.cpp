@@ -17,9 +17,12 @@ namespace Marrowgate
         const Core::ClassRegistrar particleEmitterRegistrar("Marrowgate::ParticleEmitter", &ParticleEmitter::Create);
     }
 
+    ParticleEmitter::ParticleEmitter() : creationSerial(GameObject::TakeCreationSerial()) {}
+
     ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
         : Core::Object(other), scriptStarted(other.scriptStarted), cachedScript(other.script),
-          scriptName(other.scriptName), hasScript(other.hasScript)
+          scriptName(other.scriptName), hasScript(other.hasScript),
+          creationSerial(GameObject::TakeCreationSerial())
     {
     }
 
@@ -111,7 +114,7 @@ namespace Marrowgate
     {
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         const uint64_t firstMade = GameObject::GetCreationCounter();
-        managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::Nothing);
+        managedShape.BeginStart(managedObjects, {});
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
         {

@@ -22,7 +22,7 @@ namespace Marrowgate
         friend struct Core::RecordFields;
 
     public:
-        ParticleEmitter() = default;
+        ParticleEmitter();
         // Copies the script fields; the copy's script is made by Clone.
         ParticleEmitter(const ParticleEmitter& other);
         ParticleEmitter& operator=(const ParticleEmitter&) = delete;
@@ -60,6 +60,10 @@ namespace Marrowgate
         // of emitters and the emitters of particle systems.
         static bool Holds(const Core::Object* holder, const Core::Object* held);
 
+        // Its place among the game objects and emitters made in this
+        // process (GameObject::MadeSince).
+        uint64_t GetCreationSerial() const { return creationSerial; }
+
     protected:
         // The script half of Clone, run on a fresh copy.
         void FinishClone(ParticleEmitter& copy) const;
@@ -73,5 +77,6 @@ namespace Marrowgate
         LuaScript* script = nullptr;
         Core::String scriptName;
         uint8_t hasScript = 0;
+        uint64_t creationSerial = 0;
     };
 }

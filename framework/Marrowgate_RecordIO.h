@@ -32,14 +32,32 @@ namespace Marrowgate
         Core::Object* AsObject(Layer* layer);
         Layer* ReadLayer(Core::File& file);
 
+        // How a load's start of the holder's script comes by a managed
+        // object again: it makes it anew (the class or the start made it),
+        // it finds it (the start found it), or nothing says (a holder whose
+        // start ran elsewhere).
+        enum class HeldAgain
+        {
+            Unknown,
+            MadeAnew,
+            Found,
+        };
+
         // Writes the record of an object another one holds (a managed
         // object) inside the holder's own record. The load reads it into the
-        // object the holder's script makes again, not into this one: the
-        // mount links of a game object written so would be made with that
-        // other object, or lost, and the write is refused.
+        // object the holder's script makes or finds again, not into this
+        // one: the mount links of a game object written so would be made
+        // with that other object, or lost, and the write is refused.
         // A held object a load makes anew that a layer holds as well is
-        // refused: the layer's record brings it back too.
-        void WriteHeldRecord(Core::File& file, Core::Object& object, bool madeAnewByTheLoad);
+        // refused: the layer's record brings it back too. A found one is
+        // taken only when it is a game object a layer of the level saves,
+        // or a viewport of the level, which the load's start finds in the
+        // level it reads; anything else is refused: a body, an engine or an
+        // object outside the level is not there for the start to find while
+        // the file is read (the record would be read into another object or
+        // none), and a layer's or an emitter's record read a second time
+        // into the one found takes what it holds twice.
+        void WriteHeldRecord(Core::File& file, Core::Object& object, HeldAgain again);
 
         // Writes the records of a holder's managed objects, in order. A list
         // that is no longer the one its script's start made would be read
@@ -54,8 +72,12 @@ namespace Marrowgate
             const std::vector<Core::SmartPtr<T>> managed = list;
             for (std::size_t i = 0; i < managed.size(); ++i)
             {
-                if (managed[i])
-                    WriteHeldRecord(file, *managed[i], shape.LoadMakesAnew(i));
+                if (!managed[i])
+                    continue;
+                const HeldAgain again = shape.LoadMakesAnew(i) ? HeldAgain::MadeAnew
+                                        : shape.LoadFinds(i)   ? HeldAgain::Found
+                                                               : HeldAgain::Unknown;
+                WriteHeldRecord(file, *managed[i], again);
             }
         }
     }
