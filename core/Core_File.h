@@ -77,8 +77,9 @@ namespace Core
         void SetReadError() noexcept { readError = true; }
 
         // Sticky: set by a writer whose record its own load would refuse (a
-        // link it cannot keep). A whole-file write (WriteWholeDiskFile) then
-        // leaves the old file as it was.
+        // link it cannot keep), and by WriteObject for an object whose class
+        // the class registry cannot make. A whole-file write
+        // (WriteWholeDiskFile) then leaves the old file as it was.
         bool IsWriteRefused() const noexcept { return writeRefused; }
         void RefuseWrite() noexcept { writeRefused = true; }
 
