@@ -186,6 +186,8 @@ namespace Marrowgate
         // The same from a script, which never makes the objects this one's
         // class makes.
         void AddManagedObjectFromScript(GameObject* object, const Core::String& objectName);
+        // What the starts of its script made of its managed objects.
+        const ManagedShape& GetManagedShape() const { return managedShape; }
 
         // Collision attachment. The collision engine owns the object once it
         // has been registered; one that has an owner or a layer already is

@@ -42,7 +42,7 @@ namespace Marrowgate
             // other) meet this object again and write no managed records of
             // it a second time.
             managedRecordsOpen = 1;
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
             CallScriptHook("Save");
             managedRecordsOpen = 0;
         }

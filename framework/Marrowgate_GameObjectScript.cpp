@@ -78,9 +78,10 @@ namespace Marrowgate
         // runs: it says nothing of the managed objects a load makes.
         const uint64_t firstMade = GetCreationCounter();
         if (!skipConstructor)
-            managedShape.BeginStart(managedObjects, managedShape.IsBased() || managedObjects.empty()
-                                                        ? std::vector<std::string>()
-                                                        : ClassMadeManagedObjects());
+            managedShape.BeginStart(managedObjects,
+                                    managedShape.IsBased() || managedObjects.empty() ? std::vector<std::string>()
+                                                                                     : ClassMadeManagedObjects(),
+                                    scriptName);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName))
         {
             managedShape.AbandonStart();

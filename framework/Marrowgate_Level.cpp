@@ -148,7 +148,7 @@ namespace Marrowgate
             return;
         ScriptSeam::SetGlobalObject(script, "self", this);
         const uint64_t firstMade = GameObject::GetCreationCounter();
-        managedShape.BeginStart(managedObjects, {});
+        managedShape.BeginStart(managedObjects, {}, scriptFileName);
         ScriptSeam::RunFile(script, Game::GetDirectory() + "\\Resources\\Scripts\\" + scriptFileName);
         if (ScriptSeam::IsRunning(script))
             ScriptSeam::CallHook(script, "Constructor");
@@ -337,7 +337,7 @@ namespace Marrowgate
         if (script != nullptr && ScriptSeam::IsRunning(script) && !managedRecordsOpen)
         {
             managedRecordsOpen = true;
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptFileName);
             ScriptSeam::CallHook(script, "Save");
             managedRecordsOpen = false;
         }

@@ -8,6 +8,7 @@
 
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
+#include "Core_String.h"
 
 #include <cstddef>
 #include <string>
@@ -25,9 +26,13 @@ namespace Marrowgate
         // emitter). A list that is anything else before the first start was
         // handed over, which no load does. A later start adds what its own
         // run adds, as it would on a fresh holder.
+        // script is the name of the script the start runs: the one a load
+        // starts again is the name the holder's record holds then.
         template <typename T>
-        void BeginStart(const std::vector<Core::SmartPtr<T>>& list, const std::vector<std::string>& classMade)
+        void BeginStart(const std::vector<Core::SmartPtr<T>>& list, const std::vector<std::string>& classMade,
+                        const Core::String& script)
         {
+            startedScript = std::string(script.data(), script.size());
             if (!based)
             {
                 base = classMade;
@@ -68,6 +73,18 @@ namespace Marrowgate
         // making it: the start found it in the game as it stood.
         bool LoadFinds(std::size_t index) const { return known && index < anew.size() && !anew[index]; }
 
+        // Whether the object at index came from the start (a copy it made or
+        // an object it found), not from the holder's class: the load reads
+        // its record into an object that is not new, whose own script has
+        // started before (a found one) or whose managed objects its source
+        // lent it (a copy).
+        bool FromTheStart(std::size_t index) const { return known && index >= base.size() && index < made.size(); }
+
+        // Whether the holder's start added managed objects to what its class
+        // made: a second start, as a load's read of its record into an
+        // object that is not new runs, would add them again.
+        bool StartAddedAny() const { return known && made.size() > base.size(); }
+
         // A start whose script could not be run: nothing was made.
         void AbandonStart() { starting = false; }
 
@@ -92,13 +109,17 @@ namespace Marrowgate
             return copy;
         }
 
-        // Whether a load would make the list as it stands. A holder whose
-        // script never ran its start here (started by a peer) is not known
-        // and passes, unless it was handed an object no load hands over.
+        // Whether a load would make the list as it stands, starting the
+        // script the holder's record names (script): one named since the
+        // start (a script's SetScript) is not the one whose start made the
+        // list. A holder whose script never ran its start here (started by
+        // a peer) is not known and passes, unless it was handed an object no
+        // load hands over.
         template <typename T>
-        bool LoadMakes(const std::vector<Core::SmartPtr<T>>& list) const
+        bool LoadMakes(const std::vector<Core::SmartPtr<T>>& list, const Core::String& script) const
         {
-            return !strayed && (!known || ClassesOf(list, 0) == made);
+            return !strayed &&
+                   (!known || (ClassesOf(list, 0) == made && startedScript == std::string(script.data(), script.size())));
         }
 
     private:
@@ -113,6 +134,7 @@ namespace Marrowgate
 
         std::vector<std::string> base;
         std::vector<std::string> made;
+        std::string startedScript;
         std::vector<bool> baseAnew;
         std::vector<bool> anew;
         std::size_t startSize = 0;

@@ -114,7 +114,7 @@ namespace Marrowgate
     {
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         const uint64_t firstMade = GameObject::GetCreationCounter();
-        managedShape.BeginStart(managedObjects, {});
+        managedShape.BeginStart(managedObjects, {}, scriptName);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
         {
@@ -170,7 +170,7 @@ namespace Marrowgate
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
         {
             const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
             ScriptSeam::CallHook(script, "Save");
         }
     }

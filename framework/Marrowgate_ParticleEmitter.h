@@ -63,6 +63,8 @@ namespace Marrowgate
         // Its place among the game objects and emitters made in this
         // process (GameObject::MadeSince).
         uint64_t GetCreationSerial() const { return creationSerial; }
+        // What the starts of its script made of its managed objects.
+        const ManagedShape& GetManagedShape() const { return managedShape; }
 
     protected:
         // The script half of Clone, run on a fresh copy.

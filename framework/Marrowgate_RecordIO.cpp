@@ -4,6 +4,7 @@
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_Viewport.h"
 
 namespace Marrowgate
@@ -17,6 +18,16 @@ namespace Marrowgate
         {
             const Layer* layer = object.GetLayer();
             return layer != nullptr && layer->Holds(&object);
+        }
+
+        // Whether the object is a holder whose script's start added managed
+        // objects (a game object or an emitter).
+        bool StartAddedManagedObjects(const Core::Object& object)
+        {
+            if (const auto* held = dynamic_cast<const GameObject*>(&object))
+                return held->GetManagedShape().StartAddedAny();
+            const auto* emitter = dynamic_cast<const ParticleEmitter*>(&object);
+            return emitter != nullptr && emitter->GetManagedShape().StartAddedAny();
         }
 
         // Whether a load's start, run while the level it reads stands whole,
@@ -59,14 +70,16 @@ namespace Marrowgate
             return layer;
         }
 
-        void WriteHeldRecord(Core::File& file, Core::Object& object, HeldAgain again)
+        void WriteHeldRecord(Core::File& file, Core::Object& object, HeldBy by)
         {
             const auto* held = dynamic_cast<const GameObject*>(&object);
             if (held != nullptr && !held->GetMounts().empty())
                 file.RefuseWrite();
-            if (held != nullptr && again == HeldAgain::MadeAnew && HeldInItsLayer(*held))
+            if (held != nullptr && by.again == HeldAgain::MadeAnew && HeldInItsLayer(*held))
                 file.RefuseWrite();
-            if (again == HeldAgain::Found && !FoundAgainByALoad(object))
+            if (by.again == HeldAgain::Found && !FoundAgainByALoad(object))
+                file.RefuseWrite();
+            if (by.fromTheStart && StartAddedManagedObjects(object))
                 file.RefuseWrite();
             object.Save(file);
         }

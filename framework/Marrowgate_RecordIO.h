@@ -43,6 +43,15 @@ namespace Marrowgate
             Found,
         };
 
+        // How the load comes by a held object and what it reads into.
+        struct HeldBy
+        {
+            HeldAgain again = HeldAgain::Unknown;
+            // The start made or found it: the load reads its record into an
+            // object whose start (its own, or its source's) has run.
+            bool fromTheStart = false;
+        };
+
         // Writes the record of an object another one holds (a managed
         // object) inside the holder's own record. The load reads it into the
         // object the holder's script makes or finds again, not into this
@@ -56,28 +65,34 @@ namespace Marrowgate
         // object outside the level is not there for the start to find while
         // the file is read (the record would be read into another object or
         // none), and a layer's or an emitter's record read a second time
-        // into the one found takes what it holds twice.
-        void WriteHeldRecord(Core::File& file, Core::Object& object, HeldAgain again);
+        // into the one found takes what it holds twice. A held object from
+        // the holder's start that is a holder itself, whose own start added
+        // managed objects, is refused too: the load's read of its record
+        // runs that start again on an object that holds them already.
+        void WriteHeldRecord(Core::File& file, Core::Object& object, HeldBy by);
 
         // Writes the records of a holder's managed objects, in order. A list
-        // that is no longer the one its script's start made would be read
-        // into other objects at load: the write is refused. A copy of the
-        // list: a record's hooks may add more.
+        // that is no longer the one its script's start made, or a record
+        // naming another script than the one that start ran (script), would
+        // be read into other objects at load: the write is refused. A copy of
+        // the list: a record's hooks may add more.
         template <typename T>
         void WriteManagedRecords(Core::File& file, const std::vector<Core::SmartPtr<T>>& list,
-                                 const ManagedShape& shape)
+                                 const ManagedShape& shape, const Core::String& script)
         {
-            if (!shape.LoadMakes(list))
+            if (!shape.LoadMakes(list, script))
                 file.RefuseWrite();
             const std::vector<Core::SmartPtr<T>> managed = list;
             for (std::size_t i = 0; i < managed.size(); ++i)
             {
                 if (!managed[i])
                     continue;
-                const HeldAgain again = shape.LoadMakesAnew(i) ? HeldAgain::MadeAnew
-                                        : shape.LoadFinds(i)   ? HeldAgain::Found
-                                                               : HeldAgain::Unknown;
-                WriteHeldRecord(file, *managed[i], again);
+                HeldBy by;
+                by.again = shape.LoadMakesAnew(i) ? HeldAgain::MadeAnew
+                           : shape.LoadFinds(i)   ? HeldAgain::Found
+                                                  : HeldAgain::Unknown;
+                by.fromTheStart = shape.FromTheStart(i);
+                WriteHeldRecord(file, *managed[i], by);
             }
         }
     }

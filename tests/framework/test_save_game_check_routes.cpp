@@ -13,7 +13,10 @@
 // Not saved: a holder whose script's start found (rather than made) a
 // managed object no load's start finds again while the file is read, or
 // whose record read again into what it finds takes it twice (a body, one of
-// its level's layers, a particle emitter); a
+// its level's layers, a particle emitter, a copy or an object whose own
+// script's start added managed objects, which that start, run again by the
+// read, would add twice); a holder whose record names a script other than
+// the one whose start made its managed objects (named since by SetScript); a
 // scripted object the program handed a managed object before any layer held
 // it (no load hands it over: the class did not make
 // it); a collision object whose actor the program never handed to the game
@@ -242,6 +245,30 @@ namespace
                  RouteEmitterRunning(game, "self:AddManagedObject(self:Clone(), 'copy')");
                  RouteLevelRunning(game, "self:AddManagedObject(self:GetGameObjectsByName('system')[1]:GetEmitter(), "
                                          "'emitter')");
+             }},
+            {"a level whose start copies an emitter whose own start made a copy",
+             [](TestGame& game, HeldObjects&) {
+                 RouteEmitterRunning(game, "self:AddManagedObject(self:Clone(), 'copy')");
+                 RouteLevelRunning(game, "self:AddManagedObject(self:GetGameObjectsByName('system')[1]:GetEmitter():"
+                                         "Clone(), 'emitter')");
+             }},
+            {"a level whose start hands it a scripted object of the level whose own start made a copy",
+             [](TestGame& game, HeldObjects&) {
+                 RouteBodyObject(game, "box");
+                 auto* holder = new RouteScripted(
+                     RouteScript("object", "self:AddManagedObject(self:GetLayer():GetGameObjects()[1]:Clone(), "
+                                           "'copy')"));
+                 holder->SetName("holder");
+                 RouteMiddle(game)->AddGameObject(holder);
+                 holder->StartScript(false);
+                 game.Step();
+                 RouteLevelRunning(game, "self:AddManagedObject(self:GetGameObjectsByName('holder')[1], 'holder')");
+             }},
+            {"a level whose script a script named anew after its start made a copy",
+             [](TestGame& game, HeldObjects&) {
+                 RouteLevelRunning(game, "self:AddManagedObject(self:GetGameObjectsByName('camera')[1]:Clone(), "
+                                         "'copy')");
+                 RouteChunk(game, "level:SetScript('" + RouteScript("other", "") + "')");
              }},
             {"a scripted object the program handed a managed object before any layer held it",
              [](TestGame& game, HeldObjects&) {
