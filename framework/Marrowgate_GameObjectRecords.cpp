@@ -46,6 +46,10 @@ namespace Marrowgate
             CallScriptHook("Save");
             managedRecordsOpen = 0;
         }
+        else if (hasScript != 0 && scriptStarted != 0 && !scriptName.empty() && !IsScriptRunning())
+        {
+            RecordIO::WriteNoManagedRecords(file, managedObjects, managedShape);
+        }
     }
 
     uint32_t GameObject::GetSavedCollisionId() const

@@ -341,6 +341,10 @@ namespace Marrowgate
             ScriptSeam::CallHook(script, "Save");
             managedRecordsOpen = false;
         }
+        else if (script != nullptr && !scriptFileName.empty() && !ScriptSeam::IsRunning(script))
+        {
+            RecordIO::WriteNoManagedRecords(file, managedObjects, managedShape);
+        }
     }
 
     void Level::Load(Core::File& file)

@@ -85,6 +85,11 @@ namespace Marrowgate
         // object that is not new runs, would add them again.
         bool StartAddedAny() const { return known && made.size() > base.size(); }
 
+        // Whether a start of the holder's script, as its load runs, makes
+        // managed objects (its class's and its start's), so far as the last
+        // start here tells.
+        bool StartMakesAny() const { return known && !made.empty(); }
+
         // A start whose script could not be run: nothing was made.
         void AbandonStart() { starting = false; }
 

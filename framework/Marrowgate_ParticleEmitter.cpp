@@ -173,6 +173,10 @@ namespace Marrowgate
             RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
             ScriptSeam::CallHook(script, "Save");
         }
+        else if (hasScript != 0 && scriptStarted != 0 && !scriptName.empty())
+        {
+            RecordIO::WriteNoManagedRecords(file, managedObjects, managedShape);
+        }
     }
 
     void ParticleEmitter::Load(Core::File& file)

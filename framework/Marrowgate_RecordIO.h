@@ -71,6 +71,19 @@ namespace Marrowgate
         // runs that start again on an object that holds them already.
         void WriteHeldRecord(Core::File& file, Core::Object& object, HeldBy by);
 
+        // A holder whose record names a script its load starts, while that
+        // script no longer runs here (a run of it failed since), writes no
+        // managed records: it is refused while it holds managed objects,
+        // which no load brings back, or while its start makes some, into
+        // each of which the load would read a record the file lacks.
+        template <typename T>
+        void WriteNoManagedRecords(Core::File& file, const std::vector<Core::SmartPtr<T>>& list,
+                                   const ManagedShape& shape)
+        {
+            if (!list.empty() || shape.StartMakesAny())
+                file.RefuseWrite();
+        }
+
         // Writes the records of a holder's managed objects, in order. A list
         // that is no longer the one its script's start made, or a record
         // naming another script than the one that start ran (script), would

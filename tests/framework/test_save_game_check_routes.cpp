@@ -16,7 +16,8 @@
 // its level's layers, a particle emitter, a copy or an object whose own
 // script's start added managed objects, which that start, run again by the
 // read, would add twice); a holder whose record names a script other than
-// the one whose start made its managed objects (named since by SetScript); a
+// the one whose start made its managed objects (named since by SetScript),
+// or whose script no longer runs while it holds managed objects; a
 // scripted object the program handed a managed object before any layer held
 // it (no load hands it over: the class did not make
 // it); a collision object whose actor the program never handed to the game
@@ -269,6 +270,13 @@ namespace
                  RouteLevelRunning(game, "self:AddManagedObject(self:GetGameObjectsByName('camera')[1]:Clone(), "
                                          "'copy')");
                  RouteChunk(game, "level:SetScript('" + RouteScript("other", "") + "')");
+             }},
+            {"an emitter whose start made a copy, its script named anew after a missing file and run again",
+             [](TestGame& game, HeldObjects&) {
+                 RouteEmitterRunning(game, "self:AddManagedObject(self:Clone(), 'copy')");
+                 RouteChunk(game, "local emitter = level:GetGameObjectsByName('system')[1]:GetEmitter() "
+                                  "emitter:SetScript('absent.lua') emitter:RunScript()");
+                 game.Step();
              }},
             {"a scripted object the program handed a managed object before any layer held it",
              [](TestGame& game, HeldObjects&) {
