@@ -130,6 +130,7 @@ Pool = {}
 Seen = {}
 Numbers = { 0, 1, 2, 3, 5, -1, 0.5, 10, 100, 1000, 1e9, -1e9, 0/0, 1/0, -1/0 }
 HookSkips = { RunScript = true, SetScript = true, ObjectFunction = true, Clone = true, WarmUp = true }
+FileEntries = { Save = true, Load = true, ReplayRecordingStart = true }
 Trace = nil
 
 Anchors = { anchorthing = true, anchorcam = true, anchorsparks = true }
@@ -179,6 +180,11 @@ function Chaos(calls, self)
         local count = Pick(5) - 1
         local arguments = {}
         for a = 1, count do arguments[a] = Value() end
+        -- Files are written and read under the run's own names only.
+        if FileEntries[name] then
+          count = math.max(count, 1)
+          arguments[1] = FileNames[Pick(#FileNames)]
+        end
         if Trace then
           local parts = {}
           for a = 1, count do parts[a] = Describe(arguments[a]) end
@@ -221,15 +227,14 @@ end
         "if RunBody then self:AddManagedObject(RunBody, 'body') end",
     };
 
-    // A start of up to two of those, chosen by the run.
+    // A start doing one of those or, three times in four, nothing: many
+    // of them leave a game no save is taken of, and the runs are to write
+    // saves too.
     template <std::size_t N>
     std::string RunStart(RunChoices& choices, const char* const (&starts)[N])
     {
-        std::string start;
-        const uint32_t count = choices.Below(3);
-        for (uint32_t i = 0; i < count; ++i)
-            start += std::string(starts[choices.Below(N)]) + " ";
-        return start;
+        const uint32_t pick = choices.Below(4 * N);
+        return pick < N ? std::string(starts[pick]) : std::string();
     }
 
     // The scripts of the run's objects, level and emitter: their start is
@@ -471,6 +476,14 @@ end
                 lua_rawseti(master, -2, ++n);
             }
             lua_setglobal(master, "Names");
+            lua_newtable(master);
+            n = 0;
+            for (const std::string& name : {stem + "_a", stem + "_b", stem + "_c", stem + "_r"})
+            {
+                lua_pushstring(master, name.c_str());
+                lua_rawseti(master, -2, ++n);
+            }
+            lua_setglobal(master, "FileNames");
             if (trace)
                 lua_pushcfunction(master, &ScriptRun::TraceLine);
             else
@@ -723,6 +736,7 @@ end
             // A fresh process only loads: the parent's scripts serve it.
             if (TestSupport::ChildRole() != nullptr)
                 return;
+            namelessReplayBefore = std::filesystem::exists(SavesFolder() / "_replayData");
             RegisterRunEntries(master);
             ASSERT_EQ(luaL_dostring(master, runChunk), 0) << lua_tostring(master, -1);
         }
@@ -730,6 +744,10 @@ end
         void TearDown() override
         {
             SavedScenesFixture::TearDown();
+            // A loaded game saved while a recording ran records on without a
+            // name: its stop writes "_replayData".
+            if (!namelessReplayBefore)
+                std::filesystem::remove(SavesFolder() / "_replayData");
             for (const std::filesystem::path& path : scripts)
                 std::filesystem::remove(path);
             const std::filesystem::path folder = SavesFolder();
@@ -793,6 +811,7 @@ end
         }
 
         lua_State* master = nullptr;
+        bool namelessReplayBefore = true;
         RunFactory factory;
         const std::string runStem = UniqueName("run");
         std::vector<std::filesystem::path> scripts;
@@ -800,6 +819,10 @@ end
 
     TEST_F(RandomScriptRuns, EverySaveOfASeededRunLoadsAsItWasSavedOrLeavesTheFileAsItWas)
     {
-        RunEachSeed(RunSeeds({1, 2, 3, 4, 5, 6}), RunSteps(150));
+        // Seeds whose saves are written; seeds whose starts hand their
+        // holders a body (an emitter's, a level's), a layer, an emitter, or
+        // a copy of the object itself; one whose emitter is started again
+        // from a missing script (saves once written that the load refused).
+        RunEachSeed(RunSeeds({1, 4, 3, 18, 26, 47, 80, 67}), RunSteps(150));
     }
 }
