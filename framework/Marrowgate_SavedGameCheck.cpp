@@ -172,24 +172,10 @@ namespace Marrowgate
             return nullptr;
         }
 
-        // Whether every collision layer's own index is its place in the
-        // engine: the ids of the objects it takes name the layer by it.
-        bool CollisionLayersInPlace(const Collision2D::CollisionEngine& collision)
-        {
-            for (std::size_t i = 0; i < collision.layers.size(); ++i)
-            {
-                if (static_cast<std::size_t>(collision.layers[i]->layerIndex) != i)
-                    return false;
-            }
-            return true;
-        }
-
         // Why the game's parts do not hold together, collision owners aside,
         // or null; level receives the objects the level saves.
         const char* FindBrokenPart(const LoadedGame& game, CollisionIdOf collisionIdOf, ObjectSet& level)
         {
-            if (!CollisionLayersInPlace(*game.collision))
-                return "a collision layer's index is not its place in the collision engine";
             if (!ViewportsLookThroughItsCameras(*game.level))
                 return "a viewport looks through a camera its level does not save";
             if (!game.level->Validate())

@@ -48,8 +48,7 @@ namespace Marrowgate
     };
 
     // True when the level and both engines hold together (Level::Validate,
-    // PhysicsEngine::Validate, each collision layer's index its place in the
-    // collision engine) and every object of the level, committed or
+    // PhysicsEngine::Validate) and every object of the level, committed or
     // queued, has an id of its own below the id counter, mount links to
     // objects of the level only, and its own rigid body and collision
     // object of the loaded engines, or none; when every collision object's

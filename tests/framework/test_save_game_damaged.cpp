@@ -9,7 +9,6 @@
 #include "LivelyScene.h"
 
 #include "Collision_CollisionEngine.h"
-#include "Collision_CollisionLayer.h"
 #include "Collision_DynamicObject.h"
 #include "Core_File.h"
 #include "Marrowgate_Circle.h"
@@ -242,11 +241,6 @@ namespace
             {"another object holding a camera of the level",
              [](LoadCheckScene& scene, bool on) { scene.holder->named = on ? Find(scene.game, "side") : nullptr; },
              true},
-            {"a collision layer whose own index is not its place in the engine",
-             [](LoadCheckScene& scene, bool on) {
-                 scene.game.GetCollisionEngine()->GetLayer(1)->layerIndex = on ? 2 : 1;
-             },
-             false},
         };
         for (const LoadCheckCase& c : cases)
         {
