@@ -30,7 +30,8 @@
 // MARROW_SCRIPT_RUN_TRACE=1 prints every step of every run (=N: of seed N's
 // alone; a run depends on the runs before it in the process, so replay a
 // failure with the same seeds), and MARROW_SCRIPT_RUN_DUMP=path writes a save
-// the load refused there.
+// the load refused there (and one that saved otherwise once loaded, with what
+// the loaded game saved at path.again).
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
@@ -612,9 +613,14 @@ end
                     failure = where.str() + "the loaded game's save is refused: " + refusal;
                     return;
                 }
-                if (SavedBytes(game) != bytes)
+                if (const std::vector<uint8_t> again = SavedBytes(game); again != bytes)
                 {
                     failure = where.str() + "the loaded game saved at once gives other bytes";
+                    if (const char* dump = std::getenv("MARROW_SCRIPT_RUN_DUMP"))
+                    {
+                        WriteBytes(dump, std::vector<char>(bytes.begin(), bytes.end()));
+                        WriteBytes(std::string(dump) + ".again", std::vector<char>(again.begin(), again.end()));
+                    }
                     return;
                 }
                 written.push_back(std::move(bytes));
