@@ -8,7 +8,8 @@
 // script added to the physics engine (its record holds no integrators); a
 // copy with a body and a collision object that a script made and never
 // placed (both saved with the engines, as parts no object owns); a level
-// whose start found its viewport, which the load's start finds again.
+// whose start found its viewport, which the load's start finds again; a
+// viewport's background that the load would not follow, saved as none.
 //
 // Not saved: a holder whose script's start found (rather than made) a
 // managed object no load's start finds again while the file is read, or
@@ -215,6 +216,10 @@ namespace
                  RouteChunk(game, "local copy = level:GetGameObjectsByName('box')[1]:Clone() "
                                   "assert(copy:GetPhysicsId() ~= 0) copy:SetName('copy')");
                  game.Step();
+             }},
+            {"a viewport with a background while its level has a name no file name takes",
+             [](TestGame& game, HeldObjects&) {
+                 RouteChunk(game, "level:SetName('') level:GetViewport(0):SetBackground('10')");
              }},
             {"a level whose start hands it its viewport, which the load's start finds again",
              [](TestGame& game, HeldObjects&) {
