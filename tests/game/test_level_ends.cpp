@@ -3,7 +3,8 @@
 // from every place where the archer stands each of them must show her its
 // solid side. And played by keys alone, a walk to the left or to the right
 // from the start or from a checkpoint ends at a wall that holds her or with
-// a life lost: she never leaves a level alive.
+// a life lost, and so does a climb up either end wall by jumps against it:
+// she never leaves a level alive.
 
 #include "PlayTest.h"
 #include "StaticCollisionFile.h"
@@ -463,10 +464,11 @@ TEST_P(LevelEndClimb, StaysInTheLevelOrLosesALifeAndPlaysOn)
 }
 
 // Both end walls of every level. At the level's start she walks into the
-// left wall; the right walls she climbs from their foot: firstlevel's at
-// the end of its ground strip, level0's on the boss's travelators, and the
-// final level's outer wall from the foot of the shaft, where the lift there
-// takes her up along it.
+// left wall; the right walls she tries from their foot: firstlevel's at the
+// end of its ground strip, level0's on the boss's travelators, and the final
+// level's outer wall from the floor at the foot of the shaft. She climbs
+// firstlevel's and level0's walls up to their ceilings; the final level's
+// are no ground to her (user id 1), and she stays at their foot.
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelEndClimb,
     ::testing::Values(Climb{"firstlevel_left", MyGame::Level_firstlevel, Keys::A, {}},
