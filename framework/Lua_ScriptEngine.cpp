@@ -305,6 +305,11 @@ bool LuaScript::Compile(const Core::String& path)
     if (luaL_loadfile(thread, PAL::ToHostPath(path.c_str()).c_str()) != 0)
     {
         const Core::String message = PopErrorMessage(thread);
+        if (quietFailure != nullptr)
+        {
+            *quietFailure = message;
+            return false;
+        }
         PAL::ShowMessageBox("Script Error", message.c_str(), ScriptErrorIcon, SingleOkButton);
         PAL::PostQuit();
         return false;
@@ -333,11 +338,44 @@ bool LuaScript::RunCached(const LuaScript* other)
     ChunkSource source{copy.data(), copy.size()};
     if (lua_load(thread, &ChunkReader, &source, "loaded_chunk") != 0)
     {
-        ReportError(PopErrorMessage(thread).c_str());
+        const Core::String message = PopErrorMessage(thread);
+        if (quietFailure != nullptr)
+            *quietFailure = message;
+        else
+            ReportError(message.c_str());
         return false;
     }
     chunkBytes = std::move(copy);
     return RunLoadedChunk();
+}
+
+namespace
+{
+    // Points a script's failures at a text for one call.
+    class QuietRun
+    {
+    public:
+        QuietRun(Core::String*& slot, Core::String& failure) : held(slot), previous(slot) { held = &failure; }
+        ~QuietRun() { held = previous; }
+        QuietRun(const QuietRun&) = delete;
+        QuietRun& operator=(const QuietRun&) = delete;
+
+    private:
+        Core::String*& held;
+        Core::String* previous;
+    };
+}
+
+bool LuaScript::RunFileQuietly(const Core::String& path, Core::String& failure)
+{
+    const QuietRun quiet(quietFailure, failure);
+    return RunFile(path);
+}
+
+bool LuaScript::RunCachedQuietly(const LuaScript* other, Core::String& failure)
+{
+    const QuietRun quiet(quietFailure, failure);
+    return RunCached(other);
 }
 
 // A top level that fails leaves the thread dead; one that yields leaves it
@@ -398,6 +436,11 @@ bool LuaScript::CallPushedHook(const char* hook, int arguments, int results)
 
 void LuaScript::ReportFailure(const Core::String& text)
 {
+    if (quietFailure != nullptr)
+    {
+        *quietFailure = text;
+        return;
+    }
     if (failureShown)
     {
         std::fprintf(stderr, "Script Error: %s\n", text.c_str());

@@ -70,6 +70,10 @@ public:
     // Runs the chunk another script compiled (chunk name "loaded_chunk")
     // and keeps a copy of it. Running only when it loads and runs.
     bool RunCached(const LuaScript* other);
+    // The same two for a script a peer named: a failure shows no box and
+    // asks nothing of the application; its text is left in failure.
+    bool RunFileQuietly(const Core::String& path, Core::String& failure);
+    bool RunCachedQuietly(const LuaScript* other, Core::String& failure);
     // True unless the script is running.
     bool IsInvalid() const { return scriptState != 1; }
 
@@ -132,6 +136,8 @@ private:
     // The first failure of a script is shown in a box; later ones, which a
     // per-frame hook would repeat every frame, go to the error output.
     void ReportFailure(const Core::String& text);
+    // Where a quiet run keeps its failure instead (null otherwise).
+    Core::String* quietFailure = nullptr;
 
     lua_State* thread = nullptr;
     int threadReference = -1;         // keeps the thread alive in the master's registry

@@ -309,10 +309,7 @@ namespace Marrowgate
             levelFactory->ResetLevelData();
         const bool networkGame = Services::IsNetworkGame(network);
         if (networkGame)
-        {
-            Services::ClearNetworkPrototypes(network);
-            Services::ForgetNetworkObjects(network);
-        }
+            Services::ForgetNetworkLevel(network);
         GameObject::ResetIdCounter();
         currentLevel = levelFactory ? levelFactory->CreateLevel(currentLevelIndex) : nullptr;
         if (currentLevel)

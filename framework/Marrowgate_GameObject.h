@@ -175,6 +175,10 @@ namespace Marrowgate
         void SetNetworkName(const Core::String& value) { networkName = value; }
         const Math::Point2D& GetNetworkTargetPosition() const { return networkTargetPosition; }
         float GetNetworkTargetAngle() const { return networkTargetAngle; }
+        // Whether the last network record this object read named a script
+        // that cannot be loaded: a peer's object so named is refused (the
+        // reason went to the error output, and no box was shown).
+        bool RefusesPeerScript() const { return peerScriptRefused != 0; }
 
         // Script.
         bool HasScript() const { return hasScript != 0; }
@@ -314,6 +318,12 @@ namespace Marrowgate
         Core::String networkName = "0";
 
     private:
+        // Starts the script a peer's record names; false, with one line on
+        // the error output, when it cannot be loaded.
+        bool StartPeerScript(bool skipConstructor);
+        // The start of both; false only for a peer's script that cannot be
+        // loaded, whose reason peerFailure then holds.
+        bool BeginScript(bool skipConstructor, Core::String* peerFailure);
         bool IsMountedBelow(const GameObject* candidate) const;
         void DetachFromSupport();
         // The collision object and rigid body of a copy, cloned from other's.
@@ -337,5 +347,6 @@ namespace Marrowgate
         // saved nor set back, unlike the ids.
         static uint64_t creationCounter;
         uint64_t creationSerial = creationCounter++;
+        uint8_t peerScriptRefused = 0;   // not saved or cloned: of the last network record read
     };
 }

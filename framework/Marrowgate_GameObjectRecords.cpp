@@ -201,9 +201,16 @@ namespace Marrowgate
         Core::ReadString(stream, scriptName);
         stream.ReadValue(scriptCloned);
         stream.ReadValue(scriptStarted);
+        // The script's name is the peer's word: one that cannot be loaded
+        // refuses this object, and the game plays on.
+        peerScriptRefused = 0;
         if (hasScript != 0 && scriptStarted != 0 && !stream.HasReadError())
         {
-            StartScript(false);
+            if (!StartPeerScript(false))
+            {
+                peerScriptRefused = 1;
+                return;
+            }
             CallScriptHook("NetworkLoad");
         }
     }
@@ -250,11 +257,15 @@ namespace Marrowgate
         stream.ReadValue(hasScript);
         uint8_t started = 0;
         stream.ReadValue(started);
+        peerScriptRefused = 0;
         if (hasScript == 1 && started == 1)
         {
             Core::ReadString(stream, scriptName);
-            if (scriptStarted == 0 && !stream.HasReadError())
-                StartScript(true);
+            if (scriptStarted == 0 && !stream.HasReadError() && !StartPeerScript(true))
+            {
+                peerScriptRefused = 1;
+                return;
+            }
             CallScriptHook("NetworkSyncReceive");
         }
     }

@@ -83,6 +83,28 @@ namespace Marrowgate
             return true;
         }
 
+        bool StartPeerScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
+                             const Core::String& directory, const Core::String& scriptName, Core::String& failure)
+        {
+            if (!IsScriptName(scriptName))
+            {
+                failure = "its name is not one below the scripts folder";
+                return false;
+            }
+            if (script == nullptr)
+                script = CreateScript();
+            if (script == nullptr)
+                return true;
+            const Core::String path = directory + "\\Resources\\Scripts\\" + scriptName;
+            cachedScript = FindScript(path);
+            SetGlobalObject(script, "self", self);
+            const bool ran = cachedScript != nullptr ? script->RunCachedQuietly(cachedScript, failure)
+                                                     : script->RunFileQuietly(path, failure);
+            if (!ran && failure.empty())
+                failure = "it does not run";
+            return ran;
+        }
+
         void CallHook(LuaScript* script, const char* hook)
         {
             if (IsRunning(script))

@@ -39,6 +39,14 @@ namespace Marrowgate
         // for a name that would climb out of the scripts folder.
         bool StartObjectScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
                                const Core::String& directory, const Core::String& scriptName);
+        // The same for a script a peer's record names: one that cannot be
+        // loaded (a name that would climb out of the scripts folder, a file
+        // that is missing or does not compile, a top level that fails)
+        // shows no box and asks nothing of the application: false, with
+        // the reason in failure. True without a script host, where no
+        // object runs a script.
+        bool StartPeerScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
+                             const Core::String& directory, const Core::String& scriptName, Core::String& failure);
         // Calls a global function of the script with no results; silent when
         // the script is not running or has no such function.
         void CallHook(LuaScript* script, const char* hook);
