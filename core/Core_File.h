@@ -193,6 +193,20 @@ namespace Core
     // over goes through here.
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write);
 
+    // Writes disk files that belong together, each as WriteWholeDiskFile
+    // does: every file is written whole into its temporary first, and only
+    // then do they take their paths' places, in order. When a write fails
+    // or is refused, every file is as it was. When one cannot take its
+    // place, those placed before it are removed, so that no file of the set
+    // is left beside a partner it was not written with. The answer is true
+    // only when all were placed.
+    struct DiskFileWrite
+    {
+        String path;
+        std::function<void(File&)> write;
+    };
+    bool WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files);
+
     // The bytes of a memory stream and its read position.
     class MemoryBuffer
     {

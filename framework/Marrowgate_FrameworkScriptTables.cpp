@@ -246,12 +246,22 @@ namespace Marrowgate
             return 0;
         }
 
-        template <void (Game::*Request)(const Core::String&)>
+        // A save, load, recording or playback request: the answer is whether
+        // the game took it (see Game::SaveGame).
+        template <bool (Game::*Request)()>
+        int GameAnsweredRequest(Game& self, lua_State* state)
+        {
+            lua_pushboolean(state, (TheGame(self)->*Request)());
+            return 1;
+        }
+
+        template <bool (Game::*Request)(const Core::String&)>
         int GameNamedRequest(Game& self, lua_State* state)
         {
-            if (HasArguments(state, 1) && lua_type(state, 1) == LUA_TSTRING)
-                (self.*Request)(Text(state, 1));
-            return 0;
+            const bool taken =
+                HasArguments(state, 1) && lua_type(state, 1) == LUA_TSTRING && (self.*Request)(Text(state, 1));
+            lua_pushboolean(state, taken);
+            return 1;
         }
 
         int GameGetCollisionEngine(Game& self, lua_State* state)
@@ -537,9 +547,9 @@ namespace Marrowgate
             {"GetOnlineSessionsCount", &GameGetOnlineSessionsCount},
             {"GetOnlineSession", &GameGetOnlineSession},
             {"ReplayRecordingStart", &GameNamedRequest<&Game::ReplayRecordingStart>},
-            {"ReplayRecordingStop", &GameRequest<&Game::ReplayRecordingStop>},
+            {"ReplayRecordingStop", &GameAnsweredRequest<&Game::ReplayRecordingStop>},
             {"ReplayStart", &GameNamedRequest<&Game::ReplayStart>},
-            {"ReplayStop", &GameRequest<&Game::ReplayStop>},
+            {"ReplayStop", &GameAnsweredRequest<&Game::ReplayStop>},
             {"SetDesiredFrameRate", &GameSetDesiredFrameRate},
             {"LockFrameRate", &GameLockFrameRate},
             {"IsFrameRateLocked", &GameIsFrameRateLocked},

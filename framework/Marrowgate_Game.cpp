@@ -216,7 +216,6 @@ namespace Marrowgate
         FlushReplayRecording();
         LoadReplayRecording();
         ProcessPendingSaveLoad();
-        fileRequest = NoRequest;
         PerformLevelSwitch();
         ForgetPlacedScriptCopies();
 
@@ -444,6 +443,10 @@ namespace Marrowgate
         }
         shuttingDown = true;
         shutdownRequested = false;
+        // A stopped recording needs nothing of the game to be written; the
+        // other requests no frame will carry out are said.
+        FlushReplayRecording();
+        RefusePendingRequests("the game ended first");
         Services::DestroyHUD(hud);
         hud = nullptr;
         Services::ShutdownNetwork(network);
