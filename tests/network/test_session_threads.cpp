@@ -780,10 +780,25 @@ namespace
             else if (choice < 97)
             {
                 const Network::SocketAddress peer = tally.PickPeer(random());
-                if (random() % 3 == 0)
-                    session.CloseConnection(ListenerKey, peer, false);
-                else
+                switch (random() % 6)
+                {
+                case 0:
+                    session.CloseConnection(ListenerKey, peer, random() % 5 == 0);
+                    break;
+                case 1:
+                    session.EndConnection(ListenerKey, peer, random() % 20);
+                    break;
+                case 2:
+                    session.AdmitConnection(ListenerKey, peer);
+                    break;
+                case 3:
+                    session.IsConnectionOpen(ListenerKey, peer);
+                    session.GetQueuedBytes(ListenerKey, peer);
+                    break;
+                default:
                     session.Send(ListenerKey, 4, "to a connection", 15, peer);
+                    break;
+                }
             }
             else if (random() % 4 == 0)
             {
@@ -795,7 +810,9 @@ namespace
 
     // Threads that do everything at once against one session, a listener
     // that takes and closes connections at random, and the session's own
-    // listener, with a stop among them: no descriptor is left open, every
+    // listener, whose connections start as strangers, with a stop among
+    // them; the events reach the callbacks on a pumping thread or on the
+    // session's dispatch thread. No descriptor is left open, every
     // socket made (by the storm or by the session's listening) is heard
     // closed, every connection accepted is heard closed, and every connect
     // accepted is heard to end, once.
@@ -807,20 +824,23 @@ namespace
         StormTally tally;
         StormCounts counts;
         {
+            std::mt19937 plan(seed);
+            const bool threaded = plan() % 2 == 0;
+            SCOPED_TRACE(threaded ? "delivered on the dispatch thread" : "delivered by a pumping thread");
             StormAcceptor acceptor(seed);
             ASSERT_NE(acceptor.address.GetPort(), 0);
             Network::Marrow_Session session;
             session.SetUserData(&tally);
-            ASSERT_TRUE(session.Start("storm", "", false, &StormTally::Callback, 0, false, 0, 0, 1, Loopback));
+            ASSERT_TRUE(session.Start("storm", "", false, &StormTally::Callback, 0, threaded, 0, 1, 1, Loopback));
+            session.SetStrangerLimits({16 * 1024, 8, 99});
             ASSERT_TRUE(session.StartListening(Address(0), 16));
 
-            std::mt19937 plan(seed);
             const double start = Core::GetTime();
             const double endAt = start + StormMs;
             const double stopAt = start + StormMs * (0.3 + 0.5 * std::uniform_real_distribution<double>(0, 1)(plan));
             std::atomic<bool> ended{false};
             std::thread pump([&] {
-                while (!ended)
+                while (!ended && !threaded)
                     session.ProcessEvents(5, 1, nullptr, nullptr);
             });
             std::vector<std::thread> storm;
