@@ -167,23 +167,25 @@ namespace Marrowgate
             RefusePendingRequests("a network game is running");
         // The save first: it holds the game as the frame that asked left
         // it, also when the frame's load or a playback's return replaces it.
+        // Each path is taken before its walk: the scripts that walk runs
+        // (a record's "Save" hook, a loaded object's "Load") may ask for the
+        // next frame's.
         if (!savePath.empty())
-        {
-            WriteSaveFile(savePath);
-            savePath.clear();
-        }
+            WriteSaveFile(std::exchange(savePath, Core::String()));
         switch (std::exchange(replacement, Replacement::None))
         {
         case Replacement::Load:
-            if (ReadSaveFile(loadPath))
+        {
+            const Core::String path = std::exchange(loadPath, Core::String());
+            if (ReadSaveFile(path))
                 lastTime = Core::GetTime();
             else
                 std::fprintf(stderr,
                              "Saved game \"%s\" not loaded: it could not be opened, or its load refused it; the game "
                              "plays on as it was.\n",
-                             PAL::ToHostPath(loadPath.c_str()).c_str());
-            loadPath.clear();
+                             PAL::ToHostPath(path.c_str()).c_str());
             break;
+        }
         case Replacement::PlaybackStart:
             StartAskedPlayback();
             break;

@@ -64,7 +64,7 @@ local actions = {
     Find('actor'):Mount(Find('third'))
   end,
   ['switch level'] = function() game:GoToLevel(1) end,
-  ['save'] = function() game:Save(innerSave) end,
+  ['save'] = function() game:Save(askedSave) end,
   ['load'] = function() game:Load(baseSave) end,
   ['reset the physics'] = function() game:GetPhysicsEngine():Reset() end,
   ['remove bodies and collision objects'] = function()
@@ -393,7 +393,7 @@ function Called() Act('ObjectFunction') end
         {"object:Update", JustFrames},
         {"object:OnEnd", [](ScriptInsideWalks& t) { t.Run("Find('actor'):Destroy()"); }},
         {"object:Destroy", [](ScriptInsideWalks& t) { t.Run("Find('actor'):Destroy()"); }},
-        {"object:Save", [](ScriptInsideWalks& t) { t.Run("game:Save(innerSave)"); }},
+        {"object:Save", [](ScriptInsideWalks& t) { t.Run("game:Save(hookedSave)"); }},
         {"object:Load", [](ScriptInsideWalks& t) { t.Run("game:Load(baseSave)"); }},
         {"object:OnClone",
          [](ScriptInsideWalks& t) {
@@ -404,7 +404,7 @@ function Called() Act('ObjectFunction') end
         {"level:OnStart", [](ScriptInsideWalks& t) { t.Run("game:GoToLevel(2)"); }},
         {"level:Update", JustFrames},
         {"level:OnEnd", [](ScriptInsideWalks& t) { t.Run("game:GoToLevel(2)"); }},
-        {"level:Save", [](ScriptInsideWalks& t) { t.Run("game:Save(innerSave)"); }},
+        {"level:Save", [](ScriptInsideWalks& t) { t.Run("game:Save(hookedSave)"); }},
         {"level:Load", [](ScriptInsideWalks& t) { t.Run("game:Load(baseSave)"); }},
         {"level:ObjectFunction",
          [](ScriptInsideWalks& t) { t.Run("game:GetCurrentLevel():ObjectFunction('Called', 0)"); }},
@@ -415,7 +415,7 @@ function Called() Act('ObjectFunction') end
          [](ScriptInsideWalks& t) {
              t.Run("local copy = Find('system'):Clone() copy:SetName('copied') Middle():AddGameObject(copy)");
          }},
-        {"emitter:Save", [](ScriptInsideWalks& t) { t.Run("game:Save(innerSave)"); }},
+        {"emitter:Save", [](ScriptInsideWalks& t) { t.Run("game:Save(hookedSave)"); }},
         {"emitter:Load", [](ScriptInsideWalks& t) { t.Run("game:Load(baseSave)"); }},
         {"emitter:ObjectFunction",
          [](ScriptInsideWalks& t) { t.Run("Find('system'):GetEmitter():ObjectFunction('Called', 0)"); }},
@@ -453,19 +453,27 @@ function Called() Act('ObjectFunction') end
             const std::string action = walkActions[i];
             SCOPED_TRACE(std::string(point.hook) + ", " + action);
             const std::string saveName = stem + "_" + std::to_string(i);
-            // The save a Save hook runs in, or that the action asks for.
-            const std::string innerSave = saveName + "_inner";
-            saves.insert(saves.end(), {saveName, innerSave});
+            // The save whose writing runs the Save hooks, and the one the
+            // action asks for.
+            const std::string hookedSave = saveName + "_hooked";
+            const std::string askedSave = saveName + "_asked";
+            saves.insert(saves.end(), {saveName, hookedSave, askedSave});
             FreshLevel();
-            SetText("innerSave", innerSave);
+            SetText("hookedSave", hookedSave);
+            SetText("askedSave", askedSave);
             SetText("hook", point.hook);
             SetText("action", action);
             Run("acted = false");
+            ::testing::internal::CaptureStderr();
             point.call(*this);
             for (int frame = 0; frame < 3; ++frame)
                 game->Step();
+            const std::string said = ::testing::internal::GetCapturedStderr();
             Run("hook = nil");
             EXPECT_EQ(Answer(state, "acted"), "true") << "the hook was not reached";
+            // A request a hook made while the engine carried out another is
+            // the next frame's, whole.
+            EXPECT_EQ(said.find("Saved game \"\""), std::string::npos) << said;
 
             const std::string hook = point.hook;
             // A copy taken while its source's script starts holds part of
@@ -483,10 +491,10 @@ function Called() Act('ObjectFunction') end
             game->SaveGame(saveName.c_str());
             game->Step();
             judge(saveName, "the save after the frames");
-            // A save asked for while a load is read is not kept: the frame
-            // empties its request slot after the load.
-            if (hook.ends_with(":Save") || (action == "save" && !hook.ends_with(":Load")))
-                judge(innerSave, "the save asked for in the frames");
+            if (hook.ends_with(":Save"))
+                judge(hookedSave, "the save the hook ran in");
+            if (action == "save")
+                judge(askedSave, "the save the hook asked for");
         }
         EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a save";
     }
