@@ -17,6 +17,11 @@
 // objects that outlive it (AtReadEnd); one whose end outlived the read alone,
 // with a part missing, is reported (HasLostLinks).
 //
+// A record's Save runs nothing that may change what the writer walks: code
+// a record has to run once it is written (a script's "Save" hook) is handed
+// to AtWriteEnd and runs when the whole write has ended (EndWrite, or the
+// file's end), in the order the records were written.
+//
 // Reads never run past the data. A short read, a length or count larger than
 // the bytes that remain, an unknown class name or objects nested too deeply
 // set the file's read error; from then on ReadObject answers null.
@@ -82,6 +87,17 @@ namespace Core
         bool IsWriteRefused() const noexcept { return writeRefused; }
         void RefuseWrite() noexcept { writeRefused = true; }
 
+        // Code a record runs once the whole write has ended: call, made
+        // then in the order given, with holder kept alive by a reference of
+        // the file's until it has run (a holder nobody counts must outlive
+        // the write itself).
+        void AtWriteEnd(Object* holder, std::function<void()> call);
+
+        // Ends the write: makes the calls AtWriteEnd was given, those given
+        // while they run included. The destructor does it too; a writer
+        // calls it earlier when the calls must run in a context it controls.
+        void EndWrite();
+
         // Deepest nesting of objects inside objects that ReadObject accepts.
         static constexpr int MaxObjectDepth = 256;
 
@@ -129,8 +145,15 @@ namespace Core
             LinkSides sides;
         };
 
+        struct WriteEndCall
+        {
+            SmartPtr<Object> keep;
+            std::function<void()> call;
+        };
+
         std::unordered_map<uint32_t, SmartPtr<Object>> readObjects;
         std::vector<PendingLink> pendingLinks;
+        std::vector<WriteEndCall> writeEndCalls;
         uint32_t lastId = 0;
         int readDepth = 0;
         bool readError = false;

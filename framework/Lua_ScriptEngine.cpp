@@ -173,6 +173,28 @@ namespace
     }
 }
 
+int LuaScript::nesting = 0;
+
+class LuaScript::CallScope
+{
+public:
+    explicit CallScope(LuaScript& called) : script(called)
+    {
+        ++script.openCalls;
+        ++nesting;
+    }
+    ~CallScope()
+    {
+        --script.openCalls;
+        --nesting;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    LuaScript& script;
+};
+
 void LuaScript::SetMasterState(lua_State* state)
 {
     masterState = state;
@@ -322,6 +344,9 @@ bool LuaScript::Compile(const Core::String& path)
 
 bool LuaScript::RunFile(const Core::String& path)
 {
+    // A thread in the middle of a call cannot run a chunk from its start.
+    if (IsInCall())
+        return false;
     fileName = path;
     scriptState = 0;
     if (!Compile(path))
@@ -331,6 +356,8 @@ bool LuaScript::RunFile(const Core::String& path)
 
 bool LuaScript::RunCached(const LuaScript* other)
 {
+    if (IsInCall())
+        return false;
     scriptState = 0;
     if (thread == nullptr || other == nullptr || other->chunkBytes.empty())
         return false;
@@ -382,6 +409,13 @@ bool LuaScript::RunCachedQuietly(const LuaScript* other, Core::String& failure)
 // suspended. Neither can take hook calls, so neither is running.
 bool LuaScript::RunLoadedChunk()
 {
+    if (!HasNestingRoom())
+    {
+        lua_pop(thread, 1);
+        ReportFailure(Core::String(PAL::ToHostPath(fileName.c_str()).c_str()) + ": " + NestingRefusal);
+        return false;
+    }
+    const CallScope scope(*this);
     const int status = lua_resume(thread, 0);
     if (status == 0)
     {
@@ -425,9 +459,21 @@ bool LuaScript::PushHook(const char* hook)
     return false;
 }
 
+int LuaScript::ProtectedCall(int arguments, int results)
+{
+    if (!HasNestingRoom())
+    {
+        lua_pop(thread, arguments + 1);
+        lua_pushstring(thread, NestingRefusal);
+        return LUA_ERRRUN;
+    }
+    const CallScope scope(*this);
+    return lua_pcall(thread, arguments, results, 0);
+}
+
 bool LuaScript::CallPushedHook(const char* hook, int arguments, int results)
 {
-    if (lua_pcall(thread, arguments, results, 0) == 0)
+    if (ProtectedCall(arguments, results) == 0)
         return true;
     const Core::String message = PopErrorMessage(thread);
     ReportFailure(Core::String("In \"") + hook + "\": " + message);

@@ -2,6 +2,7 @@
 
 #include "Core_ClassRegistrar.h"
 #include "Marrowgate_GameAccess.h"
+#include "Marrowgate_Holding.h"
 #include "Marrowgate_ScriptSeam.h"
 #include "Math_Constants.h"
 #include "Math_Matrix4x4.h"
@@ -183,8 +184,9 @@ namespace Marrowgate
 
     void GameObject::AddManagedObject(GameObject* object, const Core::String& objectName)
     {
-        // An object that kept itself would write its own record into itself.
-        if (object == nullptr || object == this)
+        // An object that kept itself, or one that holds it, would write its
+        // own record into itself, and the two would never end.
+        if (object == nullptr || Holding::Reaches(object, this))
             return;
         // The class makes its own before any layer takes the object.
         if (layer != nullptr)
@@ -195,7 +197,7 @@ namespace Marrowgate
 
     void GameObject::AddManagedObjectFromScript(GameObject* object, const Core::String& objectName)
     {
-        if (object == nullptr || object == this)
+        if (object == nullptr || Holding::Reaches(object, this))
             return;
         managedShape.NoteHandedOver();
         AddManagedObject(object, objectName);

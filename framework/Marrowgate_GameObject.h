@@ -188,8 +188,10 @@ namespace Marrowgate
         // cloned with it).
         void AddManagedObject(GameObject* object, const Core::String& objectName);
         // The same from a script, which never makes the objects this one's
-        // class makes.
+        // class makes. Neither takes an object that holds this one
+        // (Marrowgate_Holding.h).
         void AddManagedObjectFromScript(GameObject* object, const Core::String& objectName);
+        const std::vector<Core::SmartPtr<GameObject>>& GetManagedObjects() const { return managedObjects; }
 
         // Collision attachment. The collision engine owns the object once it
         // has been registered; one that has an owner or a layer already is

@@ -43,8 +43,11 @@ namespace Marrowgate
             // it a second time.
             managedRecordsOpen = 1;
             RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
-            CallScriptHook("Save");
             managedRecordsOpen = 0;
+            // The hook may change what the writer still walks (this very
+            // object's place in its layer's lists): it runs once the whole
+            // write has ended.
+            file.AtWriteEnd(this, [this] { CallScriptHook("Save"); });
         }
     }
 

@@ -81,8 +81,9 @@ namespace Marrowgate
     bool GameObject::BeginScript(bool skipConstructor, Core::String* peerFailure)
     {
         // A released object has let go of its script for good: nothing
-        // would ever delete a new one.
-        if (released != 0)
+        // would ever delete a new one. A script in the middle of a call is
+        // not started over.
+        if (released != 0 || ScriptSeam::IsInCall(script))
             return true;
         // A start without "Constructor" (a peer's copy) is not what a load
         // runs: it says nothing of the managed objects a load makes.

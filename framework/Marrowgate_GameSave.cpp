@@ -167,23 +167,25 @@ namespace Marrowgate
             RefusePendingRequests("a network game is running");
         // The save first: it holds the game as the frame that asked left
         // it, also when the frame's load or a playback's return replaces it.
+        // Each path is taken before its walk: the scripts that walk runs
+        // (a record's "Save" hook, a loaded object's "Load") may ask for the
+        // next frame's.
         if (!savePath.empty())
-        {
-            WriteSaveFile(savePath);
-            savePath.clear();
-        }
+            WriteSaveFile(std::exchange(savePath, Core::String()));
         switch (std::exchange(replacement, Replacement::None))
         {
         case Replacement::Load:
-            if (ReadSaveFile(loadPath))
+        {
+            const Core::String path = std::exchange(loadPath, Core::String());
+            if (ReadSaveFile(path))
                 lastTime = Core::GetTime();
             else
                 std::fprintf(stderr,
                              "Saved game \"%s\" not loaded: it could not be opened, or its load refused it; the game "
                              "plays on as it was.\n",
-                             PAL::ToHostPath(loadPath.c_str()).c_str());
-            loadPath.clear();
+                             PAL::ToHostPath(path.c_str()).c_str());
             break;
+        }
         case Replacement::PlaybackStart:
             StartAskedPlayback();
             break;
@@ -240,8 +242,9 @@ namespace Marrowgate
     bool Game::WriteSaveFile(const Core::String& path)
     {
         // A save takes the place of the file at its name only when its load
-        // would take it: checked before the write, and again after it, as
-        // the objects' and the level's script hooks run while it is written.
+        // would take it: checked before the write, and again after it. No
+        // script runs in between: the records' "Save" hooks run once the
+        // file is closed (Core::File::AtWriteEnd).
         const char* refusal = FindSaveRefusal();
         if (refusal == nullptr)
         {
@@ -425,6 +428,24 @@ namespace Marrowgate
             return state.physics && !file.HasReadError() && state.physics->GetReferenceCount() == 2;
         }
 
+        // The id counter of a game the read left running, once put back: above
+        // the ids of its objects. A loaded object's script ("Constructor",
+        // "Load") may have put objects into the running level while the read
+        // ran, with ids from the read's counter.
+        void KeepIdsBelowTheCounter(const Level* level)
+        {
+            uint32_t next = GameObject::GetIdCounter();
+            Level::ObjectList objects;
+            if (level != nullptr)
+                level->GetHeldGameObjects(objects);
+            for (const GameObject* object : objects)
+            {
+                if (object->GetID() >= next && object->GetID() != std::numeric_limits<uint32_t>::max())
+                    next = object->GetID() + 1;
+            }
+            GameObject::SetIdCounter(next);
+        }
+
         // Lets go of what was read; the level's objects leave the engines
         // they were read into.
         void DropSavedState(SavedState& state)
@@ -449,6 +470,7 @@ namespace Marrowgate
         std::vector<Collision2D::CollisionActor*> liveAssets;
         liveAssets.swap(collisionAssets);
         const auto shown = sceneGraph->children;
+        const std::size_t copiesKept = scriptCopies.size();
         collisionEngine = new Collision2D::CollisionEngine();
         physicsEngine = new Physics2D::PhysicsEngine();
 
@@ -494,6 +516,10 @@ namespace Marrowgate
             physicsEngine = std::move(livePhysics);
             collisionAssets.swap(liveAssets);
             running.PutBack();
+            // Copies the read's scripts made and placed nowhere end with
+            // the game that was read.
+            scriptCopies.resize(copiesKept);
+            KeepIdsBelowTheCounter(currentLevel.Get());
             return false;
         }
 

@@ -31,6 +31,11 @@ namespace Marrowgate
             return script != nullptr && !script->IsInvalid();
         }
 
+        bool IsInCall(const LuaScript* script)
+        {
+            return script != nullptr && script->IsInCall();
+        }
+
         void RunFile(LuaScript* script, const Core::String& path)
         {
             if (script != nullptr)

@@ -24,6 +24,9 @@ namespace Marrowgate
         void DeleteScript(LuaScript* script);
         LuaScript* FindScript(const Core::String& path);
         bool IsRunning(const LuaScript* script);
+        // Whether a call into the script is open (Lua_ScriptEngine.h): its
+        // holder does not start it again then.
+        bool IsInCall(const LuaScript* script);
         void RunFile(LuaScript* script, const Core::String& path);
         void RunCached(LuaScript* script, LuaScript* cached);
         // Pushes object with its own PushToScript and stores it as a global.
