@@ -3,6 +3,8 @@
 #include "PAL_FileReplacement.h"
 #include "PAL_FileSystem.h"
 
+#include <memory>
+
 namespace Core
 {
     DiskFile::DiskFile(const String& path, int mode)
@@ -118,5 +120,30 @@ namespace Core
                 return false;
         }
         return replacement.Commit();
+    }
+
+    bool WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files)
+    {
+        std::vector<std::unique_ptr<PAL::FileReplacement>> replacements;
+        for (const DiskFileWrite& written : files)
+        {
+            replacements.push_back(std::make_unique<PAL::FileReplacement>(written.path.c_str()));
+            DiskFile file;
+            if (!file.Adopt(replacements.back()->OpenStream()))
+                return false;
+            written.write(file);
+            if (file.IsWriteRefused() || !file.FinishWrite())
+                return false;
+        }
+        for (std::size_t i = 0; i < replacements.size(); ++i)
+        {
+            if (!replacements[i]->Commit())
+            {
+                for (std::size_t placed = 0; placed < i; ++placed)
+                    PAL::RemoveFile(files[placed].path.c_str());
+                return false;
+            }
+        }
+        return true;
     }
 }

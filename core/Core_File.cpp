@@ -12,7 +12,27 @@ namespace Core
 
     File::~File()
     {
+        EndWrite();
         FinishRead();
+    }
+
+    void File::AtWriteEnd(Object* holder, std::function<void()> call)
+    {
+        // Taking a count of an object nobody counts would end it with the
+        // count.
+        const bool counted = holder != nullptr && (holder->GetReferenceCount() > 0 || holder->IsHeldUncounted());
+        writeEndCalls.push_back({counted ? SmartPtr<Object>(holder) : SmartPtr<Object>(), std::move(call)});
+    }
+
+    void File::EndWrite()
+    {
+        while (!writeEndCalls.empty())
+        {
+            std::vector<WriteEndCall> calls;
+            calls.swap(writeEndCalls);
+            for (WriteEndCall& pending : calls)
+                pending.call();
+        }
     }
 
     void File::AtReadEnd(Object* holder, Object* target, std::function<void()> link, LinkSides sides)

@@ -17,6 +17,11 @@
 // objects that outlive it (AtReadEnd); one whose end outlived the read alone,
 // with a part missing, is reported (HasLostLinks).
 //
+// A record's Save runs nothing that may change what the writer walks: code
+// a record has to run once it is written (a script's "Save" hook) is handed
+// to AtWriteEnd and runs when the whole write has ended (EndWrite, or the
+// file's end), in the order the records were written.
+//
 // Reads never run past the data. A short read, a length or count larger than
 // the bytes that remain, an unknown class name or objects nested too deeply
 // set the file's read error; from then on ReadObject answers null.
@@ -83,6 +88,17 @@ namespace Core
         bool IsWriteRefused() const noexcept { return writeRefused; }
         void RefuseWrite() noexcept { writeRefused = true; }
 
+        // Code a record runs once the whole write has ended: call, made
+        // then in the order given, with holder kept alive by a reference of
+        // the file's until it has run (a holder nobody counts must outlive
+        // the write itself).
+        void AtWriteEnd(Object* holder, std::function<void()> call);
+
+        // Ends the write: makes the calls AtWriteEnd was given, those given
+        // while they run included. The destructor does it too; a writer
+        // calls it earlier when the calls must run in a context it controls.
+        void EndWrite();
+
         // Deepest nesting of objects inside objects that ReadObject accepts.
         static constexpr int MaxObjectDepth = 256;
 
@@ -130,8 +146,15 @@ namespace Core
             LinkSides sides;
         };
 
+        struct WriteEndCall
+        {
+            SmartPtr<Object> keep;
+            std::function<void()> call;
+        };
+
         std::unordered_map<uint32_t, SmartPtr<Object>> readObjects;
         std::vector<PendingLink> pendingLinks;
+        std::vector<WriteEndCall> writeEndCalls;
         uint32_t lastId = 0;
         int readDepth = 0;
         bool readError = false;
@@ -195,6 +218,20 @@ namespace Core
     // a temporary: the last move wins, whole. Every file the engine writes
     // over goes through here.
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write);
+
+    // Writes disk files that belong together, each as WriteWholeDiskFile
+    // does: every file is written whole into its temporary first, and only
+    // then do they take their paths' places, in order. When a write fails
+    // or is refused, every file is as it was. When one cannot take its
+    // place, those placed before it are removed, so that no file of the set
+    // is left beside a partner it was not written with. The answer is true
+    // only when all were placed.
+    struct DiskFileWrite
+    {
+        String path;
+        std::function<void(File&)> write;
+    };
+    bool WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files);
 
     // The bytes of a memory stream and its read position.
     class MemoryBuffer

@@ -99,6 +99,11 @@ namespace PAL
         return file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     }
 
+    bool RemoveFile(const char* enginePath)
+    {
+        return enginePath != nullptr && unlink(ToHostPath(enginePath).c_str()) == 0;
+    }
+
     bool IsDirectory(const char* path)
     {
         struct stat info;

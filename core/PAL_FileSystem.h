@@ -37,6 +37,10 @@ namespace PAL
     // larger than the process may write, a device error).
     bool FlushFileToDisk(std::FILE* file);
 
+    // Removes a file (never a folder); false when there was none or it could
+    // not be removed.
+    bool RemoveFile(const char* enginePath);
+
     // False for a path that does not exist.
     bool IsDirectory(const char* path);
     // Linux has no system attribute: devices, pipes and sockets count as

@@ -286,14 +286,25 @@ namespace PAL
         return created;
     }
 
+    // glibc's default lets new readers in while a writer waits: readers
+    // that overlap without pause hold a writer off for as long as they go on.
     ReadWriteLock* ThreadManager::CreateReadWriteLock()
     {
-        LockListGuard guard(ownMutex);
-        ReadWriteLock& entry = readWriteLocks.emplace_back();
-        if (pthread_rwlock_init(&entry.native, nullptr) == 0)
-            return &entry;
-        readWriteLocks.pop_back();
-        return nullptr;
+        pthread_rwlockattr_t attributes;
+        if (pthread_rwlockattr_init(&attributes) != 0)
+            return nullptr;
+        ReadWriteLock* created = nullptr;
+        if (pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP) == 0)
+        {
+            LockListGuard guard(ownMutex);
+            ReadWriteLock& entry = readWriteLocks.emplace_back();
+            if (pthread_rwlock_init(&entry.native, &attributes) == 0)
+                created = &entry;
+            else
+                readWriteLocks.pop_back();
+        }
+        pthread_rwlockattr_destroy(&attributes);
+        return created;
     }
 
     Condition* ThreadManager::CreateCondition()

@@ -87,6 +87,8 @@ namespace PAL
 
         bool Lock(Mutex* mutex);
         bool Unlock(Mutex* mutex);
+        // A writer that waits goes before the readers that come after it,
+        // so a thread never takes a read lock it already holds.
         bool ReadLock(ReadWriteLock* lock);
         bool WriteLock(ReadWriteLock* lock);
         bool TryWriteLock(ReadWriteLock* lock);  // false also when busy

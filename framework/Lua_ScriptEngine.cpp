@@ -173,6 +173,28 @@ namespace
     }
 }
 
+int LuaScript::nesting = 0;
+
+class LuaScript::CallScope
+{
+public:
+    explicit CallScope(LuaScript& called) : script(called)
+    {
+        ++script.openCalls;
+        ++nesting;
+    }
+    ~CallScope()
+    {
+        --script.openCalls;
+        --nesting;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    LuaScript& script;
+};
+
 void LuaScript::SetMasterState(lua_State* state)
 {
     masterState = state;
@@ -305,6 +327,11 @@ bool LuaScript::Compile(const Core::String& path)
     if (luaL_loadfile(thread, PAL::ToHostPath(path.c_str()).c_str()) != 0)
     {
         const Core::String message = PopErrorMessage(thread);
+        if (quietFailure != nullptr)
+        {
+            *quietFailure = message;
+            return false;
+        }
         PAL::ShowMessageBox("Script Error", message.c_str(), ScriptErrorIcon, SingleOkButton);
         PAL::PostQuit();
         return false;
@@ -317,6 +344,9 @@ bool LuaScript::Compile(const Core::String& path)
 
 bool LuaScript::RunFile(const Core::String& path)
 {
+    // A thread in the middle of a call cannot run a chunk from its start.
+    if (IsInCall())
+        return false;
     fileName = path;
     scriptState = 0;
     // The script is found by its file's name (FindScript) and its chunk
@@ -330,6 +360,8 @@ bool LuaScript::RunFile(const Core::String& path)
 
 bool LuaScript::RunCached(const LuaScript* other)
 {
+    if (IsInCall())
+        return false;
     scriptState = 0;
     if (thread == nullptr || other == nullptr || other->chunkBytes.empty())
         return false;
@@ -337,17 +369,57 @@ bool LuaScript::RunCached(const LuaScript* other)
     ChunkSource source{copy.data(), copy.size()};
     if (lua_load(thread, &ChunkReader, &source, "loaded_chunk") != 0)
     {
-        ReportError(PopErrorMessage(thread).c_str());
+        const Core::String message = PopErrorMessage(thread);
+        if (quietFailure != nullptr)
+            *quietFailure = message;
+        else
+            ReportError(message.c_str());
         return false;
     }
     chunkBytes = std::move(copy);
     return RunLoadedChunk();
 }
 
+namespace
+{
+    // Points a script's failures at a text for one call.
+    class QuietRun
+    {
+    public:
+        QuietRun(Core::String*& slot, Core::String& failure) : held(slot), previous(slot) { held = &failure; }
+        ~QuietRun() { held = previous; }
+        QuietRun(const QuietRun&) = delete;
+        QuietRun& operator=(const QuietRun&) = delete;
+
+    private:
+        Core::String*& held;
+        Core::String* previous;
+    };
+}
+
+bool LuaScript::RunFileQuietly(const Core::String& path, Core::String& failure)
+{
+    const QuietRun quiet(quietFailure, failure);
+    return RunFile(path);
+}
+
+bool LuaScript::RunCachedQuietly(const LuaScript* other, Core::String& failure)
+{
+    const QuietRun quiet(quietFailure, failure);
+    return RunCached(other);
+}
+
 // A top level that fails leaves the thread dead; one that yields leaves it
 // suspended. Neither can take hook calls, so neither is running.
 bool LuaScript::RunLoadedChunk()
 {
+    if (!HasNestingRoom())
+    {
+        lua_pop(thread, 1);
+        ReportFailure(Core::String(PAL::ToHostPath(fileName.c_str()).c_str()) + ": " + NestingRefusal);
+        return false;
+    }
+    const CallScope scope(*this);
     const int status = lua_resume(thread, 0);
     if (status == 0)
     {
@@ -391,9 +463,21 @@ bool LuaScript::PushHook(const char* hook)
     return false;
 }
 
+int LuaScript::ProtectedCall(int arguments, int results)
+{
+    if (!HasNestingRoom())
+    {
+        lua_pop(thread, arguments + 1);
+        lua_pushstring(thread, NestingRefusal);
+        return LUA_ERRRUN;
+    }
+    const CallScope scope(*this);
+    return lua_pcall(thread, arguments, results, 0);
+}
+
 bool LuaScript::CallPushedHook(const char* hook, int arguments, int results)
 {
-    if (lua_pcall(thread, arguments, results, 0) == 0)
+    if (ProtectedCall(arguments, results) == 0)
         return true;
     const Core::String message = PopErrorMessage(thread);
     ReportFailure(Core::String("In \"") + hook + "\": " + message);
@@ -402,6 +486,11 @@ bool LuaScript::CallPushedHook(const char* hook, int arguments, int results)
 
 void LuaScript::ReportFailure(const Core::String& text)
 {
+    if (quietFailure != nullptr)
+    {
+        *quietFailure = text;
+        return;
+    }
     if (failureShown)
     {
         std::fprintf(stderr, "Script Error: %s\n", text.c_str());

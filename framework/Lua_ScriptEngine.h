@@ -14,6 +14,14 @@
 // fails, is reported and is not running; a hook that is missing or fails is
 // reported and skipped.
 //
+// Every call from the engine into a script (a chunk's top level, a hook, a
+// function another script calls) is counted while it runs: at most
+// MaxNesting are open at once, whatever threads they run on (a script's
+// entry may make the engine call another script, whose entry calls a third,
+// and so on: copies made in "OnClone", ObjectFunction chains). One call more
+// is not made and is reported as a script error. A script with a call open
+// is not started again (IsInCall): its thread is in the middle of a call.
+//
 // Points, vectors and colours cross to scripts as tables made by the script
 // globals "CreatePoint", "CreateVector" and "CreateColor", with the number
 // fields "X", "Y" or "R", "G", "B", "A" and a string field "className".
@@ -70,8 +78,28 @@ public:
     // Runs the chunk another script compiled (chunk name "loaded_chunk")
     // and keeps a copy of it. Running only when it loads and runs.
     bool RunCached(const LuaScript* other);
+    // The same two for a script a peer named: a failure shows no box and
+    // asks nothing of the application; its text is left in failure.
+    bool RunFileQuietly(const Core::String& path, Core::String& failure);
+    bool RunCachedQuietly(const LuaScript* other, Core::String& failure);
     // True unless the script is running.
     bool IsInvalid() const { return scriptState != 1; }
+    // Whether a call from the engine into this script is open (its hook,
+    // its top level, a function of it another script called).
+    bool IsInCall() const { return openCalls > 0; }
+
+    // The most calls from the engine into scripts that are open at once.
+    static constexpr int MaxNesting = 64;
+    // Whether one more call into a script would stay within MaxNesting.
+    static bool HasNestingRoom() { return nesting < MaxNesting; }
+    // What a call past the bound is refused with.
+    static constexpr const char* NestingRefusal = "scripts call into scripts deeper than the engine allows";
+
+    // lua_pcall on the script's thread of the function under its arguments,
+    // counted as a call into the script. Past the nesting bound the function
+    // and its arguments are taken away and the answer is LUA_ERRRUN with a
+    // message on the stack, as a failed call leaves it.
+    int ProtectedCall(int arguments, int results);
 
     lua_State* GetThread() const { return thread; }
     const Core::String& GetFileName() const { return fileName; }
@@ -120,6 +148,9 @@ public:
     static void ReportError(const char* text);
 
 private:
+    // Counts one call into the script while it lives.
+    class CallScope;
+
     LuaScript();
     LuaScript(const LuaScript&) = delete;
     LuaScript& operator=(const LuaScript&) = delete;
@@ -132,10 +163,14 @@ private:
     // The first failure of a script is shown in a box; later ones, which a
     // per-frame hook would repeat every frame, go to the error output.
     void ReportFailure(const Core::String& text);
+    // Where a quiet run keeps its failure instead (null otherwise).
+    Core::String* quietFailure = nullptr;
 
     lua_State* thread = nullptr;
     int threadReference = -1;         // keeps the thread alive in the master's registry
     int scriptState = 0;              // 1 while running
+    int openCalls = 0;                // calls into the script now running
+    static int nesting;               // calls into any script now running
     std::vector<uint8_t> chunkBytes;
     Core::String fileName;
     bool failureShown = false;

@@ -10,6 +10,7 @@
 #include "Marrowgate_GameServices.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_ScriptEntries.h"
 #include "Marrowgate_Viewport.h"
 #include "Physics_PhysicsEngine.h"
 
@@ -104,62 +105,11 @@ namespace Marrowgate
             return 1;
         }
 
-        // Calls the script's global function named by argument 1 with the
-        // arguments from 3 on and returns as many results as argument 2 asks.
-        int CallScriptFunction(LuaScript* script, lua_State* state)
-        {
-            if (!HasArguments(state, 1) || lua_type(state, 1) != LUA_TSTRING || script == nullptr ||
-                script->IsInvalid())
-                return 0;
-            const Core::String name = Text(state, 1);
-            int wanted = HasArguments(state, 2) && IsNumber(state, 2) ? ToInt(state, 2) : 0;
-            wanted = wanted < 0 ? 0 : wanted;
-            lua_State* target = script->GetThread();
-            const int given = lua_gettop(state);
-            // More results than any stack holds: no call (and no sum that
-            // overflows).
-            if (target == nullptr || wanted > LUAI_MAXCSTACK || !lua_checkstack(target, given + wanted + 2) ||
-                !lua_checkstack(state, wanted + 1))
-                return 0;
-            const int base = lua_gettop(target);
-            lua_getfield(target, LUA_GLOBALSINDEX, name.c_str());
-            if (!lua_isfunction(target, -1))
-            {
-                lua_settop(target, base);
-                return 0;
-            }
-            int arguments = 0;
-            if (target == state)
-            {
-                for (int index = 3; index <= given; ++index)
-                {
-                    lua_pushvalue(state, index);
-                    ++arguments;
-                }
-            }
-            else
-            {
-                arguments = LuaScript::CopyValues(state, target, true, 0);
-            }
-            if (lua_pcall(target, arguments, wanted, 0) != 0)
-            {
-                LuaScript::ReportError(lua_tostring(target, -1));
-                lua_settop(target, base);
-                return 0;
-            }
-            if (target != state)
-            {
-                LuaScript::CopyValues(target, state, false, wanted);
-                lua_settop(target, base);
-            }
-            return wanted;
-        }
-
         // ------------------------------------------------------------- game
 
         Game* TheGame(Game& self) { return &self; }
 
-        int GameObjectFunction(Game& self, lua_State* state) { return CallScriptFunction(self.GetScript(), state); }
+        int GameObjectFunction(Game& self, lua_State* state) { return ScriptEntries::ObjectFunction(self, state); }
 
         int GameSetTitle(Game& self, lua_State* state)
         {
@@ -246,12 +196,22 @@ namespace Marrowgate
             return 0;
         }
 
-        template <void (Game::*Request)(const Core::String&)>
+        // A save, load, recording or playback request: the answer is whether
+        // the game took it (see Game::SaveGame).
+        template <bool (Game::*Request)()>
+        int GameAnsweredRequest(Game& self, lua_State* state)
+        {
+            lua_pushboolean(state, (TheGame(self)->*Request)());
+            return 1;
+        }
+
+        template <bool (Game::*Request)(const Core::String&)>
         int GameNamedRequest(Game& self, lua_State* state)
         {
-            if (HasArguments(state, 1) && lua_type(state, 1) == LUA_TSTRING)
-                (self.*Request)(Text(state, 1));
-            return 0;
+            const bool taken =
+                HasArguments(state, 1) && lua_type(state, 1) == LUA_TSTRING && (self.*Request)(Text(state, 1));
+            lua_pushboolean(state, taken);
+            return 1;
         }
 
         int GameGetCollisionEngine(Game& self, lua_State* state)
@@ -537,9 +497,9 @@ namespace Marrowgate
             {"GetOnlineSessionsCount", &GameGetOnlineSessionsCount},
             {"GetOnlineSession", &GameGetOnlineSession},
             {"ReplayRecordingStart", &GameNamedRequest<&Game::ReplayRecordingStart>},
-            {"ReplayRecordingStop", &GameRequest<&Game::ReplayRecordingStop>},
+            {"ReplayRecordingStop", &GameAnsweredRequest<&Game::ReplayRecordingStop>},
             {"ReplayStart", &GameNamedRequest<&Game::ReplayStart>},
-            {"ReplayStop", &GameRequest<&Game::ReplayStop>},
+            {"ReplayStop", &GameAnsweredRequest<&Game::ReplayStop>},
             {"SetDesiredFrameRate", &GameSetDesiredFrameRate},
             {"LockFrameRate", &GameLockFrameRate},
             {"IsFrameRateLocked", &GameIsFrameRateLocked},
@@ -562,7 +522,7 @@ namespace Marrowgate
 
         // ------------------------------------------------------------ level
 
-        int LevelObjectFunction(Level& self, lua_State* state) { return CallScriptFunction(self.GetScript(), state); }
+        int LevelObjectFunction(Level& self, lua_State* state) { return ScriptEntries::ObjectFunction(self, state); }
 
         int LevelAddManagedObject(Level& self, lua_State* state)
         {
@@ -712,8 +672,10 @@ namespace Marrowgate
             return 0;
         }
 
-        int LevelRunScript(Level& self, lua_State*)
+        int LevelRunScript(Level& self, lua_State* state)
         {
+            if (const char* refusal = ScriptEntries::RefusesScriptStart(self))
+                return luaL_error(state, "RunScript: %s", refusal);
             self.RunScript();
             return 0;
         }

@@ -216,7 +216,6 @@ namespace Marrowgate
         FlushReplayRecording();
         LoadReplayRecording();
         ProcessPendingSaveLoad();
-        fileRequest = NoRequest;
         PerformLevelSwitch();
         ForgetPlacedScriptCopies();
 
@@ -309,10 +308,7 @@ namespace Marrowgate
             levelFactory->ResetLevelData();
         const bool networkGame = Services::IsNetworkGame(network);
         if (networkGame)
-        {
-            Services::ClearNetworkPrototypes(network);
-            Services::ForgetNetworkObjects(network);
-        }
+            Services::ForgetNetworkLevel(network);
         GameObject::ResetIdCounter();
         currentLevel = levelFactory ? levelFactory->CreateLevel(currentLevelIndex) : nullptr;
         if (currentLevel)
@@ -447,6 +443,10 @@ namespace Marrowgate
         }
         shuttingDown = true;
         shutdownRequested = false;
+        // A stopped recording needs nothing of the game to be written; the
+        // other requests no frame will carry out are said.
+        FlushReplayRecording();
+        RefusePendingRequests("the game ended first");
         Services::DestroyHUD(hud);
         hud = nullptr;
         Services::ShutdownNetwork(network);

@@ -20,6 +20,7 @@
 #include "Marrowgate_ReplayFrame.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,15 +59,8 @@ namespace Marrowgate
         friend struct Core::RecordFields;
 
     public:
-        // Pending file operation, performed at the start of the next frame.
-        enum FileRequest : int32_t
-        {
-            NoRequest = 0,
-            SaveRequest = 1,
-            LoadRequest = 2,
-            WriteReplayRequest = 3,
-            StartReplayRequest = 4
-        };
+        // The saved game a playback's start writes: the game it returns to.
+        static constexpr const char* PlaybackReturnSnapshot = "gameSaved_OnReplayStart";
 
         Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, uint32_t startingLevel);
         ~Game() override;
@@ -160,10 +154,21 @@ namespace Marrowgate
         bool IsLevelSwitchPending() const { return levelSwitchPending; }
         uint32_t GetPendingLevelIndex() const { return pendingLevelIndex; }
 
-        // Saved games (requests; refused in a network game).
-        void SaveGame(const Core::String& name);
-        void LoadGame(const Core::String& name);
-        FileRequest GetFileRequest() const { return fileRequest; }
+        // Saves, loads, recordings and playbacks are requests, carried out
+        // at the start of the next frame (Marrowgate_GameSave.cpp and
+        // Marrowgate_GameReplay.cpp): each answers true when taken, false
+        // when refused. A request taken is carried out then or, when it
+        // cannot be, refused with one line on the error stream. Refused at
+        // once, silently: a name that would leave "\Saves", a save, load or
+        // playback in a network game (a recording runs there, unwritten),
+        // and a stop with nothing to stop. Refused at once with a line: a
+        // request that would undo another of the same frame (a later save or
+        // load replaces an earlier one), and a save named as a playback's
+        // return snapshot.
+        bool SaveGame(const Core::String& name);
+        bool LoadGame(const Core::String& name);
+        // Whether a request waits for the next frame's start.
+        bool HasPendingRequests() const;
         // Names in "\Saves": every file but the temporaries of saves being
         // written (or of writers that were killed); the saved games; the
         // replays.
@@ -174,10 +179,10 @@ namespace Marrowgate
         static Core::String GetSavePath(const Core::String& name);
 
         // Replays.
-        void ReplayRecordingStart(const Core::String& name);
-        void ReplayRecordingStop();
-        void ReplayStart(const Core::String& name);
-        void ReplayStop();
+        bool ReplayRecordingStart(const Core::String& name);
+        bool ReplayRecordingStop();
+        bool ReplayStart(const Core::String& name);
+        bool ReplayStop();
         bool IsRecording() const { return recording; }
         bool IsPlaying() const { return playing; }
         const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
@@ -220,11 +225,15 @@ namespace Marrowgate
     protected:
         // The steps of the frame, in the order Update runs them.
         void UpdateFrame(float dt);
+        // The requests asked since the last frame's start, in this order:
+        // a stopped recording's files, a playback's data, then the save,
+        // the one request that replaces the running game (a load, a
+        // playback's start or its return) and a recording's start snapshot.
         void FlushReplayRecording();
-        // Lets go of the script copies something else holds now.
-        void ForgetPlacedScriptCopies();
         void LoadReplayRecording();
         void ProcessPendingSaveLoad();
+        // Lets go of the script copies something else holds now.
+        void ForgetPlacedScriptCopies();
         void PerformLevelSwitch();
         void PlayReplayFrame(float& dt);
         // The frame's input, before anything reads it (the GUI root first):
@@ -243,6 +252,12 @@ namespace Marrowgate
         void ClearReplayFrames();
         // Why the load would refuse a save of the running game, or null.
         const char* FindSaveRefusal() const;
+        // A playback of the frames of the list: the game as it stands is
+        // kept in memory to return to (and, with keepOnDisk, written to the
+        // playback's return snapshot), then loadStart loads the start
+        // snapshot over it (true when it did). False, with a line on the
+        // error stream and the game as it stood, when either fails.
+        bool BeginPlayback(const std::function<bool()>& loadStart, bool keepOnDisk);
 
     private:
         // Counts a call into the game during which a network hook may run
@@ -260,19 +275,57 @@ namespace Marrowgate
             Game& game;
         };
 
+        // The one request of a frame that replaces the running game.
+        enum class Replacement : uint8_t
+        {
+            None,
+            Load,
+            PlaybackStart,
+            PlaybackReturn
+        };
+
+        // A recording stopped, its files written at the next frame's start.
+        struct StoppedRecording
+        {
+            Core::String name;
+            std::vector<ReplayFrame> frames;
+            std::vector<uint8_t> snapshot;
+        };
+
         // Saves into path through a temporary file renamed into place, and
-        // only when the load would take the file; false when not written.
+        // only when the load would take the file; false, with a line on the
+        // error stream, when not written.
         bool WriteSaveFile(const Core::String& path);
+        // Saves the running game into file, checked as WriteSaveFile does;
+        // the refusal (the file refused), or null.
+        const char* WriteCheckedSave(Core::File& file);
+        // The running game saved into bytes, checked as WriteSaveFile does;
+        // the refusal, or null.
+        const char* TakeSnapshot(std::vector<uint8_t>& bytes);
         // Reads a saved game; on failure the running game is left as it was.
         bool ReadSaveFile(const Core::String& path);
         // Reads a whole saved-game record and, only when all of it was sound,
         // replaces the running game with it.
         bool ReadSaveRecord(Core::File& file);
+        static void WriteReplayFrames(Core::File& file, const std::vector<ReplayFrame>& frames);
         void RelinkBodies();
         // Lets go of the physics engine, which a script may still hold: it
         // keeps no call back into the game.
         void ReleasePhysicsEngine();
         void StartFirstLevel();
+        // The steps of the request handling.
+        void WriteStoppedRecording(StoppedRecording& stopped);
+        void StartAskedPlayback();
+        void ReturnFromPlayback();
+        void TakeRecordingSnapshot();
+        // Lets go of a playback's return snapshot (and its file, when the
+        // playback wrote one).
+        void DropReturnSnapshot();
+        // Drops a playback asked for and not yet started.
+        void CancelAskedPlayback();
+        // Every request not yet carried out is refused, with a line each
+        // saying why.
+        void RefusePendingRequests(const char* why);
         // A new level's pictures uploaded, and textures left behind trimmed
         // to the retention budget.
         void SettleTextures();
@@ -297,15 +350,28 @@ namespace Marrowgate
         uint32_t startingLevelIndex = 0;
         uint32_t pendingLevelIndex = 0;
         bool levelSwitchPending = false;
-        FileRequest fileRequest = NoRequest;
+        // The requests for the next frame's start: the save's path ("" for
+        // none) and the replacement (a load's path, or the playback's name).
         Core::String savePath;
+        Replacement replacement = Replacement::None;
         Core::String loadPath;
         std::vector<Collision2D::CollisionActor*> collisionAssets;
         bool recording = false;
         bool playing = false;
         std::vector<ReplayFrame> replayFrames;
-        Core::String replayPath;
         uint32_t replayFrameIndex = 0;
+        // The playback asked for or playing, and the game it returns to
+        // (empty until it has started); whether it wrote the return snapshot.
+        Core::String playbackName;
+        std::vector<uint8_t> returnSnapshot;
+        bool returnSnapshotOnDisk = false;
+        // The recording running: its name, whether its start snapshot is
+        // still to be taken (at the next frame's start), and the snapshot
+        // (empty when none was taken).
+        Core::String recordingName;
+        bool recordingSnapshotAsked = false;
+        std::vector<uint8_t> recordingSnapshot;
+        std::vector<StoppedRecording> stoppedRecordings;
         GUI::HUD* hud = nullptr;
         // The physics engine's contact callback is ours (set by this game).
         bool contactCallbackIsGame = false;

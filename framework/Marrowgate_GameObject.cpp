@@ -2,6 +2,7 @@
 
 #include "Core_ClassRegistrar.h"
 #include "Marrowgate_GameAccess.h"
+#include "Marrowgate_Holding.h"
 #include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_ScriptSeam.h"
 #include "Math_Constants.h"
@@ -186,8 +187,9 @@ namespace Marrowgate
 
     void GameObject::AddManagedObject(GameObject* object, const Core::String& objectName)
     {
-        // An object that kept itself would write its own record into itself.
-        if (object == nullptr || object == this)
+        // An object that kept itself, or one that holds it, would write its
+        // own record into itself, and the two would never end.
+        if (object == nullptr || Holding::Reaches(object, this))
             return;
         // The class makes its own before any layer takes the object.
         if (layer != nullptr)
@@ -198,7 +200,7 @@ namespace Marrowgate
 
     void GameObject::AddManagedObjectFromScript(GameObject* object, const Core::String& objectName)
     {
-        if (object == nullptr || object == this)
+        if (object == nullptr || Holding::Reaches(object, this))
             return;
         managedShape.NoteHandedOver();
         AddManagedObject(object, objectName);

@@ -175,6 +175,10 @@ namespace Marrowgate
         void SetNetworkName(const Core::String& value) { networkName = value; }
         const Math::Point2D& GetNetworkTargetPosition() const { return networkTargetPosition; }
         float GetNetworkTargetAngle() const { return networkTargetAngle; }
+        // Whether the last network record this object read named a script
+        // that cannot be loaded: a peer's object so named is refused (the
+        // reason went to the error output, and no box was shown).
+        bool RefusesPeerScript() const { return peerScriptRefused != 0; }
 
         // Script.
         bool HasScript() const { return hasScript != 0; }
@@ -184,10 +188,12 @@ namespace Marrowgate
         // cloned with it).
         void AddManagedObject(GameObject* object, const Core::String& objectName);
         // The same from a script, which never makes the objects this one's
-        // class makes.
+        // class makes. Neither takes an object that holds this one
+        // (Marrowgate_Holding.h).
         void AddManagedObjectFromScript(GameObject* object, const Core::String& objectName);
         // What the starts of its script made of its managed objects.
         const ManagedShape& GetManagedShape() const { return managedShape; }
+        const std::vector<Core::SmartPtr<GameObject>>& GetManagedObjects() const { return managedObjects; }
 
         // Collision attachment. The collision engine owns the object once it
         // has been registered; one that has an owner or a layer already is
@@ -318,6 +324,12 @@ namespace Marrowgate
         Core::String networkName = "0";
 
     private:
+        // Starts the script a peer's record names; false, with one line on
+        // the error output, when it cannot be loaded.
+        bool StartPeerScript(bool skipConstructor);
+        // The start of both; false only for a peer's script that cannot be
+        // loaded, whose reason peerFailure then holds.
+        bool BeginScript(bool skipConstructor, Core::String* peerFailure);
         bool IsMountedBelow(const GameObject* candidate) const;
         void DetachFromSupport();
         // The collision object and rigid body of a copy, cloned from other's.
@@ -345,5 +357,6 @@ namespace Marrowgate
         // emitters); never saved nor set back, unlike the ids.
         static uint64_t creationCounter;
         uint64_t creationSerial = creationCounter++;
+        uint8_t peerScriptRefused = 0;   // not saved or cloned: of the last network record read
     };
 }

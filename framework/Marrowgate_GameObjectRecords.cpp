@@ -43,8 +43,11 @@ namespace Marrowgate
             // it a second time.
             managedRecordsOpen = 1;
             RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
-            CallScriptHook("Save");
             managedRecordsOpen = 0;
+            // The hook may change what the writer still walks (this very
+            // object's place in its layer's lists): it runs once the whole
+            // write has ended.
+            file.AtWriteEnd(this, [this] { CallScriptHook("Save"); });
         }
         else if (hasScript != 0 && scriptStarted != 0 && !scriptName.empty() && !IsScriptRunning())
         {
@@ -207,9 +210,16 @@ namespace Marrowgate
         Core::ReadString(stream, scriptName);
         stream.ReadValue(scriptCloned);
         stream.ReadValue(scriptStarted);
+        // The script's name is the peer's word: one that cannot be loaded
+        // refuses this object, and the game plays on.
+        peerScriptRefused = 0;
         if (hasScript != 0 && scriptStarted != 0 && !stream.HasReadError())
         {
-            StartScript(false);
+            if (!StartPeerScript(false))
+            {
+                peerScriptRefused = 1;
+                return;
+            }
             CallScriptHook("NetworkLoad");
         }
     }
@@ -260,11 +270,15 @@ namespace Marrowgate
         stream.ReadValue(hasScript);
         uint8_t started = 0;
         stream.ReadValue(started);
+        peerScriptRefused = 0;
         if (hasScript == 1 && started == 1)
         {
             Core::ReadString(stream, scriptName);
-            if (scriptStarted == 0 && !stream.HasReadError())
-                StartScript(true);
+            if (scriptStarted == 0 && !stream.HasReadError() && !StartPeerScript(true))
+            {
+                peerScriptRefused = 1;
+                return;
+            }
             CallScriptHook("NetworkSyncReceive");
         }
     }

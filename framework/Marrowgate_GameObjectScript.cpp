@@ -1,9 +1,12 @@
 #include "Marrowgate_GameAccess.h"
 #include "Marrowgate_GameObject.h"
+#include "Marrowgate_NetworkSeam.h"
 #include "Marrowgate_ScriptSeam.h"
 
 #include "Core_ClassRegistrar.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,10 +73,47 @@ namespace Marrowgate
 
     void GameObject::StartScript(bool skipConstructor)
     {
+        BeginScript(skipConstructor, nullptr);
+    }
+
+    namespace
+    {
+        // A peer's text on one line of a readable length.
+        std::string CutPeerTextForOneLine(const Core::String& text)
+        {
+            constexpr std::size_t Longest = 120;
+            std::string line(text.data(), std::min(text.size(), Longest));
+            for (char& c : line)
+            {
+                if (c == '\n' || c == '\r' || c == '\0')
+                    c = ' ';
+            }
+            if (text.size() > Longest)
+                line += "...";
+            return line;
+        }
+    }
+
+    bool GameObject::StartPeerScript(bool skipConstructor)
+    {
+        Core::String failure;
+        if (BeginScript(skipConstructor, &failure))
+            return true;
+        const uint32_t owner = NetworkSeam::GetOwnerPlayerId(networkOwner);
+        const uint32_t object = NetworkSeam::GetOwnerObjectId(networkOwner);
+        std::fprintf(stderr, "Network: a peer's object %u:%u \"%s\" is refused: its script \"%s\" cannot be loaded (%s)\n",
+                     owner, object, CutPeerTextForOneLine(name).c_str(), CutPeerTextForOneLine(scriptName).c_str(),
+                     CutPeerTextForOneLine(failure).c_str());
+        return false;
+    }
+
+    bool GameObject::BeginScript(bool skipConstructor, Core::String* peerFailure)
+    {
         // A released object has let go of its script for good: nothing
-        // would ever delete a new one.
-        if (released != 0)
-            return;
+        // would ever delete a new one. A script in the middle of a call is
+        // not started over.
+        if (released != 0 || ScriptSeam::IsInCall(script))
+            return true;
         // A start without "Constructor" (a peer's copy) is not what a load
         // runs: it says nothing of the managed objects a load makes.
         const uint64_t firstMade = GetCreationCounter();
@@ -82,16 +122,29 @@ namespace Marrowgate
                                     managedShape.IsBased() || managedObjects.empty() ? std::vector<std::string>()
                                                                                      : ClassMadeManagedObjects(),
                                     scriptName);
-        if (!ScriptSeam::StartObjectScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName))
+        bool started = false;
+        bool loadable = true;
+        if (peerFailure == nullptr)
+            started = ScriptSeam::StartObjectScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName);
+        else
+        {
+            // Without a script host no object runs a script: nothing is
+            // refused for it.
+            loadable = ScriptSeam::StartPeerScript(script, cachedScript, this, GameAccess::GetDirectory(), scriptName,
+                                                   *peerFailure);
+            started = loadable && ScriptSeam::IsRunning(script);
+        }
+        if (!started)
         {
             managedShape.AbandonStart();
-            return;
+            return loadable;
         }
         scriptStarted = 1;
         if (skipConstructor)
-            return;
+            return true;
         ScriptSeam::CallHook(script, "Constructor");
         managedShape.EndStart(managedObjects,
                               [firstMade](const GameObject* object) { return MadeSince(object, firstMade); });
+        return true;
     }
 }

@@ -1,21 +1,35 @@
 #include "Marrowgate_Game.h"
 
+#include "Core_Clock.h"
 #include "Core_File.h"
 #include "Marrowgate_RecordIO.h"
+#include "PAL_FileSystem.h"
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 // Replays: the keyboard and mouse changes and the time step of every frame,
 // recorded from a saved snapshot and played back by loading the snapshot and
 // feeding the recorded input to the same frame code. The data file is outside
 // input: every count is checked against the bytes that remain, and a file that
 // is short or damaged is refused whole.
+//
+// A recording's start snapshot is taken into memory at the start of its first
+// frame and written with its input when it stops, the two files together or
+// neither. A playback keeps the game it leaves in memory (and in its return
+// snapshot's file, removed once it has returned), so that its return brings
+// back that game whatever happens to the file meanwhile.
 
 namespace Marrowgate
 {
     namespace
     {
-        constexpr const char* ReplayStartSnapshot = "gameSaved_OnReplayStart";
+        constexpr const char* StartSnapshotSuffix = "_gameSaved";
+        constexpr const char* ReplayDataSuffix = "_replayData";
+        // The file keeps every recorded frame but the stopping frame's: a
+        // recording of fewer has nothing to play.
+        constexpr std::size_t FewestFramesRecorded = 2;
         // keyboardChanged, mouseChanged, cursor x and y, dt.
         constexpr uint64_t SmallestFrameRecord = 1 + 1 + 4 + 4 + 4;
 
@@ -86,73 +100,247 @@ namespace Marrowgate
 
     // --------------------------------------------------------------- requests
 
-    void Game::ReplayRecordingStart(const Core::String& name)
+    bool Game::ReplayRecordingStart(const Core::String& name)
     {
-        if (playing || !RecordIO::IsPlainFileName(name))
-            return;
+        if (!RecordIO::IsPlainFileName(name))
+            return false;
+        if (playing)
+        {
+            std::fprintf(stderr, "Recording \"%s\" refused: the playback of \"%s\" is under way.\n", name.c_str(),
+                         playbackName.c_str());
+            return false;
+        }
+        // Asked again, the recording starts again under the last name.
         recording = true;
         ClearReplayFrames();
-        replayPath = name;
-        SaveGame(name + "_gameSaved");
+        recordingName = name;
+        recordingSnapshot = std::vector<uint8_t>();
+        recordingSnapshotAsked = true;
+        return true;
     }
 
-    void Game::ReplayRecordingStop()
+    bool Game::ReplayRecordingStop()
     {
         if (!recording || playing)
-            return;
+            return false;
         recording = false;
-        if (IsNetworkGame())
-            return;
-        fileRequest = WriteReplayRequest;
-        replayPath = GetSavePath(replayPath + "_replayData");
+        StoppedRecording stopped{recordingName, std::move(replayFrames), std::move(recordingSnapshot)};
+        replayFrames.clear();
+        recordingSnapshot = std::vector<uint8_t>();
+        const bool started = !std::exchange(recordingSnapshotAsked, false);
+        // An empty recording leaves an earlier one of its name as it was.
+        const char* why = nullptr;
+        if (!started || stopped.frames.size() < FewestFramesRecorded)
+            why = "it holds no frame to play";
+        else if (IsNetworkGame())
+            why = "a network game is not recorded";
+        else if (stopped.snapshot.empty())
+            why = "it has no start snapshot (it came with a loaded game, or began in a network game)";
+        if (why != nullptr)
+        {
+            std::fprintf(stderr, "Recording \"%s\" not written: %s; the files at its name are kept as they were.\n",
+                         stopped.name.c_str(), why);
+            return false;
+        }
+        stoppedRecordings.push_back(std::move(stopped));
+        return true;
     }
 
-    void Game::ReplayStart(const Core::String& name)
+    bool Game::ReplayStart(const Core::String& name)
     {
-        // One playback at a time; the running one must stop first.
-        if (playing || !RecordIO::IsPlainFileName(name))
-            return;
+        // In a network game no file can be read, so there is nothing to play.
+        if (!RecordIO::IsPlainFileName(name) || IsNetworkGame())
+            return false;
+        // One playback at a time, and a return or a load asked for in this
+        // frame keeps its place.
+        const char* why = nullptr;
+        if (playing)
+            why = "a playback is under way";
+        else if (replacement == Replacement::PlaybackReturn)
+            why = "a playback returns to the game it left in this frame";
+        else if (replacement == Replacement::Load)
+            why = "a load is asked for in this frame";
+        if (why != nullptr)
+        {
+            std::fprintf(stderr, "Playback of \"%s\" refused: %s.\n", name.c_str(), why);
+            return false;
+        }
+        if (recording)
+            std::fprintf(stderr, "Recording \"%s\" dropped unwritten: the playback of \"%s\" starts.\n",
+                         recordingName.c_str(), name.c_str());
         recording = false;
+        recordingSnapshotAsked = false;
+        recordingSnapshot = std::vector<uint8_t>();
         ClearReplayFrames();
         replayFrameIndex = 0;
-        // In a network game no file can be read, so there is nothing to play.
-        if (IsNetworkGame())
-            return;
         playing = true;
-        SaveGame(ReplayStartSnapshot);
-        LoadGame(name + "_gameSaved");
-        fileRequest = StartReplayRequest;
-        replayPath = GetSavePath(name + "_replayData");
+        playbackName = name;
+        replacement = Replacement::PlaybackStart;
+        return true;
     }
 
-    void Game::ReplayStop()
+    bool Game::ReplayStop()
     {
         if (!playing)
-            return;
+            return false;
+        // Not started yet: the game stays as it is, which is where the
+        // return would bring it.
+        if (replacement == Replacement::PlaybackStart)
+        {
+            CancelAskedPlayback();
+            return true;
+        }
         playing = false;
-        LoadGame(ReplayStartSnapshot);
+        if (replacement == Replacement::Load)
+            std::fprintf(stderr,
+                         "Load of \"%s\" refused: the playback of \"%s\" returns to the game it left in this "
+                         "frame.\n",
+                         PAL::ToHostPath(loadPath.c_str()).c_str(), playbackName.c_str());
+        loadPath.clear();
+        replacement = Replacement::PlaybackReturn;
+        return true;
+    }
+
+    void Game::CancelAskedPlayback()
+    {
+        if (replacement == Replacement::PlaybackStart)
+            replacement = Replacement::None;
+        playing = false;
+        ClearReplayFrames();
     }
 
     // ------------------------------------------------------------ frame steps
 
     void Game::FlushReplayRecording()
     {
-        if (fileRequest != WriteReplayRequest)
-            return;
-        // Written beside its place and renamed, like a saved game.
-        Core::WriteWholeDiskFile(replayPath, [this](Core::File& file) { WriteReplayData(file); });
+        std::vector<StoppedRecording> stopped = std::move(stoppedRecordings);
+        stoppedRecordings.clear();
+        for (StoppedRecording& recorded : stopped)
+            WriteStoppedRecording(recorded);
+    }
+
+    void Game::WriteStoppedRecording(StoppedRecording& stopped)
+    {
+        // Written beside their places and renamed, like a saved game; the
+        // snapshot first, so that the input never stands beside another's.
+        const std::vector<uint8_t>& snapshot = stopped.snapshot;
+        const std::vector<ReplayFrame>& frames = stopped.frames;
+        const bool written = Core::WriteWholeDiskFiles({
+            {GetSavePath(stopped.name + StartSnapshotSuffix),
+             [&snapshot](Core::File& file) { file.Write(snapshot.data(), snapshot.size()); }},
+            {GetSavePath(stopped.name + ReplayDataSuffix),
+             [&frames](Core::File& file) { WriteReplayFrames(file, frames); }},
+        });
+        if (!written)
+            std::fprintf(stderr,
+                         "Recording \"%s\" not written: its input and its start snapshot could not both be "
+                         "written.\n",
+                         stopped.name.c_str());
     }
 
     void Game::LoadReplayRecording()
     {
-        if (fileRequest != StartReplayRequest)
+        if (replacement != Replacement::PlaybackStart || IsNetworkGame())
             return;
-        Core::DiskFile file(replayPath, Core::DiskFile::ReadMode);
+        const Core::String path = GetSavePath(playbackName + ReplayDataSuffix);
+        Core::DiskFile file(path, Core::DiskFile::ReadMode);
         // A replay that cannot be read, or that holds no frame, does not start.
         if (file.HasFailed() || !ReadReplayData(file) || replayFrames.empty())
         {
-            fileRequest = NoRequest;
-            playing = false;
+            std::fprintf(stderr,
+                         "Playback of \"%s\" not started: its input \"%s\" could not be read, or holds no "
+                         "frame.\n",
+                         playbackName.c_str(), PAL::ToHostPath(path.c_str()).c_str());
+            CancelAskedPlayback();
+        }
+    }
+
+    void Game::StartAskedPlayback()
+    {
+        const Core::String start = GetSavePath(playbackName + StartSnapshotSuffix);
+        if (!BeginPlayback([this, &start] { return ReadSaveFile(start); }, true))
+            CancelAskedPlayback();
+    }
+
+    bool Game::BeginPlayback(const std::function<bool()>& loadStart, bool keepOnDisk)
+    {
+        std::vector<uint8_t> kept;
+        if (const char* refusal = TakeSnapshot(kept))
+        {
+            std::fprintf(stderr, "Playback of \"%s\" not started: the game it would return to cannot be kept: %s.\n",
+                         playbackName.c_str(), refusal);
+            return false;
+        }
+        const Core::String keptPath = GetSavePath(PlaybackReturnSnapshot);
+        if (keepOnDisk &&
+            !Core::WriteWholeDiskFile(keptPath, [&kept](Core::File& file) { file.Write(kept.data(), kept.size()); }))
+        {
+            std::fprintf(stderr,
+                         "Playback of \"%s\" not started: the game it would return to could not be written to "
+                         "\"%s\".\n",
+                         playbackName.c_str(), PAL::ToHostPath(keptPath.c_str()).c_str());
+            return false;
+        }
+        if (!loadStart())
+        {
+            std::fprintf(stderr,
+                         "Playback of \"%s\" not started: its start snapshot could not be opened, or its load "
+                         "refused it.\n",
+                         playbackName.c_str());
+            if (keepOnDisk)
+                PAL::RemoveFile(keptPath.c_str());
+            return false;
+        }
+        returnSnapshot = std::move(kept);
+        returnSnapshotOnDisk = keepOnDisk;
+        playing = true;
+        // Whatever the snapshot held: the playback does not record.
+        recording = false;
+        replayFrameIndex = 0;
+        lastTime = Core::GetTime();
+        return true;
+    }
+
+    void Game::ReturnFromPlayback()
+    {
+        Core::MemoryFile file(returnSnapshot.data(), returnSnapshot.size());
+        if (!ReadSaveRecord(file))
+        {
+            std::fprintf(stderr,
+                         "The game the playback of \"%s\" left could not be loaded back%s; the game stays where "
+                         "the playback ended.\n",
+                         playbackName.c_str(), returnSnapshotOnDisk ? " (it stays in its saved game)" : "");
+            returnSnapshot = std::vector<uint8_t>();
+            returnSnapshotOnDisk = false;
+            return;
+        }
+        lastTime = Core::GetTime();
+        DropReturnSnapshot();
+    }
+
+    void Game::DropReturnSnapshot()
+    {
+        returnSnapshot = std::vector<uint8_t>();
+        if (std::exchange(returnSnapshotOnDisk, false))
+            PAL::RemoveFile(GetSavePath(PlaybackReturnSnapshot).c_str());
+    }
+
+    void Game::TakeRecordingSnapshot()
+    {
+        recordingSnapshotAsked = false;
+        // A load or a return of this frame may have set the flag from its
+        // file: the recording asked for runs from the game they left.
+        recording = true;
+        // In a network game the recording runs, unwritten.
+        if (IsNetworkGame())
+            return;
+        if (const char* refusal = TakeSnapshot(recordingSnapshot))
+        {
+            std::fprintf(stderr, "Recording \"%s\" not started: its start snapshot cannot be taken: %s.\n",
+                         recordingName.c_str(), refusal);
+            recording = false;
+            recordingSnapshot = std::vector<uint8_t>();
+            ClearReplayFrames();
         }
     }
 
@@ -224,13 +412,18 @@ namespace Marrowgate
 
     void Game::WriteReplayData(Core::File& file) const
     {
+        WriteReplayFrames(file, replayFrames);
+    }
+
+    void Game::WriteReplayFrames(Core::File& file, const std::vector<ReplayFrame>& frames)
+    {
         // The last recorded frame is the one of the stopping frame and is not
         // kept; an empty recording writes an empty replay.
-        const uint32_t count = replayFrames.empty() ? 0 : static_cast<uint32_t>(replayFrames.size() - 1);
+        const uint32_t count = frames.empty() ? 0 : static_cast<uint32_t>(frames.size() - 1);
         file.WriteValue(count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            const ReplayFrame& frame = replayFrames[i];
+            const ReplayFrame& frame = frames[i];
             const bool keyboardChanged = frame.keyboardChanged != 0 && frame.keyboardChanges;
             file.WriteValue(static_cast<uint8_t>(keyboardChanged ? 1 : 0));
             if (keyboardChanged)

@@ -26,10 +26,10 @@
 // Saved games: the whole running game in one file of "\Saves\", without a
 // header. Saving writes a temporary file and renames it into place once it
 // is written whole and on the disk, so a failed write (a full disk) never
-// destroys the previous save; the failure itself is silent. A game whose
-// save its own load would refuse (a link with an end the file does not
-// hold, a body of an object the save does not carry) is not written either,
-// and that is said on the error stream (Marrowgate_SavedGameCheck.h).
+// destroys the previous save; the failure is said on the error stream. A
+// game whose save its own load would refuse (a link with an end the file
+// does not hold, a body of an object the save does not carry) is not
+// written either, and that is said too (Marrowgate_SavedGameCheck.h).
 // Loading reads the whole record into new engines, a new level and a GUI
 // record aside first, and replaces the running game only when every part of
 // the file was sound and every reference the loaded game holds points at
@@ -75,20 +75,38 @@ namespace Marrowgate
         return GetDirectory() + "\\Saves\\" + name;
     }
 
-    void Game::SaveGame(const Core::String& name)
+    bool Game::SaveGame(const Core::String& name)
     {
         if (IsNetworkGame() || !RecordIO::IsPlainFileName(name))
-            return;
-        fileRequest = SaveRequest;
+            return false;
+        // Only a playback writes the game it returns to, and its return
+        // removes the file: a save of that name would be lost.
+        if (name == PlaybackReturnSnapshot)
+        {
+            std::fprintf(stderr, "Save as \"%s\" refused: the name is kept for the game a playback returns to.\n",
+                         name.c_str());
+            return false;
+        }
         savePath = GetSavePath(name);
+        return true;
     }
 
-    void Game::LoadGame(const Core::String& name)
+    bool Game::LoadGame(const Core::String& name)
     {
         if (IsNetworkGame() || !RecordIO::IsPlainFileName(name))
-            return;
-        fileRequest = LoadRequest;
+            return false;
+        // A later load replaces an earlier one; a playback's start or return
+        // asked for first keeps its place.
+        if (replacement == Replacement::PlaybackStart || replacement == Replacement::PlaybackReturn)
+        {
+            std::fprintf(stderr, "Load of \"%s\" refused: the playback of \"%s\" %s in this frame.\n", name.c_str(),
+                         playbackName.c_str(),
+                         replacement == Replacement::PlaybackStart ? "starts" : "returns to the game it left");
+            return false;
+        }
+        replacement = Replacement::Load;
         loadPath = GetSavePath(name);
+        return true;
     }
 
     void Game::ListSaveFiles(std::vector<Core::String>& names) const
@@ -133,53 +151,86 @@ namespace Marrowgate
 
     // ------------------------------------------------------ pending requests
 
+    bool Game::HasPendingRequests() const
+    {
+        return !savePath.empty() || replacement != Replacement::None || recordingSnapshotAsked ||
+               !stoppedRecordings.empty();
+    }
+
     void Game::ProcessPendingSaveLoad()
     {
         // A request made before a network game began is not carried out in
         // it, as one made during it is not taken: a network game is neither
-        // saved nor loaded over, and no playback starts in it.
-        if (fileRequest != NoRequest && fileRequest != WriteReplayRequest && IsNetworkGame())
+        // saved nor loaded over, and no playback starts in it. (A recording
+        // runs on, unwritten.)
+        if (IsNetworkGame())
+            RefusePendingRequests("a network game is running");
+        // The save first: it holds the game as the frame that asked left
+        // it, also when the frame's load or a playback's return replaces it.
+        // Each path is taken before its walk: the scripts that walk runs
+        // (a record's "Save" hook, a loaded object's "Load") may ask for the
+        // next frame's.
+        if (!savePath.empty())
+            WriteSaveFile(std::exchange(savePath, Core::String()));
+        switch (std::exchange(replacement, Replacement::None))
         {
-            if (fileRequest == StartReplayRequest)
-                playing = false;
-            fileRequest = NoRequest;
-            savePath.clear();
-            loadPath.clear();
-            return;
-        }
-        switch (fileRequest)
+        case Replacement::Load:
         {
-        case SaveRequest:
-            WriteSaveFile(savePath);
-            savePath.clear();
-            break;
-        case LoadRequest:
-            if (ReadSaveFile(loadPath))
+            const Core::String path = std::exchange(loadPath, Core::String());
+            if (ReadSaveFile(path))
                 lastTime = Core::GetTime();
-            loadPath.clear();
-            break;
-        case StartReplayRequest:
-            // The playback was cancelled when its data could not be read.
-            if (!playing)
-                break;
-            // The snapshot is where the playback's end returns to: a playback
-            // whose snapshot could not be written does not start, or its end
-            // would bring back an older game.
-            if (WriteSaveFile(savePath) && ReadSaveFile(loadPath))
-            {
-                recording = false;
-                lastTime = Core::GetTime();
-            }
             else
-            {
-                playing = false;
-            }
-            fileRequest = NoRequest;
-            savePath.clear();
-            break;
-        default:
+                std::fprintf(stderr,
+                             "Saved game \"%s\" not loaded: it could not be opened, or its load refused it; the game "
+                             "plays on as it was.\n",
+                             PAL::ToHostPath(path.c_str()).c_str());
             break;
         }
+        case Replacement::PlaybackStart:
+            StartAskedPlayback();
+            break;
+        case Replacement::PlaybackReturn:
+            ReturnFromPlayback();
+            break;
+        case Replacement::None:
+            break;
+        }
+        // Last: the recording starts from the game this frame plays on.
+        if (recordingSnapshotAsked)
+            TakeRecordingSnapshot();
+        if (!recording)
+            recordingSnapshot = std::vector<uint8_t>();
+    }
+
+    void Game::RefusePendingRequests(const char* why)
+    {
+        if (!savePath.empty())
+            std::fprintf(stderr, "Saved game \"%s\" not written: %s.\n", PAL::ToHostPath(savePath.c_str()).c_str(),
+                         why);
+        savePath.clear();
+        switch (std::exchange(replacement, Replacement::None))
+        {
+        case Replacement::Load:
+            std::fprintf(stderr, "Saved game \"%s\" not loaded: %s.\n", PAL::ToHostPath(loadPath.c_str()).c_str(), why);
+            loadPath.clear();
+            break;
+        case Replacement::PlaybackStart:
+            std::fprintf(stderr, "Playback of \"%s\" not started: %s.\n", playbackName.c_str(), why);
+            CancelAskedPlayback();
+            break;
+        case Replacement::PlaybackReturn:
+            // The game it left stays in its file, when the playback wrote it.
+            std::fprintf(stderr, "The game the playback of \"%s\" left is not loaded back: %s%s.\n",
+                         playbackName.c_str(), why, returnSnapshotOnDisk ? "; it stays in its saved game" : "");
+            returnSnapshot = std::vector<uint8_t>();
+            returnSnapshotOnDisk = false;
+            break;
+        case Replacement::None:
+            break;
+        }
+        for (const StoppedRecording& stopped : stoppedRecordings)
+            std::fprintf(stderr, "Recording \"%s\" not written: %s.\n", stopped.name.c_str(), why);
+        stoppedRecordings.clear();
     }
 
     const char* Game::FindSaveRefusal() const
@@ -192,27 +243,46 @@ namespace Marrowgate
     bool Game::WriteSaveFile(const Core::String& path)
     {
         // A save takes the place of the file at its name only when its load
-        // would take it: checked before the write, and again after it, as
-        // the objects' and the level's script hooks run while it is written.
+        // would take it: checked before the write, and again after it. No
+        // script runs in between: the records' "Save" hooks run once the
+        // file is closed (Core::File::AtWriteEnd).
         const char* refusal = FindSaveRefusal();
         if (refusal == nullptr)
         {
-            const bool written = Core::WriteWholeDiskFile(path, [this, &refusal](Core::File& file) {
-                Save(file);
-                // A record refuses the file where no load would take it: an object
-                // written inside another's record with riders, GUI records
-                // nested deeper than a reader goes.
-                refusal = file.IsWriteRefused() ? "a record written into it is one no load takes"
-                                                : FindSaveRefusal();
-                if (refusal != nullptr)
-                    file.RefuseWrite();
-            });
+            const bool written = Core::WriteWholeDiskFile(
+                path, [this, &refusal](Core::File& file) { refusal = WriteCheckedSave(file); });
+            if (written)
+                return true;
             if (refusal == nullptr)
-                return written;
+                refusal = "it could not be written whole (a missing folder, no room or no access)";
         }
         std::fprintf(stderr, "Saved game \"%s\" not written: %s; the file at that name is kept as it was.\n",
                      PAL::ToHostPath(path.c_str()).c_str(), refusal);
         return false;
+    }
+
+    const char* Game::WriteCheckedSave(Core::File& file)
+    {
+        Save(file);
+        // A record refuses the file where no load would take it: an object
+        // written inside another's record with riders, GUI records nested
+        // deeper than a reader goes.
+        const char* refusal =
+            file.IsWriteRefused() ? "a record written into it is one no load takes" : FindSaveRefusal();
+        if (refusal != nullptr)
+            file.RefuseWrite();
+        return refusal;
+    }
+
+    const char* Game::TakeSnapshot(std::vector<uint8_t>& bytes)
+    {
+        if (const char* refusal = FindSaveRefusal())
+            return refusal;
+        Core::MemoryFile file;
+        if (const char* refusal = WriteCheckedSave(file))
+            return refusal;
+        bytes.assign(file.GetData(), file.GetData() + file.GetSize());
+        return nullptr;
     }
 
     bool Game::ReadSaveFile(const Core::String& path)
@@ -359,6 +429,24 @@ namespace Marrowgate
             return state.physics && !file.HasReadError() && state.physics->GetReferenceCount() == 2;
         }
 
+        // The id counter of a game the read left running, once put back: above
+        // the ids of its objects. A loaded object's script ("Constructor",
+        // "Load") may have put objects into the running level while the read
+        // ran, with ids from the read's counter.
+        void KeepIdsBelowTheCounter(const Level* level)
+        {
+            uint32_t next = GameObject::GetIdCounter();
+            Level::ObjectList objects;
+            if (level != nullptr)
+                level->GetHeldGameObjects(objects);
+            for (const GameObject* object : objects)
+            {
+                if (object->GetID() >= next && object->GetID() != std::numeric_limits<uint32_t>::max())
+                    next = object->GetID() + 1;
+            }
+            GameObject::SetIdCounter(next);
+        }
+
         // Lets go of what was read; the level's objects leave the engines
         // they were read into.
         void DropSavedState(SavedState& state)
@@ -383,6 +471,7 @@ namespace Marrowgate
         std::vector<Collision2D::CollisionActor*> liveAssets;
         liveAssets.swap(collisionAssets);
         const auto shown = sceneGraph->children;
+        const std::size_t copiesKept = scriptCopies.size();
         collisionEngine = new Collision2D::CollisionEngine();
         physicsEngine = new Physics2D::PhysicsEngine();
 
@@ -428,6 +517,10 @@ namespace Marrowgate
             physicsEngine = std::move(livePhysics);
             collisionAssets.swap(liveAssets);
             running.PutBack();
+            // Copies the read's scripts made and placed nowhere end with
+            // the game that was read.
+            scriptCopies.resize(copiesKept);
+            KeepIdsBelowTheCounter(currentLevel.Get());
             return false;
         }
 

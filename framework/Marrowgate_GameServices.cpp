@@ -175,29 +175,16 @@ namespace Marrowgate
             network->Update(dt);
         }
 
-        void ClearNetworkPrototypes(MarrowNet* network)
+        void ForgetNetworkLevel(MarrowNet* network)
         {
             if (network != nullptr)
-                network->ClearNetworkPrototypes();
-        }
-
-        void ForgetNetworkObjects(MarrowNet* network)
-        {
-            if (network != nullptr)
-                network->RemoveAllNetworkObjects();
+                network->ForgetLevel();
         }
 
         void RequestFullState(MarrowNet* network)
         {
-            if (network == nullptr)
-                return;
-            // Kind 16 asks the server for the whole state; the payload is the
-            // local player's id.
-            MarrowPlayer* player = network->GetLocalPlayer();
-            if (player == nullptr || network->IsServer())
-                return;
-            const uint32_t playerId = player->GetID();
-            network->SendToGroup(16, &playerId, sizeof(playerId), nullptr, true);
+            if (network != nullptr)
+                network->RequestFullState();
         }
 
         bool SendCreateObject(MarrowNet* network, GameObject* object, uint32_t layerIndex, NetObjectID* owner)

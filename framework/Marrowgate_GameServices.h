@@ -101,9 +101,10 @@ namespace Marrowgate
         bool HostNetwork(MarrowNet* network, const Core::String& sessionName, int32_t maxPlayers);
         bool ShutdownNetwork(MarrowNet* network);
         void UpdateNetwork(MarrowNet* network, float dt);
-        void ClearNetworkPrototypes(MarrowNet* network);
-        // The networked objects of a level that has ended are forgotten.
-        void ForgetNetworkObjects(MarrowNet* network);
+        // The prototypes and networked objects of a level that has ended
+        // are forgotten (a server counts a new level).
+        void ForgetNetworkLevel(MarrowNet* network);
+        // A joined client asks for the whole state and waits for it.
         void RequestFullState(MarrowNet* network);
         bool SendCreateObject(MarrowNet* network, GameObject* object, uint32_t layerIndex, NetObjectID* owner);
         bool SendRemoveObject(MarrowNet* network, GameObject* object);

@@ -612,29 +612,7 @@ namespace Marrowgate::KindScriptTables
         template <class T>
         int EmitterObjectFunction(T& self, lua_State* state)
         {
-            // Calls a global function of the emitter's script by name with
-            // the remaining arguments, asking the given number of results.
-            LuaScript* script = self.GetScript();
-            if (Missing(state, 2) || script == nullptr || script->IsInvalid())
-                return 0;
-            const char* name = luaL_checkstring(state, 1);
-            const int results = CheckInt(state, 2);
-            const Core::SmartPtr<ParticleEmitter> keep = self.KeepDuringScriptCall();
-            lua_State* thread = script->GetThread();
-            lua_getglobal(thread, name);
-            if (!lua_isfunction(thread, -1))
-            {
-                lua_pop(thread, 1);
-                return 0;
-            }
-            const int arguments = LuaScript::CopyValues(state, thread, true, 0);
-            if (lua_pcall(thread, arguments, results, 0) != 0)
-            {
-                LuaScript::ReportError(lua_tostring(thread, -1));
-                lua_pop(thread, 1);
-                return 0;
-            }
-            return LuaScript::CopyValues(thread, state, false, results);
+            return ScriptEntries::ObjectFunction(static_cast<Core::Object&>(self), state);
         }
 
         template <class T>
@@ -659,8 +637,10 @@ namespace Marrowgate::KindScriptTables
         }
 
         template <class T>
-        int EmitterRunScript(T& self, lua_State*)
+        int EmitterRunScript(T& self, lua_State* state)
         {
+            if (const char* refusal = ScriptEntries::RefusesScriptStart(self))
+                return luaL_error(state, "RunScript: %s", refusal);
             self.RunScript();
             return 0;
         }

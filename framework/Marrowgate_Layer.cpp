@@ -10,6 +10,7 @@
 #include "Marrowgate_Circle.h"
 #include "Marrowgate_Game.h"
 #include "Marrowgate_GameObject.h"
+#include "Marrowgate_Holding.h"
 #include "Marrowgate_Line.h"
 #include "Marrowgate_ShownObjects.h"
 #include "Math_Circle2D.h"
@@ -108,7 +109,8 @@ namespace Marrowgate
 
     bool Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* owner)
     {
-        if (object == nullptr || object->GetLayer() != nullptr || object->IsDestroyed())
+        if (object == nullptr || object->GetLayer() != nullptr || object->IsDestroyed() ||
+            Holding::Reaches(object, this))
             return false;
         // Only a collision object the game object owns: an id held past a
         // level switch may name another object's.
@@ -175,17 +177,18 @@ namespace Marrowgate
 
     void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName)
     {
-        if (object == nullptr)
-            return;
-        // Only an object the index lists moves: one queued for removal has
-        // left it, and would stay there once released.
+        // The entry moves to the new name; an object the index no longer
+        // files (one queued for removal, whose OnEnd renames it) gets none.
         auto entry = objectsByName.find(oldName);
-        if (entry == objectsByName.end())
+        if (object == nullptr || entry == objectsByName.end())
             return;
-        const std::size_t listed = entry->second.size();
-        entry->second.remove_if([object](const ObjectPointer& named) { return named.Get() == object; });
-        if (entry->second.size() != listed)
-            objectsByName[newName].emplace_back(object);
+        NamedObjects& list = entry->second;
+        const auto listed = std::find_if(list.begin(), list.end(),
+                                         [object](const ObjectPointer& each) { return each.Get() == object; });
+        if (listed == list.end())
+            return;
+        list.erase(listed);
+        objectsByName[newName].emplace_back(object);
     }
 
     GameObject* Layer::AddNetworkGameObject(const Core::String& networkName, NetObjectID* owner)

@@ -80,7 +80,8 @@ namespace Marrowgate
         // Translation(0, 0, z) x RotationZ(rotation) x Scale(sx, sy, 1).
         void UpdateTransform();
 
-        // Objects. Add and Remove return whether the request was queued.
+        // Objects. Add and Remove return whether the request was queued; an
+        // object that holds the layer is not added (Marrowgate_Holding.h).
         bool AddGameObject(GameObject* object, bool networked = false, NetObjectID* owner = nullptr);
         void QueueAddition(GameObject* object);
         bool RemoveGameObject(GameObject* object);
@@ -106,6 +107,9 @@ namespace Marrowgate
         std::size_t GetPendingRemovalsCount() const { return pendingRemovals.size(); }
         // Whether the name index knows the name (also with an empty list).
         bool HasNameEntry(const Core::String& objectName) const { return objectsByName.count(objectName) != 0; }
+        // Every object the layer holds, once per list it is in.
+        template <class Function>
+        void ForEachHeldObject(Function function) const;
 
         // Per-frame passes, each over the committed objects in ascending id.
         void Update(float dt);
@@ -148,9 +152,6 @@ namespace Marrowgate
         void ShowAsCollisionData(GameObject& shown) const;
         void HideStaticShapes();
         bool ReadObjectList(Core::File& file, ObjectQueue& list);
-        // Every object the layer holds, once per list it is in.
-        template <class Function>
-        void ForEachHeldObject(Function function) const;
 
         Core::SmartPtr<Engine::TransformationGroup> node;
         ObjectQueue pendingAdditions;

@@ -6,6 +6,7 @@
 #include "Marrowgate_Game.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_GameServices.h"
+#include "Marrowgate_Holding.h"
 #include "Marrowgate_Layer.h"
 #include "Marrowgate_RecordIO.h"
 #include "Marrowgate_ScriptSeam.h"
@@ -79,7 +80,11 @@ namespace Marrowgate
 
     void Level::AddLayer(Layer* layer)
     {
-        if (layer == nullptr)
+        // A layer held twice would update twice a frame, and no save of the
+        // level would load.
+        const bool held = std::any_of(layers.begin(), layers.end(),
+                                      [layer](const Core::SmartPtr<Layer>& each) { return each.Get() == layer; });
+        if (layer == nullptr || held || layer->IsReleased() || Holding::Reaches(layer, this))
             return;
         layer->SetIndex(static_cast<uint32_t>(layers.size()));
         layers.emplace_back(layer);
@@ -129,8 +134,9 @@ namespace Marrowgate
 
     void Level::AddManagedObject(Core::Object* object, const Core::String& objectName)
     {
-        // A level that kept itself would write its own record into itself.
-        if (object == nullptr || object == this)
+        // A level that kept itself, or one that holds it, would write its own
+        // record into itself, and the two would never end.
+        if (object == nullptr || Holding::Reaches(object, this))
             return;
         managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
@@ -139,8 +145,9 @@ namespace Marrowgate
     void Level::RunScript()
     {
         // A released level has let go of its script for good: nothing would
-        // ever delete a new one.
-        if (released || !ScriptSeam::IsScriptName(scriptFileName))
+        // ever delete a new one. A script in the middle of a call is not
+        // started over.
+        if (released || !ScriptSeam::IsScriptName(scriptFileName) || ScriptSeam::IsInCall(script))
             return;
         if (script == nullptr)
             script = ScriptSeam::CreateScript();
@@ -338,8 +345,8 @@ namespace Marrowgate
         {
             managedRecordsOpen = true;
             RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptFileName);
-            ScriptSeam::CallHook(script, "Save");
             managedRecordsOpen = false;
+            file.AtWriteEnd(this, [this] { ScriptSeam::CallHook(script, "Save"); });
         }
         else if (script != nullptr && !scriptFileName.empty() && !ScriptSeam::IsRunning(script))
         {

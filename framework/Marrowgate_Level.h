@@ -57,7 +57,9 @@ namespace Marrowgate
         void SetClearColor(const Math::Color& colour) { clearColor = colour; }
         const Math::Color& GetClearColor() const { return clearColor; }
         // Appends the layer (index = its position) and hangs its node under
-        // the game's scene graph.
+        // the game's scene graph. A layer the level holds already, a
+        // released one (another level's, left behind) and one that holds
+        // the level are refused.
         void AddLayer(Layer* layer);
         // Hangs every layer's node under the game's scene graph (after Load).
         void AttachLayersToSceneGraph();
@@ -71,7 +73,9 @@ namespace Marrowgate
         Core::Object* GetJukeBox() const { return jukeBox.Get(); }
         void SetScriptFileName(const Core::String& value) { scriptFileName = value; }
         void RunScript();
+        // Neither takes an object that holds the level (Marrowgate_Holding.h).
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
+        const std::vector<Core::SmartPtr<Core::Object>>& GetManagedObjects() const { return managedObjects; }
 
         // Queries.
         uint32_t GetLayersCount() const { return static_cast<uint32_t>(layers.size()); }

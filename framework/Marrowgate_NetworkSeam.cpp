@@ -68,17 +68,19 @@ namespace Marrowgate
                 {
                     CallWithStream(object, file, &GameObject::NetworkSave);
                 }
-                void ReadRecord(GameObject* object, NetworkFile& file) override
+                bool ReadRecord(GameObject* object, NetworkFile& file) override
                 {
                     CallWithStream(object, file, &GameObject::NetworkLoad);
+                    return !object->RefusesPeerScript();
                 }
                 void WriteSync(GameObject* object, NetworkFile& file) override
                 {
                     CallWithStream(object, file, &GameObject::NetworkSyncSend);
                 }
-                void ReadSync(GameObject* object, NetworkFile& file) override
+                bool ReadSync(GameObject* object, NetworkFile& file) override
                 {
                     CallWithStream(object, file, &GameObject::NetworkSyncReceive);
+                    return !object->RefusesPeerScript();
                 }
 
                 bool IsDestroyed(GameObject* object) override { return object->IsDestroyed(); }

@@ -3,12 +3,11 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Marrowgate_GameAccess.h"
+#include "Marrowgate_Holding.h"
 #include "Marrowgate_ParticleSystem.h"
 #include "Marrowgate_RecordIO.h"
 #include "Marrowgate_ScriptSeam.h"
 #include "PAL_FileSystem.h"
-
-#include <unordered_set>
 
 namespace Marrowgate
 {
@@ -112,6 +111,9 @@ namespace Marrowgate
 
     void ParticleEmitter::RunScript()
     {
+        // A script in the middle of a call is not started over.
+        if (ScriptSeam::IsInCall(script))
+            return;
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         const uint64_t firstMade = GameObject::GetCreationCounter();
         managedShape.BeginStart(managedObjects, {}, scriptName);
@@ -128,34 +130,9 @@ namespace Marrowgate
         scriptStarted = 1;
     }
 
-    bool ParticleEmitter::Holds(const Core::Object* holder, const Core::Object* held)
-    {
-        std::vector<const Core::Object*> pending{holder};
-        std::unordered_set<const Core::Object*> seen;
-        while (!pending.empty())
-        {
-            const Core::Object* next = pending.back();
-            pending.pop_back();
-            if (next == nullptr || !seen.insert(next).second)
-                continue;
-            if (next == held)
-                return true;
-            if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(next))
-            {
-                for (const Core::SmartPtr<Core::Object>& object : emitter->managedObjects)
-                    pending.push_back(object.Get());
-            }
-            else if (const auto* system = dynamic_cast<const ParticleSystem*>(next))
-            {
-                pending.push_back(system->GetEmitter());
-            }
-        }
-        return false;
-    }
-
     void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& objectName)
     {
-        if (object == nullptr || Holds(object, this))
+        if (object == nullptr || Holding::Reaches(object, this))
             return;
         managedObjects.emplace_back(object);
         managedObjectNames.push_back(objectName);
@@ -169,9 +146,9 @@ namespace Marrowgate
         file.WriteValue(scriptStarted);
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
         {
-            const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
             RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
-            ScriptSeam::CallHook(script, "Save");
+            // The file keeps the emitter until the hook has run.
+            file.AtWriteEnd(this, [this] { ScriptSeam::CallHook(script, "Save"); });
         }
         else if (hasScript != 0 && scriptStarted != 0 && !scriptName.empty())
         {
@@ -192,7 +169,9 @@ namespace Marrowgate
             RunScript();
             if (script != nullptr && ScriptSeam::IsRunning(script))
             {
-                for (const Core::SmartPtr<Core::Object>& object : managedObjects)
+                // Over a copy: a managed object's load runs its script.
+                const std::vector<Core::SmartPtr<Core::Object>> managed = managedObjects;
+                for (const Core::SmartPtr<Core::Object>& object : managed)
                 {
                     if (object)
                         object->Load(file);

@@ -53,12 +53,9 @@ namespace Marrowgate
         void SetScriptName(const Core::String& value) { scriptName = value; }
         void RunScript();
         // Does nothing with an object that holds this emitter (or is it): the
-        // two would hold each other for ever.
+        // two would hold each other for ever (Marrowgate_Holding.h).
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
-
-        // Whether holder is held, or holds held through the managed objects
-        // of emitters and the emitters of particle systems.
-        static bool Holds(const Core::Object* holder, const Core::Object* held);
+        const std::vector<Core::SmartPtr<Core::Object>>& GetManagedObjects() const { return managedObjects; }
 
         // Its place among the game objects and emitters made in this
         // process (GameObject::MadeSince).

@@ -2,6 +2,7 @@
 
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
+#include "Marrowgate_Holding.h"
 #include "Marrowgate_ParticleEmitterShapes.h"
 #include "Marrowgate_Random.h"
 #include "Marrowgate_RecordIO.h"
@@ -136,7 +137,7 @@ namespace Marrowgate
 
     void ParticleSystem::SetEmitter(ParticleEmitter* value)
     {
-        if (!ParticleEmitter::Holds(value, this))
+        if (!Holding::Reaches(value, this))
             emitter = value;
     }
 

@@ -161,17 +161,16 @@ namespace Marrowgate::ScriptEntries
             lua_pushnil(state);
     }
 
-    // Calls a function of the object's own script with the arguments from
-    // 3 on and hands back n of its results. The call is protected: a missing
-    // function or an error in it is reported and gives no results.
-    int ObjectFunction(GameObject& self, lua_State* state)
+    int ObjectFunction(Core::Object& holder, lua_State* state)
     {
+        if (!LuaScript::HasNestingRoom())
+            return luaL_error(state, "ObjectFunction: %s", LuaScript::NestingRefusal);
         const int given = lua_gettop(state);
         if (given < 1)
             return 0;
         const char* name = luaL_checkstring(state, 1);
         int wanted = given >= 2 ? LuaBinding::CheckInt(state, 2) : 0;
-        LuaScript* script = self.GetScript();
+        LuaScript* script = holder.GetScript();
         if (script == nullptr || script->IsInvalid())
             return 0;
         lua_State* target = script->GetThread();
@@ -179,9 +178,15 @@ namespace Marrowgate::ScriptEntries
             wanted = 0;
         // More results than any stack holds: no call (and no sum that
         // overflows).
-        if (wanted > LUAI_MAXCSTACK || !lua_checkstack(target, given + wanted + 2))
+        if (wanted > LUAI_MAXCSTACK || !lua_checkstack(target, given + wanted + 2) ||
+            !lua_checkstack(state, wanted + 1))
             return 0;
 
+        // The holder and its script last until the call is over: the
+        // function may drop every other reference to it (an emitter's
+        // system's SetEmitter).
+        const bool counted = holder.GetReferenceCount() > 0 || holder.IsHeldUncounted();
+        const Core::SmartPtr<Core::Object> keep = counted ? &holder : nullptr;
         const int base = lua_gettop(target);
         lua_getfield(target, LUA_GLOBALSINDEX, name);
         if (!lua_isfunction(target, -1))
@@ -207,7 +212,7 @@ namespace Marrowgate::ScriptEntries
         {
             arguments = CopyRange(state, target, 3, given);
         }
-        if (lua_pcall(target, arguments, wanted, 0) != 0)
+        if (script->ProtectedCall(arguments, wanted) != 0)
         {
             const char* message = lua_tostring(target, -1);
             LuaScript::ReportError(message != nullptr ? message : "ObjectFunction failed");
@@ -219,6 +224,21 @@ namespace Marrowgate::ScriptEntries
         const int results = CopyRange(target, state, base + 1, base + wanted);
         lua_settop(target, base);
         return results;
+    }
+
+    int ObjectFunction(GameObject& self, lua_State* state)
+    {
+        return ObjectFunction(static_cast<Core::Object&>(self), state);
+    }
+
+    const char* RefusesScriptStart(const Core::Object& holder)
+    {
+        const LuaScript* script = holder.GetScript();
+        if (script != nullptr && script->IsInCall())
+            return "the script is in the middle of a call and is not started again";
+        if (!LuaScript::HasNestingRoom())
+            return LuaScript::NestingRefusal;
+        return nullptr;
     }
 
     int AddManagedObject(GameObject& self, lua_State* state)
@@ -567,8 +587,10 @@ namespace Marrowgate::ScriptEntries
         return 0;
     }
 
-    int RunScript(GameObject& self, lua_State*)
+    int RunScript(GameObject& self, lua_State* state)
     {
+        if (const char* refusal = RefusesScriptStart(self))
+            return luaL_error(state, "RunScript: %s", refusal);
         self.StartScript(false);
         return 0;
     }

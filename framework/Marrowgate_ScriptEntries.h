@@ -31,6 +31,23 @@ namespace Marrowgate::ScriptEntries
     // Pushes the object with its own class word, or nil for null.
     void PushObjectOrNil(lua_State* state, Core::Object* object);
 
+    // The ObjectFunction entry of every holder of a script (a game object,
+    // the game, a level, an emitter): calls the global function of the
+    // holder's script named by argument 1 with the arguments from 3 on and
+    // hands back as many results as argument 2 asks (missing ones as nil).
+    // The call is protected: a missing function or an error in it is
+    // reported and gives no results; a result count no stack holds calls
+    // nothing. The holder lasts until the call is over. Past the nesting
+    // bound of scripts (LuaScript::MaxNesting) the entry fails with a
+    // script error.
+    int ObjectFunction(Core::Object& holder, lua_State* state);
+    // Why the RunScript entry of a holder (a game object, a level, an
+    // emitter) may not start its script now, or null: a call into that
+    // script is open (its own hook, a function another script called),
+    // whose thread cannot run a chunk from its start, or no nesting room is
+    // left. Each entry fails with a script error then.
+    const char* RefusesScriptStart(const Core::Object& holder);
+
     // Entries whose work does not depend on the kind.
     int ObjectFunction(GameObject& self, lua_State* state);
     int AddManagedObject(GameObject& self, lua_State* state);
@@ -89,6 +106,9 @@ namespace Marrowgate::ScriptEntries
     template <class T>
     int Clone(T& self, lua_State* state)
     {
+        // The copy's script runs the chunk and "OnClone", one call deeper.
+        if (!LuaScript::HasNestingRoom())
+            return luaL_error(state, "Clone: %s", LuaScript::NestingRefusal);
         T* clone = self.Clone();
         GameAccess::KeepScriptCopy(clone);
         clone->PushToScript(state);

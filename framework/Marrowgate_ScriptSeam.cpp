@@ -31,6 +31,11 @@ namespace Marrowgate
             return script != nullptr && !script->IsInvalid();
         }
 
+        bool IsInCall(const LuaScript* script)
+        {
+            return script != nullptr && script->IsInCall();
+        }
+
         void RunFile(LuaScript* script, const Core::String& path)
         {
             if (script != nullptr)
@@ -81,6 +86,28 @@ namespace Marrowgate
             else
                 RunFile(script, path);
             return true;
+        }
+
+        bool StartPeerScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
+                             const Core::String& directory, const Core::String& scriptName, Core::String& failure)
+        {
+            if (!IsScriptName(scriptName))
+            {
+                failure = "its name is not one below the scripts folder";
+                return false;
+            }
+            if (script == nullptr)
+                script = CreateScript();
+            if (script == nullptr)
+                return true;
+            const Core::String path = directory + "\\Resources\\Scripts\\" + scriptName;
+            cachedScript = FindScript(path);
+            SetGlobalObject(script, "self", self);
+            const bool ran = cachedScript != nullptr ? script->RunCachedQuietly(cachedScript, failure)
+                                                     : script->RunFileQuietly(path, failure);
+            if (!ran && failure.empty())
+                failure = "it does not run";
+            return ran;
         }
 
         void CallHook(LuaScript* script, const char* hook)

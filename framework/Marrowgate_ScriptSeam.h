@@ -24,6 +24,9 @@ namespace Marrowgate
         void DeleteScript(LuaScript* script);
         LuaScript* FindScript(const Core::String& path);
         bool IsRunning(const LuaScript* script);
+        // Whether a call into the script is open (Lua_ScriptEngine.h): its
+        // holder does not start it again then.
+        bool IsInCall(const LuaScript* script);
         void RunFile(LuaScript* script, const Core::String& path);
         void RunCached(LuaScript* script, LuaScript* cached);
         // Pushes object with its own PushToScript and stores it as a global.
@@ -39,6 +42,14 @@ namespace Marrowgate
         // for a name that would climb out of the scripts folder.
         bool StartObjectScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
                                const Core::String& directory, const Core::String& scriptName);
+        // The same for a script a peer's record names: one that cannot be
+        // loaded (a name that would climb out of the scripts folder, a file
+        // that is missing or does not compile, a top level that fails)
+        // shows no box and asks nothing of the application: false, with
+        // the reason in failure. True without a script host, where no
+        // object runs a script.
+        bool StartPeerScript(LuaScript*& script, LuaScript*& cachedScript, Core::Object* self,
+                             const Core::String& directory, const Core::String& scriptName, Core::String& failure);
         // Calls a global function of the script with no results; silent when
         // the script is not running or has no such function.
         void CallHook(LuaScript* script, const char* hook);

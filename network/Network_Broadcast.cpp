@@ -22,12 +22,20 @@ namespace Network
         return result;
     }
 
+    // The broadcast holds a use of key 0 for as long as it runs, from the
+    // socket's creation on; it is published under the table lock, which
+    // the stop takes to end it.
     bool Marrow_Session::StartBroadcast(uint16_t port, int mode, uint32_t intervalMs, int32_t kind,
                                         const void* payload, uint32_t payloadLength, int threadPriority)
     {
-        if (!started || broadcast != nullptr || port == 0 || payloadLength > MaxFrameSize - FrameHeaderSize)
+        if (port == 0 || payloadLength > MaxFrameSize - FrameHeaderSize || !LockTable(false))
             return false;
-        SocketEntry* entry = CreateSocket(0, UdpSocket, SocketAddress(), 0, OptionBroadcast | OptionReuseAddress | OptionNonBlocking);
+        const bool broadcasting = broadcast != nullptr;
+        UnlockTable();
+        if (broadcasting)
+            return false;
+        SocketEntry* entry =
+            OpenKeyedSocket(0, UdpSocket, SocketAddress(), 0, OptionBroadcast | OptionReuseAddress | OptionNonBlocking);
         if (entry == nullptr)
             return false;
         auto data = std::make_unique<Marrow_Broadcast_Data>();
@@ -37,25 +45,27 @@ namespace Network
         data->target.address.address = BroadcastAddressOf(hostAddress.GetIPv4(), mode);
         data->target.address.port = PAL::HostToNetwork16(port);
         data->target.UpdateText();
-        entry->peerAddress = data->target;
         data->mutex = threads.CreateMutex(0);
-        if (data->mutex == nullptr)
+        bool published = false;
+        if (data->mutex != nullptr && LockTable(true))
         {
-            CloseEntry(*entry);
-            return false;
+            if (broadcast == nullptr)
+            {
+                entry->peerAddress = data->target;
+                broadcastThread =
+                    threads.CreateThread(&BroadcastThread, nullptr, data.get(), threadPriority, threadPriority == 0);
+                published = broadcastThread != nullptr;
+                if (published)
+                    broadcast = std::move(data);
+            }
+            UnlockTable();
         }
-        // The broadcast holds a use of key 0 for as long as it runs.
-        entry->useCount.fetch_add(1);
-        broadcast = std::move(data);
-        broadcastThread = threads.CreateThread(&BroadcastThread, nullptr, broadcast.get(), threadPriority, threadPriority == 0);
-        if (broadcastThread == nullptr)
-        {
-            broadcast->ended = true;
-            StopBroadcast();
-            CloseEntry(*entry);
-            return false;
-        }
-        return true;
+        if (published)
+            return true;
+        threads.DestroyMutex(data->mutex);
+        CloseEntry(*entry);
+        ReleaseUse(*entry);
+        return false;
     }
 
     void Marrow_Session::BroadcastThread(PAL::Thread* thread)
@@ -81,14 +91,18 @@ namespace Network
 
     bool Marrow_Session::SetBroadcastData(const void* payload, uint32_t payloadLength)
     {
-        if (broadcast == nullptr || payloadLength > MaxFrameSize - FrameHeaderSize ||
-            !threads.Lock(broadcast->mutex))
+        if (payloadLength > MaxFrameSize - FrameHeaderSize || !LockTable(false))
             return false;
-        MessageHeader header;
-        ReadHeader(broadcast->message.data(), broadcast->message.size(), header);
-        BuildFrameInto(broadcast->message, header.kind, payload, payloadLength);
-        threads.Unlock(broadcast->mutex);
-        return true;
+        const bool changed = broadcast != nullptr && threads.Lock(broadcast->mutex);
+        if (changed)
+        {
+            MessageHeader header;
+            ReadHeader(broadcast->message.data(), broadcast->message.size(), header);
+            BuildFrameInto(broadcast->message, header.kind, payload, payloadLength);
+            threads.Unlock(broadcast->mutex);
+        }
+        UnlockTable();
+        return changed;
     }
 
     bool Marrow_Session::ListenForBroadcasts(uint16_t port)

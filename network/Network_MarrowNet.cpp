@@ -139,7 +139,8 @@ namespace Marrowgate
         broadcastPort = static_cast<uint16_t>(start.broadcastPort);
         sessionPort = static_cast<uint16_t>(start.sessionPort);
         hosting = joined = false;
-        playerCounter = objectCounter = 0;
+        playerCounter = objectCounter = levelNumber = 0;
+        followedLevel.reset();
         if (!asServer && !ListenForSessions())
         {
             manager.DestroySession(session);
@@ -191,12 +192,13 @@ namespace Marrowgate
         if (!IsActive() || !server || hosting || host.maxPlayers < 1)
             return false;
         CallScope scope(*this);
+        const int32_t playerBound = std::min(host.maxPlayers, static_cast<int32_t>(MaxSessionPlayers));
         Network::SocketAddress bindAddress = session->GetHostAddress();
         bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
-        session->SetStrangerLimits({StrangerHoldBytes, StrangerBound(host.maxPlayers), WireJoinRequest});
-        if (!session->StartListening(bindAddress, host.maxPlayers))
+        session->SetStrangerLimits({StrangerHoldBytes, StrangerBound(playerBound), WireJoinRequest});
+        if (!session->StartListening(bindAddress, playerBound))
             return false;
-        maxPlayers = host.maxPlayers;
+        maxPlayers = playerBound;
         broadcastMode = host.broadcastMode;
         broadcastInterval = host.broadcastInterval;
         session->GetSocketAddress(ServerListenerKey, serverAddress);
@@ -330,10 +332,13 @@ namespace Marrowgate
         if (world != nullptr)
         {
             scratch.Clear();
-            scratch.WriteText(world->GetLevelName());
+            WriteLevelName(scratch, world->GetLevelName(), levelNumber);
             SendToGroup(WireLevelName, scratch.GetData(), scratch.GetSize(), nullptr, false);
         }
-        for (GameObject* object : std::vector<GameObject*>(networkObjects))
+        std::vector<GameObject*> objects;
+        for (const HeldObject& held : networkObjects)
+            objects.push_back(held.object);
+        for (GameObject* object : objects)
         {
             const NetObjectID* owner = world->GetNetworkOwner(object);
             if (owner == nullptr)

@@ -103,9 +103,15 @@ namespace Marrowgate
         GameObject* FindNetworkPrototype(const Core::String& networkName) const;
         GameObject* FindPrototypeOfClass(const Core::String& className) const;
         void ClearNetworkPrototypes();
+        // False past MaxNetworkObjects, as for an object already announced.
         bool SendCreateObject(GameObject* object, uint32_t layerIndex, const NetObjectID* owner);
         bool SendRemoveObject(GameObject* object);
+        // Sent even when no networked object exists (a count of 0): the
+        // client that asked waits for it before it takes creations again.
         void SendFullState(MarrowPlayer* player);
+        // A joined client asks for the full state (after each level switch)
+        // and takes no creation or sync until it has arrived.
+        bool RequestFullState();
         GameObject* FindNetworkObject(uint32_t ownerId, uint32_t objectId) const;
         bool AddNetworkObject(GameObject* object);
         bool RemoveNetworkObject(GameObject* object);
@@ -116,6 +122,15 @@ namespace Marrowgate
         bool HoldsNetworkObject(GameObject* object) const;
         void RemoveNetObjectsControlledBy(MarrowPlayer* player);
         size_t GetNetworkObjectCount() const { return networkObjects.size(); }
+        // The record bytes a client's copies have read (each copy counts its
+        // longest record), held to MaxCopyRecordBytes.
+        size_t GetCopyRecordBytes() const { return copyRecordBytes; }
+
+        // The game's level has ended (a switch, a restart): the prototypes
+        // and networked objects of it are let go, and a server counts a new
+        // level, whose number its level messages carry beside the name, so
+        // that a client follows a restart under the same name too.
+        void ForgetLevel();
 
         // Sessions found by their adverts.
         const std::vector<MarrowBroadcast>& GetFoundSessions() const { return foundSessions; }
@@ -166,6 +181,17 @@ namespace Marrowgate
         // one may have.
         static constexpr size_t MaxGroupsPerMember = 256;
         static constexpr size_t MaxGroupNameLength = 255;
+        // Players of one session: a host takes no more members than this
+        // (whatever maximum its game asks for), and a client holds no more
+        // players than this from its host's records, each record no longer
+        // than a stranger's join request may be (StrangerHoldBytes).
+        static constexpr size_t MaxSessionPlayers = 256;
+        // Networked objects: a server announces no more than this at once,
+        // and a client holds no more copies; their records (each copy's
+        // longest, its creation's entry or a sync) total at most
+        // MaxCopyRecordBytes on a client. A record past either is refused.
+        static constexpr size_t MaxNetworkObjects = 4096;
+        static constexpr size_t MaxCopyRecordBytes = 16u * 1024 * 1024;
 
     private:
         // Counts a call into the layer that may reach the game; the last one
@@ -252,9 +278,29 @@ namespace Marrowgate
         void OnCreateObject(const Network::NetworkEvent& event);
         void OnObjectSync(const Network::NetworkEvent& event);
         void OnFullState(const Network::NetworkEvent& event);
-        bool CreateCopy(NetworkFile& file);
+        // One entry of a create or full-state message, read into a copy.
+        enum class EntryRead
+        {
+            Made,        // a copy was made and held
+            Refused,     // read whole but not taken: the next entry follows it
+            Unreadable,  // what follows cannot be found
+            Full,        // not read: the copies' count is at its bound
+        };
+        EntryRead CreateCopy(NetworkFile& file);
         void WriteObjectEntry(NetworkFile& file, GameObject* object, uint32_t layerIndex);
         void DropNetworkObject(GameObject* object);
+        // Says once on the error output that the copies' bounds refuse the
+        // host's objects, until a copy has left.
+        void ReportCopyBoundFull();
+        struct HeldObject
+        {
+            GameObject* object = nullptr;
+            size_t recordBytes = 0;  // a client's copy: its longest record
+        };
+        std::vector<HeldObject>::iterator FindHeld(GameObject* object);
+        std::vector<HeldObject>::const_iterator FindHeld(GameObject* object) const;
+        // Forgets a held object (the list's reference is released).
+        void Forget(std::vector<HeldObject>::iterator held);
 
         static MarrowNet* active;
 
@@ -283,7 +329,13 @@ namespace Marrowgate
         std::vector<GroupPointer> groups;
         PlayerPointer localPlayer;
         Network::SocketAddress serverAddress;
-        std::vector<GameObject*> networkObjects;  // held through the world
+        std::vector<HeldObject> networkObjects;  // held through the world
+        size_t copyRecordBytes = 0;
+        bool copyBoundReported = false;
+        // The server's count of the levels it started; on a client, the
+        // one it last followed (none before its first level message).
+        uint32_t levelNumber = 0;
+        std::optional<uint32_t> followedLevel;
         std::vector<GameObject*> prototypes;
         std::vector<Core::String> prototypeNames;
         Core::String networkId;

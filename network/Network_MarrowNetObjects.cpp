@@ -1,6 +1,7 @@
 #include "Network_MarrowNet.h"
 
 #include <algorithm>
+#include <cstdio>
 
 // Networked objects: the server announces, removes and syncs them; clients
 // make their copies from the prototypes they registered under the objects'
@@ -47,6 +48,27 @@ namespace Marrowgate
         prototypeNames.clear();
     }
 
+    std::vector<MarrowNet::HeldObject>::iterator MarrowNet::FindHeld(GameObject* object)
+    {
+        return std::find_if(networkObjects.begin(), networkObjects.end(),
+                            [object](const HeldObject& held) { return held.object == object; });
+    }
+
+    std::vector<MarrowNet::HeldObject>::const_iterator MarrowNet::FindHeld(GameObject* object) const
+    {
+        return std::find_if(networkObjects.begin(), networkObjects.end(),
+                            [object](const HeldObject& held) { return held.object == object; });
+    }
+
+    void MarrowNet::Forget(std::vector<HeldObject>::iterator held)
+    {
+        GameObject* object = held->object;
+        copyRecordBytes -= held->recordBytes;
+        copyBoundReported = false;
+        networkObjects.erase(held);
+        world->Release(object);
+    }
+
     // An identity is its session's: an object the layer lets go of keeps
     // none, so that it is a local object again wherever it goes on (another
     // session may give its identity to another object).
@@ -55,21 +77,24 @@ namespace Marrowgate
         if (world == nullptr)
             return;
         ClearNetworkPrototypes();
-        for (GameObject* object : networkObjects)
-        {
-            world->SetNetworkOwner(object, nullptr);
-            world->Release(object);
-        }
+        const std::vector<HeldObject> held = std::move(networkObjects);
         networkObjects.clear();
+        copyRecordBytes = 0;
+        copyBoundReported = false;
+        for (const HeldObject& entry : held)
+        {
+            world->SetNetworkOwner(entry.object, nullptr);
+            world->Release(entry.object);
+        }
     }
 
     GameObject* MarrowNet::FindNetworkObject(uint32_t ownerId, uint32_t objectId) const
     {
-        for (GameObject* object : networkObjects)
+        for (const HeldObject& held : networkObjects)
         {
-            const NetObjectID* identity = world->GetNetworkOwner(object);
+            const NetObjectID* identity = world->GetNetworkOwner(held.object);
             if (identity != nullptr && identity->ownerId == ownerId && identity->objectId == objectId)
-                return object;
+                return held.object;
         }
         return nullptr;
     }
@@ -78,28 +103,26 @@ namespace Marrowgate
     {
         if (object == nullptr || world == nullptr || !IsNetworkGame())
             return false;
-        if (std::find(networkObjects.begin(), networkObjects.end(), object) != networkObjects.end())
+        if (FindHeld(object) != networkObjects.end() || networkObjects.size() >= MaxNetworkObjects)
             return false;
         world->Retain(object);
-        networkObjects.push_back(object);
+        networkObjects.push_back({object, 0});
         return true;
     }
 
     bool MarrowNet::HoldsNetworkObject(GameObject* object) const
     {
-        return object != nullptr && IsNetworkGame() &&
-               std::find(networkObjects.begin(), networkObjects.end(), object) != networkObjects.end();
+        return object != nullptr && IsNetworkGame() && FindHeld(object) != networkObjects.end();
     }
 
     bool MarrowNet::RemoveNetworkObject(GameObject* object)
     {
         if (!IsNetworkGame())
             return false;
-        auto found = std::find(networkObjects.begin(), networkObjects.end(), object);
+        auto found = FindHeld(object);
         if (found == networkObjects.end())
             return false;
-        networkObjects.erase(found);
-        world->Release(object);
+        Forget(found);
         return true;
     }
 
@@ -115,13 +138,26 @@ namespace Marrowgate
     {
         if (world == nullptr)
             return;
-        for (GameObject* object : networkObjects)
-        {
-            if (!world->IsDestroyed(object))
-                world->QueueRemoval(object);
-            world->Release(object);
-        }
+        const std::vector<HeldObject> held = std::move(networkObjects);
         networkObjects.clear();
+        copyRecordBytes = 0;
+        copyBoundReported = false;
+        for (const HeldObject& entry : held)
+        {
+            if (!world->IsDestroyed(entry.object))
+                world->QueueRemoval(entry.object);
+            world->Release(entry.object);
+        }
+    }
+
+    void MarrowNet::ForgetLevel()
+    {
+        if (world == nullptr)
+            return;
+        ClearNetworkPrototypes();
+        RemoveAllNetworkObjects();
+        if (server)
+            ++levelNumber;
     }
 
     void MarrowNet::RemoveNetObjectsControlledBy(MarrowPlayer* player)
@@ -129,11 +165,11 @@ namespace Marrowgate
         if (player == nullptr || world == nullptr)
             return;
         std::vector<GameObject*> owned;
-        for (GameObject* object : networkObjects)
+        for (const HeldObject& held : networkObjects)
         {
-            const NetObjectID* identity = world->GetNetworkOwner(object);
+            const NetObjectID* identity = world->GetNetworkOwner(held.object);
             if (identity != nullptr && identity->ownerId == player->id)
-                owned.push_back(object);
+                owned.push_back(held.object);
         }
         for (GameObject* object : owned)
             world->RemoveThroughLayer(object);
@@ -150,7 +186,7 @@ namespace Marrowgate
     {
         if (object == nullptr || world == nullptr || !IsActive() || !server || !hosting || !localPlayer)
             return false;
-        if (std::find(networkObjects.begin(), networkObjects.end(), object) != networkObjects.end())
+        if (FindHeld(object) != networkObjects.end() || networkObjects.size() >= MaxNetworkObjects)
             return false;
         // The object's record is the game's code.
         CallScope scope(*this);
@@ -160,7 +196,7 @@ namespace Marrowgate
         WriteObjectEntry(file, object, layerIndex);
         SendToGroup(WireCreateObject, file.GetData(), static_cast<uint32_t>(file.GetSize()), nullptr, true);
         world->Retain(object);
-        networkObjects.push_back(object);
+        networkObjects.push_back({object, 0});
         return true;
     }
 
@@ -181,50 +217,88 @@ namespace Marrowgate
 
     void MarrowNet::SendFullState(MarrowPlayer* player)
     {
-        if (player == nullptr || world == nullptr || networkObjects.empty())
+        if (player == nullptr || world == nullptr)
             return;
         CallScope scope(*this);
+        std::vector<GameObject*> objects;
+        for (const HeldObject& held : networkObjects)
+            objects.push_back(held.object);
         NetworkFile file;
-        file.WriteValue(static_cast<uint32_t>(networkObjects.size()));
+        file.WriteValue(static_cast<uint32_t>(objects.size()));
         // The records are the game's code, which may remove objects.
-        for (GameObject* object : std::vector<GameObject*>(networkObjects))
+        for (GameObject* object : objects)
             WriteObjectEntry(file, object, static_cast<uint32_t>(std::max(world->GetLayerIndex(object), 0)));
         SendToPlayer(WireFullState, file.GetData(), static_cast<uint32_t>(file.GetSize()), player, true);
     }
 
+    bool MarrowNet::RequestFullState()
+    {
+        if (!IsActive() || server || !joined || !localPlayer)
+            return false;
+        localPlayer->hasFullState = false;
+        const uint32_t playerId = localPlayer->id;
+        return SendToPlayer(WireFullStateRequest, &playerId, sizeof(playerId), nullptr, true);
+    }
+
     // ------------------------------------------------------------- receiving
 
-    // One entry of a create or full-state message. False when the entry
-    // cannot be read or has no prototype: what follows cannot be found.
-    bool MarrowNet::CreateCopy(NetworkFile& file)
+    void MarrowNet::ReportCopyBoundFull()
     {
+        if (copyBoundReported)
+            return;
+        copyBoundReported = true;
+        std::fprintf(stderr,
+                     "Network: the host's objects are refused: this game holds %zu copies with %zu bytes of records, "
+                     "as many as it takes, until one leaves\n",
+                     networkObjects.size(), copyRecordBytes);
+    }
+
+    // A copy needs a prototype of its network name, a record read whole and
+    // taken (the game refuses one whose script cannot be loaded), an
+    // identity not already in use, and room within the client's bounds.
+    MarrowNet::EntryRead MarrowNet::CreateCopy(NetworkFile& file)
+    {
+        const uint64_t before = file.GetRemaining();
         uint32_t layerIndex = 0;
         Core::String networkName;
         if (!ReadObjectEntryHead(file, layerIndex, networkName))
-            return false;
+            return EntryRead::Unreadable;
         GameObject* prototype = FindNetworkPrototype(networkName);
         if (prototype == nullptr)
-            return false;
+            return EntryRead::Unreadable;
+        if (networkObjects.size() >= MaxNetworkObjects)
+        {
+            ReportCopyBoundFull();
+            return EntryRead::Full;
+        }
         GameObject* copy = world->CloneObject(prototype);
         if (copy == nullptr)
-            return false;
+            return EntryRead::Unreadable;
         world->Retain(copy);
-        world->ReadRecord(copy, file);
+        const bool taken = world->ReadRecord(copy, file);
+        const size_t recordBytes = static_cast<size_t>(before - file.GetRemaining());
         const NetObjectID* identity = world->GetNetworkOwner(copy);
-        // A copy needs a readable record and an identity not already in use.
-        const bool usable = !file.HasReadError() && identity != nullptr &&
-                            FindNetworkObject(identity->ownerId, identity->objectId) == nullptr;
-        if (usable)
+        EntryRead read = EntryRead::Refused;
+        if (file.HasReadError())
+            read = EntryRead::Unreadable;
+        else if (identity != nullptr && taken && FindNetworkObject(identity->ownerId, identity->objectId) == nullptr)
         {
-            world->SetNetworkName(copy, networkName);
-            if (world->AddToLayer(copy, layerIndex))
+            if (recordBytes > MaxCopyRecordBytes - copyRecordBytes)
+                ReportCopyBoundFull();
+            else
             {
-                world->Retain(copy);
-                networkObjects.push_back(copy);
+                world->SetNetworkName(copy, networkName);
+                if (world->AddToLayer(copy, layerIndex))
+                {
+                    world->Retain(copy);
+                    networkObjects.push_back({copy, recordBytes});
+                    copyRecordBytes += recordBytes;
+                    read = EntryRead::Made;
+                }
             }
         }
         world->Release(copy);
-        return usable;
+        return read;
     }
 
     void MarrowNet::OnCreateObject(const Network::NetworkEvent& event)
@@ -235,6 +309,8 @@ namespace Marrowgate
         CreateCopy(file);
     }
 
+    // A full state replaces what the last one (and the creations since)
+    // made: the old copies leave their layers.
     void MarrowNet::OnFullState(const Network::NetworkEvent& event)
     {
         if (world == nullptr)
@@ -243,13 +319,10 @@ namespace Marrowgate
         uint32_t count = 0;
         if (!file.ReadValue(count))
             return;
-        // The old list is forgotten; its objects stay in their layers.
-        for (GameObject* object : networkObjects)
-            world->Release(object);
-        networkObjects.clear();
-        for (uint32_t i = 0; i < count && CreateCopy(file); ++i)
-        {
-        }
+        RemoveAllNetworkObjects();
+        EntryRead read = EntryRead::Made;
+        for (uint32_t i = 0; i < count && (read == EntryRead::Made || read == EntryRead::Refused); ++i)
+            read = CreateCopy(file);
         localPlayer->hasFullState = true;
     }
 
@@ -262,8 +335,23 @@ namespace Marrowgate
         uint32_t objectId = 0;
         if (!ReadSyncHead(file, ownerId, objectId))
             return;
-        if (GameObject* object = FindNetworkObject(ownerId, objectId))
-            world->ReadSync(object, file);
+        GameObject* object = FindNetworkObject(ownerId, objectId);
+        if (object == nullptr)
+            return;
+        auto held = FindHeld(object);
+        // A copy counts its longest record against the copies' bound.
+        const size_t recordBytes = static_cast<size_t>(file.GetRemaining());
+        if (recordBytes > held->recordBytes)
+        {
+            if (recordBytes - held->recordBytes > MaxCopyRecordBytes - copyRecordBytes)
+                return;
+            copyRecordBytes += recordBytes - held->recordBytes;
+            held->recordBytes = recordBytes;
+        }
+        // A copy whose record the game refuses (it told why) is the host's
+        // no more.
+        if (!world->ReadSync(object, file))
+            DropNetworkObject(object);
     }
 
     // The server hears a removal only from the object's owner, and passes

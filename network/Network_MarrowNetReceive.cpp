@@ -259,6 +259,7 @@ namespace Marrowgate
         if (answer < 1)
             return;
         joined = true;
+        followedLevel.reset();
         session->StopListeningForBroadcasts(false);
         PlayerPointer self = localPlayer;
         allPlayers->RemovePlayer(self->id);
@@ -266,12 +267,18 @@ namespace Marrowgate
         allPlayers->AddPlayer(self.Get());
     }
 
+    // A client holds the players its host may have: no more than a host
+    // takes, each no longer than a join request may name it.
     void MarrowNet::OnPlayerJoined(const Network::NetworkEvent& event)
     {
+        if (event.GetPayloadLength() > StrangerHoldBytes)
+            return;
         PlayerPointer player(new MarrowPlayer());
         if (!ReadPlayerRecord(event.GetPayload(), event.GetPayloadLength(), *player) || player->id == 0)
             return;
         if (player->id == localPlayer->id)
+            return;
+        if (!allPlayers->ContainsPlayerId(player->id) && allPlayers->GetMembers().size() >= MaxSessionPlayers)
             return;
         AddPlayer(player.Get());
     }
@@ -392,13 +399,28 @@ namespace Marrowgate
         AddFoundSession(found);
     }
 
+    // A client follows its host's level: a level of another name, and a
+    // level the host started since the one this client last followed (a
+    // restart under the same name included). A number older than that one
+    // is a late datagram. A host that sends the name alone is followed by
+    // the name.
     void MarrowNet::OnLevelName(const Network::NetworkEvent& event)
     {
-        Core::String name;
-        if (world == nullptr || !ReadTextPayload(event.GetPayload(), event.GetPayloadLength(), name) || name.empty())
+        LevelNameMessage message;
+        if (world == nullptr || !ReadLevelName(event.GetPayload(), event.GetPayloadLength(), message) ||
+            message.name.empty())
             return;
-        if (world->GetLevelName() != name)
-            world->GoToLevel(name);
+        bool follow = world->GetLevelName() != message.name;
+        if (message.number)
+        {
+            const uint32_t number = *message.number;
+            if (followedLevel && static_cast<int32_t>(number - *followedLevel) < 0)
+                return;
+            follow = follow || !followedLevel || number != *followedLevel;
+            followedLevel = number;
+        }
+        if (follow)
+            world->GoToLevel(message.name);
     }
 
     void MarrowNet::OnPlayerInput(const Network::NetworkEvent& event, MarrowPlayer* sender)

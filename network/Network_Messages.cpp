@@ -148,6 +148,24 @@ namespace Marrowgate
         return reader.ReadText(text);
     }
 
+    void WriteLevelName(PayloadWriter& writer, const Core::String& name, uint32_t number)
+    {
+        writer.WriteText(name);
+        writer.Write(number);
+    }
+
+    bool ReadLevelName(const void* payload, size_t size, LevelNameMessage& message)
+    {
+        PayloadReader reader(payload, size);
+        if (!reader.ReadText(message.name))
+            return false;
+        uint32_t number = 0;
+        message.number.reset();
+        if (reader.GetRemaining() >= sizeof(number) && reader.Read(number))
+            message.number = number;
+        return true;
+    }
+
     bool ReadJoinAnswer(const void* payload, size_t size, int32_t& answer)
     {
         PayloadReader reader(payload, size);

@@ -11,6 +11,7 @@
 #include "Network_Payload.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Marrowgate
@@ -110,8 +111,20 @@ namespace Marrowgate
     // ping, ping answer); rest points past it.
     bool ReadPlayerId(const void* payload, size_t size, uint32_t& playerId, const uint8_t*& rest, size_t& restSize);
 
-    // A zero-terminated text filling the payload (level name).
+    // A zero-terminated text filling the payload.
     bool ReadTextPayload(const void* payload, size_t size, Core::String& text);
+
+    // The level name: the server's level name, zero-terminated, then the
+    // number of the level's start on the server (a uint32 that counts the
+    // server's level starts). A reader that knows only the name reads the
+    // text and stops there; a payload of the name alone has no number.
+    struct LevelNameMessage
+    {
+        Core::String name;
+        std::optional<uint32_t> number;
+    };
+    void WriteLevelName(Network::PayloadWriter& writer, const Core::String& name, uint32_t number);
+    bool ReadLevelName(const void* payload, size_t size, LevelNameMessage& message);
 
     bool ReadJoinAnswer(const void* payload, size_t size, int32_t& answer);
 

@@ -63,7 +63,13 @@ namespace Marrowgate
         GameObject* copy = world->CloneObject(prototype);
         if (copy == nullptr)
             return nullptr;
-        world->ReadRecord(copy, *this);
+        if (!world->ReadRecord(copy, *this))
+        {
+            // Refused, and held by nobody: it goes now.
+            world->Retain(copy);
+            world->Release(copy);
+            return nullptr;
+        }
         return world->AsObject(copy);
     }
 }

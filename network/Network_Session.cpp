@@ -11,11 +11,11 @@ namespace Network
 {
     namespace
     {
-        constexpr int WorkerEndWaits = 5000;  // 1 ms steps
-
-        void WaitForFlag(const std::atomic<bool>& flag, int waits)
+        // A thread that has been asked to stop ends within a pass or a
+        // send of its own: nothing it waits for is held for longer.
+        void WaitForFlag(const std::atomic<bool>& flag)
         {
-            for (int wait = 0; wait < waits && !flag.load(); ++wait)
+            while (!flag.load())
                 PAL::Sleep(1);
         }
     }
@@ -23,8 +23,15 @@ namespace Network
     Marrow_Session::~Marrow_Session()
     {
         Stop();
+        // A thread that was at work in an entry at the stop frees it when
+        // it is done; the locks and the signal it reaches go after that.
+        while (orphans.load() > 0)
+            PAL::Sleep(1);
         dispatcher.Stop();
         dispatcher.Release();
+        threads.DestroyReadWriteLock(tableLock);
+        tableLock = nullptr;
+        CloseWakeSignal();
     }
 
     bool Marrow_Session::ResolveHost(const char* hostAddressOverride)
@@ -46,17 +53,35 @@ namespace Network
                                SessionCallback eventCallback, int threadPriority, bool threaded, uint32_t maxThreads,
                                uint32_t idleMs, uint32_t workerIntervalMs, const char* hostAddressOverride)
     {
-        if (started || !ResolveHost(hostAddressOverride))
+        if (changingState.exchange(true))
+            return false;
+        const bool begun = !started && Begin(name, sessionPassword, withPassword, eventCallback, threadPriority,
+                                             threaded, maxThreads, idleMs, workerIntervalMs, hostAddressOverride);
+        NetworkEvent event = MakeEvent(SessionStarted, -1, nullptr, SocketAddress());
+        changingState = false;
+        if (begun)
+            DispatchEvent(event);
+        return begun;
+    }
+
+    bool Marrow_Session::Begin(const Core::String& name, const Core::String& sessionPassword, bool withPassword,
+                               SessionCallback eventCallback, int threadPriority, bool threaded, uint32_t maxThreads,
+                               uint32_t idleMs, uint32_t workerIntervalMs, const char* hostAddressOverride)
+    {
+        if (!ResolveHost(hostAddressOverride))
             return false;
         if (!dispatcher.Init(&threads, &DispatchEvent, threaded, maxThreads, threadPriority, idleMs))
             return false;
-        tableLock = threads.CreateReadWriteLock();
-        wakeSignal = PAL::OpenWakeSignal();
+        if (tableLock == nullptr)
+            tableLock = threads.CreateReadWriteLock();
+        if (wakeSignal == PAL::InvalidSocket)
+            wakeSignal = PAL::OpenWakeSignal();
         if (tableLock == nullptr || wakeSignal == PAL::InvalidSocket)
         {
             UndoStart();
             return false;
         }
+        PAL::ClearWakeSignal(wakeSignal);
         callback = eventCallback;
         priority = threadPriority;
         sessionName = name;
@@ -73,45 +98,45 @@ namespace Network
             UndoStart();
             return false;
         }
-        NetworkEvent event = MakeEvent(SessionStarted, -1, nullptr, SocketAddress());
-        DispatchEvent(event);
         return true;
     }
 
     bool Marrow_Session::Stop()
     {
-        if (!started)
+        if (changingState.exchange(true))
             return false;
+        if (!started)
+        {
+            changingState = false;
+            return false;
+        }
+        // From here on no entry adds to the tables or the request lists
+        // (LockTable); what was added before is the worker's last pass's
+        // or the close's below.
         started = false;
-        // The worker first: it creates and destroys locks and entries of the
-        // tables that the rest of the stop tears down.
+        // The worker first: it creates and destroys entries of the tables
+        // that the rest of the stop tears down, and uses them unlocked.
         threads.StopThread(worker, false);
         WakeWorker();
-        WaitForFlag(workerEnded, WorkerEndWaits);
+        WaitForFlag(workerEnded);
         worker = nullptr;
-        // A worker that has not ended may still wait on its signal.
-        if (workerEnded)
-            CloseWakeSignal();
         StopBroadcast();
         CloseAllSockets();
         dispatcher.Stop();
         dispatcher.DeliverAll();
-        threads.DestroyReadWriteLock(tableLock);
-        tableLock = nullptr;
         NetworkEvent event = MakeEvent(SessionStopped, -1, nullptr, SocketAddress());
+        changingState = false;
         DispatchEvent(event);
         return true;
     }
 
-    // Gives back what Start took before it could not go on: the dispatcher
-    // (its thread stopped first), the table lock and the wake signal.
+    // Gives back the dispatcher that Start took before it could not go on
+    // (its thread stopped first). The table lock and the wake signal stay
+    // for the session's end.
     void Marrow_Session::UndoStart()
     {
         dispatcher.Stop();
         dispatcher.Release();
-        threads.DestroyReadWriteLock(tableLock);
-        tableLock = nullptr;
-        CloseWakeSignal();
     }
 
     void Marrow_Session::CloseWakeSignal()
@@ -120,38 +145,81 @@ namespace Network
         wakeSignal = PAL::InvalidSocket;
     }
 
+    bool Marrow_Session::LockTable(bool forWriting)
+    {
+        if (!started)
+            return false;
+        if (!(forWriting ? threads.WriteLock(tableLock) : threads.ReadLock(tableLock)))
+            return false;
+        if (started)
+            return true;
+        threads.UnlockReadWrite(tableLock);
+        return false;
+    }
+
+    // After the stop's start: no broadcast is made from here on.
     void Marrow_Session::StopBroadcast()
     {
-        if (broadcast == nullptr)
-            return;
-        threads.StopThread(broadcastThread, false);
-        WaitForFlag(broadcast->ended, WorkerEndWaits);
+        threads.WriteLock(tableLock);
+        std::unique_ptr<Marrow_Broadcast_Data> data = std::move(broadcast);
+        PAL::Thread* thread = broadcastThread;
         broadcastThread = nullptr;
-        if (broadcast->entry != nullptr)
-            broadcast->entry->useCount.fetch_sub(1);
-        threads.DestroyMutex(broadcast->mutex);
-        broadcast.reset();
+        threads.UnlockReadWrite(tableLock);
+        if (data == nullptr)
+            return;
+        threads.StopThread(thread, false);
+        WaitForFlag(data->ended);
+        ReleaseUse(*data->entry);
+        threads.DestroyMutex(data->mutex);
     }
 
     void Marrow_Session::CloseAllSockets()
     {
         threads.WriteLock(tableLock);
+        for (const NetworkEvent& request : connectRequests)
+        {
+            NetworkEvent failed = MakeEvent(Connected, request.key, nullptr, request.address);
+            dispatcher.Append(failed);
+        }
+        connectRequests.clear();
         for (EntryList* list : {&sockets, &connections})
         {
             const int32_t kind = list == &sockets ? SocketClosed : ConnectionClosed;
             for (auto& entry : *list)
             {
                 NetworkEvent event = MakeEvent(kind, entry->key, nullptr, entry->peerAddress);
-                DestroyEntry(*entry);
+                LetGo(std::move(entry));
                 dispatcher.Append(event);
             }
             list->clear();
         }
         closeRequests.clear();
-        connectRequests.clear();
         sendRequests.clear();
         listening = false;
         threads.UnlockReadWrite(tableLock);
+    }
+
+    // The entry is out of the tables, so no new use can be taken: it is
+    // freed now if none is held, else by the release of the last one.
+    void Marrow_Session::LetGo(std::unique_ptr<SocketEntry> owned)
+    {
+        SocketEntry& entry = *owned.release();
+        orphans.fetch_add(1);
+        if (entry.useCount.fetch_add(SocketEntry::LetGoMark) == 0)
+            FreeOrphan(entry);
+    }
+
+    void Marrow_Session::FreeOrphan(SocketEntry& entry)
+    {
+        DestroyEntry(entry);
+        delete &entry;
+        orphans.fetch_sub(1);
+    }
+
+    void Marrow_Session::ReleaseUse(SocketEntry& entry)
+    {
+        if (entry.useCount.fetch_sub(1) == SocketEntry::LetGoMark + 1)
+            FreeOrphan(entry);
     }
 
     NetworkEvent Marrow_Session::MakeEvent(int32_t kind, int32_t key, SocketEntry* entry, const SocketAddress& address)
@@ -269,12 +337,23 @@ namespace Network
     SocketEntry* Marrow_Session::CreateSocket(int32_t key, int type, const SocketAddress& bindAddress,
                                               uint32_t modeFlags, uint32_t optionBits)
     {
-        if (!started || (type != TcpSocket && type != UdpSocket))
+        SocketEntry* created = OpenKeyedSocket(key, type, bindAddress, modeFlags, optionBits);
+        if (created != nullptr)
+            ReleaseUse(*created);
+        return created;
+    }
+
+    // The entry is reported and handed back under a use taken before the
+    // table lock is released: another thread closing the key, or the
+    // worker closing it for its peer, cannot free it meanwhile.
+    SocketEntry* Marrow_Session::OpenKeyedSocket(int32_t key, int type, const SocketAddress& bindAddress,
+                                                 uint32_t modeFlags, uint32_t optionBits)
+    {
+        if ((type != TcpSocket && type != UdpSocket) || !LockTable(true))
             return nullptr;
-        threads.WriteLock(tableLock);
         if (FindEntry(sockets, key) != nullptr)
         {
-            threads.UnlockReadWrite(tableLock);
+            UnlockTable();
             return nullptr;
         }
         auto entry = std::make_unique<SocketEntry>();
@@ -285,12 +364,13 @@ namespace Network
         if (!OpenEntry(*entry, bindAddress))
         {
             DestroyEntry(*entry);
-            threads.UnlockReadWrite(tableLock);
+            UnlockTable();
             return nullptr;
         }
         SocketEntry* created = entry.get();
+        created->useCount.fetch_add(1);
         sockets.push_back(std::move(entry));
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         WakeWorker();
         NetworkEvent event = MakeEvent(SocketCreated, key, created, created->localAddress);
         DispatchEvent(event);
@@ -299,52 +379,52 @@ namespace Network
 
     bool Marrow_Session::HasSocket(int32_t key)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return false;
         const bool found = FindEntry(sockets, key) != nullptr;
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         return found;
     }
 
     size_t Marrow_Session::GetConnectionCount(int32_t key)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return 0;
         const size_t count = static_cast<size_t>(std::count_if(
             connections.begin(), connections.end(), [key](const auto& entry) { return entry->key == key && !entry->closing; }));
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         return count;
     }
 
     size_t Marrow_Session::GetHeldConnectionCount(int32_t key)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return 0;
         const size_t count = static_cast<size_t>(
             std::count_if(connections.begin(), connections.end(), [key](const auto& entry) { return entry->key == key; }));
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         return count;
     }
 
     size_t Marrow_Session::GetPendingBytes(int32_t key, const SocketAddress& peer)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return 0;
         SocketEntry* entry = FindEntry(sockets, key);
         if (entry == nullptr || !entry->connected || !entry->peerAddress.SameEndpoint(peer))
             entry = FindConnection(key, peer);
         const size_t pending = entry != nullptr ? entry->pendingBytes.load() : 0;
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         return pending;
     }
 
     EntryHandle Marrow_Session::GetConnectionTicket(int32_t key, const SocketAddress& peer)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return EntryHandle();
         SocketEntry* connection = FindConnection(key, peer);
         EntryHandle ticket = connection != nullptr ? connection->ticket : EntryHandle();
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         return ticket;
     }
 
@@ -356,7 +436,7 @@ namespace Network
 
     size_t Marrow_Session::GetBufferedBytes()
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return 0;
         size_t held = 0;
         for (EntryList* list : {&sockets, &connections})
@@ -364,7 +444,7 @@ namespace Network
             for (const auto& entry : *list)
                 held += entry->readerBytes.load() + entry->pendingBytes.load();
         }
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         return held;
     }
 
@@ -372,12 +452,16 @@ namespace Network
 
     void Marrow_Session::SetStrangerLimits(const StrangerLimits& limits)
     {
+        // Before the first start no worker reads them.
+        const bool locked = tableLock != nullptr && threads.WriteLock(tableLock);
         strangerLimits = limits;
+        if (locked)
+            UnlockTable();
     }
 
     bool Marrow_Session::AdmitConnection(int32_t key, const SocketAddress& peer)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return false;
         SocketEntry* connection = FindConnection(key, peer);
         const bool admitted = connection != nullptr && !connection->ended;
@@ -388,24 +472,24 @@ namespace Network
             connection->queueLimit = MaxQueuedBytes;
             connection->stranger = false;
         }
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         WakeWorker();
         return admitted;
     }
 
     bool Marrow_Session::IsConnectionOpen(int32_t key, const SocketAddress& peer)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return false;
         const SocketEntry* connection = FindConnection(key, peer);
         const bool open = connection != nullptr && !connection->ended;
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         return open;
     }
 
     bool Marrow_Session::EndConnection(int32_t key, const SocketAddress& peer, uint32_t graceMs)
     {
-        if (!started || !threads.WriteLock(tableLock))
+        if (!LockTable(true))
             return false;
         SocketEntry* connection = FindConnection(key, peer);
         if (connection != nullptr && !connection->ended)
@@ -413,7 +497,7 @@ namespace Network
             connection->endAt = Core::GetTime() + graceMs;
             connection->ended = true;
         }
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         WakeWorker();
         return connection != nullptr;
     }
@@ -473,52 +557,72 @@ namespace Network
 
     bool Marrow_Session::Connect(int32_t key, const SocketAddress& address)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return false;
         SocketEntry* entry = FindEntry(sockets, key);
-        EntryUse use(entry);
-        threads.UnlockReadWrite(tableLock);
+        EntryUse use(*this, entry);
+        UnlockTable();
         if (entry == nullptr || !entry->IsTcp())
             return false;
         if ((entry->optionBits & OptionNonBlocking) == 0)
-        {
-            // A blocking socket connects at once, within a time limit.
-            PAL::SetNonBlocking(entry->socket, true);
-            PAL::SocketStatus status = PAL::ConnectSocket(entry->socket, address.address);
-            if (status == PAL::SocketStatus::InProgress && WaitWritable(entry->socket, ConnectTimeoutMs) &&
-                PAL::GetPendingError(entry->socket) == 0)
-                status = PAL::SocketStatus::Done;
-            PAL::SetNonBlocking(entry->socket, false);
-            if (status != PAL::SocketStatus::Done)
-                return false;
-            entry->peerAddress = address;
-            entry->peerAddress.UpdateText();
-            entry->connected = true;
-            return true;
-        }
+            return ConnectNow(*entry, address);
         // A request names its socket: an older socket of the key, still
         // closing, may have one of its own waiting. A socket that has its
         // peer connects no second time (the worker would wait for it
         // forever, finding the socket writable pass after pass).
-        threads.WriteLock(tableLock);
+        if (!LockTable(true))
+            return false;
         const bool refused = entry->connected || std::any_of(connectRequests.begin(), connectRequests.end(),
                                                              [entry](const NetworkEvent& request) {
                                                                  return request.entry == entry->ticket;
                                                              });
         if (!refused)
             connectRequests.push_back(MakeEvent(ConnectRequest, key, entry, address));
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         WakeWorker();
         return !refused;
     }
 
+    // A blocking socket connects at once, within a time limit, with a use
+    // of the entry held. It claims the connect under the table lock first,
+    // so that one connect at a time goes on (a second one would take the
+    // first's progress for its own), and publishes the peer under it.
+    bool Marrow_Session::ConnectNow(SocketEntry& entry, const SocketAddress& address)
+    {
+        if (!LockTable(true))
+            return false;
+        const bool claimed = !entry.connecting && !entry.connected;
+        if (claimed)
+            entry.connecting = true;
+        UnlockTable();
+        if (!claimed)
+            return false;
+        PAL::SetNonBlocking(entry.socket, true);
+        PAL::SocketStatus status = PAL::ConnectSocket(entry.socket, address.address);
+        if (status == PAL::SocketStatus::InProgress && WaitWritable(entry.socket, ConnectTimeoutMs) &&
+            PAL::GetPendingError(entry.socket) == 0)
+            status = PAL::SocketStatus::Done;
+        PAL::SetNonBlocking(entry.socket, false);
+        const bool done = status == PAL::SocketStatus::Done;
+        threads.WriteLock(tableLock);
+        if (done)
+        {
+            entry.peerAddress = address;
+            entry.peerAddress.UpdateText();
+            entry.connected = true;
+        }
+        entry.connecting = false;
+        UnlockTable();
+        return done;
+    }
+
     bool Marrow_Session::Listen(int32_t key, int listenBacklog)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return false;
         SocketEntry* entry = FindEntry(sockets, key);
-        EntryUse use(entry);
-        threads.UnlockReadWrite(tableLock);
+        EntryUse use(*this, entry);
+        UnlockTable();
         const bool listens = entry != nullptr && entry->IsTcp() && PAL::ListenSocket(entry->socket, listenBacklog);
         WakeWorker();
         return listens;
@@ -526,7 +630,7 @@ namespace Network
 
     bool Marrow_Session::StartListening(const SocketAddress& bindAddress, int listenBacklog)
     {
-        if (listening || CreateSocket(2, TcpSocket, bindAddress, ModeWatched, OptionNonBlocking) == nullptr)
+        if (listening.load() || CreateSocket(2, TcpSocket, bindAddress, ModeWatched, OptionNonBlocking) == nullptr)
             return false;
         backlog = listenBacklog;
         if (!Listen(2, listenBacklog))
@@ -604,21 +708,22 @@ namespace Network
     bool Marrow_Session::SendFrame(int32_t key, int32_t kind, const void* payload, uint32_t payloadLength,
                                    const SocketAddress& address, uint32_t* bytesSent, const EntryHandle& payer)
     {
-        if (!started || payloadLength > MaxFrameSize - FrameHeaderSize || !threads.ReadLock(tableLock))
+        if (payloadLength > MaxFrameSize - FrameHeaderSize || !LockTable(false))
             return false;
         SocketEntry* entry = FindEntry(sockets, key);
-        EntryUse use(entry);
-        threads.UnlockReadWrite(tableLock);
+        EntryUse use(*this, entry);
+        UnlockTable();
         if (entry == nullptr)
             return false;
 
-        if ((entry->modeFlags & ModeQueued) != 0)
+        if ((entry->modeFlags.load() & ModeQueued) != 0)
         {
             NetworkEvent request = MakeEvent(SendRequest, key, entry, address);
             request.frame = BuildFrame(kind, payload, payloadLength);
-            threads.WriteLock(tableLock);
+            if (!LockTable(true))
+                return false;
             sendRequests.push_back(std::move(request));
-            threads.UnlockReadWrite(tableLock);
+            UnlockTable();
             WakeWorker();
             return true;
         }
@@ -642,10 +747,11 @@ namespace Network
                 return false;
             return SendOnConnection(*entry, kind, payload, payloadLength, bytesSent, payer);
         }
-        threads.ReadLock(tableLock);
+        if (!LockTable(false))
+            return false;
         SocketEntry* connection = FindConnection(key, address);
-        EntryUse connectionUse(connection);
-        threads.UnlockReadWrite(tableLock);
+        EntryUse connectionUse(*this, connection);
+        UnlockTable();
         if (connection == nullptr)
             return false;
         return SendOnConnection(*connection, kind, payload, payloadLength, bytesSent, payer);
@@ -655,26 +761,33 @@ namespace Network
 
     bool Marrow_Session::Receive(int32_t key, EventList& events, uint32_t timeoutMs)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return false;
         SocketEntry* entry = FindEntry(sockets, key);
-        EntryUse use(entry);
-        threads.UnlockReadWrite(tableLock);
+        EntryUse use(*this, entry);
+        UnlockTable();
         if (entry == nullptr || entry->IsWatched() || !WaitReadable(entry->socket, timeoutMs))
             return false;
+        // The mode may have changed during the wait: a watched socket is
+        // the worker's to read, which reads it under the same mutex.
         threads.Lock(entry->receiveMutex);
+        if (entry->IsWatched())
+        {
+            threads.Unlock(entry->receiveMutex);
+            return false;
+        }
         const size_t before = events.size();
+        StreamStatus status = StreamStatus::Open;
         if (entry->IsTcp())
         {
             std::vector<Frame> frames;
-            const StreamStatus status = entry->connected ? ReadStream(*entry, frames) : StreamStatus::Open;
+            if (entry->connected)
+                status = ReadStream(*entry, frames);
             for (Frame& frame : frames)
             {
                 events.push_back(MakeEvent(DataReceived, key, entry, entry->peerAddress));
                 events.back().frame = std::move(frame);
             }
-            if (status != StreamStatus::Open)
-                CloseEntry(*entry);
         }
         else
         {
@@ -690,6 +803,8 @@ namespace Network
             }
         }
         threads.Unlock(entry->receiveMutex);
+        if (status != StreamStatus::Open)
+            CloseEntry(*entry);
         return events.size() > before;
     }
 
@@ -724,16 +839,16 @@ namespace Network
 
     bool Marrow_Session::RequestClose(EntryList& list, int32_t key, const SocketAddress* peer, bool wait)
     {
-        if (!started || !threads.WriteLock(tableLock))
+        if (!LockTable(true))
             return false;
         SocketEntry* entry = peer != nullptr ? FindConnection(key, *peer) : FindEntry(list, key);
         if (entry == nullptr)
         {
-            threads.UnlockReadWrite(tableLock);
+            UnlockTable();
             return false;
         }
         const auto completion = QueueClose(*entry);
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         WakeWorker();
         if (wait)
         {
@@ -747,12 +862,12 @@ namespace Network
     // newer socket of the key may stand beside it while its close waits.
     void Marrow_Session::CloseEntry(SocketEntry& entry)
     {
-        if (!started || !threads.WriteLock(tableLock))
+        if (!LockTable(true))
             return;
         const bool queued = !entry.closing;
         if (queued)
             QueueClose(entry);
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         if (queued)
             WakeWorker();
     }
@@ -771,11 +886,11 @@ namespace Network
 
     bool Marrow_Session::GetSocketAddress(int32_t key, SocketAddress& address)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return false;
         SocketEntry* entry = FindEntry(sockets, key);
-        EntryUse use(entry);
-        threads.UnlockReadWrite(tableLock);
+        EntryUse use(*this, entry);
+        UnlockTable();
         PAL::SocketEndpoint bound;
         if (entry == nullptr || !PAL::GetSocketName(entry->socket, bound))
             return false;
@@ -785,23 +900,23 @@ namespace Network
 
     bool Marrow_Session::GetPeerAddress(int32_t key, SocketAddress& address)
     {
-        if (!started || !threads.ReadLock(tableLock))
+        if (!LockTable(false))
             return false;
         SocketEntry* entry = FindEntry(sockets, key);
         if (entry != nullptr)
             address = entry->peerAddress;
-        threads.UnlockReadWrite(tableLock);
+        UnlockTable();
         return entry != nullptr;
     }
 
     bool Marrow_Session::SetSocketMode(int32_t key, uint32_t modeFlags)
     {
-        if (!started || !threads.WriteLock(tableLock))
+        if (!LockTable(true))
             return false;
         SocketEntry* entry = FindEntry(sockets, key);
         if (entry != nullptr)
-            entry->modeFlags = modeFlags;
-        threads.UnlockReadWrite(tableLock);
+            entry->modeFlags.store(modeFlags);
+        UnlockTable();
         WakeWorker();
         return entry != nullptr;
     }

@@ -70,11 +70,19 @@ namespace Network
 
         // hostAddress, when given, stands in for the machine's own address
         // (the address hosting binds to and broadcasts are derived from).
+        // Every entry may be called from any thread at any time, Start and
+        // Stop included: a start or stop under way refuses another (false).
         bool Start(const Core::String& name, const Core::String& password, bool hasPassword,
                    SessionCallback callback, int priority, bool threaded, uint32_t maxThreads, uint32_t idleMs,
                    uint32_t workerIntervalMs, const char* hostAddress = nullptr);
+        // Closes every socket and connection and reports each closed, after
+        // a failed Connected for each connect still waiting. An entry that
+        // another thread uses at that moment is reported closed too, and
+        // its descriptor closed and freed when that use ends.
         bool Stop();
 
+        // The new entry; it stays valid until the key's close is carried
+        // out, which a close from another thread may bring at any time.
         SocketEntry* CreateSocket(int32_t key, int type, const SocketAddress& bindAddress, uint32_t modeFlags,
                                   uint32_t optionBits);
         bool Connect(int32_t key, const SocketAddress& address);
@@ -149,7 +157,7 @@ namespace Network
         void ClearEventList(EventList& events) { events.clear(); }
         void ProcessEvents(uint32_t windowMs, uint32_t idleMs, uint32_t* dispatched, uint32_t* remaining);
         // True while ProcessEvents or DispatchEventList delivers events.
-        bool IsDelivering() const { return deliveries > 0; }
+        bool IsDelivering() const { return deliveries.load() > 0; }
 
         bool StartBroadcast(uint16_t port, int mode, uint32_t intervalMs, int32_t kind, const void* payload,
                             uint32_t payloadLength, int priority);
@@ -165,8 +173,8 @@ namespace Network
         const Core::String& GetPassword() const { return password; }
         bool HasPassword() const { return hasPassword; }
 
-        void SetUserData(void* data) { userData = data; }
-        void* GetUserData() const { return userData; }
+        void SetUserData(void* data) { userData.store(data); }
+        void* GetUserData() const { return userData.load(); }
 
         // Delivers an event to its callback; frees a data event's frame
         // when the callback lets it go.
@@ -175,12 +183,53 @@ namespace Network
     private:
         using EntryList = std::list<std::unique_ptr<SocketEntry>>;
 
+        // Holds a use of an entry for one scope.
+        class EntryUse
+        {
+        public:
+            EntryUse(Marrow_Session& owner, SocketEntry* used) : session(owner), entry(used)
+            {
+                if (entry != nullptr)
+                    entry->useCount.fetch_add(1);
+            }
+            ~EntryUse()
+            {
+                if (entry != nullptr)
+                    session.ReleaseUse(*entry);
+            }
+            EntryUse(const EntryUse&) = delete;
+            EntryUse& operator=(const EntryUse&) = delete;
+
+        private:
+            Marrow_Session& session;
+            SocketEntry* entry;
+        };
+
+        bool Begin(const Core::String& name, const Core::String& password, bool hasPassword, SessionCallback callback,
+                   int priority, bool threaded, uint32_t maxThreads, uint32_t idleMs, uint32_t workerIntervalMs,
+                   const char* hostAddress);
         bool ResolveHost(const char* hostAddressOverride);
+        // Takes the table lock while the session is started; false, and no
+        // lock held, once it is not. Every entry that changes the tables or
+        // the request lists goes through it, so that nothing is added after
+        // the stop has cleared them.
+        bool LockTable(bool forWriting);
+        void UnlockTable() { threads.UnlockReadWrite(tableLock); }
+        // A new keyed socket, reported created; the caller holds a use of it.
+        SocketEntry* OpenKeyedSocket(int32_t key, int type, const SocketAddress& bindAddress, uint32_t modeFlags,
+                                     uint32_t optionBits);
+        // Ends a use; the last use of an entry the stop let go frees it.
+        void ReleaseUse(SocketEntry& entry);
+        // With the table lock held, at the stop: the entry leaves the
+        // session's hands, and is freed now or by its last use.
+        void LetGo(std::unique_ptr<SocketEntry> owned);
+        void FreeOrphan(SocketEntry& entry);
         static SocketEntry* FindEntry(EntryList& list, int32_t key);
         // The keyed socket that holds the ticket, unless its close is asked for.
         SocketEntry* FindSocket(const EntryHandle& ticket);
         SocketEntry* FindSendTarget(const NetworkEvent& request, bool& waiting);
         SocketEntry* FindConnection(int32_t key, const SocketAddress& peer);
+        bool ConnectNow(SocketEntry& entry, const SocketAddress& address);
         bool OpenEntry(SocketEntry& entry, const SocketAddress& bindAddress);
         bool ApplyOptions(SocketEntry& entry);
         void DestroyEntry(SocketEntry& entry);
@@ -208,55 +257,69 @@ namespace Network
             SocketEntry* entry = nullptr;
             bool read = false;
             bool write = false;
+            bool connect = false;  // watched for the end of its connect
         };
         static void WorkerThread(PAL::Thread* thread);
-        void WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls);
+        void WorkerPass(std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls);
         // Ends the worker's wait: what the caller changed is for its next pass.
         void WakeWorker();
         void WatchPendingWrites(std::vector<WatchItem>& watched);
         double ExpireConnections(double now);
-        double PrepareReads(PAL::Thread* thread, std::vector<WatchItem>& watched, double wakeAt);
-        void ProcessCloseRequests(PAL::Thread* thread);
-        void ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
-        void ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched);
-        void AcceptConnection(PAL::Thread* thread, SocketEntry& listener);
-        double PrepareToRead(PAL::Thread* thread, SocketEntry& entry, double now);
-        bool QueueWholeFrames(PAL::Thread* thread, SocketEntry& entry);
-        void ReadWatched(PAL::Thread* thread, SocketEntry& entry);
-        void HandleWritable(PAL::Thread* thread, SocketEntry& entry);
-        void HandleConnectFailure(PAL::Thread* thread, SocketEntry& entry);
-        void Queue(PAL::Thread* thread, NetworkEvent& event);
+        double PrepareReads(std::vector<WatchItem>& watched, double wakeAt);
+        void ProcessCloseRequests();
+        void ProcessConnectRequests(std::vector<WatchItem>& watched);
+        void ProcessSendRequests(std::vector<WatchItem>& watched);
+        void AcceptConnection(SocketEntry& listener);
+        double PrepareToRead(SocketEntry& entry, double now);
+        // With the entry's receive mutex held.
+        bool QueueWholeFrames(SocketEntry& entry);
+        void ReadWatched(SocketEntry& entry);
+        void HandleWritable(SocketEntry& entry);
+        void HandleConnectEnd(SocketEntry& entry, bool failed);
+        void HandleConnectFailure(SocketEntry& entry);
+        void Queue(NetworkEvent& event);
 
         static void BroadcastThread(PAL::Thread* thread);
 
         PAL::ThreadManager threads;
         std::atomic<bool> started{false};
+        // A start or a stop is under way.
+        std::atomic<bool> changingState{false};
         bool hasPassword = false;
-        bool listening = false;
+        std::atomic<bool> listening{false};
         uint32_t workerInterval = 1;
         int priority = 0;
-        int backlog = 0;
+        std::atomic<int> backlog{0};
         Core::String hostName;
         SocketAddress hostAddress;
         Core::String sessionName;
         Core::String password;
         EntryList sockets;
         EntryList connections;
+        // Entries let go at a stop that a use still held.
+        std::atomic<size_t> orphans{0};
         EventList closeRequests;
         EventList connectRequests;
         EventList sendRequests;
         PAL::Thread* worker = nullptr;
-        int wakeSignal = -1;  // the worker waits on it beside its sockets
+        // The worker waits on it beside its sockets. It and the table lock
+        // live from the first start to the session's end, so that a thread
+        // still at work in an entry when the session stops finds them.
+        int wakeSignal = -1;
         std::atomic<bool> workerEnded{true};
         std::atomic<uint64_t> workerPasses{0};
+        // Both under the table lock.
         PAL::Thread* broadcastThread = nullptr;
         std::unique_ptr<Marrow_Broadcast_Data> broadcast;
         PAL::ReadWriteLock* tableLock = nullptr;
         SessionCallback callback = nullptr;
+        // Under the table lock; the worker takes the request kind along for
+        // its reads outside it.
         StrangerLimits strangerLimits;
+        int32_t requestKind = -1;
         std::atomic<double> stalledReaderMs{StalledReaderMs};
         EventDispatcher dispatcher;
-        int deliveries = 0;
-        void* userData = nullptr;
+        std::atomic<int> deliveries{0};
+        std::atomic<void*> userData{nullptr};
     };
 }

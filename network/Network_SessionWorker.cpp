@@ -20,14 +20,17 @@ namespace Network
         std::vector<WatchItem> watched;
         std::vector<PAL::PollEntry> polls;
         while (!thread->IsStopRequested())
-            self->WorkerPass(thread, watched, polls);
+            self->WorkerPass(watched, polls);
         self->workerEnded = true;
     }
 
-    void Marrow_Session::Queue(PAL::Thread* thread, NetworkEvent& event)
+    // Kept even once the worker is asked to stop: the stop delivers what its
+    // last pass queued, so that no close or connect that pass carried out
+    // goes unreported. A refused event (the dispatcher is stopping) frees
+    // its frame with it.
+    void Marrow_Session::Queue(NetworkEvent& event)
     {
-        // A refused event (the session is stopping) frees its frame with it.
-        dispatcher.Enqueue(event, thread);
+        dispatcher.Append(event);
     }
 
     void Marrow_Session::WakeWorker()
@@ -38,17 +41,17 @@ namespace Network
     // A wake raised before the pass looks at the tables is cleared here,
     // and what it was raised for is seen below; one raised later ends the
     // pass's wait.
-    void Marrow_Session::WorkerPass(PAL::Thread* thread, std::vector<WatchItem>& watched,
-                                    std::vector<PAL::PollEntry>& polls)
+    void Marrow_Session::WorkerPass(std::vector<WatchItem>& watched, std::vector<PAL::PollEntry>& polls)
     {
         workerPasses.fetch_add(1);
         PAL::ClearWakeSignal(wakeSignal);
         watched.clear();
         polls.clear();
         threads.WriteLock(tableLock);
-        ProcessCloseRequests(thread);
-        ProcessConnectRequests(thread, watched);
-        ProcessSendRequests(thread, watched);
+        requestKind = strangerLimits.requestKind;
+        ProcessCloseRequests();
+        ProcessConnectRequests(watched);
+        ProcessSendRequests(watched);
         const double wakeAt = ExpireConnections(Core::GetTime());
         for (EntryList* list : {&sockets, &connections})
         {
@@ -61,7 +64,7 @@ namespace Network
         WatchPendingWrites(watched);
         threads.UnlockReadWrite(tableLock);
 
-        const double waitUntil = PrepareReads(thread, watched, wakeAt);
+        const double waitUntil = PrepareReads(watched, wakeAt);
         std::erase_if(watched, [](const WatchItem& item) { return !item.read && !item.write; });
         for (const WatchItem& item : watched)
         {
@@ -82,15 +85,18 @@ namespace Network
         {
             SocketEntry& entry = *watched[i].entry;
             if (polls[i].readable)
-                ReadWatched(thread, entry);
+                ReadWatched(entry);
         }
         for (size_t i = 0; i < watched.size(); ++i)
         {
             SocketEntry& entry = *watched[i].entry;
-            if (polls[i].failed && entry.connecting)
-                HandleConnectFailure(thread, entry);
+            if (watched[i].connect)
+            {
+                if (entry.connecting && (polls[i].failed || polls[i].writable))
+                    HandleConnectEnd(entry, polls[i].failed);
+            }
             else if (polls[i].writable)
-                HandleWritable(thread, entry);
+                HandleWritable(entry);
         }
     }
 
@@ -127,14 +133,14 @@ namespace Network
 
     // Which watched sockets are read this pass, and the time by which the
     // worker must look again for those that are not (PrepareToRead).
-    double Marrow_Session::PrepareReads(PAL::Thread* thread, std::vector<WatchItem>& watched, double wakeAt)
+    double Marrow_Session::PrepareReads(std::vector<WatchItem>& watched, double wakeAt)
     {
         const double now = Core::GetTime();
         for (WatchItem& item : watched)
         {
             if (!item.read)
                 continue;
-            const double readAt = PrepareToRead(thread, *item.entry, now);
+            const double readAt = PrepareToRead(*item.entry, now);
             item.read = readAt <= now;
             if (!item.read)
                 wakeAt = std::min(wakeAt, readAt);
@@ -162,8 +168,10 @@ namespace Network
         }
     }
 
-    // With the table lock held for writing.
-    void Marrow_Session::ProcessCloseRequests(PAL::Thread* thread)
+    // With the table lock held for writing. A connect the closed socket
+    // still had waiting ends in a failed Connected, reported before the
+    // close: whoever was told it was accepted hears how it ended.
+    void Marrow_Session::ProcessCloseRequests()
     {
         for (auto request = closeRequests.begin(); request != closeRequests.end();)
         {
@@ -183,23 +191,32 @@ namespace Network
                 continue;
             }
             SocketEntry& entry = **found;
+            for (auto pending = connectRequests.begin(); pending != connectRequests.end();)
+            {
+                if (pending->entry != entry.ticket)
+                {
+                    ++pending;
+                    continue;
+                }
+                NetworkEvent failed = MakeEvent(Connected, pending->key, nullptr, pending->address);
+                pending = connectRequests.erase(pending);
+                Queue(failed);
+            }
             const int32_t kind = request->flag != 0 ? ConnectionClosed : SocketClosed;
             NetworkEvent event = MakeEvent(kind, entry.key, nullptr, entry.peerAddress);
-            std::erase_if(connectRequests,
-                          [&entry](const NetworkEvent& pending) { return pending.entry == entry.ticket; });
             DestroyEntry(entry);
             list.erase(found);
             if (request->completion != nullptr)
                 request->completion->store(true);
             request = closeRequests.erase(request);
-            Queue(thread, event);
+            Queue(event);
         }
     }
 
     // A request is carried out on the socket that made it, which may be
     // an older socket of its key than the one that holds the key now. One
-    // whose socket is closing waits for the close, which takes it away.
-    void Marrow_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<WatchItem>& watched)
+    // whose socket is closing waits for the close, which ends it failed.
+    void Marrow_Session::ProcessConnectRequests(std::vector<WatchItem>& watched)
     {
         for (auto request = connectRequests.begin(); request != connectRequests.end();)
         {
@@ -225,10 +242,10 @@ namespace Network
             {
                 NetworkEvent event = MakeEvent(Connected, request->key, nullptr, request->address);
                 request = connectRequests.erase(request);
-                Queue(thread, event);
+                Queue(event);
                 continue;
             }
-            watched.push_back({entry, false, true});
+            watched.push_back({entry, false, true, true});
             ++request;
         }
     }
@@ -254,7 +271,7 @@ namespace Network
         return FindConnection(entry->key, request.address);
     }
 
-    void Marrow_Session::ProcessSendRequests(PAL::Thread* thread, std::vector<WatchItem>& watched)
+    void Marrow_Session::ProcessSendRequests(std::vector<WatchItem>& watched)
     {
         for (auto request = sendRequests.begin(); request != sendRequests.end();)
         {
@@ -270,7 +287,7 @@ namespace Network
                 NetworkEvent event = MakeEvent(SendCompleted, request->key, nullptr, request->address);
                 event.flag = 1;
                 request = sendRequests.erase(request);
-                Queue(thread, event);
+                Queue(event);
                 continue;
             }
             const bool listed = std::any_of(watched.begin(), watched.end(),
@@ -281,7 +298,7 @@ namespace Network
         }
     }
 
-    void Marrow_Session::AcceptConnection(PAL::Thread* thread, SocketEntry& listener)
+    void Marrow_Session::AcceptConnection(SocketEntry& listener)
     {
         PAL::SocketEndpoint peer;
         PAL::SocketStatus status = PAL::SocketStatus::Failed;
@@ -292,7 +309,7 @@ namespace Network
         entry->socket = handle;
         entry->type = listener.type;
         entry->key = listener.key;
-        entry->modeFlags = listener.modeFlags;
+        entry->modeFlags = listener.modeFlags.load();
         entry->optionBits = listener.optionBits;
         entry->localAddress = listener.localAddress;
         entry->accepted = true;
@@ -306,7 +323,7 @@ namespace Network
         {
             DestroyEntry(*entry);
             NetworkEvent event = MakeEvent(ConnectionAccepted, listener.key, nullptr, FromEndpoint(peer));
-            Queue(thread, event);
+            Queue(event);
             return;
         }
         SocketEntry* accepted = entry.get();
@@ -315,7 +332,7 @@ namespace Network
         StartAsStranger(*accepted);
         threads.UnlockReadWrite(tableLock);
         NetworkEvent event = MakeEvent(ConnectionAccepted, listener.key, accepted, accepted->peerAddress);
-        Queue(thread, event);
+        Queue(event);
     }
 
     // No descriptor is left for the connection waiting on the listener: the
@@ -339,8 +356,9 @@ namespace Network
     // and the worker looks again after its interval (their delivery signals
     // nothing). A stream whose peer has closed is closed once its frames
     // are out. A listener is read unless it rests, and again at the end of
-    // its rest; an ended connection never again.
-    double Marrow_Session::PrepareToRead(PAL::Thread* thread, SocketEntry& entry, double now)
+    // its rest; an ended connection never again, nor a socket switched to
+    // the synchronous receive since the pass looked.
+    double Marrow_Session::PrepareToRead(SocketEntry& entry, double now)
     {
         const double retryAt = now + workerInterval;
         if (!entry.IsTcp())
@@ -352,7 +370,12 @@ namespace Network
             return PAL::IsListeningSocket(entry.socket) ? entry.acceptResumeAt : std::numeric_limits<double>::infinity();
         if (entry.ended)
             return std::numeric_limits<double>::infinity();
-        const bool drained = QueueWholeFrames(thread, entry);
+        threads.Lock(entry.receiveMutex);
+        const bool watched = entry.IsWatched();
+        const bool drained = watched && QueueWholeFrames(entry);
+        threads.Unlock(entry.receiveMutex);
+        if (!watched)
+            return std::numeric_limits<double>::infinity();
         if (drained && entry.readEnded)
             CloseEntry(entry);
         return drained && !entry.readEnded && entry.MayDeliverMore() ? now : retryAt;
@@ -360,7 +383,7 @@ namespace Network
 
     // True when the reader holds no whole frame any more. A frame whose
     // header cannot be trusted ends the reading.
-    bool Marrow_Session::QueueWholeFrames(PAL::Thread* thread, SocketEntry& entry)
+    bool Marrow_Session::QueueWholeFrames(SocketEntry& entry)
     {
         entry.reader.SetFrameLimit(entry.frameLimit.load());
         StreamReader::Cut cut = StreamReader::Cut::Whole;
@@ -372,12 +395,12 @@ namespace Network
                 break;
             NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, entry.peerAddress);
             event.frame = std::move(frame);
-            if (entry.stranger && event.GetMessageKind() == strangerLimits.requestKind)
+            if (entry.stranger && event.GetMessageKind() == requestKind)
             {
                 entry.asked = true;
                 entry.lastRequestAt = Core::GetTime();
             }
-            Queue(thread, event);
+            Queue(event);
         }
         if (cut == StreamReader::Cut::Corrupt)
         {
@@ -388,7 +411,10 @@ namespace Network
         return cut != StreamReader::Cut::Whole || entry.reader.GetBufferedSize() == 0;
     }
 
-    void Marrow_Session::ReadWatched(PAL::Thread* thread, SocketEntry& entry)
+    // The socket's reader and receive buffer are taken under its receive
+    // mutex, and only while it is still watched: a synchronous receive
+    // that began before a switch of mode may still be reading it.
+    void Marrow_Session::ReadWatched(SocketEntry& entry)
     {
         // A connection ended while the pass waited is not read either.
         if (entry.closing || entry.ended)
@@ -396,14 +422,22 @@ namespace Network
         // Unconnected, only a listener is read (PrepareToRead).
         if (entry.IsTcp() && !entry.connected)
         {
-            AcceptConnection(thread, entry);
+            AcceptConnection(entry);
+            return;
+        }
+        threads.Lock(entry.receiveMutex);
+        if (!entry.IsWatched())
+        {
+            threads.Unlock(entry.receiveMutex);
             return;
         }
         if (entry.IsTcp())
         {
             if (ReceiveIntoReader(entry) == StreamStatus::Closed)
                 entry.readEnded = true;
-            if (QueueWholeFrames(thread, entry) && entry.readEnded)
+            const bool ended = QueueWholeFrames(entry) && entry.readEnded;
+            threads.Unlock(entry.receiveMutex);
+            if (ended)
                 CloseEntry(entry);
             return;
         }
@@ -416,11 +450,12 @@ namespace Network
         {
             NetworkEvent event = MakeEvent(DataReceived, entry.key, &entry, source);
             event.frame = std::move(frame);
-            Queue(thread, event);
+            Queue(event);
         }
+        threads.Unlock(entry.receiveMutex);
     }
 
-    void Marrow_Session::HandleConnectFailure(PAL::Thread* thread, SocketEntry& entry)
+    void Marrow_Session::HandleConnectFailure(SocketEntry& entry)
     {
         threads.WriteLock(tableLock);
         SocketAddress target = entry.peerAddress;
@@ -438,36 +473,35 @@ namespace Network
         entry.connected = false;
         threads.UnlockReadWrite(tableLock);
         NetworkEvent event = MakeEvent(Connected, entry.key, nullptr, target);
-        Queue(thread, event);
+        Queue(event);
     }
 
-    void Marrow_Session::HandleWritable(PAL::Thread* thread, SocketEntry& entry)
+    // The socket watched for its connect became writable, or failed.
+    void Marrow_Session::HandleConnectEnd(SocketEntry& entry, bool failed)
     {
-        if (entry.connecting)
+        if (failed || PAL::GetPendingError(entry.socket) != 0)
         {
-            if (PAL::GetPendingError(entry.socket) != 0)
-            {
-                HandleConnectFailure(thread, entry);
-                return;
-            }
-            threads.WriteLock(tableLock);
-            auto request =
-                std::find_if(connectRequests.begin(), connectRequests.end(),
-                             [&entry](const NetworkEvent& pending) { return pending.entry == entry.ticket; });
-            if (request != connectRequests.end())
-            {
-                entry.peerAddress = request->address;
-                entry.peerAddress.UpdateText();
-                connectRequests.erase(request);
-            }
-            entry.connecting = false;
-            entry.connected = true;
-            threads.UnlockReadWrite(tableLock);
-            NetworkEvent event = MakeEvent(Connected, entry.key, &entry, entry.peerAddress);
-            Queue(thread, event);
+            HandleConnectFailure(entry);
             return;
         }
+        threads.WriteLock(tableLock);
+        auto request = std::find_if(connectRequests.begin(), connectRequests.end(),
+                                    [&entry](const NetworkEvent& pending) { return pending.entry == entry.ticket; });
+        if (request != connectRequests.end())
+        {
+            entry.peerAddress = request->address;
+            entry.peerAddress.UpdateText();
+            connectRequests.erase(request);
+        }
+        entry.connecting = false;
+        entry.connected = true;
+        threads.UnlockReadWrite(tableLock);
+        NetworkEvent event = MakeEvent(Connected, entry.key, &entry, entry.peerAddress);
+        Queue(event);
+    }
 
+    void Marrow_Session::HandleWritable(SocketEntry& entry)
+    {
         if (entry.pendingBytes.load() > 0)
             FlushFromWorker(entry);
         threads.WriteLock(tableLock);
@@ -500,6 +534,6 @@ namespace Network
         }
         NetworkEvent event = MakeEvent(SendCompleted, pending.key, &entry, pending.address);
         event.flag = sent ? 0 : 1;
-        Queue(thread, event);
+        Queue(event);
     }
 }

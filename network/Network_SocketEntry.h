@@ -69,25 +69,39 @@ namespace Network
         const EntryHandle ticket = std::make_shared<EntryTicket>();
         int socket = -1;
         int type = -1;
+        // Datagrams are read into it under the receive mutex.
         Frame receiveBuffer;
         Frame sendBuffer;
         PAL::Mutex* receiveMutex = nullptr;
         PAL::Mutex* sendMutex = nullptr;
         int32_t key = -1;
-        uint32_t modeFlags = 0;
+        // Changed under the table lock; read by senders holding a use, and
+        // by a reader again under the receive mutex.
+        std::atomic<uint32_t> modeFlags{0};
         uint32_t optionBits = 0;
         SocketAddress localAddress;
         // A caller working on the entry outside the table lock holds a use;
-        // the worker removes the entry only when no use is held.
+        // the worker removes the entry only when no use is held. The stop
+        // adds LetGoMark to it for an entry it lets go of: the release that
+        // leaves the mark alone frees the entry. A release reads the mark
+        // in the same step as it drops its use: once dropped, the entry may
+        // be gone.
         std::atomic<int32_t> useCount{0};
+        static constexpr int32_t LetGoMark = 1 << 30;
         bool accepted = false;
+        // Both change under the table lock; a blocking connect holds
+        // connecting for its whole wait, so that no other connect starts.
         std::atomic<bool> connecting{false};
         std::atomic<bool> connected{false};
         std::atomic<bool> closing{false};
+        // Set under the table lock before connected is, and kept from then
+        // on: whoever has seen connected may read it without the lock.
         SocketAddress peerAddress;
         // Reassembly of the TCP stream; it lives and dies with the entry, so
-        // a reused descriptor starts clean. Only the worker (or, for an
-        // unwatched socket, the synchronous receive) touches it.
+        // a reused descriptor starts clean. Read under the receive mutex, by
+        // the worker while the socket is watched and by the synchronous
+        // receive while it is not: a switch of mode between the two never
+        // lets both drive it.
         StreamReader reader;
         // The reader's buffer size, for anyone asking what the entry holds.
         std::atomic<size_t> readerBytes{0};
@@ -128,32 +142,11 @@ namespace Network
         double acceptResumeAt = 0.0;
 
         bool IsTcp() const { return type == TcpSocket; }
-        bool IsWatched() const { return (modeFlags & ModeWatched) != 0; }
+        bool IsWatched() const { return (modeFlags.load() & ModeWatched) != 0; }
         // Room for more events, and the peer's relays within their allowance.
         bool MayDeliverMore() const
         {
             return ticket->queuedBytes.load() < queueLimit.load() && ticket->relayedBytes.load() < RelayAllowance;
         }
-    };
-
-    // Holds a use of an entry for one scope.
-    class EntryUse
-    {
-    public:
-        explicit EntryUse(SocketEntry* used) : entry(used)
-        {
-            if (entry != nullptr)
-                entry->useCount.fetch_add(1);
-        }
-        ~EntryUse()
-        {
-            if (entry != nullptr)
-                entry->useCount.fetch_sub(1);
-        }
-        EntryUse(const EntryUse&) = delete;
-        EntryUse& operator=(const EntryUse&) = delete;
-
-    private:
-        SocketEntry* entry;
     };
 }

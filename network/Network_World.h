@@ -38,11 +38,13 @@ namespace Marrowgate
         virtual void SetNetworkOwner(GameObject* object, NetObjectID* owner) = 0;
 
         // The four network records, with the object's network stream set
-        // to the file for the call.
+        // to the file for the call. A read is false when the game refuses
+        // the object the record came for (its script cannot be loaded, say),
+        // having said why on the error output; the record was read whole.
         virtual void WriteRecord(GameObject* object, NetworkFile& file) = 0;
-        virtual void ReadRecord(GameObject* object, NetworkFile& file) = 0;
+        virtual bool ReadRecord(GameObject* object, NetworkFile& file) = 0;
         virtual void WriteSync(GameObject* object, NetworkFile& file) = 0;
-        virtual void ReadSync(GameObject* object, NetworkFile& file) = 0;
+        virtual bool ReadSync(GameObject* object, NetworkFile& file) = 0;
 
         virtual bool IsDestroyed(GameObject* object) = 0;
         // The index of the object's layer in its level, or -1.

@@ -121,42 +121,40 @@ namespace FuzzSupport
             ClearReplayFrames();
         }
 
-        // Reads a replay and, when it was sound, loads the start snapshot
-        // and plays the replay's first frames through the game's own
-        // frames, as a playback does once its files are read. A playback
-        // reads its data and its snapshot from "\Saves"; here both come
-        // from memory, so the start's file request (and the stop's, which
-        // loads the snapshot taken at the start) gives way to the load of a
-        // file that does not exist, which does nothing.
+        // Reads a replay and, when it was sound, plays its first frames
+        // through the game's own frames from the start snapshot, as a
+        // playback does once its files are read, then returns to the game it
+        // left. A playback reads its data and its snapshot from "\Saves";
+        // here both come from memory, and the game it returns to is kept in
+        // memory only.
         bool PlayReplay(Core::File& file, const std::vector<uint8_t>& snapshot)
         {
-            ReplayStart("fuzz");
+            ClearReplayFrames();
             const bool read = ReadReplayData(file);
-            LoadGame(NoSuchSave);
-            if (read)
+            if (read && !GetReplayFrames().empty() && BeginPlayback([this, &snapshot] {
+                    Core::MemoryFile start(snapshot.data(), snapshot.size());
+                    Load(start);
+                    return !start.HasReadError();
+                }, false))
             {
-                Core::MemoryFile start(snapshot.data(), snapshot.size());
-                Load(start);
+                for (int i = 0; IsPlaying() && i < ReplayFramesPlayed; ++i)
+                    Step();
+                ReplayStop();
+                ProcessPendingSaveLoad();
             }
-            for (int i = 0; read && IsPlaying() && i < ReplayFramesPlayed; ++i)
-                Step();
-            ReplayStop();
-            LoadGame(NoSuchSave);
+            ClearReplayFrames();
             return read;
         }
 
-        // Records a replay as ReplayRecordingStart does, without the
-        // snapshot it saves into "\Saves" beside the program: the frames are
-        // written from memory (WriteReplayData), and the seed writer writes
-        // nothing outside its own folder. The snapshot's save request gives
-        // way to the load of a file that does not exist.
+        // Records a replay as ReplayRecordingStart does: the start snapshot
+        // is taken into memory at the next frame, and nothing is written
+        // into "\Saves" beside the program until the recording stops (the
+        // frames are written from memory, WriteReplayData).
         void RecordReplayInMemory(const char* name)
         {
             ReplayRecordingStart(name);
-            LoadGame(NoSuchSave);
         }
 
-        static constexpr const char* NoSuchSave = "fuzz: no such saved game";
         static constexpr int ReplayFramesPlayed = 8;
     };
 

@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Marrowgate::TextMessage text;
     const bool message = Marrowgate::ReadText(data, size, text);
     Core::String level;
-    const bool levelName = Marrowgate::ReadTextPayload(data, size, level);
+    Marrowgate::LevelNameMessage levelMessage;
+    const bool levelName =
+        Marrowgate::ReadTextPayload(data, size, level) || Marrowgate::ReadLevelName(data, size, levelMessage);
     return FuzzSupport::Verdict(message || levelName);
 }

@@ -4,8 +4,8 @@
 // in a fresh process. Each load lets go of every source and all sound data
 // of the running level, so a holder that kept them from the read would
 // reach freed memory (AddressSanitizer says so). Also: sources given back by
-// sounds and jukeboxes let go while playing, and a playlist emptied under a
-// playing track.
+// sounds and jukeboxes let go while playing, a playlist emptied under a
+// playing track, and a refused load's jukeboxes let go while they wait.
 
 #include "../framework/saved_game_support.h"
 #include "Audio_ObjectFixture.h"
@@ -439,6 +439,71 @@ namespace
             EXPECT_EQ(engine->GetSourceCount(), before);
             EXPECT_TRUE(PlayingSoundInLayer(game, file)->IsPlaying());
             EXPECT_TRUE(PlayingJukeBox(file)->IsPlaying());
+            game.Shutdown();
+        }
+    }
+
+    // ------------------------------------------------------ refused loads
+
+    // A load refused after a jukebox's record was read lets go of that
+    // jukebox with the rest of the read before the refusal ends, while the
+    // jukebox still waits for the load's start: it must leave the wait as it
+    // dies (AddressSanitizer says so). The running music plays on.
+    struct Refusal
+    {
+        const char* route;
+        // Arranges the saving game and answers the bytes the load refuses.
+        std::function<std::vector<uint8_t>(TestGame&)> save;
+    };
+
+    std::vector<Refusal> Refusals()
+    {
+        return {
+            {"cut short by its last byte",
+             [](TestGame& game) {
+                 std::vector<uint8_t> bytes = GameTest::SavedBytes(game);
+                 bytes.pop_back();
+                 return bytes;
+             }},
+            {"read whole, then refused: the viewport's camera destroyed before the next frame",
+             [](TestGame& game) {
+                 GameTest::Find(game, "camera")->Destroy();
+                 return GameTest::SavedBytes(game);
+             }},
+        };
+    }
+
+    TEST_F(SavedGameSoundTest, ARefusedLoadLetsGoOfTheJukeBoxesItReadAndTheMusicPlaysOn)
+    {
+        const Core::String track = tones.Write("refused.wav", 6.0, 0.2);
+        for (const Refusal& refusal : Refusals())
+        {
+            SCOPED_TRACE(refusal.route);
+            std::vector<uint8_t> refused;
+            {
+                // Two jukeboxes sounding: the level's and one an object holds.
+                TestFactory factory;
+                TestGame saving(&factory);
+                StartWithMusic(saving, {track});
+                ASSERT_TRUE(JukeBoxOf(saving)->PlayMusic(0));
+                auto* holder = new GameTest::ObjectHolder();
+                Core::SmartPtr<JukeBox> held = PlayingJukeBox(track);
+                holder->held = held.Get();
+                holder->named = held.Get();
+                saving.GetCurrentLevel()->GetLayer(1)->AddGameObject(holder);
+                Steps(saving, 2);
+                refused = refusal.save(saving);
+                saving.Shutdown();
+            }
+            TestFactory factory;
+            TestGame game(&factory);
+            StartWithMusic(game, {track});
+            ASSERT_TRUE(JukeBoxOf(game)->PlayMusic(0));
+            Steps(game, 2);
+            ASSERT_FALSE(GameTest::LoadSavedBytes(game, refused));
+            Steps(game, 3);
+            ASSERT_NE(JukeBoxOf(game), nullptr);
+            EXPECT_TRUE(JukeBoxOf(game)->IsPlaying());
             game.Shutdown();
         }
     }

@@ -1,8 +1,10 @@
 // What a level's sounds and jukebox do once let go, from C++ and from
 // scripts: a sound its level has released (destroyed, taken out of its
 // layer, its level switched, its game loaded over) starts no more, as no
-// frame step would ever give its source back; and a level takes nothing but
-// a jukebox as its jukebox, whose record would otherwise never load again.
+// frame step would ever give its source back; a sound in no layer outlives
+// the source a switch or a load takes from it, silent until played again;
+// and a level takes nothing but a jukebox as its jukebox, whose record would
+// otherwise never load again.
 
 #include "../framework/saved_game_support.h"
 #include "../framework/script_test_support.h"
@@ -11,6 +13,7 @@
 #include "Lua_ScriptEngine.h"
 #include "Marrowgate_Jukebox.h"
 #include "Marrowgate_Sound.h"
+#include "Sound_Source.h"
 
 #include <lua.hpp>
 
@@ -58,28 +61,34 @@ namespace
     {
         const char* route;
         std::function<void(TestGame&, Marrowgate::Sound&)> run;
+        // The level ends: the engine lets go of every source.
+        bool endsTheLevel;
     };
 
     const Release releases[] = {
         {"destroyed", [](TestGame& game, Marrowgate::Sound& sound) {
              sound.Destroy();
              game.Step();
-         }},
+         },
+         false},
         {"taken out of its layer",
          [](TestGame& game, Marrowgate::Sound& sound) {
              game.GetCurrentLevel()->GetLayer(1)->RemoveGameObject(&sound);
              game.Step();
-         }},
+         },
+         false},
         {"its level switched",
          [](TestGame& game, Marrowgate::Sound&) {
              game.GoToLevel(1);
              game.Step();
-         }},
+         },
+         true},
         {"its game loaded over",
          [](TestGame& game, Marrowgate::Sound&) {
              ASSERT_TRUE(GameTest::LoadSavedBytes(game, GameTest::SavedBytes(game)));
              game.Step();
-         }},
+         },
+         true},
     };
 
     TEST_F(SoundHoldersTest, ASoundItsLevelReleasedStartsNoMore)
@@ -107,6 +116,45 @@ namespace
             lua_pop(state, 1);
             EXPECT_EQ(sound->GetSource(), nullptr);
             EXPECT_EQ(game->GetSoundEngine()->GetSourceCount(), sources);
+        }
+    }
+
+    // A sound no layer holds (the program or a script keeps it) is never
+    // released: across a switch or a load it lives on while the engine lets
+    // go of every source. It must not reach the source it played through
+    // (AddressSanitizer says so): it is silent, and plays again when asked.
+    TEST_F(SoundHoldersTest, ASoundInNoLayerOutlivesItsSourceAcrossASwitchOrALoad)
+    {
+        const Core::String file = tones.Write("in-no-layer.wav", 2.0, 0.01);
+        for (const Release& release : releases)
+        {
+            if (!release.endsTheLevel)
+                continue;
+            SCOPED_TRACE(release.route);
+            Core::SmartPtr<Marrowgate::Sound> sound = new Marrowgate::Sound(file, 0, 1.0f, true, 0.0f, false);
+            ScriptSupport::SetGlobal(state, "sound", sound.Get());
+            ASSERT_TRUE(sound->Play(false));
+            sound->SetVolume(0.5f);
+            game->Step();
+            ASSERT_TRUE(sound->IsPlaying());
+            release.run(*game, *sound);
+            ASSERT_FALSE(sound->IsReleased());
+
+            EXPECT_FALSE(sound->IsPlaying());
+            EXPECT_EQ(ScriptSupport::RunChunk(state, "playing = sound:IsPlaying() sound:SetPitch(2)"), "");
+            lua_getglobal(state, "playing");
+            EXPECT_FALSE(lua_toboolean(state, -1));
+            lua_pop(state, 1);
+            EXPECT_EQ(sound->GetSource(), nullptr);
+            EXPECT_FLOAT_EQ(sound->GetVolume(), 0.5f);
+            EXPECT_FLOAT_EQ(sound->GetPitch(), 2.0f);
+
+            ASSERT_TRUE(sound->Play(false));
+            game->Step();
+            EXPECT_TRUE(sound->IsPlaying());
+            ASSERT_NE(sound->GetSource(), nullptr);
+            EXPECT_FLOAT_EQ(sound->GetSource()->GetGain(), 0.5f);
+            sound->Stop();
         }
     }
 

@@ -284,6 +284,35 @@ TEST(ObjectStream, AnObjectOutlivesANestedRecordThatLetsGoOfIt)
     EXPECT_EQ(Grabber::living, 0);
 }
 
+// Code a record hands to AtWriteEnd runs once the whole write has ended, in
+// the order given, also code given while it runs; its holder lives until
+// then, whoever else lets go of it.
+TEST(ObjectStream, CodeARecordLeavesForTheWritesEndRunsThenInOrderWithItsHolder)
+{
+    std::vector<std::string> calls;
+    {
+        Core::MemoryFile file;
+        Core::SmartPtr<Grabber> first = new Grabber();
+        Core::SmartPtr<Grabber> second = new Grabber();
+        file.WriteObject(first);
+        file.AtWriteEnd(first.Get(), [&calls, &file, raw = first.Get()] {
+            calls.push_back("first " + std::to_string(raw->value));
+            file.AtWriteEnd(nullptr, [&calls] { calls.push_back("given while the calls ran"); });
+        });
+        file.AtWriteEnd(second.Get(), [&calls] { calls.push_back("second"); });
+        first->value = 5;
+        first = nullptr;
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(Grabber::living, 2);
+        file.EndWrite();
+        EXPECT_EQ(calls, (std::vector<std::string>{"first 5", "second", "given while the calls ran"}));
+        EXPECT_EQ(Grabber::living, 1);
+        file.AtWriteEnd(second.Get(), [&calls] { calls.push_back("at the file's end"); });
+    }
+    EXPECT_EQ(calls.back(), "at the file's end");
+    EXPECT_EQ(Grabber::living, 0);
+}
+
 TEST(ObjectStream, WhatNobodyTakesDiesWithTheReadAndLinksOnlyReachHeldObjects)
 {
     // a links to b; b links to c; nobody but the file holds c, and a

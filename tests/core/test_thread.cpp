@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -81,6 +82,40 @@ TEST(ThreadLocks, ManagerKeepsItsLocksInLists)
     EXPECT_EQ(other.GetMutexCount(), 2);
     EXPECT_TRUE(manager.Lock(foreign));  // the handle alone decides
     EXPECT_TRUE(manager.Unlock(foreign));
+}
+
+// A writer waits for the reader that holds the lock, and a reader that comes
+// after it waits for the writer: readers that overlap without pause cannot
+// hold a writer off. The writer is given time to start waiting first.
+TEST(ThreadLocks, AWaitingWriterGoesBeforeTheReadersThatComeAfterIt)
+{
+    PAL::ThreadManager manager;
+    PAL::ReadWriteLock* lock = manager.CreateReadWriteLock();
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(manager.ReadLock(lock));
+    std::atomic<bool> writing{false};
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        writing = true;
+        manager.WriteLock(lock);
+        written = true;
+        manager.UnlockReadWrite(lock);
+    });
+    while (!writing.load())
+        PAL::Yield();
+    PAL::Sleep(300);
+    std::atomic<bool> writtenFirst{false};
+    std::thread reader([&] {
+        manager.ReadLock(lock);
+        writtenFirst = written.load();
+        manager.UnlockReadWrite(lock);
+    });
+    PAL::Sleep(50);
+    EXPECT_FALSE(written.load());
+    manager.UnlockReadWrite(lock);
+    writer.join();
+    reader.join();
+    EXPECT_TRUE(writtenFirst.load());
 }
 
 // A session's worker creates and destroys its connections' locks while the

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -329,6 +330,43 @@ namespace
             EXPECT_FALSE(fs::exists(folder / "none"));
             EXPECT_TRUE(TemporariesIn(folder).empty());
         }
+    }
+
+    // Files written together: all placed, or, when one write fails or is
+    // refused, none changed; when one cannot take its place (a folder holds
+    // its name), those placed before it are removed, so no file stands
+    // beside a partner it was not written with.
+    TEST_F(WholeDiskFile, FilesWrittenTogetherArePlacedAllOrNone)
+    {
+        const auto text = [](const char* bytes) {
+            return [bytes](Core::File& file) { file.Write(bytes, std::strlen(bytes)); };
+        };
+        const fs::path first = folder / "first";
+        const fs::path second = folder / "second";
+        const auto both = [&](std::function<void(Core::File&)> secondWrite) {
+            return Core::WriteWholeDiskFiles(
+                {{first.c_str(), text("new first")}, {second.c_str(), std::move(secondWrite)}});
+        };
+        ASSERT_TRUE(WriteText(first, "old first"));
+        ASSERT_TRUE(WriteText(second, "old second"));
+
+        EXPECT_FALSE(both([](Core::File& file) {
+            file.Write("half", 4);
+            file.RefuseWrite();
+        }));
+        EXPECT_EQ(ReadWholeFile(first), "old first");
+        EXPECT_EQ(ReadWholeFile(second), "old second");
+
+        EXPECT_TRUE(both(text("new second")));
+        EXPECT_EQ(ReadWholeFile(first), "new first");
+        EXPECT_EQ(ReadWholeFile(second), "new second");
+
+        ASSERT_TRUE(fs::remove(second));
+        ASSERT_TRUE(fs::create_directory(second));
+        EXPECT_FALSE(both(text("newer second")));
+        EXPECT_FALSE(fs::exists(first));
+        EXPECT_TRUE(fs::is_directory(second));
+        EXPECT_TRUE(TemporariesIn(folder).empty());
     }
 
     TEST_F(WholeDiskFile, ANewFileHasTheModeTheUmaskLeaves)

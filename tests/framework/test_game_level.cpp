@@ -36,7 +36,9 @@ namespace
 
     };
 
-    TEST_F(LevelTest, ViewportsAreKeptOnceLayersAsOftenAsAdded)
+    // A layer held twice would update twice a frame and no save of the
+    // level would load.
+    TEST_F(LevelTest, ViewportsAndLayersAreKeptOnce)
     {
         Core::SmartPtr<Level> level = new Level();
         Core::SmartPtr<Viewport> viewport = new Viewport(0, 0, 10, 10);
@@ -48,9 +50,9 @@ namespace
         layer->SetName("ground");
         level->AddLayer(layer);
         level->AddLayer(layer);
-        EXPECT_EQ(level->GetLayersCount(), 2u);
-        EXPECT_EQ(layer->GetIndex(), 1u);
-        EXPECT_EQ(level->GetLayer(2), nullptr);
+        EXPECT_EQ(level->GetLayersCount(), 1u);
+        EXPECT_EQ(layer->GetIndex(), 0u);
+        EXPECT_EQ(level->GetLayer(1), nullptr);
         EXPECT_EQ(level->GetLayerByName("ground"), layer.Get());
         EXPECT_EQ(level->GetLayerByName("sky"), nullptr);
         level->ReleaseLayers();

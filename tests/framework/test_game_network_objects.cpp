@@ -4,9 +4,10 @@
 // the running game's own copies stay the server's to remove; a level switch
 // forgets the networked objects of the level that ended; and a network game
 // is neither saved nor loaded over, nor played back, whenever the request
-// was made. The members are plain sockets; a client joins a server made of
+// was made. The members are plain sockets; a client joins a fake host made of
 // a plain listener that answers its join and sends what the test gives it.
 
+#include "fake_host.h"
 #include "host_fixture.h"
 #include "saved_game_support.h"
 
@@ -14,116 +15,13 @@
 #include "Network_MarrowNet.h"
 #include "Network_NetworkFile.h"
 
-#include <atomic>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace
 {
     using namespace GameTest;
     using namespace NetTest;
-
-    // A server made of a plain listener: it answers the first join request
-    // with the id 2 and the host's record (id 1), then sends what the test
-    // queues, until it is destroyed.
-    class ListenerServer
-    {
-    public:
-        ListenerServer()
-        {
-            listener = PAL::OpenSocket(PAL::StreamSocket);
-            PAL::SocketEndpoint bound;
-            PAL::BindSocket(listener, Address(0).address);
-            PAL::ListenSocket(listener, 1);
-            PAL::GetSocketName(listener, bound);
-            address = Network::FromEndpoint(bound);
-            thread = std::thread([this] { Serve(); });
-        }
-
-        ~ListenerServer()
-        {
-            stop = true;
-            thread.join();
-            PAL::CloseSocket(listener);
-        }
-
-        ListenerServer(const ListenerServer&) = delete;
-        ListenerServer& operator=(const ListenerServer&) = delete;
-
-        void Queue(Network::Frame frame)
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            queued.push_back(std::move(frame));
-        }
-
-        Network::SocketAddress address;
-
-    private:
-        void Serve()
-        {
-            while (!stop.load() && !Network::WaitReadable(listener, 10))
-            {
-            }
-            PAL::SocketEndpoint peer;
-            PAL::SocketStatus status = PAL::SocketStatus::Failed;
-            const int client = stop.load() ? PAL::InvalidSocket : PAL::AcceptSocket(listener, peer, status);
-            if (client == PAL::InvalidSocket)
-                return;
-            Network::StreamReader reader;
-            bool answered = false;
-            while (!stop.load())
-            {
-                std::vector<Network::Frame> frames;
-                if (Network::WaitReadable(client, 5))
-                {
-                    uint8_t* space = reader.PrepareSpace(4096);
-                    const size_t received = PAL::ReceiveSocket(client, space, 4096, status);
-                    if (status != PAL::SocketStatus::Done)
-                        break;
-                    reader.Commit(received, frames);
-                }
-                if (!answered && Has(frames, Marrowgate::WireJoinRequest))
-                {
-                    answered = true;
-                    const int32_t id = 2;
-                    Send(client, Network::BuildFrame(Marrowgate::WireJoinAnswer, &id, sizeof(id)));
-                    Marrowgate::MarrowPlayer host("host", 1);
-                    host.host = true;
-                    Network::PayloadWriter record;
-                    host.WriteRecord(record);
-                    Send(client, FrameOf(Marrowgate::WirePlayerJoined, record));
-                }
-                std::vector<Network::Frame> toSend;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    toSend.swap(queued);
-                }
-                for (const Network::Frame& frame : toSend)
-                    Send(client, frame);
-            }
-            PAL::CloseSocket(client);
-        }
-
-        static void Send(int socket, const Network::Frame& frame)
-        {
-            PAL::SocketStatus status = PAL::SocketStatus::Failed;
-            size_t sent = 0;
-            while (sent < frame.size() && Network::WaitWritable(socket, 1000))
-            {
-                sent += PAL::SendSocket(socket, frame.data() + sent, frame.size() - sent, status);
-                if (status != PAL::SocketStatus::Done && status != PAL::SocketStatus::WouldBlock)
-                    return;
-            }
-        }
-
-        int listener = PAL::InvalidSocket;
-        std::thread thread;
-        std::mutex mutex;
-        std::vector<Network::Frame> queued;
-        std::atomic<bool> stop{false};
-    };
 
     // A full-state message of one object of the network name "box", owned by
     // the host, with that object id.
@@ -167,7 +65,7 @@ namespace
 
         // Joins the server as a client; "box" is the network name of its
         // copies.
-        void Join(const ListenerServer& server)
+        void Join(const FakeHost& server)
         {
             ASSERT_TRUE(game.NetworkStart("objects"));
             ASSERT_TRUE(net->Join("client", server.address, ""));
@@ -251,7 +149,7 @@ namespace
             running.member.reset();
 
             Core::SmartPtr<Marrowgate::GameObject> held;   // the running game's own networked object
-            std::unique_ptr<ListenerServer> server;
+            std::unique_ptr<FakeHost> server;
             if (then == Then::HostAgain)
             {
                 ASSERT_NO_FATAL_FAILURE(running.HostWithMember());
@@ -260,7 +158,8 @@ namespace
             }
             if (then == Then::Join)
             {
-                server = std::make_unique<ListenerServer>();
+                server = std::make_unique<FakeHost>();
+                server->answerFullStateRequests = false;
                 ASSERT_NO_FATAL_FAILURE(running.Join(*server));
                 server->Queue(FullStateOfOneBox(oldId));
                 ASSERT_TRUE(running.StepUntil([&] { return running.net->GetNetworkObjectCount() == 1; }));

@@ -10,6 +10,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace
 {
     using namespace GameTest;
@@ -52,6 +55,30 @@ namespace
         Run("return select('#', game:GetSceneGraph()), select('#', game:GetSoundEngine())");
         EXPECT_EQ(lua_tointeger(state, 1), 0) << "the scene graph is not handed to scripts";
         EXPECT_EQ(lua_tointeger(state, 2), 0) << "the sound engine is not handed to scripts";
+    }
+
+    // A script reads whether the game took its save, load, recording or
+    // playback request: a request that would undo another of the same frame
+    // is refused, and so is one without a name.
+    TEST_F(GameScriptWiringTest, SaveLoadAndReplayEntriesAnswerWhetherTheGameTookTheRequest)
+    {
+        const std::string name = UniqueName("asked");
+        ::testing::internal::CaptureStderr();
+        Run(("return game:Save('" + name + "'), game:ReplayStart('" + name + "'), game:Load('" + name +
+             "'), game:ReplayRecordingStart('" + name + "'), game:ReplayStop(), game:ReplayStop(), "
+             "game:ReplayRecordingStop(), game:Save(), game:Load(7)")
+                .c_str());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const bool expected[] = {true, true, false, false, true, false, false, false, false};
+        ASSERT_EQ(lua_gettop(state), 9);
+        for (int i = 0; i < 9; ++i)
+        {
+            ASSERT_EQ(lua_type(state, i + 1), LUA_TBOOLEAN) << i;
+            EXPECT_EQ(lua_toboolean(state, i + 1) != 0, expected[i]) << i;
+        }
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+        game->Step();
+        std::filesystem::remove(SavesFolder() / name);
     }
 
     TEST_F(GameScriptWiringTest, ALayerHandsOutItsCollisionLayerAsALiveScriptObject)

@@ -1,8 +1,9 @@
 // Holders whose running script makes them write their managed objects'
 // records into their own: a level and a scripted game object. A holder
-// never manages itself, and objects that manage each other write each
-// other's records once: under the sanitizers a record that named its writer
-// again recursed until the stack ran out.
+// never manages itself nor one that holds it: under the sanitizers a record
+// that named its writer again recursed until the stack ran out, and two
+// objects that held each other were never freed. The "Save" hooks of the
+// records written run once the write has ended.
 
 #include "test_script_fixture.h"
 
@@ -36,7 +37,7 @@ namespace
 
     using ManagedObjectCycles = ScriptFixture;
 
-    TEST_F(ManagedObjectCycles, AHolderNeverManagesItselfAndACycleIsWrittenOnce)
+    TEST_F(ManagedObjectCycles, AHolderNeverManagesItselfNorOneThatHoldsIt)
     {
         const Core::String objectScript = WriteScript("managing.lua", "function Save() saves = (saves or 0) + 1 end\n");
         Core::SmartPtr<ScriptedObject> a = MARROW_NEW ScriptedObject(objectScript);
@@ -45,9 +46,13 @@ namespace
         EXPECT_EQ(a->ManagedCount(), 0u);
         a->AddManagedObject(b.Get(), "b");
         b->AddManagedObject(a.Get(), "a");
+        EXPECT_EQ(a->ManagedCount(), 1u);
+        EXPECT_EQ(b->ManagedCount(), 0u);
         Core::MemoryFile record;
         a->Save(record);
         EXPECT_GT(record.GetSize(), 0u);
+        EXPECT_EQ(Global(a->GetScript(), "saves"), "nil");
+        record.EndWrite();
         EXPECT_EQ(Global(a->GetScript(), "saves"), "1");
         EXPECT_EQ(Global(b->GetScript(), "saves"), "1");
 
@@ -67,7 +72,7 @@ namespace
         EXPECT_GT(levelRecord.GetSize(), record.GetSize());
 
         level->ReleaseLayers();   // lets go of the managed objects
-        a->Release();             // and these of each other
+        a->Release();             // and a of b
         b->Release();
         std::filesystem::remove(scripts / levelScript);
     }

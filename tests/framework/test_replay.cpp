@@ -1,60 +1,13 @@
 // Replays: playback of a replay file written byte by byte, recording and the
 // file it writes, and replay files that cannot be played.
 
-#include "game_test_fixture.h"
+#include "replay_test_support.h"
 
 #include <cstring>
 
 namespace
 {
     using namespace GameTest;
-
-    constexpr int KeyA = 53;        // engine code of the A key
-    constexpr uint8_t VirtualA = 0x41;
-
-    // The replay data file, field by field.
-    class ReplayBytes
-    {
-    public:
-        ReplayBytes& Count(uint32_t n) { return Put(&n, 4); }
-        ReplayBytes& Flag(uint8_t flag) { return Put(&flag, 1); }
-        // n codes, then the same number of 5-byte records.
-        ReplayBytes& Changes(const std::vector<uint8_t>& codes, const std::vector<Input::KeyRecord>& records)
-        {
-            Count(static_cast<uint32_t>(codes.size()));
-            Put(codes.data(), codes.size());
-            Count(static_cast<uint32_t>(records.size()));
-            for (const Input::KeyRecord& record : records)
-                Put(&record, 5);
-            return *this;
-        }
-        ReplayBytes& Cursor(int32_t x, int32_t y)
-        {
-            Put(&x, 4);
-            return Put(&y, 4);
-        }
-        ReplayBytes& Step(float dt) { return Put(&dt, 4); }
-        const std::vector<char>& Get() const { return bytes; }
-
-    private:
-        ReplayBytes& Put(const void* data, std::size_t size)
-        {
-            const char* p = static_cast<const char*>(data);
-            bytes.insert(bytes.end(), p, p + size);
-            return *this;
-        }
-        std::vector<char> bytes;
-    };
-
-    Input::KeyRecord Held(bool first)
-    {
-        Input::KeyRecord record;
-        record.pressed = 1;
-        record.previous = 1;
-        record.triggered = first ? 1 : 0;
-        record.down = first ? 1 : 0;
-        return record;
-    }
 
     // What the game's logic saw in one frame.
     struct Seen
@@ -91,6 +44,8 @@ namespace
             for (const char* suffix : {"_replayData", "_gameSaved"})
                 std::filesystem::remove(SavesFolder() / (name + suffix));
         }
+
+        PlaybackLock lock;
 
         // The game at level 0 with a start snapshot of level 1 saved.
         void Prepare(TestGame& game)
@@ -177,21 +132,26 @@ namespace
         EXPECT_FALSE(game.IsPlaying());
     }
 
-    TEST_F(ReplayTest, AnEmptyRecordingWritesAnEmptyReplayThatDoesNotStart)
+    // Stopped before its first frame, or in it: the file would hold no frame
+    // to play, and nothing is written.
+    TEST_F(ReplayTest, AnEmptyRecordingWritesNothing)
     {
         TestFactory factory;
         TestGame game(&factory);
         Prepare(game);
-        game.ReplayRecordingStart(name.c_str());
-        game.ReplayRecordingStop();   // before any frame was recorded
-        game.Step();
-        const std::vector<char> bytes = ReadBytes(SavesFolder() / (name + "_replayData"));
-        EXPECT_EQ(bytes, (std::vector<char>{0, 0, 0, 0}));
-
-        game.ReplayStart(name.c_str());
-        game.Step();
-        EXPECT_FALSE(game.IsPlaying());
-        EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);   // no snapshot was loaded
+        std::filesystem::remove(SavesFolder() / (name + "_gameSaved"));
+        for (int frames = 0; frames < 2; ++frames)
+        {
+            SCOPED_TRACE(frames);
+            ASSERT_TRUE(game.ReplayRecordingStart(name.c_str()));
+            for (int i = 0; i < frames; ++i)
+                game.Step();
+            EXPECT_FALSE(game.ReplayRecordingStop());
+            EXPECT_FALSE(game.IsRecording());
+            game.Step();
+            EXPECT_FALSE(std::filesystem::exists(SavesFolder() / (name + "_replayData")));
+            EXPECT_FALSE(std::filesystem::exists(SavesFolder() / (name + "_gameSaved")));
+        }
     }
 
     TEST_F(ReplayTest, DamagedReplayFilesDoNotStart)
@@ -235,8 +195,8 @@ namespace
         game.ReplayStart(name.c_str());
         game.Step();
         ASSERT_TRUE(game.IsPlaying());
-        game.ReplayStart("another");
-        EXPECT_EQ(game.GetFileRequest(), Marrowgate::Game::NoRequest);
+        EXPECT_FALSE(game.ReplayStart("another"));
+        EXPECT_FALSE(game.HasPendingRequests());
         game.Step();
         EXPECT_EQ(game.GetReplayFrameIndex(), 2u);
         EXPECT_TRUE(game.IsPlaying());

@@ -198,7 +198,7 @@ namespace
         game.LoadGame(UniqueName("missing").c_str());
         game.Step();
         EXPECT_EQ(game.GetCurrentLevel(), level);
-        EXPECT_EQ(game.GetFileRequest(), Marrowgate::Game::NoRequest);
+        EXPECT_FALSE(game.HasPendingRequests());
     }
 
     // Save and replay names come from scripts: one that would lead out of the
@@ -223,7 +223,7 @@ namespace
         const struct
         {
             const char* request;
-            void (Marrowgate::Game::*ask)(const Core::String&);
+            bool (Marrowgate::Game::*ask)(const Core::String&);
         } requests[] = {
             {"save", &Marrowgate::Game::SaveGame},
             {"load", &Marrowgate::Game::LoadGame},
@@ -237,8 +237,8 @@ namespace
             for (const std::string& name : names)
             {
                 SCOPED_TRACE(std::string(request.request) + " " + name);
-                (game.*request.ask)(name.c_str());
-                EXPECT_EQ(game.GetFileRequest(), Marrowgate::Game::NoRequest);
+                EXPECT_FALSE((game.*request.ask)(name.c_str()));
+                EXPECT_FALSE(game.HasPendingRequests());
                 EXPECT_FALSE(game.IsRecording());
                 EXPECT_FALSE(game.IsPlaying());
                 game.Step();

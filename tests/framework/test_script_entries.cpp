@@ -5,6 +5,7 @@
 #include "Marrowgate_Game.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Level.h"
+#include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_ScriptTables.h"
 #include "PAL_FileSystem.h"
 
@@ -263,9 +264,10 @@ TEST_F(ScriptEntries, NetworkDataTravelsAsTaggedValues)
     camera->SetNetworkStream(nullptr);
 }
 
-// ObjectFunction, on every holder whose script another script can call: a
-// result count no stack holds calls nothing and answers nothing; a count
-// that fits is answered in full, missing results as nil.
+// ObjectFunction, on every holder whose script another script can call (one
+// entry for all): a result count no stack holds calls nothing and answers
+// nothing; a count that fits is answered in full, missing results as nil.
+// The emitter's entry once handed any count to the call: a stack overrun.
 TEST_F(ScriptEntries, ObjectFunctionWithAResultCountNoStackHoldsAnswersNothing)
 {
     const std::filesystem::path scripts =
@@ -280,12 +282,17 @@ TEST_F(ScriptEntries, ObjectFunctionWithAResultCountNoStackHoldsAnswersNothing)
     Core::SmartPtr<Marrowgate::Level> level = MARROW_NEW Marrowgate::Level();
     level->SetScriptFileName(file.c_str());
     level->RunScript();
+    Core::SmartPtr<Marrowgate::ParticleEmitter> emitter = MARROW_NEW Marrowgate::ParticleEmitter();
+    emitter->SetScriptName(file.c_str());
+    emitter->RunScript();
     const struct
     {
         const char* holder;
         Core::Object* object;
         LuaScript* script;
-    } holders[] = {{"game object", object.Get(), object->GetScript()}, {"level", level.Get(), level->GetScript()}};
+    } holders[] = {{"game object", object.Get(), object->GetScript()},
+                   {"level", level.Get(), level->GetScript()},
+                   {"emitter", emitter.Get(), emitter->GetScript()}};
     const struct
     {
         const char* count;

@@ -3,8 +3,8 @@
 // process: a file-size limit (EFBIG, from the first block or only at the last
 // byte) and, where a small file system can be mounted, a full disk (ENOSPC).
 // The old file stays byte for byte as it was, no temporary is left beside
-// it, a writer that answers reports the failure, and the game says nothing
-// and plays on. With room enough the file is replaced.
+// it, a writer that answers reports the failure, and the game shows no
+// message box and plays on. With room enough the file is replaced.
 
 #include "game_test_fixture.h"
 
@@ -133,10 +133,15 @@ namespace
              scene.game->Step();
              return std::nullopt;
          }},
+        // Taken when the recording starts, written with its input when it
+        // stops.
         {"the recording's start snapshot", [](const std::string& stem) { return stem + "_gameSaved"; }, false,
          StartGame, PlaceBlocks,
          [](WriterScene& scene, int) -> std::optional<bool> {
              scene.game->ReplayRecordingStart(scene.stem.c_str());
+             for (int i = 0; i < 4; ++i)
+                 scene.game->Step();
+             scene.game->ReplayRecordingStop();
              scene.game->Step();
              return std::nullopt;
          }},
@@ -153,19 +158,25 @@ namespace
              return std::nullopt;
          }},
         // The playback starts only when the snapshot its end returns to
-        // was written.
+        // was written. Its return removes the file: the version before is
+        // the one a playback ended by a killed program leaves.
         {"the playback's return snapshot", [](const std::string&) { return std::string(PlaybackSnapshot); }, true,
-         RecordShortReplay, PlaceBlocks,
+         RecordShortReplay,
+         [](WriterScene& scene, int version) {
+             if (scene.game->IsPlaying())
+             {
+                 const fs::path snapshot = SavesFolder() / PlaybackSnapshot;
+                 const std::vector<char> left = ReadBytes(snapshot);
+                 scene.game->ReplayStop();
+                 scene.game->Step();
+                 WriteBytes(snapshot, left);
+             }
+             PlaceBlocks(scene, version);
+         },
          [](WriterScene& scene, int) -> std::optional<bool> {
              scene.game->ReplayStart(scene.stem.c_str());
              scene.game->Step();
-             const bool playing = scene.game->IsPlaying();
-             if (playing)
-             {
-                 scene.game->ReplayStop();
-                 scene.game->Step();
-             }
-             return playing;
+             return scene.game->IsPlaying();
          }},
         {"a picture's levels file", SameName, false, nullptr, nullptr,
          [](WriterScene& scene, int version) -> std::optional<bool> {

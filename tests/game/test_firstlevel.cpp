@@ -263,7 +263,15 @@ TEST(FirstlevelGeometry, OnlyTheFirstLayerHasShapes)
     {
         // Collision level 0: the archer, arrows and gold bars all meet it.
         EXPECT_EQ(s.z, 0u);
-        EXPECT_TRUE(s.id == 0 || s.id == 25) << s.id;
+        EXPECT_TRUE(s.id == 0 || s.id == 1 || s.id == 25) << s.id;
+        // User id 1, no ground to her, only for the ceiling that ends a climb
+        // up the end walls: from the right wall to the left at the top of the
+        // highest view.
+        if (s.id == 1)
+        {
+            EXPECT_TRUE(s.x1 == 10348 && s.x2 == 1 && s.y1 == 2164 && s.y2 == 2164)
+                << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2;
+        }
     }
 }
 

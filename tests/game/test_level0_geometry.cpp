@@ -314,6 +314,7 @@ TEST(Level0Geometry, WallsCloseTheLevelAndDeadlyGroundRunsUnderIt)
     const std::vector<Segment> segments = ReadPlayFieldSegments();
     bool leftWall = false;
     bool rightWall = false;
+    bool ceiling = false;
     bool deadly = false;
     for (const Segment& s : segments)
     {
@@ -328,6 +329,16 @@ TEST(Level0Geometry, WallsCloseTheLevelAndDeadlyGroundRunsUnderIt)
             EXPECT_LT(s.y1, -64.0f);
             deadly = deadly || (s.x1 <= 0 && s.x2 >= 7097);
         }
+        else if (s.id == 1)
+        {
+            // The walls are ground to her, so she climbs them: the ceiling
+            // joins them at the top of the highest view, facing down, and is
+            // no ground.
+            EXPECT_EQ(s.z, 0u);
+            EXPECT_TRUE(s.x1 == 7097 && s.x2 == 0 && s.y1 == 2584 && s.y2 == 2584)
+                << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2;
+            ceiling = true;
+        }
         else
         {
             EXPECT_EQ(s.z, 0u);
@@ -336,6 +347,7 @@ TEST(Level0Geometry, WallsCloseTheLevelAndDeadlyGroundRunsUnderIt)
     }
     EXPECT_TRUE(leftWall);
     EXPECT_TRUE(rightWall);
+    EXPECT_TRUE(ceiling);
     EXPECT_TRUE(deadly);
 }
 

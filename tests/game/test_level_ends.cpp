@@ -3,12 +3,14 @@
 // from every place where the archer stands each of them must show her its
 // solid side. And played by keys alone, a walk to the left or to the right
 // from the start or from a checkpoint ends at a wall that holds her or with
-// a life lost: she never leaves a level alive.
+// a life lost, and so does a climb up either end wall by jumps against it:
+// she never leaves a level alive.
 
 #include "PlayTest.h"
 #include "StaticCollisionFile.h"
 
 #include "Brevonia_ArcherClass.h"
+#include "Brevonia_BossClass.h"
 #include "Brevonia_FirstLevelClass.h"
 #include "Brevonia_Input.h"
 #include "Brevonia_LastlevelClass.h"
@@ -32,8 +34,11 @@ namespace
     constexpr float CentreAboveFeet = 27.0f;
     constexpr uint32_t DeadlyGround = 25;
 
-    // A playable level's field: its end walls and its deadly ground. The
-    // level index is also the number in its static collision file's name.
+    // A playable level's field: its end walls, its deadly ground and its
+    // top, above which nothing of the level reaches: the ceiling between end
+    // walls that she climbs (user id 0, her footing), or the final level's
+    // highest shape, the top of its painted wall. The level index is also
+    // the number in its static collision file's name.
     struct EndField
     {
         const char* name;
@@ -41,12 +46,13 @@ namespace
         float leftWall;
         float rightWall;
         float deadlyGround;
+        float top;
     };
 
     const EndField fields[] = {
-        {"firstlevel", MyGame::Level_firstlevel, 1.0f, 10348.0f, -150.0f},
-        {"level0", MyGame::Level_level0, 0.0f, 7097.0f, -120.0f},
-        {"LastLevel", MyGame::Level_LastLevel, -1.0f, 6875.0f, -40.0f},
+        {"firstlevel", MyGame::Level_firstlevel, 1.0f, 10348.0f, -150.0f, 2164.0f},
+        {"level0", MyGame::Level_level0, 0.0f, 7097.0f, -120.0f, 2584.0f},
+        {"LastLevel", MyGame::Level_LastLevel, -1.0f, 6875.0f, -40.0f, 3893.0f},
     };
 
     const EndField& FieldOf(uint32_t level)
@@ -158,6 +164,37 @@ TEST(LevelEnds, EndWallsFaceInwardAndDeadlyGroundUpward)
             }
         }
         EXPECT_GE(walls, 2);
+    }
+}
+
+// End walls of user id 0 are ground to her: pressed against one, she lands
+// at every touch and jumps again, and so climbs it. A ceiling joins them,
+// facing down, inside the layer's collision grid: a shape wholly outside the
+// grid is entered in no cell and holds nothing.
+TEST(LevelEnds, WallsSheClimbsMeetACeilingInsideTheCollisionGrid)
+{
+    for (const EndField& field : fields)
+    {
+        SCOPED_TRACE(field.name);
+        const std::vector<StaticSegment> segments = PlayTest::ReadStaticSegments(field.level, 1);
+        std::vector<StaticSegment> climbable;
+        std::optional<StaticSegment> ceiling;
+        for (const StaticSegment& s : segments)
+        {
+            if (s.x1 == s.x2 && (s.x1 == field.leftWall || s.x1 == field.rightWall) && s.id == 0)
+                climbable.push_back(s);
+            if (s.y1 == s.y2 && s.x1 == field.rightWall && s.x2 == field.leftWall)
+                ceiling = s;
+        }
+        if (climbable.empty())
+            continue;
+        ASSERT_TRUE(ceiling);
+        EXPECT_EQ(ceiling->y1, field.top);
+        for (const StaticSegment& wall : climbable)
+            EXPECT_GE(std::fmax(wall.y1, wall.y2), ceiling->y1) << Describe(wall);
+        EXPECT_NE(ceiling->id, 0u) << "a ceiling of user id 0 is ground to her";
+        const MyLevelFactory::Grid& grid = MyLevelFactory::GetLevelShape(field.level).layer1Grid;
+        EXPECT_LT(ceiling->y1, grid.y + static_cast<float>(grid.height));
     }
 }
 
@@ -318,3 +355,126 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"LastLevel_checkpoint_left", MyGame::Level_LastLevel, Start::Checkpoint1, Keys::A, Span{2437, 2467}},
         Walk{"LastLevel_checkpoint_right", MyGame::Level_LastLevel, Start::Checkpoint1, Keys::D, Span{6520, 6550}}),
     [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------- the climbs
+
+namespace
+{
+    // Her circle (radius 22) reaches 49 below her position: its centre lies
+    // 27 below it.
+    constexpr float CentreBelowPosition = 27.0f;
+
+    bool Inside(const EndField& field, float x, float y)
+    {
+        return x > field.leftWall && x < field.rightWall && y > field.deadlyGround &&
+               y - CentreBelowPosition < field.top;
+    }
+
+    // A try to scale an end wall: the key towards it held and W tapped every
+    // 13 frames (0.22 s), from the level's start or from a place at the
+    // wall's foot.
+    struct Climb
+    {
+        const char* name;
+        uint32_t level;
+        int key;
+        std::optional<Math::Point2D> foot;
+    };
+
+    void PrintTo(const Climb& climb, std::ostream* out)
+    {
+        *out << climb.name;
+    }
+
+    constexpr int TapEvery = 13;
+    // Twice what the climb to level0's ceiling, the highest (2,500 units),
+    // takes.
+    constexpr int Taps = 36;
+    // Long enough to fall from there.
+    constexpr int SettleFrames = 240;
+
+    class LevelEndClimb : public PlayTest::Fixture, public ::testing::WithParamInterface<Climb>
+    {
+    };
+}
+
+TEST_P(LevelEndClimb, StaysInTheLevelOrLosesALifeAndPlaysOn)
+{
+    const Climb& climb = GetParam();
+    const EndField& field = FieldOf(climb.level);
+    PlayTest::Session play(climb.level);
+    Begin(play, Start::LevelStart);
+    auto* archer = play.Find<ArcherClass>("archer");
+    ASSERT_NE(archer, nullptr);
+    MyGame& game = play.Game();
+    if (climb.foot)
+    {
+        // level0's right wall stands in the boss's arena: out of the way, as
+        // the archer's arrows would put him.
+        if (auto* boss = play.Find<BossClass>("boss"))
+            boss->hitPoints = 0;
+        PlayTest::Place(*archer, climb.foot->x, climb.foot->y);
+        play.Step(30);
+    }
+    const int32_t lives = game.lives;
+    float highest = archer->GetPositionY();
+
+    // Each frame she is inside the field, or the life is lost.
+    auto stepInside = [&](int frames) {
+        for (int frame = 0; frame < frames && game.lives == lives; ++frame)
+        {
+            play.Step();
+            const float x = archer->GetPositionX();
+            const float y = archer->GetPositionY();
+            highest = std::fmax(highest, y);
+            if (game.lives == lives && !Inside(field, x, y))
+                return ::testing::AssertionFailure() << "left the level alive at (" << x << ", " << y << ")";
+        }
+        return ::testing::AssertionSuccess();
+    };
+
+    play.HoldKey(climb.key);
+    for (int tap = 0; tap < Taps && game.lives == lives; ++tap)
+    {
+        play.TapKey(Keys::W);
+        ASSERT_TRUE(stepInside(TapEvery)) << "climbing, tap " << tap << ", highest y " << highest;
+    }
+    play.ReleaseKey(climb.key);
+    ASSERT_TRUE(stepInside(SettleFrames)) << "after the climb, highest y " << highest;
+
+    // A life lost puts her back at the start or a checkpoint: the death view
+    // (2 s) first.
+    EXPECT_GE(game.lives, lives - 1);
+    if (game.lives != lives)
+        play.Step(125);
+    const float x = archer->GetPositionX();
+    const float y = archer->GetPositionY();
+    EXPECT_TRUE(Inside(field, x, y)) << "at (" << x << ", " << y << ")";
+    EXPECT_NE(play.LevelIndex(), MyGame::Level_Gameover);
+
+    // And the game goes on: she jumps at the key.
+    play.TapKey(Keys::W);
+    float rise = 0.0f;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        play.Step();
+        rise = std::fmax(rise, archer->GetPositionY() - y);
+    }
+    EXPECT_GT(rise, 60.0f) << "standing at (" << x << ", " << y << ") after the climb";
+}
+
+// Both end walls of every level. At the level's start she walks into the
+// left wall; the right walls she tries from their foot: firstlevel's at the
+// end of its ground strip, level0's on the boss's travelators, and the final
+// level's outer wall from the floor at the foot of the shaft. She climbs
+// firstlevel's and level0's walls up to their ceilings; the final level's
+// are no ground to her (user id 1), and she stays at their foot.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelEndClimb,
+    ::testing::Values(Climb{"firstlevel_left", MyGame::Level_firstlevel, Keys::A, {}},
+                      Climb{"firstlevel_right", MyGame::Level_firstlevel, Keys::D, Math::Point2D(10300.0f, 140.0f)},
+                      Climb{"level0_left", MyGame::Level_level0, Keys::A, {}},
+                      Climb{"level0_right", MyGame::Level_level0, Keys::D, Math::Point2D(7040.0f, 160.0f)},
+                      Climb{"LastLevel_left", MyGame::Level_LastLevel, Keys::A, {}},
+                      Climb{"LastLevel_right", MyGame::Level_LastLevel, Keys::D, Math::Point2D(6820.0f, 200.0f)}),
+    [](const ::testing::TestParamInfo<Climb>& info) { return std::string(info.param.name); });

@@ -77,7 +77,7 @@ namespace NetTest
             file.WriteValue(fake->owner->ownerId);
             file.WriteValue(fake->owner->objectId);
         }
-        void ReadRecord(Marrowgate::GameObject* object, Marrowgate::NetworkFile& file) override
+        bool ReadRecord(Marrowgate::GameObject* object, Marrowgate::NetworkFile& file) override
         {
             FakeObject* fake = Of(object);
             uint32_t ownerId = 0;
@@ -87,13 +87,14 @@ namespace NetTest
             file.ReadValue(fake->y);
             if (file.ReadValue(ownerId) && file.ReadValue(objectId))
                 fake->owner = std::make_unique<Marrowgate::NetObjectID>(ownerId, objectId);
+            return true;
         }
         void WriteSync(Marrowgate::GameObject* object, Marrowgate::NetworkFile& file) override
         {
             file.WriteValue(Of(object)->x);
             file.WriteValue(Of(object)->y);
         }
-        void ReadSync(Marrowgate::GameObject* object, Marrowgate::NetworkFile& file) override
+        bool ReadSync(Marrowgate::GameObject* object, Marrowgate::NetworkFile& file) override
         {
             float x = 0.0f;
             float y = 0.0f;
@@ -102,6 +103,7 @@ namespace NetTest
                 Of(object)->x = x;
                 Of(object)->y = y;
             }
+            return true;
         }
         bool IsDestroyed(Marrowgate::GameObject* object) override { return Of(object)->destroyed; }
         int32_t GetLayerIndex(Marrowgate::GameObject* object) override { return Of(object)->inLayer ? 1 : -1; }

@@ -98,6 +98,15 @@ namespace NetTest
         return count;
     }
 
+    // The descriptors the process holds open.
+    inline int CountOpenDescriptors()
+    {
+        int openCount = -1;  // the listing's own descriptor
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            ++openCount;
+        return openCount;
+    }
+
     // Waits at most timeoutMs until no thread of the program's own runs
     // beside the caller. A stopped session has seen its threads finish their
     // work, but each leaves the system a moment later (later still on a

@@ -43,17 +43,6 @@ namespace
         rlim_t limit = 0;
     };
 
-    int CountOpenDescriptors()
-    {
-        int openCount = -1;  // the listing's own descriptor
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        {
-            (void)entry;
-            ++openCount;
-        }
-        return openCount;
-    }
-
     // Sets the process's descriptor limit; how many it may open after that.
     uint32_t SetDescriptorLimit(rlim_t value)
     {

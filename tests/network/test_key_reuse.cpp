@@ -4,6 +4,7 @@
 // old.
 
 #include "net_test_support.h"
+#include "target_listener.h"
 
 #include "Network_SocketIO.h"
 #include "PAL_Socket.h"
@@ -18,95 +19,6 @@
 namespace
 {
     using namespace NetTest;
-
-    // A listener of plain sockets whose connections the test takes itself.
-    // A full one answers no new connect until it is drained: its queue holds
-    // connections nobody has taken, so the system drops a connect's first
-    // try and the connect waits for its next (a second later).
-    class TargetListener
-    {
-    public:
-        explicit TargetListener(bool full)
-        {
-            listener = PAL::OpenSocket(PAL::StreamSocket);
-            PAL::SocketEndpoint bound;
-            if (!PAL::BindSocket(listener, NetTest::Address(0).address) || !PAL::ListenSocket(listener, full ? 0 : 8) ||
-                !PAL::GetSocketName(listener, bound))
-                return;
-            address = Network::FromEndpoint(bound);
-            PAL::SetNonBlocking(listener, true);
-            // Connections until one does not go through: on the loopback
-            // one that the queue takes is through within the connect call.
-            constexpr size_t MostFillers = 16;
-            while (full && fillers.size() < MostFillers)
-            {
-                const int filler = PAL::OpenSocket(PAL::StreamSocket);
-                PAL::SetNonBlocking(filler, true);
-                const PAL::SocketStatus status = PAL::ConnectSocket(filler, bound);
-                const bool through = status == PAL::SocketStatus::Done ||
-                                     (status == PAL::SocketStatus::InProgress && Network::WaitWritable(filler, 100) &&
-                                      PAL::GetPendingError(filler) == 0);
-                if (!through)
-                {
-                    PAL::CloseSocket(filler);
-                    break;
-                }
-                fillers.push_back(filler);
-            }
-        }
-
-        ~TargetListener()
-        {
-            Drain();
-            for (const int taken : connections)
-                PAL::CloseSocket(taken);
-            PAL::CloseSocket(listener);
-        }
-
-        TargetListener(const TargetListener&) = delete;
-        TargetListener& operator=(const TargetListener&) = delete;
-
-        // Takes and closes what fills the queue.
-        void Drain()
-        {
-            PAL::SocketEndpoint peer;
-            PAL::SocketStatus status = PAL::SocketStatus::Done;
-            while (!fillers.empty())
-            {
-                const int queued = PAL::AcceptSocket(listener, peer, status);
-                if (queued == PAL::InvalidSocket)
-                    break;
-                PAL::CloseSocket(queued);
-                PAL::CloseSocket(fillers.back());
-                fillers.pop_back();
-            }
-            for (const int filler : fillers)
-                PAL::CloseSocket(filler);
-            fillers.clear();
-        }
-
-        // The next connection, with the address it came from; -1 when none
-        // came within timeoutMs.
-        int Accept(Network::SocketAddress& from, uint32_t timeoutMs = 5000)
-        {
-            if (!Network::WaitReadable(listener, timeoutMs))
-                return PAL::InvalidSocket;
-            PAL::SocketEndpoint peer;
-            PAL::SocketStatus status = PAL::SocketStatus::Failed;
-            const int taken = PAL::AcceptSocket(listener, peer, status);
-            if (taken != PAL::InvalidSocket)
-                connections.push_back(taken);
-            from = Network::FromEndpoint(peer);
-            return taken;
-        }
-
-        Network::SocketAddress address;
-
-    private:
-        int listener = PAL::InvalidSocket;
-        std::vector<int> fillers;
-        std::vector<int> connections;
-    };
 
     // The first whole frame that arrives on the socket within 5 s, empty
     // without one.
@@ -168,15 +80,16 @@ namespace
 
         // The socket now under the key connected to the target, is known
         // there by its own address, and its queued frame went there, first;
-        // connected, it connects no second time.
+        // connected, it connects no second time. (An older socket's connect
+        // ends failed with its close.)
         void ExpectServedBy(const Network::SocketEntry* created, TargetListener& target, const char* text)
         {
-            ASSERT_TRUE(PumpUntilCount(Network::Connected, 1));
-            const auto connected = std::ranges::find_if(recorder.events, [](const Recorded& event) {
-                return event.kind == Network::Connected && event.key == Key;
-            });
-            EXPECT_TRUE(connected->withEntry);
-            EXPECT_TRUE(connected->address.SameEndpoint(target.address));
+            const auto succeeded = [](const Recorded& event) {
+                return event.kind == Network::Connected && event.key == Key && event.withEntry;
+            };
+            ASSERT_TRUE(PumpUntil([this] { Pump(); }, [&] { return std::ranges::any_of(recorder.events, succeeded); }));
+            EXPECT_EQ(std::ranges::count_if(recorder.events, succeeded), 1);
+            EXPECT_TRUE(std::ranges::find_if(recorder.events, succeeded)->address.SameEndpoint(target.address));
             Network::SocketAddress peer;
             ASSERT_TRUE(session.GetPeerAddress(Key, peer));
             EXPECT_TRUE(peer.SameEndpoint(target.address)) << peer.GetPort();
@@ -286,7 +199,11 @@ namespace
             slow.Drain();
             ExpectServedBy(created, target, "new");
             EXPECT_TRUE(PumpUntilCount(Network::SendCompleted, 1, 1));
-            EXPECT_EQ(Count(Network::Connected), 1u);
+            // The old socket's connect ended with its close, failed.
+            EXPECT_EQ(Count(Network::Connected), 2u);
+            EXPECT_EQ(std::ranges::count_if(recorder.events, [](const Recorded& event) {
+                          return event.kind == Network::Connected && !event.withEntry;
+                      }), 1);
             ASSERT_TRUE(session.CloseSocket(Key, true));
         }
     }

@@ -3,7 +3,7 @@
 #   segment x1 y1 x2 y2 z id
 #   circle  x  y  r  z id
 # z is the collision level the shape lies in, id its user id (0 ground and
-# walls, 2 the triggered platforms' marks, 25 deadly ground).
+# walls, 1 the ceiling, 25 deadly ground).
 #
 # "level0": the play field runs from x 0, where the grass starts, to x 7097,
 # where the travelators under the boss end (the camera shows up to 7500).
@@ -86,6 +86,12 @@ segment 5515 559 5942 559 0 0
 # (its last four push towards this wall).
 segment 0 3320 0 -120 0 0
 segment 7097 -120 7097 3320 0 0
+# The walls are ground to her as the floors are (user id 0): pressed against
+# one, she lands on it at every touch and jumps again, and so climbs it. The
+# ceiling joins them and faces down, so that a climb ends under it; user id 1
+# stops her without counting as ground. It lies at the top of the camera's
+# highest view (y 2200 + 384), where she is still seen.
+segment 7097 2584 0 2584 0 1
 
 # --- Deadly ground under every pit, below what the camera shows (its lowest view ends at y -64).
 segment 0 -120 7097 -120 25 25

@@ -3,7 +3,7 @@
 #   segment x1 y1 x2 y2 z id
 #   circle  x  y  r  z id
 # z is the collision level the shape lies in, id its user id (0 ground and
-# walls, 2 the triggered platforms' marks, 25 deadly ground).
+# walls, 1 the ceiling, 25 deadly ground).
 #
 # The first level, "firstlevel". Every shape lies in collision level 0, which
 # the archer, her arrows and the gold bars collide with. Heights follow the
@@ -84,6 +84,14 @@ segment 9530 244 9602 244 0 0  # 1 at y 225
 # that both face the play field.
 segment 1 2400 1 75 0 0
 segment 10348 80 10348 2400 0 0
+# The walls are ground to her as the floors are (user id 0): pressed against
+# one, she lands on it at every touch and jumps again, and so climbs it. The
+# ceiling joins them and faces down, so that a climb ends under it; user id 1
+# stops her without counting as ground. It lies at the top of the camera's
+# highest view (y 1780 + 384), where she is still seen, and inside the
+# level's collision grid, which ends at y 2284: a shape wholly above that is
+# entered in no cell and holds nothing.
+segment 10348 2164 1 2164 0 1
 
 # Deadly ground under the whole strip: a fall into the gap ends a life, and
 # arrows and dropped gold that fall in stop there.

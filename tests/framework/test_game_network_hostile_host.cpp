@@ -1,0 +1,349 @@
+// A game that joined a host survives whatever the host sends: a record
+// naming a script the member cannot load refuses that record's object alone
+// (one line on the error output, no box, no quit), the players and copies a
+// host announces stay within their bounds, a full state replaces what the
+// last one made, and no message of any kind, at any length, stops the game.
+// The host is plain sockets on the loopback address (fake_host.h).
+
+#include "fake_host.h"
+#include "net_member_support.h"
+
+#include "Lua_ScriptEngine.h"
+#include "PAL_Events.h"
+#include "PAL_FileSystem.h"
+
+#include <lua.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace
+{
+    using namespace GameTest;
+    using namespace NetTest;
+    using Marrowgate::MarrowNet;
+
+    // A test game that keeps the last text its host sent.
+    class MemberGame : public TestGame
+    {
+    public:
+        using TestGame::TestGame;
+        void OnTextMessage(Marrowgate::MarrowPlayer*, const Core::String& text) override { lastText = Str(text); }
+        std::string lastText;
+    };
+
+    // A game of its own with a script host, joined to the fake host, which
+    // has sent it an (empty) full state: it takes creations and syncs.
+    struct Member
+    {
+        Member()
+        {
+            LuaScript::SetMasterState(state);
+            game.Start();
+            net = game.GetNetworkEngine();
+            net->SetHostAddress(Loopback);
+        }
+
+        ~Member()
+        {
+            game.Shutdown();
+            LuaScript::SetMasterState(nullptr);
+            lua_close(state);
+        }
+
+        Member(const Member&) = delete;
+        Member& operator=(const Member&) = delete;
+
+        void Join()
+        {
+            ASSERT_TRUE(game.NetworkStart("hostile"));
+            ASSERT_TRUE(net->Join("member", host.address, ""));
+            host.Queue(FullStateFrame({}));
+            ASSERT_TRUE(StepUntil([&] { return net->GetLocalPlayer()->hasFullState; }));
+        }
+
+        bool StepUntil(const std::function<bool()>& done, double timeoutMs = 10000)
+        {
+            return PumpUntil([&] { game.Step(); }, done, timeoutMs);
+        }
+
+        void Steps(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                game.Step();
+        }
+
+        // Frames until the member has read everything queued before: the
+        // host's text follows it on the same connection.
+        bool StepPast(const std::string& marker)
+        {
+            host.Queue(FrameOf(Marrowgate::WireText, Text(1, Marrowgate::AllPlayersGroupId, marker.c_str())));
+            return StepUntil([&] { return game.lastText == marker; }, 30000);
+        }
+
+        Marrowgate::GameObject* Copy(uint32_t objectId) const { return net->FindNetworkObject(1, objectId); }
+
+        FakeHost host;
+        lua_State* state = LuaScript::CreateMasterState();
+        NetLevels factory;
+        MemberGame game{&factory};
+        MarrowNet* net = nullptr;
+    };
+
+    class HostileHostTest : public GameFixture
+    {
+    protected:
+        void TearDown() override
+        {
+            for (const std::filesystem::path& path : written)
+                std::filesystem::remove(path);
+        }
+
+        // A script of the test's own in the game's scripts folder; its name.
+        std::string WriteScript(const char* stem, const std::string& text)
+        {
+            const std::string name = UniqueName(stem) + ".lua";
+            const std::filesystem::path folder =
+                std::filesystem::path(PAL::ToHostPath(Marrowgate::Game::GetDirectory().c_str())) / "Resources" /
+                "Scripts";
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / name) << text;
+            written.push_back(folder / name);
+            return name;
+        }
+
+        std::vector<std::filesystem::path> written;
+    };
+
+    size_t CountLines(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
+    }
+
+    TEST_F(HostileHostTest, AScriptTheMemberCannotLoadRefusesItsObjectAloneAndTheGamePlaysOn)
+    {
+        const std::string working = WriteScript("works", "function NetworkLoad() self:SetName('scripted') end\n");
+        const std::pair<const char*, std::string> scripts[] = {
+            {"a missing file", "nosuch.lua"},
+            {"an absolute name", "/etc/hostname"},
+            {"a name of 100,000 characters", std::string(100000, 'n')},
+            {"the scripts folder itself", "."},
+            {"a name that climbs out", "../escape.lua"},
+            {"a file that does not compile", WriteScript("broken", "function Update(dt\n  x = \n")},
+            {"a top level that fails", WriteScript("throws", "error('not here')\n")},
+        };
+        enum class Kind
+        {
+            Create,     // kind 7
+            FullState,  // kind 13
+            Sync,       // kind 9, by datagram
+        };
+        Member member;
+        ASSERT_NO_FATAL_FAILURE(member.Join());
+        testing::internal::CaptureStderr();
+        uint32_t id = 100;
+        size_t refusals = 0;
+        for (const auto& [what, script] : scripts)
+        {
+            for (Kind kind : {Kind::Create, Kind::FullState, Kind::Sync})
+            {
+                SCOPED_TRACE(std::string(what) + (kind == Kind::Create      ? ", in a creation"
+                                                  : kind == Kind::FullState ? ", in a full state"
+                                                                            : ", in a sync"));
+                const uint32_t bad = id++;
+                const uint32_t good = id++;
+                const uint32_t after = id++;
+                if (kind == Kind::Create)
+                {
+                    member.host.Queue(CreateFrame("bad", bad, script));
+                    member.host.Queue(CreateFrame("good", good, working));
+                }
+                if (kind == Kind::FullState)
+                    member.host.Queue(FullStateFrame({{"good", good, working}, {"bad", bad, script}, {"after", after}}));
+                if (kind == Kind::Sync)
+                {
+                    member.host.Queue(CreateFrame("bad", bad));
+                    member.host.Queue(CreateFrame("good", good, working));
+                }
+                ASSERT_TRUE(member.StepUntil([&] { return member.Copy(good) != nullptr; }));
+                if (kind == Kind::Sync)
+                {
+                    // A datagram may be lost: it is sent again until taken. A
+                    // sync too long for one comes by TCP, as a host may send it.
+                    const Network::Frame sync = SyncFrame("bad", bad, script);
+                    ASSERT_TRUE(member.StepUntil([&] {
+                        if (sync.size() <= 65507)
+                            member.host.QueueDatagram(sync);
+                        else if (member.Copy(bad) != nullptr && member.host.IsIdle())
+                            member.host.Queue(sync);
+                        return member.Copy(bad) == nullptr;
+                    }));
+                }
+                member.Steps(2);
+                ++refusals;
+
+                EXPECT_EQ(member.Copy(bad), nullptr);
+                ASSERT_NE(member.Copy(good), nullptr);
+                EXPECT_EQ(Str(member.Copy(good)->GetName()), "scripted") << "the script the member has runs";
+                if (kind == Kind::FullState)
+                {
+                    EXPECT_NE(member.Copy(after), nullptr) << "the entry after the refused one is read";
+                    EXPECT_EQ(CopiesInLevel(member.game).size(), 2u);
+                }
+                EXPECT_TRUE(member.game.IsNetworkGame());
+                EXPECT_TRUE(boxes.GetRequests().empty());
+                EXPECT_FALSE(PAL::IsQuitPending());
+            }
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(errors, "is refused"), refusals) << errors.substr(0, 4000);
+
+        // A script the game's own files name keeps its box and its quit.
+        Core::SmartPtr<Marrowgate::GameObject> own = new Marrowgate::GameObject();
+        own->SetScriptName("nosuch.lua");
+        own->StartScript(false);
+        ASSERT_EQ(boxes.GetRequests().size(), 1u);
+        EXPECT_EQ(boxes.GetRequests()[0].caption, "Script Error");
+        EXPECT_TRUE(PAL::IsQuitPending());
+    }
+
+    TEST_F(HostileHostTest, PlayersAndCopiesStayWithinTheirBoundsAndAFullStateReplacesTheLast)
+    {
+        const std::string longName(MarrowNet::StrangerHoldBytes, 'p');
+        const auto playerRecord = [](uint32_t playerId, const std::string& name) {
+            Marrowgate::MarrowPlayer player(name.c_str(), playerId);
+            Network::PayloadWriter record;
+            player.WriteRecord(record);
+            return FrameOf(Marrowgate::WirePlayerJoined, record);
+        };
+        const std::string bigName(512 * 1024, 'o');
+        struct Row
+        {
+            const char* what;
+            std::function<void(Member&)> send;
+            std::function<void(Member&)> check;
+        };
+        const Row rows[] = {
+            {"endless players, some with names longer than a join request holds",
+             [&](Member& member) {
+                 for (uint32_t i = 0; i < 10; ++i)
+                     member.host.Queue(playerRecord(5000 + i, longName));
+                 for (uint32_t i = 0; i < 2000; ++i)
+                     member.host.Queue(playerRecord(10 + i, std::string(4096, 'q')));
+             },
+             [](Member& member) {
+                 EXPECT_EQ(member.net->GetAllPlayers()->GetMembers().size(), MarrowNet::MaxSessionPlayers);
+                 for (uint32_t i = 0; i < 10; ++i)
+                     EXPECT_EQ(member.net->FindPlayer(5000 + i), nullptr);
+             }},
+            {"endless creations",
+             [](Member& member) {
+                 for (uint32_t i = 0; i < MarrowNet::MaxNetworkObjects + 100; ++i)
+                     member.host.Queue(CreateFrame("many", 1 + i));
+             },
+             [](Member& member) {
+                 EXPECT_EQ(member.net->GetNetworkObjectCount(), MarrowNet::MaxNetworkObjects);
+                 EXPECT_EQ(CopiesInLevel(member.game).size(), MarrowNet::MaxNetworkObjects);
+             }},
+            {"creations and syncs of the longest records",
+             [&](Member& member) {
+                 for (uint32_t i = 0; i < 40; ++i)
+                     member.host.Queue(CreateFrame(bigName, 1 + i));
+                 for (uint32_t i = 0; i < 20; ++i)
+                     member.host.Queue(CreateFrame("small", 100 + i));
+                 // Each sync's name makes its copy's record 60 KB long.
+                 for (int round = 0; round < 5; ++round)
+                     for (uint32_t i = 0; i < 20; ++i)
+                         member.host.QueueDatagram(SyncFrame(std::string(60 * 1024, 's'), 100 + i));
+             },
+             [](Member& member) {
+                 EXPECT_LE(member.net->GetCopyRecordBytes(), MarrowNet::MaxCopyRecordBytes);
+                 EXPECT_EQ(CopiesInLevel(member.game).size(), member.net->GetNetworkObjectCount());
+                 size_t big = 0;
+                 for (uint32_t i = 0; i < 40; ++i)
+                     big += member.Copy(1 + i) != nullptr ? 1 : 0;
+                 EXPECT_GT(big, 0u);
+                 EXPECT_LT(big, 40u) << "a creation past the bound is not taken";
+                 size_t kept = 0;
+                 for (uint32_t i = 0; i < 20; ++i)
+                 {
+                     const Marrowgate::GameObject* copy = member.Copy(100 + i);
+                     ASSERT_NE(copy, nullptr);
+                     kept += Str(copy->GetName()) == "small" ? 1 : 0;
+                 }
+                 EXPECT_GT(kept, 0u) << "a sync past the bound is not taken";
+             }},
+            {"repeated full states",
+             [](Member& member) {
+                 for (uint32_t round = 0; round < 40; ++round)
+                     member.host.Queue(FullStateFrame({{"old-a", 1}, {"old-b", 2}, {"old-c", 3 + round}}));
+                 member.host.Queue(FullStateFrame({{"last-a", 1}, {"last-b", 500}}));
+             },
+             [](Member& member) {
+                 EXPECT_EQ(member.net->GetNetworkObjectCount(), 2u);
+                 EXPECT_EQ(NamesInLevel(member.game, ""), (std::vector<std::string>{"camera", "last-a", "last-b"}));
+             }},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            Member member;
+            ASSERT_NO_FATAL_FAILURE(member.Join());
+            row.send(member);
+            ASSERT_TRUE(member.StepPast("read"));
+            member.Steps(3);
+            row.check(member);
+            EXPECT_TRUE(member.game.IsNetworkGame());
+            EXPECT_TRUE(boxes.GetRequests().empty());
+        }
+    }
+
+    TEST_F(HostileHostTest, NoMessageOfAnyKindAtAnyLengthStopsTheGame)
+    {
+        Member member;
+        ASSERT_NO_FATAL_FAILURE(member.Join());
+        const auto fill = [](size_t size, int shape) {
+            std::vector<uint8_t> bytes(size);
+            for (size_t i = 0; i < size; ++i)
+                bytes[i] = shape == 0 ? 0 : shape == 1 ? 0xFF : static_cast<uint8_t>(1 + (i * 37) % 254);
+            return bytes;
+        };
+        const size_t longestFrame = Network::MaxFrameSize - Network::FrameHeaderSize;
+        const size_t longestDatagram = 65507 - Network::FrameHeaderSize;
+        const size_t lengths[] = {0, 1, 3, 4, 7, 8, 21, 22, 29, 4096, longestDatagram, longestFrame};
+        // None of these fills makes a record of the host leaving (which
+        // would end the session, as a host may).
+        const int32_t kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 4096, -1};
+        for (int shape = 0; shape < 3; ++shape)
+        {
+            for (int32_t kind : kinds)
+            {
+                for (size_t length : lengths)
+                {
+                    const std::vector<uint8_t> payload = fill(length, shape);
+                    const Network::Frame frame =
+                        Network::BuildFrame(kind, payload.data(), static_cast<uint32_t>(payload.size()));
+                    member.host.Queue(frame);
+                    if (length <= longestDatagram)
+                        member.host.QueueDatagram(frame);
+                }
+            }
+            ASSERT_TRUE(member.StepPast("shape " + std::to_string(shape)));
+        }
+        member.Steps(5);
+        EXPECT_TRUE(boxes.GetRequests().empty());
+        EXPECT_FALSE(PAL::IsQuitPending());
+        EXPECT_LE(member.net->GetAllPlayers()->GetMembers().size(), MarrowNet::MaxSessionPlayers);
+        EXPECT_LE(member.net->GetNetworkObjectCount(), MarrowNet::MaxNetworkObjects);
+        ASSERT_TRUE(member.game.IsNetworkGame());
+
+        // The game plays on: the host's next object is copied.
+        member.host.Queue(FullStateFrame({}));
+        member.host.Queue(CreateFrame("alive", 90000));
+        EXPECT_TRUE(member.StepUntil([&] { return member.Copy(90000) != nullptr; }));
+    }
+}
