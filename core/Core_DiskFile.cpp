@@ -24,7 +24,7 @@ namespace Core
         fileSize = 0;
         position = 0;
         if (mode == ReadMode)
-            stream = PAL::OpenFile(path.c_str(), "rb");
+            stream = PAL::OpenRegularFileToRead(path.c_str());
         else if (mode == WriteMode)
             stream = PAL::OpenFile(path.c_str(), "wb");
         if (stream == nullptr)

@@ -117,6 +117,10 @@ namespace Core
         auto [entry, isNew] = writtenIds.try_emplace(object, lastId + 1);
         if (isNew)
             ++lastId;
+        // A reader makes the object again by its class name: one the
+        // registry cannot make is a record no load takes.
+        if (isNew && ClassRegistrar::Find(name).create == nullptr)
+            RefuseWrite();
         WriteValue(nameLength);
         if (nameLength != 0)
             Write(name, nameLength);

@@ -82,8 +82,9 @@ namespace Core
         void SetReadError() noexcept { readError = true; }
 
         // Sticky: set by a writer whose record its own load would refuse (a
-        // link it cannot keep). A whole-file write (WriteWholeDiskFile) then
-        // leaves the old file as it was.
+        // link it cannot keep), and by WriteObject for an object whose class
+        // the class registry cannot make. A whole-file write
+        // (WriteWholeDiskFile) then leaves the old file as it was.
         bool IsWriteRefused() const noexcept { return writeRefused; }
         void RefuseWrite() noexcept { writeRefused = true; }
 
@@ -163,7 +164,9 @@ namespace Core
 
     // A file on disk, binary. Mode 0 reads, mode 1 writes (created or
     // truncated); any other mode leaves it closed. Engine paths use
-    // backslashes; they are mapped to the host's form when opened.
+    // backslashes; they are mapped to the host's form when opened. A read
+    // opens only a regular file, and never waits: a directory, a fifo or a
+    // device at the path fails the open as a missing file does.
     class DiskFile : public File
     {
     public:

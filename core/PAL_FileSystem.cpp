@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,29 @@ namespace PAL
         if (enginePath == nullptr || mode == nullptr || *enginePath == '\0')
             return nullptr;
         return std::fopen(ToHostPath(enginePath).c_str(), mode);
+    }
+
+    std::FILE* OpenRegularFileToRead(const char* enginePath)
+    {
+        if (enginePath == nullptr || *enginePath == '\0')
+            return nullptr;
+        // Without O_NONBLOCK the open of a fifo waits for a writer; the
+        // kind is read from the descriptor opened, not from the path.
+        const int descriptor = open(ToHostPath(enginePath).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0)
+            return nullptr;
+        struct stat info;
+        const int flags = fcntl(descriptor, F_GETFL);
+        if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+            fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        {
+            close(descriptor);
+            return nullptr;
+        }
+        std::FILE* file = fdopen(descriptor, "rb");
+        if (file == nullptr)
+            close(descriptor);
+        return file;
     }
 
     bool FlushFileToDisk(std::FILE* file)

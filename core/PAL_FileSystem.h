@@ -27,6 +27,11 @@ namespace PAL
     // Opens a file with an fopen mode ("rb", "wb", ...); null on failure.
     std::FILE* OpenFile(const char* enginePath, const char* mode);
 
+    // Opens a regular file for reading ("rb"); null for anything else at the
+    // path (a directory, a fifo, a device, a socket) as for a missing file.
+    // The open never waits: a fifo without a writer is refused at once.
+    std::FILE* OpenRegularFileToRead(const char* enginePath);
+
     // Writes out what the stream still buffers and waits until the file's
     // data is on the disk. False when either fails (a full disk, a file
     // larger than the process may write, a device error).

@@ -349,6 +349,10 @@ bool LuaScript::RunFile(const Core::String& path)
         return false;
     fileName = path;
     scriptState = 0;
+    // The script is found by its file's name (FindScript) and its chunk
+    // run again for others: a file that does not compile leaves no chunk of
+    // an earlier file under its name.
+    chunkBytes.clear();
     if (!Compile(path))
         return false;
     return RunLoadedChunk();

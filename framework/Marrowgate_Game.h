@@ -250,6 +250,8 @@ namespace Marrowgate
         void UnloadLevel(bool clearHUD = true);
         void ClearCollisionAssets();
         void ClearReplayFrames();
+        // Why the load would refuse a save of the running game, or null.
+        const char* FindSaveRefusal() const;
         // A playback of the frames of the list: the game as it stands is
         // kept in memory to return to (and, with keepOnDisk, written to the
         // playback's return snapshot), then loadStart loads the start
@@ -300,8 +302,6 @@ namespace Marrowgate
         // The running game saved into bytes, checked as WriteSaveFile does;
         // the refusal, or null.
         const char* TakeSnapshot(std::vector<uint8_t>& bytes);
-        // Why the load would refuse a save of the running game, or null.
-        const char* FindSaveRefusal() const;
         // Reads a saved game; on failure the running game is left as it was.
         bool ReadSaveFile(const Core::String& path);
         // Reads a whole saved-game record and, only when all of it was sound,

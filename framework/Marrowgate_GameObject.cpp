@@ -3,6 +3,7 @@
 #include "Core_ClassRegistrar.h"
 #include "Marrowgate_GameAccess.h"
 #include "Marrowgate_Holding.h"
+#include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_ScriptSeam.h"
 #include "Math_Constants.h"
 #include "Math_Matrix4x4.h"
@@ -24,8 +25,10 @@ namespace Marrowgate
 
     bool GameObject::MadeSince(const Core::Object* object, uint64_t serial)
     {
-        const auto* made = dynamic_cast<const GameObject*>(object);
-        return made != nullptr && made->creationSerial >= serial;
+        if (const auto* made = dynamic_cast<const GameObject*>(object))
+            return made->creationSerial >= serial;
+        const auto* emitter = dynamic_cast<const ParticleEmitter*>(object);
+        return emitter != nullptr && emitter->GetCreationSerial() >= serial;
     }
 
     GameObject::GameObject() : node(MARROW_NEW Engine::TransformationGroup())

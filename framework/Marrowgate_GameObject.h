@@ -191,6 +191,8 @@ namespace Marrowgate
         // class makes. Neither takes an object that holds this one
         // (Marrowgate_Holding.h).
         void AddManagedObjectFromScript(GameObject* object, const Core::String& objectName);
+        // What the starts of its script made of its managed objects.
+        const ManagedShape& GetManagedShape() const { return managedShape; }
         const std::vector<Core::SmartPtr<GameObject>>& GetManagedObjects() const { return managedObjects; }
 
         // Collision attachment. The collision engine owns the object once it
@@ -245,9 +247,11 @@ namespace Marrowgate
         // The class-wide id counter.
         static void ResetIdCounter();
         static uint32_t GetIdCounter();
-        // The game objects made so far in this process, and whether object
-        // is a game object made since that count stood at serial.
+        // The game objects and particle emitters made so far in this
+        // process (the objects a script can make), and whether object is
+        // one of them made since that count stood at serial.
         static uint64_t GetCreationCounter() { return creationCounter; }
+        static uint64_t TakeCreationSerial() { return creationCounter++; }
         static bool MadeSince(const Core::Object* object, uint64_t serial);
         static void SetIdCounter(uint32_t value);
 
@@ -343,10 +347,14 @@ namespace Marrowgate
         // Takes the object's own body out of the engine that lists it and
         // lets go of it, so that nothing calls back into the object.
         void ReleaseBody();
+        // The classes of the managed objects an object of this one's class
+        // holds when the class registry has made it (as a load makes it):
+        // what the class itself makes.
+        std::vector<std::string> ClassMadeManagedObjects() const;
 
         static uint32_t idCounter;
-        // Counts every object made in this process, loaded ones too; never
-        // saved nor set back, unlike the ids.
+        // Counts every object made in this process, loaded ones too (and
+        // emitters); never saved nor set back, unlike the ids.
         static uint64_t creationCounter;
         uint64_t creationSerial = creationCounter++;
         uint8_t peerScriptRefused = 0;   // not saved or cloned: of the last network record read

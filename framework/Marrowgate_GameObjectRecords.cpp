@@ -42,12 +42,16 @@ namespace Marrowgate
             // other) meet this object again and write no managed records of
             // it a second time.
             managedRecordsOpen = 1;
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
             managedRecordsOpen = 0;
             // The hook may change what the writer still walks (this very
             // object's place in its layer's lists): it runs once the whole
             // write has ended.
             file.AtWriteEnd(this, [this] { CallScriptHook("Save"); });
+        }
+        else if (hasScript != 0 && scriptStarted != 0 && !scriptName.empty() && !IsScriptRunning())
+        {
+            RecordIO::WriteNoManagedRecords(file, managedObjects, managedShape);
         }
     }
 
@@ -165,7 +169,9 @@ namespace Marrowgate
 
     void GameObject::NetworkLoad(Core::File& stream)
     {
-        Core::ReadString(stream, name);
+        Core::String loadedName = name;
+        Core::ReadString(stream, loadedName);
+        SetName(loadedName);
         Math::ReadVector2D(stream, position);
         networkTargetPosition = position;
         Math::ReadVector2D(stream, center);
@@ -239,7 +245,11 @@ namespace Marrowgate
 
     void GameObject::NetworkSyncReceive(Core::File& stream)
     {
-        Core::ReadString(stream, name);
+        // A copy in a layer is renamed through it, so that its name index
+        // files it under the name it has.
+        Core::String syncedName = name;
+        Core::ReadString(stream, syncedName);
+        SetName(syncedName);
         Math::ReadVector2D(stream, networkTargetPosition);
         Math::ReadVector2D(stream, center);
         stream.ReadValue(networkTargetAngle);

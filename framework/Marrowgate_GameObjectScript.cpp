@@ -3,12 +3,41 @@
 #include "Marrowgate_NetworkSeam.h"
 #include "Marrowgate_ScriptSeam.h"
 
+#include "Core_ClassRegistrar.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace Marrowgate
 {
+    std::vector<std::string> GameObject::ClassMadeManagedObjects() const
+    {
+        // What the class makes is the same for every object of it: learnt
+        // once, from an object the registry makes as a load would, which
+        // takes no id from the objects of the game.
+        static std::map<std::string, std::vector<std::string>> known;
+        const std::string className = GetClassName() != nullptr ? GetClassName() : "";
+        const auto found = known.find(className);
+        if (found != known.end())
+            return found->second;
+        const uint32_t ids = idCounter;
+        std::vector<std::string> classes;
+        {
+            const Core::SmartPtr<Core::Object> made = Core::ClassRegistrar::CreateObject(className.c_str());
+            if (const auto* fresh = dynamic_cast<const GameObject*>(made.Get()))
+            {
+                for (const Core::SmartPtr<GameObject>& object : fresh->managedObjects)
+                    classes.emplace_back(object ? object->GetClassName() : "");
+            }
+        }
+        idCounter = ids;
+        known.emplace(className, classes);
+        return classes;
+    }
+
     bool GameObject::IsScriptRunning() const
     {
         return script != nullptr && ScriptSeam::IsRunning(script);
@@ -89,7 +118,10 @@ namespace Marrowgate
         // runs: it says nothing of the managed objects a load makes.
         const uint64_t firstMade = GetCreationCounter();
         if (!skipConstructor)
-            managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::ListedBeforeTheFirstStart);
+            managedShape.BeginStart(managedObjects,
+                                    managedShape.IsBased() || managedObjects.empty() ? std::vector<std::string>()
+                                                                                     : ClassMadeManagedObjects(),
+                                    scriptName);
         bool started = false;
         bool loadable = true;
         if (peerFailure == nullptr)

@@ -236,7 +236,8 @@ namespace Marrowgate
     const char* Game::FindSaveRefusal() const
     {
         return Marrowgate::FindSaveRefusal({currentLevel.Get(), collisionEngine, physicsEngine.Get(),
-                                            Camera::GetActiveListener(), GameObject::GetIdCounter()});
+                                            Camera::GetActiveListener(), GameObject::GetIdCounter(),
+                                            &collisionAssets, &scriptCopies});
     }
 
     bool Game::WriteSaveFile(const Core::String& path)

@@ -57,8 +57,9 @@ namespace Marrowgate
         // Whether a layer read from a file holds together: not released;
         // every committed object filed under its own id; every object it
         // holds alive, linked to this layer and held once as committed or
-        // queued for addition; queued removals and the name index naming
-        // only those objects.
+        // queued for addition; queued removals naming only those objects;
+        // the name index filing each of them that is not leaving once,
+        // under its own name, and nothing else.
         bool Validate() const;
 
         void SetName(const Core::String& value) { name = value; }

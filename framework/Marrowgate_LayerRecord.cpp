@@ -206,15 +206,19 @@ namespace Marrowgate
             if (held.count(object.Get()) == 0 || !leaving.insert(object.Get()).second)
                 return false;
         }
-        // The name index names only objects of the layer.
+        // The name index files each object the layer keeps (not leaving)
+        // once, under its own name: the lookups and the removal of an
+        // object look under the name it has.
+        std::unordered_set<const GameObject*> named;
         for (const auto& [objectName, list] : objectsByName)
         {
             for (const ObjectPointer& object : list)
             {
-                if (held.count(object.Get()) == 0)
+                if (held.count(object.Get()) == 0 || leaving.count(object.Get()) != 0 ||
+                    object->GetName() != objectName || !named.insert(object.Get()).second)
                     return false;
             }
         }
-        return true;
+        return named.size() == held.size() - leaving.size();
     }
 }

@@ -155,7 +155,7 @@ namespace Marrowgate
             return;
         ScriptSeam::SetGlobalObject(script, "self", this);
         const uint64_t firstMade = GameObject::GetCreationCounter();
-        managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::Nothing);
+        managedShape.BeginStart(managedObjects, {}, scriptFileName);
         ScriptSeam::RunFile(script, Game::GetDirectory() + "\\Resources\\Scripts\\" + scriptFileName);
         if (ScriptSeam::IsRunning(script))
             ScriptSeam::CallHook(script, "Constructor");
@@ -344,9 +344,13 @@ namespace Marrowgate
         if (script != nullptr && ScriptSeam::IsRunning(script) && !managedRecordsOpen)
         {
             managedRecordsOpen = true;
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptFileName);
             managedRecordsOpen = false;
             file.AtWriteEnd(this, [this] { ScriptSeam::CallHook(script, "Save"); });
+        }
+        else if (script != nullptr && !scriptFileName.empty() && !ScriptSeam::IsRunning(script))
+        {
+            RecordIO::WriteNoManagedRecords(file, managedObjects, managedShape);
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include "Core_Object.h"
 #include "Core_SmartPtr.h"
+#include "Core_String.h"
 
 #include <cstddef>
 #include <string>
@@ -18,32 +19,34 @@ namespace Marrowgate
     class ManagedShape
     {
     public:
-        // What the holder's class makes before any start of its script.
-        enum class ClassMade
-        {
-            // The objects listed before the first start (a game object's
-            // class may make some).
-            ListedBeforeTheFirstStart,
-            // None (a level, an emitter): any object listed before the first
-            // start was handed over since, which no load does.
-            Nothing,
-        };
-
         // Around each start of the holder's script (its chunk and its
-        // "Constructor"). A later start adds what its own run adds, as it
-        // would on a fresh holder.
+        // "Constructor"). classMade names, by class, the managed objects a
+        // new holder of its class lists before any start: those a load's
+        // holder, made by the class registry, lists (none for a level or an
+        // emitter). A list that is anything else before the first start was
+        // handed over, which no load does. A later start adds what its own
+        // run adds, as it would on a fresh holder.
+        // script is the name of the script the start runs: the one a load
+        // starts again is the name the holder's record holds then.
         template <typename T>
-        void BeginStart(const std::vector<Core::SmartPtr<T>>& list, ClassMade classMade)
+        void BeginStart(const std::vector<Core::SmartPtr<T>>& list, const std::vector<std::string>& classMade,
+                        const Core::String& script)
         {
-            if (!based && classMade == ClassMade::ListedBeforeTheFirstStart)
+            startedScript = std::string(script.data(), script.size());
+            if (!based)
             {
-                base = ClassesOf(list, 0);
+                base = classMade;
                 baseAnew.assign(base.size(), true);
+                if (ClassesOf(list, 0) != classMade)
+                    strayed = true;
             }
             based = true;
             starting = true;
             startSize = list.size();
         }
+
+        // Whether the first start has been seen.
+        bool IsBased() const { return based; }
 
         // madeByTheStart tells an object the start made from one it found
         // (one a load reads from the file before the start runs).
@@ -66,12 +69,34 @@ namespace Marrowgate
         // also holds (a layer's): it would come back twice.
         bool LoadMakesAnew(std::size_t index) const { return known && index < anew.size() && anew[index]; }
 
+        // Whether a load's start finds the object at index rather than
+        // making it: the start found it in the game as it stood.
+        bool LoadFinds(std::size_t index) const { return known && index < anew.size() && !anew[index]; }
+
+        // Whether the object at index came from the start (a copy it made or
+        // an object it found), not from the holder's class: the load reads
+        // its record into an object that is not new, whose own script has
+        // started before (a found one) or whose managed objects its source
+        // lent it (a copy).
+        bool FromTheStart(std::size_t index) const { return known && index >= base.size() && index < made.size(); }
+
+        // Whether the holder's start added managed objects to what its class
+        // made: a second start, as a load's read of its record into an
+        // object that is not new runs, would add them again.
+        bool StartAddedAny() const { return known && made.size() > base.size(); }
+
+        // Whether a start of the holder's script, as its load runs, makes
+        // managed objects (its class's and its start's), so far as the last
+        // start here tells.
+        bool StartMakesAny() const { return known && !made.empty(); }
+
         // A start whose script could not be run: nothing was made.
         void AbandonStart() { starting = false; }
 
         // An object handed over by other than the holder's class (a script,
-        // or a program once the holder is in a layer): outside the holder's
-        // own start no load hands it over again.
+        // or a program once the holder is in a layer; one handed over before
+        // shows at the first start): outside the holder's own start no load
+        // hands it over again.
         void NoteHandedOver()
         {
             if (!starting)
@@ -89,13 +114,17 @@ namespace Marrowgate
             return copy;
         }
 
-        // Whether a load would make the list as it stands. A holder whose
-        // script never ran its start here (started by a peer) is not known
-        // and passes, unless it was handed an object no load hands over.
+        // Whether a load would make the list as it stands, starting the
+        // script the holder's record names (script): one named since the
+        // start (a script's SetScript) is not the one whose start made the
+        // list. A holder whose script never ran its start here (started by
+        // a peer) is not known and passes, unless it was handed an object no
+        // load hands over.
         template <typename T>
-        bool LoadMakes(const std::vector<Core::SmartPtr<T>>& list) const
+        bool LoadMakes(const std::vector<Core::SmartPtr<T>>& list, const Core::String& script) const
         {
-            return !strayed && (!known || ClassesOf(list, 0) == made);
+            return !strayed &&
+                   (!known || (ClassesOf(list, 0) == made && startedScript == std::string(script.data(), script.size())));
         }
 
     private:
@@ -110,6 +139,7 @@ namespace Marrowgate
 
         std::vector<std::string> base;
         std::vector<std::string> made;
+        std::string startedScript;
         std::vector<bool> baseAnew;
         std::vector<bool> anew;
         std::size_t startSize = 0;

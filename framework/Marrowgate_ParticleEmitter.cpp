@@ -16,9 +16,12 @@ namespace Marrowgate
         const Core::ClassRegistrar particleEmitterRegistrar("Marrowgate::ParticleEmitter", &ParticleEmitter::Create);
     }
 
+    ParticleEmitter::ParticleEmitter() : creationSerial(GameObject::TakeCreationSerial()) {}
+
     ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
         : Core::Object(other), scriptStarted(other.scriptStarted), cachedScript(other.script),
-          scriptName(other.scriptName), hasScript(other.hasScript)
+          scriptName(other.scriptName), hasScript(other.hasScript),
+          creationSerial(GameObject::TakeCreationSerial())
     {
     }
 
@@ -113,7 +116,7 @@ namespace Marrowgate
             return;
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         const uint64_t firstMade = GameObject::GetCreationCounter();
-        managedShape.BeginStart(managedObjects, ManagedShape::ClassMade::Nothing);
+        managedShape.BeginStart(managedObjects, {}, scriptName);
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
         {
@@ -143,9 +146,13 @@ namespace Marrowgate
         file.WriteValue(scriptStarted);
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
         {
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
             // The file keeps the emitter until the hook has run.
             file.AtWriteEnd(this, [this] { ScriptSeam::CallHook(script, "Save"); });
+        }
+        else if (hasScript != 0 && scriptStarted != 0 && !scriptName.empty())
+        {
+            RecordIO::WriteNoManagedRecords(file, managedObjects, managedShape);
         }
     }
 

@@ -22,7 +22,7 @@ namespace Marrowgate
         friend struct Core::RecordFields;
 
     public:
-        ParticleEmitter() = default;
+        ParticleEmitter();
         // Copies the script fields; the copy's script is made by Clone.
         ParticleEmitter(const ParticleEmitter& other);
         ParticleEmitter& operator=(const ParticleEmitter&) = delete;
@@ -57,6 +57,12 @@ namespace Marrowgate
         void AddManagedObject(Core::Object* object, const Core::String& objectName);
         const std::vector<Core::SmartPtr<Core::Object>>& GetManagedObjects() const { return managedObjects; }
 
+        // Its place among the game objects and emitters made in this
+        // process (GameObject::MadeSince).
+        uint64_t GetCreationSerial() const { return creationSerial; }
+        // What the starts of its script made of its managed objects.
+        const ManagedShape& GetManagedShape() const { return managedShape; }
+
     protected:
         // The script half of Clone, run on a fresh copy.
         void FinishClone(ParticleEmitter& copy) const;
@@ -70,5 +76,6 @@ namespace Marrowgate
         LuaScript* script = nullptr;
         Core::String scriptName;
         uint8_t hasScript = 0;
+        uint64_t creationSerial = 0;
     };
 }

@@ -195,6 +195,37 @@ namespace Marrowgate
         {
             return game.level != nullptr && game.collision != nullptr && game.physics != nullptr;
         }
+
+        // Whether every collision object with an actor uses one of the
+        // assets: a record names its actor by its place there, and another
+        // would load without one (or with its sprite's index's).
+        bool ActorsAreAssets(const Collision2D::CollisionEngine& collision,
+                             const std::vector<Collision2D::CollisionActor*>& assets)
+        {
+            std::vector<const Collision2D::CollisionActor*> known(assets.begin(), assets.end());
+            std::sort(known.begin(), known.end(), std::less<>());
+            for (const auto& layer : collision.layers)
+            {
+                for (const Collision2D::DynamicObject* record : layer->dynamicObjects)
+                {
+                    if (record != nullptr && record->actor != nullptr &&
+                        !std::binary_search(known.begin(), known.end(), record->actor, std::less<>()))
+                        return false;
+                }
+            }
+            return true;
+        }
+
+        // Whether the object is a copy made by a script that only the game
+        // holds (Game::KeepScriptCopy).
+        bool IsKeptScriptCopy(const GameObject* object, const std::vector<Core::SmartPtr<Core::Object>>* copies)
+        {
+            if (copies == nullptr)
+                return false;
+            return std::any_of(copies->begin(), copies->end(), [object](const Core::SmartPtr<Core::Object>& kept) {
+                return kept.Get() == static_cast<const Core::Object*>(object) && kept->GetReferenceCount() == 1;
+            });
+        }
     }
 
     bool ValidateLoadedGame(const LoadedGame& game)
@@ -211,12 +242,15 @@ namespace Marrowgate
         ObjectSet level;
         if (const char* broken = FindBrokenPart(game, &WrittenCollisionId, level))
             return broken;
-        if (!BodiesStayWithLevel(*game.level, *game.physics))
+        if (!BodiesStayWithLevel(*game.level, *game.physics, game.scriptCopies))
             return "the physics engine holds the body of an object the save does not carry";
+        if (game.assets != nullptr && !ActorsAreAssets(*game.collision, *game.assets))
+            return "a collision object uses a collision actor the game's collision assets do not hold";
         return nullptr;
     }
 
-    bool BodiesStayWithLevel(const Level& level, const Physics2D::PhysicsEngine& physics)
+    bool BodiesStayWithLevel(const Level& level, const Physics2D::PhysicsEngine& physics,
+                             const std::vector<Core::SmartPtr<Core::Object>>* scriptCopies)
     {
         ObjectSet carried;
         carried.Assign(ObjectsOf(level));
@@ -225,7 +259,7 @@ namespace Marrowgate
             if (body == nullptr || body->GetReleaseCallback() != &GameObject::OnBodyReleased)
                 continue;
             const auto* owner = static_cast<const GameObject*>(body->GetUserData());
-            if (owner != nullptr && !carried.Holds(owner))
+            if (owner != nullptr && !carried.Holds(owner) && !IsKeptScriptCopy(owner, scriptCopies))
                 return false;
         }
         return true;

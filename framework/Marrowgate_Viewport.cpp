@@ -142,8 +142,14 @@ namespace Marrowgate
         file.WriteValue(colour.a);
         Game* game = Game::GetInstance();
         Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
-        Core::WriteString(file, level != nullptr ? level->GetName() : Core::String());
-        Core::WriteString(file, FileNameOf(backgroundName));
+        const Core::String levelName = level != nullptr ? level->GetName() : Core::String();
+        const Core::String fileName = FileNameOf(backgroundName);
+        Core::WriteString(file, levelName);
+        // A background the load would not follow (a name that could leave
+        // the backgrounds folder, the level's or its own) is written as
+        // none, as the load takes it.
+        const bool followed = RecordIO::IsPlainFileName(levelName) && RecordIO::IsPlainFileName(fileName);
+        Core::WriteString(file, followed ? fileName : Core::String());
     }
 
     void Viewport::Load(Core::File& file)

@@ -327,7 +327,10 @@ void RigidBody::Load(Core::File& file)
     forces.SetBody(this);
     forces.AttachLoadedForces();
 
-    if (integratorKind == NoIntegratorKind)
+    // A body without integrators (kind 3, or one the class registry made
+    // and no record filled) is not moved, whatever its kind says: it loads
+    // as it was saved.
+    if (integratorKind == NoIntegratorKind || (velocitySolver == nullptr && positionSolver == nullptr))
     {
         velocitySolver = nullptr;
         positionSolver = nullptr;

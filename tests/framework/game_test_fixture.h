@@ -188,6 +188,8 @@ namespace GameTest
         void Start() { Update(); }
 
         using Game::PlayReplayFrame;
+        // Why a save of the game as it stands would not be written, or null.
+        const char* SaveRefusal() const { return FindSaveRefusal(); }
 
         std::vector<float> seenSteps;
         void (*onUpdate)(TestGame& game) = nullptr;

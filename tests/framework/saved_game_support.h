@@ -208,6 +208,13 @@ namespace GameTest
         return verdicts;
     }
 
+    // What a frame's update did to the game first, after the frame's save.
+    inline std::string& FingerprintAfterTheSave()
+    {
+        static std::string fingerprint;
+        return fingerprint;
+    }
+
     // Scenes saved to files of the test's own, removed after it.
     class SavedScenesFixture : public GameFixture
     {
@@ -249,6 +256,63 @@ namespace GameTest
                 verdicts += std::string(verdict) + "\n";
             }
             EXPECT_EQ(TestSupport::RunChild(saveNames), verdicts) << "in a fresh process, a line a scene";
+        }
+
+        // Each scene, whose save is to be refused, asked to save over an
+        // earlier save of its game and asked with no file at the name: the
+        // game writes nothing, says so on the error stream, and runs on
+        // unchanged; the file at the name is the earlier save, byte for
+        // byte, and it loads.
+        void CheckEachSceneLeavesTheFileAsItWas(const std::vector<SavedScene>& scenes)
+        {
+            for (std::size_t i = 0; i < scenes.size(); ++i)
+            {
+                for (const bool earlierSave : {true, false})
+                {
+                    SCOPED_TRACE(std::string(scenes[i].scene) + (earlierSave ? ", over an earlier save" : ", no file"));
+                    const std::string saveName =
+                        saveStem + "_" + std::to_string(i) + (earlierSave ? "_over" : "_new");
+                    saves.push_back(saveName);
+                    const std::filesystem::path path = SavesFolder() / saveName;
+                    TestFactory factory;
+                    TestGame game(&factory);
+                    HeldObjects held;
+                    game.Start();
+                    if (earlierSave)
+                    {
+                        game.SaveGame(saveName.c_str());
+                        game.Step();
+                    }
+                    else if (!scenes[i].inTheFirstFrame)
+                    {
+                        game.Step();
+                    }
+                    const std::vector<char> earlier = ReadBytes(path);
+                    ASSERT_EQ(earlier.empty(), !earlierSave);
+                    scenes[i].arrange(game, held);
+
+                    const std::string before = GameFingerprint(game);
+                    game.onUpdate = [](TestGame& running) {
+                        if (FingerprintAfterTheSave().empty())
+                            FingerprintAfterTheSave() = GameFingerprint(running);
+                    };
+                    FingerprintAfterTheSave().clear();
+                    game.SaveGame(saveName.c_str());
+                    ::testing::internal::CaptureStderr();
+                    game.Step();
+                    const std::string said = ::testing::internal::GetCapturedStderr();
+                    game.onUpdate = nullptr;
+                    EXPECT_NE(said.find("Saved game \"" + path.string() + "\" not written"), std::string::npos) << said;
+                    EXPECT_EQ(FingerprintAfterTheSave(), before);
+                    EXPECT_EQ(std::filesystem::exists(path), earlierSave);
+                    EXPECT_EQ(ReadBytes(path), earlier);
+                    if (earlierSave)
+                    {
+                        EXPECT_EQ(JudgeSceneLoad(game, saveName, {}), LoadedAsSaved);
+                    }
+                    game.Shutdown();
+                }
+            }
         }
 
         std::string saveStem = UniqueName("scene");

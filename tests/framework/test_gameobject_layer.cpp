@@ -1,5 +1,6 @@
 // Game objects in a layer: deferred removal, life time, renaming.
 
+#include "Core_File.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_Layer.h"
 
@@ -94,5 +95,47 @@ namespace
         layer->ListGameObjectsByName("after", found);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0], object.Get());
+    }
+
+    // The name index files an object under the name it has, whoever names
+    // it: an object renamed once its removal is queued leaves no entry
+    // behind when it goes, and a network copy renamed by its peer's sync
+    // record is found under its new name.
+    TEST_F(LayerObjectTest, TheNameIndexFollowsEveryRenamingAndForgetsAnObjectThatLeft)
+    {
+        Core::SmartPtr<GameObject> leaving = MARROW_NEW GameObject();
+        leaving->SetName("loop37");
+        layer->AddGameObject(leaving);
+        layer->Update(0.1f);
+        ASSERT_TRUE(layer->RemoveGameObject(leaving));
+        leaving->SetName("renamed");
+        Layer::ObjectList found;
+        layer->ListGameObjectsByName("renamed", found);
+        EXPECT_TRUE(found.empty());
+        EXPECT_TRUE(layer->Validate());
+        layer->Update(0.1f);
+        ASSERT_TRUE(leaving->IsReleased());
+        layer->ListGameObjectsByName("renamed", found);
+        EXPECT_TRUE(found.empty());
+        layer->ListGameObjectsByName("loop37", found);
+        EXPECT_TRUE(found.empty());
+        EXPECT_TRUE(layer->Validate());
+
+        Core::SmartPtr<GameObject> copy = MARROW_NEW GameObject();
+        copy->SetName("copy");
+        layer->AddGameObject(copy);
+        layer->Update(0.1f);
+        Core::SmartPtr<GameObject> peer = MARROW_NEW GameObject();
+        peer->SetName("synced");
+        Core::MemoryFile record;
+        peer->NetworkSyncSend(record);
+        copy->NetworkSyncReceive(record);
+        EXPECT_EQ(copy->GetName(), Core::String("synced"));
+        layer->ListGameObjectsByName("synced", found);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0], copy.Get());
+        layer->ListGameObjectsByName("copy", found);
+        EXPECT_TRUE(found.empty());
+        EXPECT_TRUE(layer->Validate());
     }
 }

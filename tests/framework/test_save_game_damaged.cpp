@@ -276,4 +276,73 @@ namespace
         }
         Collision2D::DynamicObject::SetMaximumInterpolationValue(interpolationBefore);
     }
+
+    // An object that takes a name without telling its layer, as a record
+    // edited by hand gives it one.
+    class SelfNamer : public GameObject
+    {
+    public:
+        void TakeNameQuietly(const char* taken) { name = taken; }
+    };
+
+    // A layer record whose name index files an object under a name that is
+    // not its own: loaded, the object's removal (its life time runs out)
+    // would look under its own name and leave the entry behind, a destroyed
+    // object every later save refuses. The load refuses it, the running
+    // game as it was, whether the index or the object's own record holds
+    // the other name.
+    TEST_F(DamagedSaveTest, ALayerWhoseNameIndexMisfilesAnObjectIsRefused)
+    {
+        // Written by the engine's writer from a game whose object took
+        // another name behind its layer's back.
+        std::vector<uint8_t> recordEdited;
+        {
+            TestFactory factory;
+            TestGame game(&factory);
+            game.Start();
+            game.Step();
+            auto* misnamed = new SelfNamer();
+            misnamed->SetName("loop37");
+            game.GetCurrentLevel()->GetLayer(1)->AddGameObject(misnamed);
+            game.Step();
+            misnamed->TakeNameQuietly("loop38");
+            recordEdited = SavedBytes(game);
+            misnamed->TakeNameQuietly("loop37");
+            game.Shutdown();
+        }
+
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        game.Step();
+        auto* object = new GameObject();
+        object->SetName("loop37");
+        object->SetLifeTime(0.05f);
+        game.GetCurrentLevel()->GetLayer(1)->AddGameObject(object);
+        game.Step();
+        const std::vector<uint8_t> sound = SavedBytes(game);
+        // The index's entry comes first: the object's own record follows its
+        // first reference, which the index holds.
+        std::vector<uint8_t> indexEdited = sound;
+        const char name[] = "loop37";
+        const auto at = std::search(indexEdited.begin(), indexEdited.end(), name, name + 6);
+        ASSERT_NE(at, indexEdited.end());
+        *(at + 5) = '8';
+        ASSERT_NE(std::search(at + 6, indexEdited.end(), name, name + 6), indexEdited.end());
+
+        for (const std::vector<uint8_t>* bytes : {&indexEdited, &recordEdited})
+        {
+            const std::string before = GameFingerprint(game);
+            EXPECT_FALSE(LoadSavedBytes(game, *bytes));
+            EXPECT_EQ(GameFingerprint(game), before);
+        }
+        // The sound save loads, and its object leaves when its time is up;
+        // the game still saves.
+        ASSERT_TRUE(LoadSavedBytes(game, sound));
+        for (int frame = 0; frame < 6; ++frame)
+            game.Step(0.02f);
+        EXPECT_EQ(Find(game, "loop37"), nullptr);
+        EXPECT_EQ(game.SaveRefusal(), nullptr);
+        game.Shutdown();
+    }
 }

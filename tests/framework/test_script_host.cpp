@@ -69,6 +69,24 @@ TEST_F(ScriptHost, CompileErrorLeavesTheScriptNotRunning)
     EXPECT_TRUE(missing->IsInvalid());
 }
 
+// A script is found by its file's name and its chunk run again for others
+// (an object's start): one run again from a file that does not compile
+// keeps no chunk of the file it ran before under the new name, so a start
+// of that name runs nothing, here as in a process that never ran the first.
+TEST_F(ScriptHost, AFileThatDoesNotCompileLeavesNoEarlierChunkUnderItsName)
+{
+    LuaScript* script = Run("first.lua", "ran = 'first'\n");
+    const Core::String absent((folder / "absent.lua").string().c_str());
+    EXPECT_FALSE(script->RunFile(absent));
+    ASSERT_EQ(LuaScript::FindScript(absent), script);
+    EXPECT_EQ(script->GetChunkSize(), 0u);
+    LuaScript* other = LuaScript::CreateScript();
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->RunCached(LuaScript::FindScript(absent)));
+    EXPECT_TRUE(other->IsInvalid());
+    PAL::PumpMessages();
+}
+
 TEST_F(ScriptHost, AScriptNamedWithBackslashesIsFound)
 {
     WriteScript("slashes.lua", "found = \"yes\"\n");

@@ -1,11 +1,13 @@
 #include "physics_fixture.h"
 
+#include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Physics_ConstantForce.h"
 #include "Physics_GravityForce.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace PhysicsTest;
 
@@ -127,6 +129,34 @@ TEST_F(PhysicsFixture, BodyWithoutIntegratorsStaysPutAndTakesItsSetters)
     const uint32_t copy = engine->CloneRigidBody(index, nullptr);
     EXPECT_FALSE(engine->GetRigidBody(copy)->HasIntegrators());
     SaveAndLoad(*body)->Integrate(0.02f);
+}
+
+// A body the class registry made (a program may hand one to a script, which
+// may add it to an engine) has no integrators while its kind says Euler: its
+// record loads as it was saved, a body that stays put, and writes the same
+// bytes again.
+TEST_F(PhysicsFixture, ABodyTheRegistryMadeLoadsWithoutIntegratorsAsItWasSaved)
+{
+    Core::SmartPtr<RigidBody> made(dynamic_cast<RigidBody*>(Core::ClassRegistrar::CreateObject("Physics2D::RigidBody")));
+    ASSERT_NE(made, nullptr);
+    ASSERT_FALSE(made->HasIntegrators());
+    made->SetPosition(Math::Point2D(3.0f, 4.0f));
+    made->SetVelocity(Math::Vector2D(1.0f, 0.0f));
+    ASSERT_NE(engine->AddRigidBody(made), 0u);
+    engine->Update(0.02f);
+    ExpectNear(made->GetPosition(), 3.0f, 4.0f);
+
+    Core::SmartPtr<RigidBody> loaded = SaveAndLoad(*made);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->HasIntegrators());
+    Core::MemoryFile first;
+    Core::MemoryFile second;
+    made->Save(first);
+    loaded->Save(second);
+    EXPECT_EQ(std::vector<uint8_t>(first.GetData(), first.GetData() + first.GetSize()),
+              std::vector<uint8_t>(second.GetData(), second.GetData() + second.GetSize()));
+    EXPECT_EQ(loaded->Integrate(0.02f), 0);
+    ExpectNear(loaded->GetPosition(), 3.0f, 4.0f);
 }
 
 TEST_F(PhysicsFixture, CloneCopiesPoseAndClonesForcesAtTheirIndices)
