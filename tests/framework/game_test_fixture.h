@@ -93,9 +93,31 @@ namespace GameTest
         }
     };
 
-    // Levels "level0" .. "level<n-1>": layers "back", "middle", "front" at
-    // z 0, 10, 20; a camera in "front"; a viewport drawing through it; one
-    // traced object in "middle" when traced is set.
+    // Level "level<index>": layers "back", "middle", "front" at z 0, 10, 20,
+    // a camera in "front" and a viewport drawing through it.
+    template <class LevelType = Marrowgate::Level, class LayerType = Marrowgate::Layer>
+    LevelType* MakeLevelOfThreeLayers(uint32_t index)
+    {
+        auto* level = new LevelType();
+        level->SetName(("level" + std::to_string(index)).c_str());
+        const char* names[3] = {"back", "middle", "front"};
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* layer = new LayerType(10.0f * static_cast<float>(i));
+            layer->SetName(names[i]);
+            level->AddLayer(layer);
+        }
+        auto* camera = new Marrowgate::Camera(45.0f);
+        camera->SetName("camera");
+        level->GetLayer(2)->AddGameObject(camera);
+        auto* viewport = new Marrowgate::Viewport(0, 0, 160, 120);
+        viewport->SetCamera(camera);
+        level->AddViewport(viewport);
+        return level;
+    }
+
+    // Levels "level0" .. "level<n-1>" as MakeLevelOfThreeLayers makes them,
+    // with one traced object in "middle" when traced is set.
     class TestFactory : public Marrowgate::LevelFactory
     {
     public:
@@ -110,21 +132,7 @@ namespace GameTest
             if (index >= count)
                 return nullptr;
             ++created;
-            auto* level = new TracedLevel();
-            level->SetName(("level" + std::to_string(index)).c_str());
-            const char* names[3] = {"back", "middle", "front"};
-            for (int i = 0; i < 3; ++i)
-            {
-                auto* layer = new TracedLayer(10.0f * static_cast<float>(i));
-                layer->SetName(names[i]);
-                level->AddLayer(layer);
-            }
-            auto* camera = new Marrowgate::Camera(45.0f);
-            camera->SetName("camera");
-            level->GetLayer(2)->AddGameObject(camera);
-            auto* viewport = new Marrowgate::Viewport(0, 0, 160, 120);
-            viewport->SetCamera(camera);
-            level->AddViewport(viewport);
+            Marrowgate::Level* level = MakeLevelOfThreeLayers<TracedLevel, TracedLayer>(index);
             if (traced)
                 level->GetLayer(1)->AddGameObject(new TracedObject("object"));
             return level;

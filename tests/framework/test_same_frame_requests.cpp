@@ -7,9 +7,9 @@
 // level each replay plays in.
 
 #include "replay_test_support.h"
+#include "TextLines.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace
 {
@@ -191,14 +191,7 @@ namespace
         return files;
     }
 
-    std::vector<std::string> Lines(const std::string& text)
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    using TestSupport::Lines;
 
     class SameFrameRequestsTest : public GameFixture
     {

@@ -233,21 +233,7 @@ function Called() Act('ObjectFunction') end
             if (index >= count)
                 return nullptr;
             ++created;
-            auto* level = new Marrowgate::Level();
-            level->SetName(("level" + std::to_string(index)).c_str());
-            const char* names[3] = {"back", "middle", "front"};
-            for (int i = 0; i < 3; ++i)
-            {
-                auto* layer = new Marrowgate::Layer(10.0f * static_cast<float>(i));
-                layer->SetName(names[i]);
-                level->AddLayer(layer);
-            }
-            auto* camera = new Marrowgate::Camera(45.0f);
-            camera->SetName("camera");
-            level->GetLayer(2)->AddGameObject(camera);
-            auto* viewport = new Marrowgate::Viewport(0, 0, 160, 120);
-            viewport->SetCamera(camera);
-            level->AddViewport(viewport);
+            Marrowgate::Level* level = MakeLevelOfThreeLayers(index);
 
             Marrowgate::Layer& middle = *level->GetLayer(1);
             middle.SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);

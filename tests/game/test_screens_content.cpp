@@ -4,6 +4,7 @@
 
 #include "PlayTest.h"
 #include "ScreenInput.h"
+#include "TextLines.h"
 
 #include "Brevonia_LevelContent.h"
 #include "Collision_DynamicObject.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,14 +23,7 @@ using ScreensContent = PlayTest::Fixture;
 
 namespace
 {
-    std::vector<std::string> Lines(const std::string& text)
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    using TestSupport::Lines;
 
     struct Object
     {
