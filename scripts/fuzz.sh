@@ -8,16 +8,51 @@
 # A virtual display is started when none is set (the game targets need one).
 # (xvfb-run picks a free display number.)
 # Set MARROW_FUZZ_JOBS to build with more or fewer than 4 jobs.
+#
+#   scripts/fuzz.sh ScriptRuns SECONDS [FIRST_SEED]
+# runs the seeded random runs of the script entries instead (the test
+# RandomScriptRuns in the AddressSanitizer tree), twenty seeds of 300 steps
+# at a time from FIRST_SEED (default 1000) until SECONDS have gone; a failing
+# batch stops the run and names its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 2 ]; then
   echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
+  echo "       $0 ScriptRuns SECONDS [FIRST_SEED]" >&2
   exit 2
 fi
 target=$1
 seconds=$2
 shift 2
+
+if [ "$target" = ScriptRuns ]; then
+  build=build-asan
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMARROW_SANITIZE=ON -DMARROW_UNITY=ON
+  fi
+  cmake --build "$build" -j "${MARROW_FUZZ_JOBS:-4}" --target framework_tests
+  export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  display=()
+  if [ -z "${DISPLAY:-}" ]; then display=(xvfb-run -a -s "-screen 0 1280x1024x24"); fi
+  first=${1:-1000}
+  end=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$end" ]; do
+    last=$((first + 19))
+    if ! MARROW_SCRIPT_RUN_SEEDS="$first-$last" MARROW_SCRIPT_RUN_STEPS=300 "${display[@]}" \
+      nice -n 19 "$build/bin/framework_tests" --gtest_filter='RandomScriptRuns.*' --gtest_brief=1; then
+      echo "seeds $first-$last: a save was not loaded as it was saved (replay them with MARROW_SCRIPT_RUN_SEEDS)" >&2
+      exit 1
+    fi
+    first=$((last + 1))
+  done
+  echo "script runs: every seed up to $((first - 1)) held"
+  exit 0
+fi
 if [ ! -f "fuzz/targets/Fuzz_${target}.cpp" ]; then
   echo "no fuzz target fuzz/targets/Fuzz_${target}.cpp" >&2
   exit 2
