@@ -53,10 +53,11 @@ namespace Engine
         if (background.Get() == nullptr || queue == nullptr)
             return;
         TextRenderContext context;
+        // In floats: a script may place a viewport at the ends of the int range.
         const float left = static_cast<float>(x);
-        const float right = static_cast<float>(x + width);
+        const float right = left + static_cast<float>(width);
         const float bottom = static_cast<float>(y);
-        const float top = static_cast<float>(y + height);
+        const float top = bottom + static_cast<float>(height);
         context.corners[0] = {left, bottom, 0.0f};
         context.corners[1] = {right, bottom, 0.0f};
         context.corners[2] = {right, top, 0.0f};

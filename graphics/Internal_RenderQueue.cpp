@@ -416,8 +416,11 @@ namespace Engine
         const Math::Matrix4x4 savedView = r.GetViewMatrix();
         r.SetViewMatrix(Math::Matrix4x4());
         const Math::Matrix4x4 savedProjection = r.GetProjectionMatrix();
-        r.SetProjectionMatrix(Math::Matrix4x4::MakeOrthographic(static_cast<float>(vp.x), static_cast<float>(vp.x + vp.width),
-                                                                 static_cast<float>(vp.y), static_cast<float>(vp.y + vp.height)));
+        // In floats: a viewport may stand at the ends of the int range.
+        const float left = static_cast<float>(vp.x);
+        const float bottom = static_cast<float>(vp.y);
+        r.SetProjectionMatrix(Math::Matrix4x4::MakeOrthographic(left, left + static_cast<float>(vp.width), bottom,
+                                                                 bottom + static_cast<float>(vp.height)));
 
         struct Binding
         {

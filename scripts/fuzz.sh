@@ -45,7 +45,7 @@ if [ "$target" = ScriptRuns ]; then
     last=$((first + 19))
     if ! MARROW_SCRIPT_RUN_SEEDS="$first-$last" MARROW_SCRIPT_RUN_STEPS=300 "${display[@]}" \
       nice -n 19 "$build/bin/framework_tests" --gtest_filter='RandomScriptRuns.*' --gtest_brief=1; then
-      echo "seeds $first-$last: a save was not loaded as it was saved (replay them with MARROW_SCRIPT_RUN_SEEDS)" >&2
+      echo "seeds $first-$last failed (replay them with MARROW_SCRIPT_RUN_SEEDS)" >&2
       exit 1
     fi
     first=$((last + 1))

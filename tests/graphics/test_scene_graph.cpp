@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace
 {
     using Testing::RecordingRenderer;
@@ -239,6 +241,23 @@ TEST_F(SceneGraphTest, ViewportPassOrderClearsAfterTheWalkAndDrawsBackgroundFirs
     EXPECT_EQ(renderer.viewport.width, 1024);
     EXPECT_FALSE(renderer.scissor.enabled);
     EXPECT_EQ(renderer.projection, Math::Matrix4x4());
+}
+
+TEST_F(SceneGraphTest, AViewportAtTheEndsOfTheIntRangeDrawsItsBackground)
+{
+    Core::SmartPtr<Engine::Camera> camera(new Engine::Camera(45, 1, 10000));
+    graph->AddChild(Core::SmartPtr<Engine::Node>(camera));
+    const int edges[][2] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX - 1, 0}};
+    for (const auto& edge : edges)
+    {
+        Core::SmartPtr<Engine::Viewport> viewport(new Engine::Viewport(edge[0], edge[1], 512, 384, 0));
+        viewport->SetBackgroundTexture(Core::SmartPtr<Renderer::ITexture>(new Testing::FakeTexture(16, 16)));
+        graph->viewportCount = 1;
+        graph->Update(0);
+        renderer.ClearLog();
+        graph->Render(camera, viewport);
+        EXPECT_EQ(renderer.draws.size(), 1u) << edge[0] << ", " << edge[1];
+    }
 }
 
 TEST_F(SceneGraphTest, ClearScreenLeavesViewportAndScissor)
