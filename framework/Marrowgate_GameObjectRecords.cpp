@@ -42,7 +42,7 @@ namespace Marrowgate
             // other) meet this object again and write no managed records of
             // it a second time.
             managedRecordsOpen = 1;
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName, GetClassName());
             managedRecordsOpen = 0;
             // The hook may change what the writer still walks (this very
             // object's place in its layer's lists): it runs once the whole

@@ -121,7 +121,7 @@ namespace Marrowgate
             managedShape.BeginStart(managedObjects,
                                     managedShape.IsBased() || managedObjects.empty() ? std::vector<std::string>()
                                                                                      : ClassMadeManagedObjects(),
-                                    scriptName);
+                                    scriptName, GetClassName());
         bool started = false;
         bool loadable = true;
         if (peerFailure == nullptr)

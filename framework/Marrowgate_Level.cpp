@@ -155,7 +155,7 @@ namespace Marrowgate
             return;
         ScriptSeam::SetGlobalObject(script, "self", this);
         const uint64_t firstMade = GameObject::GetCreationCounter();
-        managedShape.BeginStart(managedObjects, {}, scriptFileName);
+        managedShape.BeginStart(managedObjects, {}, scriptFileName, GetClassName());
         ScriptSeam::RunFile(script, Game::GetDirectory() + "\\Resources\\Scripts\\" + scriptFileName);
         if (ScriptSeam::IsRunning(script))
             ScriptSeam::CallHook(script, "Constructor");
@@ -344,7 +344,7 @@ namespace Marrowgate
         if (script != nullptr && ScriptSeam::IsRunning(script) && !managedRecordsOpen)
         {
             managedRecordsOpen = true;
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptFileName);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptFileName, GetClassName());
             managedRecordsOpen = false;
             file.AtWriteEnd(this, [this] { ScriptSeam::CallHook(script, "Save"); });
         }

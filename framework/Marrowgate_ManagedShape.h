@@ -28,14 +28,17 @@ namespace Marrowgate
         // run adds, as it would on a fresh holder.
         // script is the name of the script the start runs: the one a load
         // starts again is the name the holder's record holds then.
+        // holderClass is the holder's class, whose registry object lists
+        // classMade.
         template <typename T>
         void BeginStart(const std::vector<Core::SmartPtr<T>>& list, const std::vector<std::string>& classMade,
-                        const Core::String& script)
+                        const Core::String& script, const char* holderClass)
         {
             startedScript = std::string(script.data(), script.size());
             if (!based)
             {
                 base = classMade;
+                baseClass = holderClass != nullptr ? holderClass : "";
                 baseAnew.assign(base.size(), true);
                 if (ClassesOf(list, 0) != classMade)
                     strayed = true;
@@ -119,12 +122,20 @@ namespace Marrowgate
         // start (a script's SetScript) is not the one whose start made the
         // list. A holder whose script never ran its start here (started by
         // a peer) is not known and passes, unless it was handed an object no
-        // load hands over.
+        // load hands over. A holder of another class (holderClass) than the
+        // one whose objects the list began with (a copy a kind's copy
+        // constructor made of an object of a game class, as its "OnClone"
+        // may) is made by a load without them.
         template <typename T>
-        bool LoadMakes(const std::vector<Core::SmartPtr<T>>& list, const Core::String& script) const
+        bool LoadMakes(const std::vector<Core::SmartPtr<T>>& list, const Core::String& script,
+                       const char* holderClass) const
         {
-            return !strayed &&
-                   (!known || (ClassesOf(list, 0) == made && startedScript == std::string(script.data(), script.size())));
+            if (strayed)
+                return false;
+            if (!base.empty() && baseClass != (holderClass != nullptr ? holderClass : ""))
+                return false;
+            return !known ||
+                   (ClassesOf(list, 0) == made && startedScript == std::string(script.data(), script.size()));
         }
 
     private:
@@ -138,6 +149,7 @@ namespace Marrowgate
         }
 
         std::vector<std::string> base;
+        std::string baseClass;
         std::vector<std::string> made;
         std::string startedScript;
         std::vector<bool> baseAnew;

@@ -116,7 +116,7 @@ namespace Marrowgate
             return;
         const Core::SmartPtr<ParticleEmitter> keep = KeepDuringScriptCall();
         const uint64_t firstMade = GameObject::GetCreationCounter();
-        managedShape.BeginStart(managedObjects, {}, scriptName);
+        managedShape.BeginStart(managedObjects, {}, scriptName, GetClassName());
         if (!ScriptSeam::StartObjectScript(script, cachedScript, this, Core::String(PAL::GetExecutableDirectory()),
                                            scriptName))
         {
@@ -146,7 +146,7 @@ namespace Marrowgate
         file.WriteValue(scriptStarted);
         if (hasScript != 0 && script != nullptr && ScriptSeam::IsRunning(script))
         {
-            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName);
+            RecordIO::WriteManagedRecords(file, managedObjects, managedShape, scriptName, GetClassName());
             // The file keeps the emitter until the hook has run.
             file.AtWriteEnd(this, [this] { ScriptSeam::CallHook(script, "Save"); });
         }

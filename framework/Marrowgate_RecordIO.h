@@ -87,13 +87,15 @@ namespace Marrowgate
         // Writes the records of a holder's managed objects, in order. A list
         // that is no longer the one its script's start made, or a record
         // naming another script than the one that start ran (script), would
-        // be read into other objects at load: the write is refused. A copy of
-        // the list: a record's hooks may add more.
+        // be read into other objects at load, as would those of a holder of
+        // another class (holderClass) than the one whose objects its list
+        // began with: the write is refused. A copy of the list: a record's
+        // hooks may add more.
         template <typename T>
         void WriteManagedRecords(Core::File& file, const std::vector<Core::SmartPtr<T>>& list,
-                                 const ManagedShape& shape, const Core::String& script)
+                                 const ManagedShape& shape, const Core::String& script, const char* holderClass)
         {
-            if (!shape.LoadMakes(list, script))
+            if (!shape.LoadMakes(list, script, holderClass))
                 file.RefuseWrite();
             const std::vector<Core::SmartPtr<T>> managed = list;
             for (std::size_t i = 0; i < managed.size(); ++i)

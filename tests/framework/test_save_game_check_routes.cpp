@@ -21,7 +21,9 @@
 // or whose script no longer runs while it holds managed objects; a
 // scripted object the program handed a managed object before any layer held
 // it (no load hands it over: the class did not make
-// it); a collision object whose actor the program never handed to the game
+// it); a copy of an object whose class's constructor made managed objects,
+// taken as the kind (a camera) by a copy's own "OnClone" while the kind's
+// copy constructor runs, which a load makes without them; a collision object whose actor the program never handed to the game
 // (a record names its actor among the game's collision assets); an object
 // of a class the class registry cannot make.
 
@@ -129,12 +131,13 @@ namespace
         return paths;
     }
 
-    std::string RouteScript(const char* stem, const std::string& constructor)
+    std::string RouteScript(const char* stem, const std::string& constructor, const std::string& onClone = "")
     {
         const std::string name = UniqueName(stem) + "_" + std::to_string(RouteScripts().size()) + ".lua";
         const std::string text = "function Constructor() " + constructor +
                                  " end function Update() end function OnStart() end function OnEnd() end "
-                                 "function OnClone() end function Save() end function Load() end "
+                                 "function OnClone(source) " + onClone +
+                                 " end function Save() end function Load() end "
                                  "function GetPositionAndDirection() return CreatePoint(), CreateVector() end\n";
         const std::filesystem::path path = std::filesystem::path(PAL::ToHostPath(
                                                Marrowgate::Game::GetDirectory().c_str())) /
@@ -189,6 +192,27 @@ namespace
             SetScriptName(script.c_str());
         }
     };
+
+    // A registered class of camera (a kind scripts copy) whose constructor
+    // hands it a managed object, and which runs a script.
+    class RouteCameraHolder : public Marrowgate::Camera
+    {
+    public:
+        RouteCameraHolder() : Marrowgate::Camera(45.0f) { AddManagedObject(new GameObject(), "kept"); }
+        RouteCameraHolder(const RouteCameraHolder& other) = default;
+        static Core::Object* Create() { return new RouteCameraHolder(); }
+        RouteCameraHolder* Clone() const override { return new RouteCameraHolder(*this); }
+        const char* GetClassName() const override { return "GameTest::RouteCameraHolder"; }
+
+        void StartScriptOf(const std::string& script)
+        {
+            hasScript = 1;
+            SetScriptName(script.c_str());
+            StartScript(false);
+        }
+    };
+
+    const Core::ClassRegistrar routeCameraHolderRegistrar("GameTest::RouteCameraHolder", &RouteCameraHolder::Create);
 
     // A kind the class registry does not know.
     class RouteUnregistered : public GameObject
@@ -292,6 +316,24 @@ namespace
                  holder->StartScript(false);
                  ASSERT_NE(holder->GetScript(), nullptr);
                  game.Step();
+             }},
+            {"a copy that a copy of a class whose constructor makes managed objects took of itself in its OnClone",
+             [](TestGame& game, HeldObjects&) {
+                 auto* holder = new RouteCameraHolder();
+                 holder->SetName("holder");
+                 RouteMiddle(game)->AddGameObject(holder);
+                 holder->StartScriptOf(RouteScript("object", "",
+                                                   "if not _G.nested then _G.nested = true "
+                                                   "local copy = self:Clone() copy:SetName('nested') "
+                                                   "source:GetLayer():AddGameObject(copy) end"));
+                 ASSERT_NE(holder->GetScript(), nullptr);
+                 game.Step();
+                 RouteChunk(game, "nested = false level:GetGameObjectsByName('holder')[1]:Clone()");
+                 game.Step();
+                 const GameObject* nested = Find(game, "nested");
+                 ASSERT_NE(nested, nullptr);
+                 EXPECT_STREQ(nested->GetClassName(), "Marrowgate::Camera");
+                 EXPECT_EQ(nested->GetManagedObjects().size(), 1u);
              }},
             {"an object whose collision object uses an actor the program never handed to the game",
              [](TestGame& game, HeldObjects&) { RouteBodyObject(game, "stray", ActorOfTheProgram()); }},

@@ -74,7 +74,9 @@ local actions = {
     Find('actor'):RemoveCollision()
   end,
   -- (An object's copy is taken of the actor: in a copy's own OnClone the
-  -- copy is still of its kind, not yet of its class.)
+  -- copy is still of its kind, not yet of its class, and a copy of it is
+  -- one of the kind, which no load makes with the class's managed object:
+  -- its save is refused.)
   ['clone'] = function()
     local copy = (kind == 'emitter' and Find('system') or Find('actor')):Clone()
     copy:SetName('copy')
