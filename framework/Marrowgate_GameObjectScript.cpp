@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,15 @@ namespace Marrowgate
         // once, from an object the registry makes as a load would, which
         // takes no id from the objects of the game.
         static std::map<std::string, std::vector<std::string>> known;
+        static std::set<std::string> learning;
         const std::string className = GetClassName() != nullptr ? GetClassName() : "";
         const auto found = known.find(className);
         if (found != known.end())
             return found->second;
+        // A class whose constructor starts its script is made here again
+        // while it is learnt: the object made for the lesson learns nothing.
+        if (!learning.insert(className).second)
+            return {};
         const uint32_t ids = idCounter;
         std::vector<std::string> classes;
         {
@@ -34,6 +40,7 @@ namespace Marrowgate
             }
         }
         idCounter = ids;
+        learning.erase(className);
         known.emplace(className, classes);
         return classes;
     }

@@ -1754,6 +1754,7 @@ namespace RecordRoundTrips
             {"GameTest::Keeper", "a class of the saved-game tests of unusual places, which this program links too"},
             {"GameTest::ObjectHolder", "a class of the damaged-save tests, which this program links too"},
             {"GameTest::RouteCameraHolder", "a class of the tests of the save check's routes, linked too"},
+            {"GameTest::RouteSelfStarter", "a class of the tests of the save check's routes, linked too"},
             {"GameTest::WalkActor", "a class of the tests of scripts inside the engine's walks, linked too"},
         };
         return classes;

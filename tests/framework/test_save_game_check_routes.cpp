@@ -214,6 +214,31 @@ namespace
 
     const Core::ClassRegistrar routeCameraHolderRegistrar("GameTest::RouteCameraHolder", &RouteCameraHolder::Create);
 
+    // The script every RouteSelfStarter starts.
+    std::string& SelfStarterScript()
+    {
+        static std::string name;
+        return name;
+    }
+
+    // A registered class whose constructor hands it a managed object and
+    // starts its script: learning what the class makes makes one more.
+    class RouteSelfStarter : public GameObject
+    {
+    public:
+        RouteSelfStarter()
+        {
+            AddManagedObject(new GameObject(), "kept");
+            hasScript = 1;
+            SetScriptName(SelfStarterScript().c_str());
+            StartScript(false);
+        }
+        static Core::Object* Create() { return new RouteSelfStarter(); }
+        const char* GetClassName() const override { return "GameTest::RouteSelfStarter"; }
+    };
+
+    const Core::ClassRegistrar routeSelfStarterRegistrar("GameTest::RouteSelfStarter", &RouteSelfStarter::Create);
+
     // A kind the class registry does not know.
     class RouteUnregistered : public GameObject
     {
@@ -239,6 +264,15 @@ namespace
                  RouteBodyObject(game, "box", AddOneFrameActor(game, 5.0f));
                  RouteChunk(game, "local copy = level:GetGameObjectsByName('box')[1]:Clone() "
                                   "assert(copy:GetPhysicsId() ~= 0) copy:SetName('copy')");
+                 game.Step();
+             }},
+            {"an object of a class whose constructor makes managed objects and starts its script",
+             [](TestGame& game, HeldObjects&) {
+                 SelfStarterScript() = RouteScript("starter", "");
+                 auto* starter = new RouteSelfStarter();
+                 starter->SetName("starter");
+                 ASSERT_EQ(starter->GetManagedObjects().size(), 1u);
+                 RouteMiddle(game)->AddGameObject(starter);
                  game.Step();
              }},
             {"a viewport with a background while its level has a name no file name takes",
