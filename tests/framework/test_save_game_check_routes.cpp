@@ -9,7 +9,9 @@
 // copy with a body and a collision object that a script made and never
 // placed (both saved with the engines, as parts no object owns); a level
 // whose start found its viewport, which the load's start finds again; a
-// viewport's background that the load would not follow, saved as none.
+// viewport's background that the load would not follow, saved as none; an
+// object of a class whose constructor makes managed objects and starts its
+// script.
 //
 // Not saved: a holder whose script's start found (rather than made) a
 // managed object no load's start finds again while the file is read, or
