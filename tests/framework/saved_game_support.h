@@ -13,7 +13,10 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Gui_HUD.h"
+#include "Lua_ScriptEngine.h"
 #include "Physics_PhysicsEngine.h"
+
+#include <lua.hpp>
 
 #include <functional>
 #include <sstream>
@@ -317,5 +320,32 @@ namespace GameTest
 
         std::string saveStem = UniqueName("scene");
         std::vector<std::string> saves;
+    };
+
+    // Saved scenes whose holders run scripts: a master script state for the
+    // test, in the saving process and a fresh one.
+    class ScriptedScenesFixture : public SavedScenesFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            SavedScenesFixture::SetUp();
+            if (IsSkipped())
+                return;
+            master = LuaScript::CreateMasterState();
+            ASSERT_NE(master, nullptr);
+            LuaScript::SetMasterState(master);
+        }
+
+        void TearDown() override
+        {
+            SavedScenesFixture::TearDown();
+            LuaScript::SetMasterState(nullptr);
+            if (master != nullptr)
+                lua_close(master);
+            master = nullptr;
+        }
+
+        lua_State* master = nullptr;
     };
 }

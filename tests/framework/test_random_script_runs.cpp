@@ -728,17 +728,14 @@ end
         return text != nullptr ? std::atoi(text) : fallback;
     }
 
-    class RandomScriptRuns : public SavedScenesFixture
+    class RandomScriptRuns : public ScriptedScenesFixture
     {
     protected:
         void SetUp() override
         {
-            SavedScenesFixture::SetUp();
-            if (IsSkipped())
+            ScriptedScenesFixture::SetUp();
+            if (IsSkipped() || HasFatalFailure())
                 return;
-            master = LuaScript::CreateMasterState();
-            ASSERT_NE(master, nullptr);
-            LuaScript::SetMasterState(master);
             // A fresh process only loads: the parent's scripts serve it.
             if (TestSupport::ChildRole() != nullptr)
                 return;
@@ -749,7 +746,6 @@ end
 
         void TearDown() override
         {
-            SavedScenesFixture::TearDown();
             // A loaded game saved while a recording ran records on without a
             // name: its stop writes "_replayData".
             if (!namelessReplayBefore)
@@ -762,9 +758,7 @@ end
                 if (entry.path().filename().string().rfind(runStem, 0) == 0)
                     std::filesystem::remove(entry.path());
             }
-            LuaScript::SetMasterState(nullptr);
-            if (master != nullptr)
-                lua_close(master);
+            ScriptedScenesFixture::TearDown();
         }
 
         std::string WriteRunScript(const std::string& stem, const std::string& text)
@@ -816,7 +810,6 @@ end
             }
         }
 
-        lua_State* master = nullptr;
         bool namelessReplayBefore = true;
         RunFactory factory;
         const std::string runStem = UniqueName("run");

@@ -381,28 +381,21 @@ namespace
         };
     }
 
-    class SaveCheckRoutes : public SavedScenesFixture
+    class SaveCheckRoutes : public ScriptedScenesFixture
     {
     protected:
         void SetUp() override
         {
-            SavedScenesFixture::SetUp();
-            if (IsSkipped())
-                return;
-            routeMaster = LuaScript::CreateMasterState();
-            ASSERT_NE(routeMaster, nullptr);
-            LuaScript::SetMasterState(routeMaster);
+            ScriptedScenesFixture::SetUp();
+            routeMaster = master;
         }
 
         void TearDown() override
         {
-            SavedScenesFixture::TearDown();
             for (const std::filesystem::path& path : RouteScripts())
                 std::filesystem::remove(path);
             RouteScripts().clear();
-            LuaScript::SetMasterState(nullptr);
-            if (routeMaster != nullptr)
-                lua_close(routeMaster);
+            ScriptedScenesFixture::TearDown();
             routeMaster = nullptr;
             RouteActors().clear();
             RouteAnimations().clear();

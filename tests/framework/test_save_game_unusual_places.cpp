@@ -635,34 +635,19 @@ namespace
         };
     }
 
-    class UnusualPlacesTest : public SavedScenesFixture
+    // Scripts run (a keeper's), in the saving process and a fresh one.
+    class UnusualPlacesTest : public ScriptedScenesFixture
     {
     protected:
-        // Scripts run (a keeper's), in the saving process and a fresh one.
-        void SetUp() override
-        {
-            SavedScenesFixture::SetUp();
-            if (IsSkipped())
-                return;
-            master = LuaScript::CreateMasterState();
-            ASSERT_NE(master, nullptr);
-            LuaScript::SetMasterState(master);
-        }
-
         void TearDown() override
         {
-            SavedScenesFixture::TearDown();
             std::filesystem::remove(QuietWavePath());
             std::filesystem::remove(KeeperScriptPath());
             for (const std::filesystem::path& path : SceneScripts())
                 std::filesystem::remove(path);
             SceneScripts().clear();
-            LuaScript::SetMasterState(nullptr);
-            if (master != nullptr)
-                lua_close(master);
+            ScriptedScenesFixture::TearDown();
         }
-
-        lua_State* master = nullptr;
     };
 
     TEST_F(UnusualPlacesTest, EachSceneSavedLoadsAsItWasSaved)
