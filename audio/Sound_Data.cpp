@@ -215,7 +215,7 @@ namespace Audio
         const DecoderTable& table = GetDecoderTable();
         if (!table.ready)
             return ErrorNoDecoder;
-        std::FILE* handle = PAL::OpenFile(name.c_str(), "rb");
+        std::FILE* handle = PAL::OpenRegularFileToRead(name.c_str());
         if (handle == nullptr)
             return ErrorOpen;
         if (table.openCallbacks(handle, &oggStream, nullptr, 0, table.callbacks) < 0)
@@ -287,7 +287,7 @@ namespace Audio
 
     int32_t SoundData::OpenWav(const Core::String& name)
     {
-        file = PAL::OpenFile(name.c_str(), "rb");
+        file = PAL::OpenRegularFileToRead(name.c_str());
         if (file == nullptr)
             return ErrorOpen;
         uint8_t header[12];

@@ -299,7 +299,7 @@ bool InRange(std::int64_t value, std::int64_t low, std::int64_t high)
 
 bool TileMap::ReadInformation(const std::string& path)
 {
-    std::FILE* file = PAL::OpenFile(path.c_str(), "rb");
+    std::FILE* file = PAL::OpenRegularFileToRead(path.c_str());
     if (file == nullptr)
         return false;
     std::string text;

@@ -240,7 +240,7 @@ bool LoadIconFile(const char* fileName, IconImage& image)
 {
     if (fileName == nullptr || fileName[0] == '\0')
         return false;
-    std::FILE* file = OpenFile(fileName, "rb");
+    std::FILE* file = OpenRegularFileToRead(fileName);
     if (file == nullptr)
         return false;
     std::vector<uint8_t> bytes;

@@ -183,7 +183,7 @@ namespace Marrowgate
 
         bool ReadWholeFile(const Core::String& path, std::string& text)
         {
-            std::FILE* file = PAL::OpenFile(path.c_str(), "rb");
+            std::FILE* file = PAL::OpenRegularFileToRead(path.c_str());
             if (file == nullptr)
                 return false;
             char buffer[4096];

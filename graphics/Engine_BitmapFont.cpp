@@ -58,7 +58,7 @@ private:
 
 bool ReadFile(const Core::String& fileName, std::vector<uint8_t>& bytes)
 {
-    std::FILE* file = PAL::OpenFile(fileName.c_str(), "rb");
+    std::FILE* file = PAL::OpenRegularFileToRead(fileName.c_str());
     if (!file)
         return false;
     uint8_t chunk[4096];

@@ -26,7 +26,7 @@ bool IsImageFileName(const Core::String& fileName)
 
 bool ReadWholeFile(const Core::String& fileName, std::vector<uint8_t>& bytes)
 {
-    std::FILE* file = PAL::OpenFile(fileName.c_str(), "rb");
+    std::FILE* file = PAL::OpenRegularFileToRead(fileName.c_str());
     if (!file)
         return false;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;

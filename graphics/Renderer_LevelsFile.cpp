@@ -176,7 +176,7 @@ bool WriteLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pic
 bool ReadLevelsFile(const char* levelsFileName, const std::vector<uint8_t>& pictureFile,
                     const std::vector<LevelSize>& sizes, DecodedPicture& picture)
 {
-    FileHandle file{PAL::OpenFile(levelsFileName, "rb")};
+    FileHandle file{PAL::OpenRegularFileToRead(levelsFileName)};
     DecodedPicture read;
     std::vector<StoredLevel> stored;
     if (!file || sizes.empty() || !ReadTable(file.get(), pictureFile, sizes, read.width, read.height, stored))

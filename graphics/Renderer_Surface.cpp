@@ -48,7 +48,7 @@ bool Surface::LoadRawFile(const Core::String& fileName)
 {
     if (fileName.empty())
         return false;
-    std::FILE* file = PAL::OpenFile(fileName.c_str(), "rb");
+    std::FILE* file = PAL::OpenRegularFileToRead(fileName.c_str());
     if (!file)
         return false;
     uint8_t header[RawHeaderSize];
