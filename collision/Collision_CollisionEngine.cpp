@@ -11,9 +11,6 @@ namespace Collision2D
 
 namespace
 {
-// More layers than a saved game can sensibly hold: refuse damaged counts.
-constexpr std::int32_t kMaximumLoadedLayers = 256;
-
 struct Found
 {
     CollisionLayer* layer = nullptr;
@@ -29,8 +26,10 @@ CollisionEngine::~CollisionEngine()
     Clear();
 }
 
-std::uint8_t CollisionEngine::AddLayer()
+std::optional<std::uint8_t> CollisionEngine::AddLayer()
 {
+    if (layers.size() >= kMaximumLayers)
+        return std::nullopt;
     layers.push_back(std::make_unique<CollisionLayer>());
     return static_cast<std::uint8_t>(layers.size() - 1);
 }
@@ -82,7 +81,8 @@ bool CollisionEngine::Load(Core::File& file)
     std::int32_t count = 0;
     if (!ReadValue(file, count))
         return false;
-    if (count > kMaximumLoadedLayers)
+    // No engine holds more: a larger count is a damaged file.
+    if (count > static_cast<std::int32_t>(kMaximumLayers))
     {
         file.SetReadError();
         return false;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct lua_State;
@@ -49,7 +50,12 @@ public:
     // Its userdata in scripts stop pointing at it when it is destroyed.
     const LuaBinding::FaceMark& GetFaceMark() const noexcept { return faceMark; }
 
-    std::uint8_t AddLayer();
+    // A collision id names its layer in one byte, and saved games and peers
+    // carry such ids: the engine holds at most this many layers.
+    static constexpr std::size_t kMaximumLayers = 256;
+    // The new layer's index; none, and no layer added, once the engine holds
+    // kMaximumLayers.
+    std::optional<std::uint8_t> AddLayer();
     void Clear();
     std::size_t GetLayerCount() const { return layers.size(); }
     CollisionLayer* GetLayer(std::size_t number) const;

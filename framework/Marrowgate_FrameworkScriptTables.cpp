@@ -548,9 +548,8 @@ namespace Marrowgate
 
         int LevelAddLayer(Level& self, lua_State* state)
         {
-            if (HasArguments(state, 1))
-                self.AddLayer(ObjectAt<Layer>(state, 1));
-            return 0;
+            lua_pushboolean(state, HasArguments(state, 1) && self.AddLayer(ObjectAt<Layer>(state, 1)));
+            return 1;
         }
 
         int LevelGetLayersCount(Level& self, lua_State* state)
@@ -771,7 +770,8 @@ namespace Marrowgate
         {
             Game* game = Game::GetInstance();
             Collision2D::CollisionEngine* engine = game != nullptr ? game->GetCollisionEngine() : nullptr;
-            Collision2D::CollisionLayer* layer = engine != nullptr ? engine->GetLayer(self.GetCollisionId()) : nullptr;
+            Collision2D::CollisionLayer* layer =
+                engine != nullptr && !self.IsPastLayerBound() ? engine->GetLayer(self.GetCollisionId()) : nullptr;
             if (layer == nullptr)
                 return 0;
             return layer->PushToScript(state);

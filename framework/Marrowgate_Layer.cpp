@@ -19,7 +19,9 @@
 #include "Marrowgate_GameServices.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace Marrowgate
 {
@@ -49,7 +51,16 @@ namespace Marrowgate
     Layer::Layer(float z) : node(new Engine::TransformationGroup()), zOrder(z)
     {
         if (Collision2D::CollisionEngine* engine = CollisionEngineOfGame())
-            collisionId = engine->AddLayer();
+        {
+            if (const std::optional<uint8_t> id = engine->AddLayer())
+                collisionId = *id;
+            else
+            {
+                pastLayerBound = true;
+                std::fprintf(stderr, "Layer: the collision engine holds its most layers, %zu: a new layer is refused\n",
+                             Collision2D::CollisionEngine::kMaximumLayers);
+            }
+        }
         UpdateTransform();
     }
 
@@ -109,7 +120,7 @@ namespace Marrowgate
 
     bool Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* owner)
     {
-        if (object == nullptr || object->GetLayer() != nullptr || object->IsDestroyed() ||
+        if (object == nullptr || object->GetLayer() != nullptr || object->IsDestroyed() || pastLayerBound ||
             Holding::Reaches(object, this))
             return false;
         // Only a collision object the game object owns: an id held past a
@@ -340,19 +351,22 @@ namespace Marrowgate
             return;
         for (auto& [id, object] : objectsById)
             object->Release();
-        if (Collision2D::CollisionEngine* engine = CollisionEngineOfGame())
-        {
-            if (collisionId < engine->GetLayerCount())
-                engine->ClearStaticCollisions(collisionId);
-        }
+        if (Collision2D::CollisionEngine* engine = OwnCollisionEngine())
+            engine->ClearStaticCollisions(collisionId);
         released = true;
     }
 
     // --------------------------------------------------------------- collision
 
+    Collision2D::CollisionEngine* Layer::OwnCollisionEngine() const
+    {
+        Collision2D::CollisionEngine* engine = CollisionEngineOfGame();
+        return engine != nullptr && !pastLayerBound && collisionId < engine->GetLayerCount() ? engine : nullptr;
+    }
+
     void Layer::SetCollisionProperties(const Math::Point2D& origin, int32_t width, int32_t height, int32_t cellSize)
     {
-        if (Collision2D::CollisionEngine* engine = CollisionEngineOfGame())
+        if (Collision2D::CollisionEngine* engine = OwnCollisionEngine())
             engine->SetGrid(collisionId, origin, width, height, cellSize);
         gridOrigin = origin;
         gridWidth = width;
@@ -362,8 +376,8 @@ namespace Marrowgate
 
     uint32_t Layer::AddStaticLineSegment(const Math::Point2D& a, const Math::Point2D& b, uint8_t z, uint32_t userId)
     {
-        Collision2D::CollisionEngine* engine = CollisionEngineOfGame();
-        if (engine == nullptr || collisionId >= engine->GetLayerCount())
+        Collision2D::CollisionEngine* engine = OwnCollisionEngine();
+        if (engine == nullptr)
             return 0;
         auto segment = std::make_unique<Collision2D::StaticCollisionLineSegment>();
         segment->SetLineSegment(new Math::LineSegment2D(a, b));
@@ -378,8 +392,8 @@ namespace Marrowgate
 
     uint32_t Layer::AddStaticCircle(const Math::Point2D& centre, float radius, uint8_t z, uint32_t userId)
     {
-        Collision2D::CollisionEngine* engine = CollisionEngineOfGame();
-        if (engine == nullptr || collisionId >= engine->GetLayerCount())
+        Collision2D::CollisionEngine* engine = OwnCollisionEngine();
+        if (engine == nullptr)
             return 0;
         auto circle = std::make_unique<Collision2D::StaticCollisionCircle>();
         circle->SetCircle(new Math::Circle2D(centre, radius));
@@ -404,8 +418,8 @@ namespace Marrowgate
 
     void Layer::ShowStaticShapes()
     {
-        Collision2D::CollisionEngine* engine = CollisionEngineOfGame();
-        if (engine == nullptr || collisionId >= engine->GetLayerCount())
+        Collision2D::CollisionEngine* engine = OwnCollisionEngine();
+        if (engine == nullptr)
             return;
         Collision2D::CollisionLayer* shapes = engine->GetLayer(collisionId);
         if (shapes == nullptr)

@@ -20,6 +20,11 @@
 #include <map>
 #include <vector>
 
+namespace Collision2D
+{
+    class CollisionEngine;
+}
+
 namespace Marrowgate
 {
     class GameObject;
@@ -34,7 +39,10 @@ namespace Marrowgate
     public:
         using ObjectList = std::vector<GameObject*>;
 
-        // A layer with its own new collision layer.
+        // A layer with its own new collision layer. Once the game's
+        // collision engine holds its most layers (256), a new layer gets
+        // none and is past the bound: no level and no object takes it, and
+        // it takes no static shape.
         explicit Layer(float zOrder);
         // The registry's creator: no collision layer; Load fills the rest.
         Layer();
@@ -74,6 +82,7 @@ namespace Marrowgate
         void SetIndex(uint32_t value) { index = value; }
         uint32_t GetIndex() const { return index; }
         uint8_t GetCollisionId() const { return collisionId; }
+        bool IsPastLayerBound() const { return pastLayerBound; }
         bool IsReleased() const { return released; }
         std::size_t GetGameObjectsCount() const { return objectsById.size(); }
         const Core::SmartPtr<Engine::TransformationGroup>& GetNode() const { return node; }
@@ -147,6 +156,8 @@ namespace Marrowgate
         // length now and then.
         using ObjectQueue = Core::PooledVector<ObjectPointer>;
 
+        // The game's collision engine, when it holds this layer's collision layer.
+        Collision2D::CollisionEngine* OwnCollisionEngine() const;
         // Makes a copy for every static shape that has none in the layer.
         void ShowStaticShapes();
         void ShowAsCollisionData(GameObject& shown) const;
@@ -170,6 +181,7 @@ namespace Marrowgate
         uint32_t index = 0;
         bool released = false;
         uint8_t collisionId = 0;
+        bool pastLayerBound = false;
         // The copy of each static slot (slot 1 first), null where none is
         // shown; counted, since the layer may free a copy at any update.
         std::vector<Core::SmartPtr<Line>> staticLineObjects;

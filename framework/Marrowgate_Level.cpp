@@ -78,18 +78,20 @@ namespace Marrowgate
 
     // --------------------------------------------------------------- building
 
-    void Level::AddLayer(Layer* layer)
+    bool Level::AddLayer(Layer* layer)
     {
         // A layer held twice would update twice a frame, and no save of the
         // level would load.
         const bool held = std::any_of(layers.begin(), layers.end(),
                                       [layer](const Core::SmartPtr<Layer>& each) { return each.Get() == layer; });
-        if (layer == nullptr || held || layer->IsReleased() || Holding::Reaches(layer, this))
-            return;
+        if (layer == nullptr || held || layer->IsReleased() || layer->IsPastLayerBound() ||
+            Holding::Reaches(layer, this))
+            return false;
         layer->SetIndex(static_cast<uint32_t>(layers.size()));
         layers.emplace_back(layer);
         if (Engine::SceneGraph* graph = SceneGraphOfGame())
             graph->AddChild(layer->GetNode());
+        return true;
     }
 
     void Level::AttachLayersToSceneGraph()

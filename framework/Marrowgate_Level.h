@@ -58,9 +58,10 @@ namespace Marrowgate
         const Math::Color& GetClearColor() const { return clearColor; }
         // Appends the layer (index = its position) and hangs its node under
         // the game's scene graph. A layer the level holds already, a
-        // released one (another level's, left behind) and one that holds
-        // the level are refused.
-        void AddLayer(Layer* layer);
+        // released one (another level's, left behind), one past the
+        // collision engine's bound of layers and one that holds the level
+        // are refused (false).
+        bool AddLayer(Layer* layer);
         // Hangs every layer's node under the game's scene graph (after Load).
         void AttachLayersToSceneGraph();
         // Ignores null and a viewport already present.

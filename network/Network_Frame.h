@@ -16,6 +16,9 @@ namespace Network
     constexpr uint32_t FrameHeaderSize = 8;
     // Longest frame a peer may send; anything longer is refused.
     constexpr uint32_t MaxFrameSize = 1u << 20;
+    // Longest datagram IPv4 carries (65,535 bytes less the IP and UDP
+    // headers): a frame sent by UDP is no longer.
+    constexpr uint32_t MaxDatagramSize = 65507;
 
     struct MessageHeader
     {

@@ -266,6 +266,7 @@ namespace Marrowgate
         scratch.Clear();
         WriteJoinRequest(scratch, password, *player);
         joinAnswered = false;
+        assembly.Clear();
         bool sent = session->Send(ClientTcpKey, WireJoinRequest, scratch.GetData(), scratch.GetSize(), serverAddress);
         // Wait for the answer, within a time limit; player records that come
         // with it are applied as well.
@@ -316,6 +317,8 @@ namespace Marrowgate
                 UpdateBroadcastData();
             }
             session->ProcessEvents(window, idleTime, nullptr, nullptr);
+            if (IsActive() && hosting)
+                PumpOutboxes();
             if (sendNow && IsActive() && hosting)
                 SendState();
             return;
@@ -333,7 +336,7 @@ namespace Marrowgate
         {
             scratch.Clear();
             WriteLevelName(scratch, world->GetLevelName(), levelNumber);
-            SendToGroup(WireLevelName, scratch.GetData(), scratch.GetSize(), nullptr, false);
+            SendUnreliableToAll(WireLevelName, scratch.GetData(), scratch.GetSize());
         }
         std::vector<GameObject*> objects;
         for (const HeldObject& held : networkObjects)
@@ -348,8 +351,28 @@ namespace Marrowgate
             file.WriteValue(owner->ownerId);
             file.WriteValue(owner->objectId);
             world->WriteSync(object, file);
-            SendToGroup(WireObjectSync, file.GetData(), static_cast<uint32_t>(file.GetSize()), nullptr, false);
+            if (!SendUnreliableToAll(WireObjectSync, file.GetData(), file.GetSize()))
+                SayLongSync(object, file.GetSize());
         }
+    }
+
+    // A member whose outbox holds messages takes no sync before them, and
+    // one whose connection is full misses this one as it would a datagram.
+    bool MarrowNet::SendUnreliableToAll(int32_t kind, const void* payload, size_t length)
+    {
+        if (length <= MaxDatagramPayload)
+        {
+            SendToGroup(kind, payload, static_cast<uint32_t>(length), nullptr, false);
+            return true;
+        }
+        if (length > MaxFramePayload)
+            return false;
+        for (const PlayerPointer& member : allPlayers->GetPlayers())
+        {
+            if (!member->local && FindOutbox(member->id) == nullptr && MayGoNow(*member, length))
+                Send(kind, payload, static_cast<uint32_t>(length), member->address, true);
+        }
+        return true;
     }
 
     void MarrowNet::SendInputRecords(int32_t kind, const void* records, uint32_t size)
@@ -419,6 +442,8 @@ namespace Marrowgate
     {
         CallScope scope(*this);
         ReleaseObjects();
+        outboxes.clear();
+        assembly.Clear();
         // Stopping the session reports the closes of its sockets, which end
         // hosting or the joined session while the layer is still active.
         manager.DestroySession(session);

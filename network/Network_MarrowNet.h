@@ -9,8 +9,10 @@
 #include "Core_ScriptFaces.h"
 #include "Core_String.h"
 #include "Network_Address.h"
+#include "Network_Frame.h"
 #include "Network_MarrowPlayer.h"
 #include "Network_Manager.h"
+#include "Network_MessageParts.h"
 #include "Network_Messages.h"
 #include "Network_NetMessage.h"
 #include "Network_NetObjectID.h"
@@ -18,6 +20,8 @@
 #include "Network_World.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -108,6 +112,8 @@ namespace Marrowgate
         bool SendRemoveObject(GameObject* object);
         // Sent even when no networked object exists (a count of 0): the
         // client that asked waits for it before it takes creations again.
+        // One longer than MaxLongMessageBytes is refused: the client is
+        // told so, with a line on the error output, and let go.
         void SendFullState(MarrowPlayer* player);
         // A joined client asks for the full state (after each level switch)
         // and takes no creation or sync until it has arrived.
@@ -192,6 +198,26 @@ namespace Marrowgate
         // MaxCopyRecordBytes on a client. A record past either is refused.
         static constexpr size_t MaxNetworkObjects = 4096;
         static constexpr size_t MaxCopyRecordBytes = 16u * 1024 * 1024;
+        // A full state or a creation longer than a frame goes in parts of
+        // MessagePartBytes (Network_MessageParts.h), and a client takes one
+        // no longer than MaxLongMessageBytes: a count and the records its
+        // copies may hold. A server announces no object whose entry is
+        // longer than MaxCopyRecordBytes.
+        static constexpr size_t MessagePartBytes = 256 * 1024;
+        static constexpr size_t MaxLongMessageBytes = MaxCopyRecordBytes + sizeof(uint32_t);
+        // A member's object messages (creations, removals, its full state)
+        // wait in its outbox on the server while its connection holds
+        // SendWatermark bytes or a message of it goes in parts, and leave
+        // in order as the connection takes them. A member whose outbox
+        // passes MaxOutboxBytes is not reading: it is let go.
+        static constexpr size_t SendWatermark = Network::MaxFrameSize;
+        static constexpr size_t MaxOutboxBytes = 2 * MaxLongMessageBytes;
+        // Syncs and level names go by datagram; one too long for a datagram
+        // goes on a member's connection while that holds less than
+        // SendWatermark and no outbox, and one longer than a frame is not
+        // sent (a sync says so once for its object).
+        static constexpr size_t MaxDatagramPayload = Network::MaxDatagramSize - Network::FrameHeaderSize;
+        static constexpr size_t MaxFramePayload = Network::MaxFrameSize - Network::FrameHeaderSize;
 
     private:
         // Counts a call into the layer that may reach the game; the last one
@@ -241,6 +267,9 @@ namespace Marrowgate
         bool Relay(int32_t kind, const Network::NetworkEvent& event, MarrowPlayer* sender, MarrowGroup* group,
                    MarrowPlayer* player);
         void SendState();
+        // By datagram, or on the connection of each member it may go to;
+        // false when the payload is longer than a frame.
+        bool SendUnreliableToAll(int32_t kind, const void* payload, size_t length);
         void SendInput();
         void SendInputRecords(int32_t kind, const void* records, uint32_t size);
         void BuildAdvert(Network::PayloadWriter& writer);
@@ -275,9 +304,12 @@ namespace Marrowgate
         void OnPlayerInput(const Network::NetworkEvent& event, MarrowPlayer* sender);
 
         // Objects, in Network_MarrowNetObjects.cpp.
-        void OnCreateObject(const Network::NetworkEvent& event);
+        void OnCreateObject(const void* payload, size_t length);
         void OnObjectSync(const Network::NetworkEvent& event);
-        void OnFullState(const Network::NetworkEvent& event);
+        void OnFullState(const void* payload, size_t length);
+        // A part of a long message, taken only from the host's connection.
+        void OnMessagePart(const Network::NetworkEvent& event);
+        void OnFullStateRefused(const Network::NetworkEvent& event);
         // One entry of a create or full-state message, read into a copy.
         enum class EntryRead
         {
@@ -296,11 +328,42 @@ namespace Marrowgate
         {
             GameObject* object = nullptr;
             size_t recordBytes = 0;  // a client's copy: its longest record
+            bool longSyncSaid = false;  // a server's: its sync was refused aloud
         };
         std::vector<HeldObject>::iterator FindHeld(GameObject* object);
         std::vector<HeldObject>::const_iterator FindHeld(GameObject* object) const;
         // Forgets a held object (the list's reference is released).
         void Forget(std::vector<HeldObject>::iterator held);
+        void SayLongSync(GameObject* object, size_t length);
+        void RefuseFullState(MarrowPlayer& member, size_t objectCount);
+
+        // A server's outboxes, in Network_MarrowNetOutbox.cpp.
+        using SharedPayload = std::shared_ptr<const std::vector<uint8_t>>;
+        struct HeldMessage
+        {
+            int32_t kind = 0;
+            SharedPayload payload;
+            size_t sent = 0;  // bytes of it sent so far
+        };
+        struct Outbox
+        {
+            uint32_t playerId = 0;
+            Network::SocketAddress address;
+            std::deque<HeldMessage> messages;
+            size_t bytes = 0;  // not sent yet
+        };
+        // Sends an object message to every member, or holds it back for
+        // those it must wait for; shared is made once, when one must.
+        void SendObjectMessageToAll(int32_t kind, const void* payload, size_t length);
+        void SendObjectMessage(const MarrowPlayer& member, int32_t kind, const void* payload, size_t length,
+                               SharedPayload& shared);
+        bool MayGoNow(const MarrowPlayer& member, size_t length);
+        Outbox* FindOutbox(uint32_t playerId);
+        void DropOutbox(uint32_t playerId);
+        // Sends what the member's connection takes; false when the
+        // connection is gone (its close lets the member go).
+        bool PumpOutbox(Outbox& box);
+        void PumpOutboxes();
 
         static MarrowNet* active;
 
@@ -330,6 +393,10 @@ namespace Marrowgate
         PlayerPointer localPlayer;
         Network::SocketAddress serverAddress;
         std::vector<HeldObject> networkObjects;  // held through the world
+        std::vector<Outbox> outboxes;
+        Network::PayloadWriter partScratch;
+        // A client's long message under way from its host.
+        MessageAssembly assembly{{WireFullState, WireCreateObject}, MaxLongMessageBytes};
         size_t copyRecordBytes = 0;
         bool copyBoundReported = false;
         // The server's count of the levels it started; on a client, the

@@ -156,6 +156,9 @@ namespace Marrowgate
             return;
         ClearNetworkPrototypes();
         RemoveAllNetworkObjects();
+        // The messages members wait for are of the level that ended; each
+        // asks for the new level's full state.
+        outboxes.clear();
         if (server)
             ++levelNumber;
     }
@@ -194,7 +197,16 @@ namespace Marrowgate
         world->SetNetworkOwner(object, new NetObjectID(ownerId, ++objectCounter, true));
         NetworkFile file;
         WriteObjectEntry(file, object, layerIndex);
-        SendToGroup(WireCreateObject, file.GetData(), static_cast<uint32_t>(file.GetSize()), nullptr, true);
+        // A copy counts its entry against the records a client holds.
+        if (file.GetSize() > MaxCopyRecordBytes)
+        {
+            std::fprintf(stderr,
+                         "Network: an object's entry of %zu bytes is refused: no member holds one longer than %zu\n",
+                         file.GetSize(), MaxCopyRecordBytes);
+            world->SetNetworkOwner(object, nullptr);
+            return false;
+        }
+        SendObjectMessageToAll(WireCreateObject, file.GetData(), file.GetSize());
         world->Retain(object);
         networkObjects.push_back({object, 0});
         return true;
@@ -210,14 +222,16 @@ namespace Marrowgate
         if (identity == nullptr)
             return false;
         const uint32_t ids[2] = {identity->ownerId, identity->objectId};
-        SendToGroup(WireRemoveObject, ids, sizeof(ids), nullptr, true);
+        SendObjectMessageToAll(WireRemoveObject, ids, sizeof(ids));
         RemoveNetworkObject(object);
         return true;
     }
 
+    // What the member's outbox held is in the new full state, or was
+    // removed before it.
     void MarrowNet::SendFullState(MarrowPlayer* player)
     {
-        if (player == nullptr || world == nullptr)
+        if (player == nullptr || world == nullptr || !IsActive() || !server || !hosting || player->local)
             return;
         CallScope scope(*this);
         std::vector<GameObject*> objects;
@@ -227,8 +241,40 @@ namespace Marrowgate
         file.WriteValue(static_cast<uint32_t>(objects.size()));
         // The records are the game's code, which may remove objects.
         for (GameObject* object : objects)
+        {
             WriteObjectEntry(file, object, static_cast<uint32_t>(std::max(world->GetLayerIndex(object), 0)));
-        SendToPlayer(WireFullState, file.GetData(), static_cast<uint32_t>(file.GetSize()), player, true);
+            if (file.GetSize() > MaxLongMessageBytes)
+                break;
+        }
+        DropOutbox(player->id);
+        if (file.GetSize() > MaxLongMessageBytes)
+            return RefuseFullState(*player, objects.size());
+        SharedPayload shared;
+        SendObjectMessage(*player, WireFullState, file.GetData(), file.GetSize(), shared);
+    }
+
+    // The member cannot follow the host: it is told so, and its connection
+    // ends once the answer has had time to arrive.
+    void MarrowNet::RefuseFullState(MarrowPlayer& member, size_t objectCount)
+    {
+        std::fprintf(stderr,
+                     "Network: the full state of %zu objects is longer than the %zu bytes a member takes: player %u "
+                     "is told so and let go\n",
+                     objectCount, MaxLongMessageBytes, member.id);
+        const uint32_t playerId = member.id;
+        Send(WireFullStateRefused, &playerId, sizeof(playerId), member.address, true);
+        session->EndConnection(ServerListenerKey, member.address, RefusalGraceMs);
+    }
+
+    void MarrowNet::SayLongSync(GameObject* object, size_t length)
+    {
+        auto held = FindHeld(object);
+        if (held == networkObjects.end() || held->longSyncSaid)
+            return;
+        held->longSyncSaid = true;
+        std::fprintf(stderr,
+                     "Network: an object's sync of %zu bytes is not sent: none longer than %zu goes to a member\n",
+                     length, MaxFramePayload);
     }
 
     bool MarrowNet::RequestFullState()
@@ -301,21 +347,21 @@ namespace Marrowgate
         return read;
     }
 
-    void MarrowNet::OnCreateObject(const Network::NetworkEvent& event)
+    void MarrowNet::OnCreateObject(const void* payload, size_t length)
     {
         if (world == nullptr || !localPlayer->hasFullState)
             return;
-        NetworkFile file(event.GetPayload(), event.GetPayloadLength());
+        NetworkFile file(payload, length);
         CreateCopy(file);
     }
 
     // A full state replaces what the last one (and the creations since)
     // made: the old copies leave their layers.
-    void MarrowNet::OnFullState(const Network::NetworkEvent& event)
+    void MarrowNet::OnFullState(const void* payload, size_t length)
     {
         if (world == nullptr)
             return;
-        NetworkFile file(event.GetPayload(), event.GetPayloadLength());
+        NetworkFile file(payload, length);
         uint32_t count = 0;
         if (!file.ReadValue(count))
             return;
@@ -324,6 +370,32 @@ namespace Marrowgate
         for (uint32_t i = 0; i < count && (read == EntryRead::Made || read == EntryRead::Refused); ++i)
             read = CreateCopy(file);
         localPlayer->hasFullState = true;
+    }
+
+    // A part is read only from the host's connection, where the parts of
+    // a message follow each other in order.
+    void MarrowNet::OnMessagePart(const Network::NetworkEvent& event)
+    {
+        if (event.key != ClientTcpKey ||
+            assembly.Take(event.GetPayload(), event.GetPayloadLength()) != MessageAssembly::Step::Whole)
+            return;
+        int32_t kind = 0;
+        const std::vector<uint8_t> message = assembly.TakeMessage(kind);
+        if (kind == WireFullState)
+            OnFullState(message.data(), message.size());
+        else
+            OnCreateObject(message.data(), message.size());
+    }
+
+    void MarrowNet::OnFullStateRefused(const Network::NetworkEvent& event)
+    {
+        if (event.key != ClientTcpKey || !joined)
+            return;
+        std::fprintf(stderr,
+                     "Network: the host cannot send this game its objects (their full state is longer than the %zu "
+                     "bytes a game takes): the game leaves the session\n",
+                     MaxLongMessageBytes);
+        RemovePlayer(localPlayer.Get());
     }
 
     void MarrowNet::OnObjectSync(const Network::NetworkEvent& event)
@@ -369,7 +441,7 @@ namespace Marrowgate
         {
             if (sender == nullptr || ownerId != sender->id)
                 return;
-            SendToGroup(WireRemoveObject, event.GetPayload(), 8, nullptr, true);
+            SendObjectMessageToAll(WireRemoveObject, event.GetPayload(), 8);
         }
         DropNetworkObject(object);
     }

@@ -44,6 +44,7 @@ namespace Marrowgate
         ForgetInGroups(player);
         if (server && hosting)
         {
+            DropOutbox(player->id);
             scratch.Clear();
             player->WriteRecord(scratch);
             for (const PlayerPointer& member : allPlayers->GetPlayers())

@@ -158,7 +158,7 @@ namespace Marrowgate
             OnPlayerLeft(event);
             break;
         case WireCreateObject:
-            OnCreateObject(event);
+            OnCreateObject(event.GetPayload(), event.GetPayloadLength());
             break;
         case WireRemoveObject:
             OnRemoveObject(event, nullptr);
@@ -176,7 +176,16 @@ namespace Marrowgate
             OnLevelName(event);
             break;
         case WireFullState:
-            OnFullState(event);
+            // A long message cut short on the host's connection is not finished after it.
+            if (event.key == ClientTcpKey)
+                assembly.Clear();
+            OnFullState(event.GetPayload(), event.GetPayloadLength());
+            break;
+        case WireMessagePart:
+            OnMessagePart(event);
+            break;
+        case WireFullStateRefused:
+            OnFullStateRefused(event);
             break;
         case WirePing:
             AnswerPing();

@@ -37,6 +37,10 @@ namespace Marrowgate
         WireFullStateRequest = 16,
         WirePing = 17,
         WirePingAnswer = 18,
+        // A piece of a message longer than a frame (Network_MessageParts.h).
+        WireMessagePart = 19,
+        // The host cannot send the member its full state: the member leaves.
+        WireFullStateRefused = 20,
     };
 
     // Refusals in the join answer.

@@ -78,7 +78,7 @@ struct Scene
     explicit Scene(int movers) : side(kAreaOf1000 * std::sqrt(static_cast<float>(movers) / 1000.0f))
     {
         engine.Clear();
-        const std::uint8_t layer = engine.AddLayer();
+        const std::uint8_t layer = *engine.AddLayer();
         engine.SetGrid(layer, Math::Point2D(0, 0), static_cast<int>(side), static_cast<int>(side), 100);
         std::mt19937 random(7);
         std::uniform_real_distribution<float> place(0.0f, side);

@@ -151,7 +151,7 @@ struct GoldenScene
     GoldenScene()
     {
         engine.Clear();
-        layer = engine.AddLayer();
+        layer = *engine.AddLayer();
         engine.SetGrid(layer, Math::Point2D(0, 0), static_cast<int>(kArea), static_cast<int>(kArea), 50);
         AddFrame(ball, false);
         AddFrame(stick, true);

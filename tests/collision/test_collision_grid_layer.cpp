@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <span>
 #include <utility>
@@ -621,6 +622,30 @@ TEST(CollisionEngine, GridLayersAndIds)
     ASSERT_TRUE(engine.Load(file));
     EXPECT_EQ(engine.GetLayerCount(), 2u);
     EXPECT_NE(engine.GetDynamicObject(copy), nullptr);
+}
+
+// A collision id names its layer in one byte: the engine takes a layer for
+// each byte and refuses the next, whose shapes would otherwise land in the
+// first layer and collide with its objects.
+TEST(CollisionEngine, TakesALayerForEachByteOfAnIdAndRefusesTheNext)
+{
+    CollisionEngine engine;
+    engine.Clear();
+    for (std::size_t i = 0; i < CollisionEngine::kMaximumLayers; ++i)
+        ASSERT_EQ(engine.AddLayer(), std::optional<std::uint8_t>(static_cast<std::uint8_t>(i)));
+    EXPECT_EQ(engine.AddLayer(), std::nullopt);
+    EXPECT_EQ(engine.AddLayer(), std::nullopt);
+    EXPECT_EQ(engine.GetLayerCount(), 256u);
+
+    const CollisionId last = engine.AddCollision(NewCircle(0, 0, 5), 255, Math::Point2D(0, 0));
+    EXPECT_EQ(last >> 24, 255u);
+    EXPECT_NE(engine.GetCollisionObject(last), nullptr);
+    EXPECT_EQ(engine.GetLayer(255)->GetStaticCirclesNumber(), engine.GetLayer(0)->GetStaticCirclesNumber() + 1);
+    EXPECT_EQ(engine.GetLayer(0)->layerIndex, 0);
+    EXPECT_EQ(engine.GetLayer(255)->layerIndex, 255);
+
+    engine.Clear();
+    EXPECT_EQ(engine.AddLayer(), std::optional<std::uint8_t>(0));
 }
 
 // An object a layer's table holds, handed to a table again (of its own layer

@@ -50,7 +50,7 @@ TEST(CollisionStep, FallingCircleHitsAStaticSegmentOnce)
 {
     CollisionEngine engine;
     engine.Clear();
-    const std::uint8_t layer = engine.AddLayer();
+    const std::uint8_t layer = *engine.AddLayer();
     engine.SetGrid(layer, Math::Point2D(-100, -100), 400, 400, 100);
     auto* floor = new StaticCollisionLineSegment();
     floor->SetLineSegment(new Math::LineSegment2D(Math::Point2D(0, 0), Math::Point2D(200, 0)));
@@ -86,7 +86,7 @@ TEST(CollisionStep, TwoMovingCirclesRecordEachOther)
 {
     CollisionEngine engine;
     engine.Clear();
-    const std::uint8_t layer = engine.AddLayer();
+    const std::uint8_t layer = *engine.AddLayer();
     engine.SetGrid(layer, Math::Point2D(-100, -100), 400, 400, 100);
     Ball ball;
     const CollisionId a = engine.AddCollision(ball.NewObject(), layer, Math::Point2D(0, 0));
@@ -111,7 +111,7 @@ TEST(CollisionStep, TileMapsMeetEveryObjectWhateverItsFlags)
 {
     CollisionEngine engine;
     engine.Clear();
-    const std::uint8_t layer = engine.AddLayer();
+    const std::uint8_t layer = *engine.AddLayer();
     auto* map = new TileMap();
     ASSERT_TRUE(map->ReadInformationFromText(
         "co=4\nro=4\ndime=10\ntile count: 1\n\nt\nfram=1\ndurations: 1\nimages:      0\nids 9\n\nused cells: 1\n(1,1,0)\n"));
@@ -141,7 +141,7 @@ TEST(CollisionStepRoom, StepsTestingMoreStaticsThanTheFirstAllocateNothing)
         GTEST_SKIP() << "the sanitizer owns the heap";
     CollisionEngine engine;
     engine.Clear();
-    const std::uint8_t layer = engine.AddLayer();
+    const std::uint8_t layer = *engine.AddLayer();
     engine.SetGrid(layer, Math::Point2D(-100, -100), 4200, 400, 100);
     // Short segments and small circles along the ground, every 10 units.
     for (int i = 0; i < 200; ++i)
@@ -203,7 +203,7 @@ TEST(CollisionStepRoom, ObjectsAddedIntoTheTablesRoomAllocateNothing)
     const auto shotsAdded = [&ball]() {
         CollisionEngine engine;
         engine.Clear();
-        const std::uint8_t layer = engine.AddLayer();
+        const std::uint8_t layer = *engine.AddLayer();
         engine.SetGrid(layer, Math::Point2D(-100, -100), 4200, 400, 100);
         const auto add = [&](DynamicObject* object, int i) {
             return engine.AddCollision(object, layer, Math::Point2D(10.0f * static_cast<float>(i), 50));

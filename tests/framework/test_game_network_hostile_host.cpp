@@ -9,6 +9,7 @@
 #include "net_member_support.h"
 
 #include "Lua_ScriptEngine.h"
+#include "Network_MessageParts.h"
 #include "PAL_Events.h"
 #include "PAL_FileSystem.h"
 
@@ -300,6 +301,69 @@ namespace
             EXPECT_TRUE(member.game.IsNetworkGame());
             EXPECT_TRUE(boxes.GetRequests().empty());
         }
+    }
+
+    // The parts of a message, each at most partBytes long.
+    std::vector<Network::Frame> PartFrames(int32_t kind, const Marrowgate::NetworkFile& file, size_t partBytes)
+    {
+        const std::vector<uint8_t> message(file.GetData(), file.GetData() + file.GetSize());
+        std::vector<Network::Frame> frames;
+        for (size_t offset = 0; offset < message.size(); offset += partBytes)
+        {
+            Network::PayloadWriter part;
+            Marrowgate::WriteMessagePart(part, kind, message, offset, std::min(partBytes, message.size() - offset));
+            frames.push_back(FrameOf(Marrowgate::WireMessagePart, part));
+        }
+        return frames;
+    }
+
+    // A long message and the host's refusal come on the host's connection,
+    // never by datagram: a full state and a creation in parts make their
+    // copies, and a refusal ends the game's session with one line.
+    TEST_F(HostileHostTest, PartsAndARefusalAreHeardOnTheHostsConnectionAlone)
+    {
+        Member member;
+        ASSERT_NO_FATAL_FAILURE(member.Join());
+        Network::PayloadWriter memberId;
+        memberId.Write(uint32_t{2});
+        const Network::Frame refusal = FrameOf(Marrowgate::WireFullStateRefused, memberId);
+        Marrowgate::NetworkFile small;
+        WriteEntry(small, "by-datagram", 50);
+        const Network::Frame smallPart = PartFrames(Marrowgate::WireCreateObject, small, small.GetSize()).front();
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 20; ++i)
+        {
+            member.host.QueueDatagram(smallPart);
+            member.host.QueueDatagram(refusal);
+            member.Steps(2);
+        }
+        ASSERT_TRUE(member.StepPast("after the datagrams"));
+        EXPECT_EQ(member.Copy(50), nullptr);
+        EXPECT_TRUE(member.game.IsNetworkGame());
+
+        Marrowgate::NetworkFile state;
+        state.WriteValue(uint32_t{3});
+        for (uint32_t id : {60u, 61u, 62u})
+            WriteEntry(state, std::string(400 * 1024, static_cast<char>('a' + id - 60)), id);
+        for (Network::Frame& part : PartFrames(Marrowgate::WireFullState, state, MarrowNet::MessagePartBytes))
+            member.host.Queue(std::move(part));
+        Marrowgate::NetworkFile creation;
+        WriteEntry(creation, std::string(MarrowNet::MaxFramePayload + 10, 'd'), 63);
+        for (Network::Frame& part : PartFrames(Marrowgate::WireCreateObject, creation, MarrowNet::MessagePartBytes))
+            member.host.Queue(std::move(part));
+        ASSERT_TRUE(member.StepUntil([&] { return member.Copy(63) != nullptr; }, 30000));
+        for (uint32_t id : {60u, 61u, 62u})
+        {
+            ASSERT_NE(member.Copy(id), nullptr) << id;
+            EXPECT_EQ(member.Copy(id)->GetName().size(), 400u * 1024);
+        }
+        EXPECT_EQ(member.net->GetNetworkObjectCount(), 4u);
+
+        member.host.Queue(refusal);
+        ASSERT_TRUE(member.StepUntil([&] { return !member.game.IsNetworkGame(); }, 30000));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(errors, "the game leaves the session"), 1u) << errors.substr(0, 4000);
+        EXPECT_TRUE(boxes.GetRequests().empty());
     }
 
     TEST_F(HostileHostTest, NoMessageOfAnyKindAtAnyLengthStopsTheGame)
