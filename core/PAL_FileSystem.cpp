@@ -1,5 +1,8 @@
 #include "PAL_FileSystem.h"
 
+#include "PAL_FileFaults.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,12 +99,17 @@ namespace PAL
 
     bool FlushFileToDisk(std::FILE* file)
     {
-        return file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+        return file != nullptr && std::fflush(file) == 0 && !IsFileCallFailed(FileCall::Flush) &&
+               fsync(fileno(file)) == 0;
     }
 
     bool RemoveFile(const char* enginePath)
     {
-        return enginePath != nullptr && unlink(ToHostPath(enginePath).c_str()) == 0;
+        if (enginePath == nullptr)
+            return false;
+        if (!IsFileCallFailed(FileCall::Remove) && unlink(ToHostPath(enginePath).c_str()) == 0)
+            return true;
+        return errno == ENOENT;
     }
 
     bool IsDirectory(const char* path)

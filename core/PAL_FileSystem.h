@@ -37,8 +37,9 @@ namespace PAL
     // larger than the process may write, a device error).
     bool FlushFileToDisk(std::FILE* file);
 
-    // Removes a file (never a folder); false when there was none or it could
-    // not be removed.
+    // Removes a file (never a folder); true when no file is left at the path
+    // (it was removed, or there was none), false when it could not be
+    // removed.
     bool RemoveFile(const char* enginePath);
 
     // False for a path that does not exist.
