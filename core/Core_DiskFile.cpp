@@ -135,15 +135,23 @@ namespace Core
             if (file.IsWriteRefused() || !file.FinishWrite())
                 return false;
         }
+        // Every old file is kept aside before the first new one takes its
+        // place, so that a placement that fails can be undone whole.
+        for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
+        {
+            if (!replacement->KeepOldFile())
+                return false;
+        }
         for (std::size_t i = 0; i < replacements.size(); ++i)
         {
             if (!replacements[i]->Commit())
             {
-                for (std::size_t placed = 0; placed < i; ++placed)
-                    PAL::RemoveFile(files[placed].path.c_str());
+                while (i-- > 0)
+                    replacements[i]->PutOldFileBack();
                 return false;
             }
         }
+        // The kept old files go with the replacements.
         return true;
     }
 }

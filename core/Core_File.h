@@ -219,13 +219,20 @@ namespace Core
     // over goes through here.
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write);
 
-    // Writes disk files that belong together, each as WriteWholeDiskFile
-    // does: every file is written whole into its temporary first, and only
-    // then do they take their paths' places, in order. When a write fails
-    // or is refused, every file is as it was. When one cannot take its
-    // place, those placed before it are removed, so that no file of the set
-    // is left beside a partner it was not written with. The answer is true
-    // only when all were placed.
+    // Writes disk files that belong together, all or none, each as
+    // WriteWholeDiskFile does: every file is written whole into its
+    // temporary first, every old file at the paths is kept aside
+    // (PAL::FileReplacement::KeepOldFile), and only then do the new ones take
+    // their paths' places, in order. When a write fails or is refused, or an
+    // old file cannot be kept (one that is not a regular file), every file
+    // is as it was. When one cannot take its place, those placed before it
+    // are undone: the old file put back, or, where there was none, the new
+    // one removed. The answer is true only when all were placed. Should the
+    // undoing fail too, or the process die between two placements, the set
+    // is left mixed: writers that must tell name each file's partners in
+    // their files (a recording's input names its start snapshot). The kept
+    // old files are removed at the end, or, after a crash, by the next
+    // replacement in their folder; no listing of saved files shows one.
     struct DiskFileWrite
     {
         String path;

@@ -28,7 +28,11 @@ public:
 };
 
 // Runs the program: starts the core, asks the game for its application and
-// drives it frame by frame until the quit message arrives. Returns 0.
+// drives it frame by frame until the quit message arrives. Returns 0; 1,
+// having run nothing, when the game gives no application or the program's
+// path cannot be carried by the engine's paths (a backslash in a folder's
+// name: PAL::FindExecutablePathProblem), which a line on the error stream
+// then says.
 int Main(const char* commandLine);
 
 } // namespace Engine

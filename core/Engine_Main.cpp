@@ -7,6 +7,9 @@
 #include "Core_Initializer.h"
 #include "Engine_BoundingVolume.h"
 #include "PAL_Events.h"
+#include "PAL_FileSystem.h"
+
+#include <cstdio>
 
 namespace Engine {
 namespace {
@@ -33,6 +36,12 @@ void RunFrames(Application& application)
 
 int Main(const char* commandLine)
 {
+    // Every resource and save path starts from the program's folder: one the
+    // engine's paths would read as another folder is refused.
+    if (const char* problem = PAL::FindExecutablePathProblem()) {
+        std::fprintf(stderr, "The program does not start: %s.\n", problem);
+        return 1;
+    }
     Core::Initializer initializer;
     ScratchScope scratch;
     Core::SmartPtr<Application> application = CreateApplication(commandLine != nullptr ? commandLine : "");

@@ -1,5 +1,6 @@
 #include "PAL_FileReplacement.h"
 
+#include "PAL_FileFaults.h"
 #include "PAL_FileSystem.h"
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace PAL
 {
@@ -128,6 +130,109 @@ namespace PAL
             }
             return file;
         }
+
+        // Locks a second name made for a kept file; -1 when the name was
+        // lost to a cleaner (another may be tried), -2 when the file cannot
+        // be kept under it.
+        int LockKeptName(int folder, const std::string& name)
+        {
+            const int file = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (file < 0)
+            {
+                if (errno == ENOENT)
+                    return -1;
+                // Not a file to open (the destination changed to a link
+                // meanwhile): no cleaner removes such a name, so this one does.
+                unlinkat(folder, name.c_str(), 0);
+                return -2;
+            }
+            // The lock is held elsewhere: by a cleaner about to remove the
+            // name, or by another writer that keeps or wrote the same file.
+            // Where the file system has no locks, nobody can take one.
+            if (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            {
+                unlinkat(folder, name.c_str(), 0);
+                close(file);
+                return -1;
+            }
+            struct stat opened;
+            struct stat named;
+            if (fstat(file, &opened) != 0 || fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !IsSameFile(opened, named))
+            {
+                close(file);
+                return -1;
+            }
+            if (!S_ISREG(opened.st_mode))
+            {
+                unlinkat(folder, name.c_str(), 0);
+                close(file);
+                return -2;
+            }
+            return file;
+        }
+
+        // Makes a second name of the destination's file and locks it; -1
+        // when the name is taken or lost (another may be tried), -2 when no
+        // second name can be made, -3 when one could but the file cannot be
+        // kept under it.
+        int LinkKeptFile(int folder, const std::string& destination, const std::string& name)
+        {
+            if (IsFileCallFailed(FileCall::Link) ||
+                linkat(folder, destination.c_str(), folder, name.c_str(), 0) != 0)
+                return errno == EEXIST ? -1 : -2;
+            const int file = LockKeptName(folder, name);
+            return file == -2 ? -3 : file;
+        }
+
+        bool CopyBytes(int from, int to)
+        {
+            char buffer[1 << 16];
+            while (true)
+            {
+                const ssize_t got = read(from, buffer, sizeof(buffer));
+                if (got == 0)
+                    return true;
+                if (got < 0)
+                {
+                    if (errno == EINTR)
+                        continue;
+                    return false;
+                }
+                for (ssize_t sent = 0; sent < got;)
+                {
+                    const ssize_t put = write(to, buffer + sent, static_cast<std::size_t>(got - sent));
+                    if (put == 0 || (put < 0 && errno != EINTR))
+                        return false;
+                    sent += put > 0 ? put : 0;
+                }
+            }
+        }
+
+        // Copies the destination's regular file, its bytes and its mode, into
+        // a locked temporary of that name, on the disk; -1 when the name is
+        // taken, -2 when no copy can be made.
+        int CopyKeptFile(int folder, const std::string& destination, const std::string& name)
+        {
+            const int source =
+                openat(folder, destination.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (source < 0)
+                return -2;
+            struct stat info{};
+            int copy = -2;
+            if (fstat(source, &info) == 0 && S_ISREG(info.st_mode))
+                copy = CreateLockedTemporary(folder, name);
+            if (copy >= 0 &&
+                (!CopyBytes(source, copy) || fchmod(copy, info.st_mode & 07777) != 0 ||
+                 IsFileCallFailed(FileCall::Flush) || fsync(copy) != 0))
+            {
+                unlinkat(folder, name.c_str(), 0);
+                close(copy);
+                copy = -2;
+            }
+            close(source);
+            return copy;
+        }
     }
 
     bool IsTemporaryFileName(const char* name)
@@ -149,9 +254,9 @@ namespace PAL
 
     FileReplacement::FileReplacement(const char* enginePath) : FileReplacement(enginePath, &RandomTemporaryName) {}
 
-    FileReplacement::FileReplacement(const char* enginePath, NameSource names)
+    FileReplacement::FileReplacement(const char* enginePath, NameSource nameSource) : names(std::move(nameSource))
     {
-        if (enginePath != nullptr && !Open(ToHostPath(enginePath), names))
+        if (enginePath != nullptr && !Open(ToHostPath(enginePath)))
         {
             CloseDescriptor(temporary);
             CloseDescriptor(folder);
@@ -159,7 +264,7 @@ namespace PAL
         }
     }
 
-    bool FileReplacement::Open(const std::string& hostPath, const NameSource& names)
+    bool FileReplacement::Open(const std::string& hostPath)
     {
         const std::size_t slash = hostPath.rfind('/');
         const std::string folderPath =
@@ -195,6 +300,9 @@ namespace PAL
         // Removed while still locked, so no cleaner can meet it half gone.
         if (temporary >= 0 && !committed)
             unlinkat(folder, temporaryName.c_str(), 0);
+        if (kept >= 0 && !keptName.empty() && !IsFileCallFailed(FileCall::Remove))
+            unlinkat(folder, keptName.c_str(), 0);
+        CloseDescriptor(kept);
         CloseDescriptor(temporary);
         CloseDescriptor(folder);
     }
@@ -218,11 +326,86 @@ namespace PAL
     {
         if (temporary < 0 || committed)
             return false;
-        if (renameat(folder, temporaryName.c_str(), folder, destinationName.c_str()) != 0)
+        if (IsFileCallFailed(FileCall::Rename) ||
+            renameat(folder, temporaryName.c_str(), folder, destinationName.c_str()) != 0)
             return false;
         committed = true;
         // The rename is in place either way; a folder that cannot be flushed
         // (some file systems refuse it) does not undo it.
+        fsync(folder);
+        return true;
+    }
+
+    bool FileReplacement::KeepOldFile()
+    {
+        if (temporary < 0 || committed || oldFile != OldFile::NotLookedFor)
+            return false;
+        struct stat old;
+        if (fstatat(folder, destinationName.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        {
+            if (errno != ENOENT)
+                return false;
+            oldFile = OldFile::None;
+            return true;
+        }
+        if (!S_ISREG(old.st_mode))
+            return false;
+        bool linksRefused = false;
+        for (int attempt = 0; attempt < MostTemporaryAttempts; ++attempt)
+        {
+            std::string name = names();
+            if (name.empty() || name.find('/') != std::string::npos)
+                return false;
+            // A second name costs nothing; a copy only where the folder's
+            // file system takes no second name.
+            int file = linksRefused ? -2 : LinkKeptFile(folder, destinationName, name);
+            if (file == -3)
+                return false;
+            if (file == -2)
+            {
+                linksRefused = true;
+                file = CopyKeptFile(folder, destinationName, name);
+                if (file == -2)
+                    return false;
+            }
+            if (file >= 0)
+            {
+                kept = file;
+                keptName = std::move(name);
+                oldFile = OldFile::Kept;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool FileReplacement::PutOldFileBack()
+    {
+        if (!committed || oldFile == OldFile::NotLookedFor)
+            return false;
+        if (oldFile == OldFile::Kept)
+        {
+            if (keptName.empty())
+                return true;
+            if (IsFileCallFailed(FileCall::Rename) ||
+                renameat(folder, keptName.c_str(), folder, destinationName.c_str()) != 0)
+                return false;
+            keptName.clear();
+            fsync(folder);
+            return true;
+        }
+        // Nothing stood there: the new file goes, unless another writer's
+        // has taken its place since.
+        struct stat placed;
+        struct stat named;
+        if (fstat(temporary, &placed) != 0)
+            return false;
+        if (fstatat(folder, destinationName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT;
+        if (!IsSameFile(placed, named))
+            return true;
+        if (IsFileCallFailed(FileCall::Remove) || unlinkat(folder, destinationName.c_str(), 0) != 0)
+            return false;
         fsync(folder);
         return true;
     }

@@ -7,7 +7,9 @@
 // holds is the leftover of a writer that is gone (a killed program), and the
 // next replacement made in that folder removes it. The temporary's name is
 // short and fixed in form, never derived from the destination's, so every
-// name the file system accepts can be written.
+// name the file system accepts can be written. Files written together keep
+// their old versions (KeepOldFile) until all are in place, and put them back
+// when one of them cannot be (Core::WriteWholeDiskFiles).
 
 #include <cstdio>
 #include <functional>
@@ -45,6 +47,18 @@ namespace PAL
         // the temporary is not ready or no stream could be opened.
         std::FILE* OpenStream() const;
 
+        // Keeps the file that stands at the destination, before Commit, so
+        // that PutOldFileBack can bring it back: a second name of it in the
+        // folder (or, where the file system takes none, a copy on the disk),
+        // of a temporary's form and locked as the temporary is, so that only
+        // a killed writer's is ever removed, by the next replacement in the
+        // folder. True when it is kept, or when nothing stands there; false,
+        // with nothing changed, when it cannot be kept: it is not a regular
+        // file (a link, a folder, a fifo, a device) or neither a second name
+        // nor a copy can be made. The kept file is removed with this object
+        // unless it was put back.
+        bool KeepOldFile();
+
         // Puts the temporary in the destination's place (a link or file
         // there is replaced, never followed), then flushes the folder to the
         // disk so that the old file or the new one survives a power cut.
@@ -52,16 +66,36 @@ namespace PAL
         // the temporary is then removed.
         bool Commit();
 
+        // After Commit, with the old file kept: puts it back in the
+        // destination's place, or, where none stood there, removes the new
+        // file (unless another has taken its place since). False when that
+        // failed: the new file stays.
+        bool PutOldFileBack();
+
         // The temporary's file name in the folder; empty when not ready.
         const std::string& GetTemporaryName() const { return temporaryName; }
 
     private:
-        bool Open(const std::string& hostPath, const NameSource& names);
+        // What KeepOldFile found at the destination.
+        enum class OldFile : uint8_t
+        {
+            NotLookedFor,
+            None,
+            Kept,
+        };
 
+        bool Open(const std::string& hostPath);
+
+        NameSource names;
         int folder = -1;
         int temporary = -1;
         std::string temporaryName;
         std::string destinationName;
         bool committed = false;
+        OldFile oldFile = OldFile::NotLookedFor;
+        // The kept old file, locked, and its name; the name is empty once
+        // the file is back in its place.
+        int kept = -1;
+        std::string keptName;
     };
 }

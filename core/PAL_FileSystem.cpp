@@ -1,5 +1,8 @@
 #include "PAL_FileSystem.h"
 
+#include "PAL_FileFaults.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,19 +15,59 @@ namespace PAL
 {
     namespace
     {
-        constexpr std::size_t PathBufferSize = 1024;
-
-        // The module path in the engine's form (backslashes), cut to fit
-        // 1024 bytes; empty when it cannot be read.
-        void ReadModulePath(char (&path)[PathBufferSize])
+        // The running executable's path as the system names it, whole;
+        // empty when it cannot be read.
+        std::string ReadExecutableHostPath()
         {
-            ssize_t length = readlink("/proc/self/exe", path, PathBufferSize - 1);
-            if (length < 0)
-                length = 0;
-            path[length] = '\0';
-            for (char* c = path; *c != '\0'; ++c)
-                if (*c == '/')
-                    *c = '\\';
+            std::string path(256, '\0');
+            while (true)
+            {
+                const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+                if (length < 0)
+                    return std::string();
+                if (static_cast<std::size_t>(length) < path.size())
+                {
+                    path.resize(static_cast<std::size_t>(length));
+                    return path;
+                }
+                path.resize(path.size() * 2);
+            }
+        }
+
+        // The executable's folder in the engine's form and its file name,
+        // read once: both empty when the path cannot be read, or cannot be
+        // carried by an engine path, which takes every backslash for a
+        // folder separator.
+        struct ExecutablePath
+        {
+            std::string directory;
+            std::string name;
+            std::string problem;
+        };
+
+        ExecutablePath ReadExecutablePath()
+        {
+            ExecutablePath executable;
+            const std::string host = ReadExecutableHostPath();
+            if (host.find('\\') != std::string::npos)
+            {
+                executable.problem = "its path \"" + host +
+                                     "\" holds a backslash, which the engine's paths take for a folder separator";
+                return executable;
+            }
+            const std::size_t slash = host.rfind('/');
+            executable.name = slash == std::string::npos ? host : host.substr(slash + 1);
+            executable.directory = slash == std::string::npos ? std::string() : host.substr(0, slash);
+            for (char& c : executable.directory)
+                if (c == '/')
+                    c = '\\';
+            return executable;
+        }
+
+        const ExecutablePath& Executable()
+        {
+            static const ExecutablePath executable = ReadExecutablePath();
+            return executable;
         }
 
         bool StatPath(const char* path, struct stat& info)
@@ -37,22 +80,18 @@ namespace PAL
 
     const char* GetExecutableName()
     {
-        static char name[PathBufferSize];
-        char path[PathBufferSize];
-        ReadModulePath(path);
-        const char* slash = std::strrchr(path, '\\');
-        std::strcpy(name, slash != nullptr ? slash + 1 : path);
-        return name;
+        return Executable().name.c_str();
     }
 
     const char* GetExecutableDirectory()
     {
-        static char directory[PathBufferSize];
-        ReadModulePath(directory);
-        char* slash = std::strrchr(directory, '\\');
-        if (slash != nullptr)
-            *slash = '\0';
-        return directory;
+        return Executable().directory.c_str();
+    }
+
+    const char* FindExecutablePathProblem()
+    {
+        const std::string& problem = Executable().problem;
+        return problem.empty() ? nullptr : problem.c_str();
     }
 
     std::string ToHostPath(const char* enginePath)
@@ -96,12 +135,17 @@ namespace PAL
 
     bool FlushFileToDisk(std::FILE* file)
     {
-        return file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+        return file != nullptr && std::fflush(file) == 0 && !IsFileCallFailed(FileCall::Flush) &&
+               fsync(fileno(file)) == 0;
     }
 
     bool RemoveFile(const char* enginePath)
     {
-        return enginePath != nullptr && unlink(ToHostPath(enginePath).c_str()) == 0;
+        if (enginePath == nullptr)
+            return false;
+        if (!IsFileCallFailed(FileCall::Remove) && unlink(ToHostPath(enginePath).c_str()) == 0)
+            return true;
+        return errno == ENOENT;
     }
 
     bool IsDirectory(const char* path)

@@ -12,14 +12,22 @@
 
 namespace PAL
 {
-    // The executable's file name without its directory. The answer lives in
-    // a fixed buffer overwritten by the next call.
+    // The executable's file name without its directory. Read once, whole,
+    // and kept for the whole run; empty when the path cannot be read or
+    // cannot be carried (FindExecutablePathProblem).
     const char* GetExecutableName();
 
     // The executable's folder as an engine path (backslashes), without a
-    // trailing backslash, so that "\Resources\..." can be appended. The
-    // answer lives in a fixed buffer overwritten by the next call.
+    // trailing backslash, so that "\Resources\..." can be appended. Read
+    // once, whole, and kept for the whole run; empty when the path cannot
+    // be read or cannot be carried.
     const char* GetExecutableDirectory();
+
+    // Why the executable's path cannot be carried by an engine path, or
+    // null: a backslash in a folder's name (or the file's), which an engine
+    // path would take for a separator and so name another folder. The
+    // program refuses to start then (Engine::Main).
+    const char* FindExecutablePathProblem();
 
     // An engine path in the host's form: every backslash becomes "/".
     std::string ToHostPath(const char* enginePath);
@@ -37,8 +45,9 @@ namespace PAL
     // larger than the process may write, a device error).
     bool FlushFileToDisk(std::FILE* file);
 
-    // Removes a file (never a folder); false when there was none or it could
-    // not be removed.
+    // Removes a file (never a folder); true when no file is left at the path
+    // (it was removed, or there was none), false when it could not be
+    // removed.
     bool RemoveFile(const char* enginePath);
 
     // False for a path that does not exist.

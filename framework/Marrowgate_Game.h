@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Collision2D
@@ -188,7 +189,10 @@ namespace Marrowgate
         const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
         uint32_t GetReplayFrameIndex() const { return replayFrameIndex; }
         // The replay data file; Read appends frames only when the whole file
-        // is sound, and leaves the list as it was otherwise.
+        // is sound, and leaves the list as it was otherwise. A recording's
+        // stop writes its input with the name of its start snapshot after
+        // the frames (Marrowgate_GameReplay.cpp); WriteReplayData writes
+        // none, and Read takes both.
         void WriteReplayData(Core::File& file) const;
         bool ReadReplayData(Core::File& file);
 
@@ -363,6 +367,9 @@ namespace Marrowgate
         // The playback asked for or playing, and the game it returns to
         // (empty until it has started); whether it wrote the return snapshot.
         Core::String playbackName;
+        // The start snapshot the asked playback's input names (a hash of
+        // the file), when it names one.
+        std::optional<uint64_t> playbackSnapshotHash;
         std::vector<uint8_t> returnSnapshot;
         bool returnSnapshotOnDisk = false;
         // The recording running: its name, whether its start snapshot is

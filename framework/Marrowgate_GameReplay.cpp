@@ -4,9 +4,12 @@
 #include "Core_File.h"
 #include "Marrowgate_RecordIO.h"
 #include "PAL_FileSystem.h"
+#include "Renderer_ContentHash.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 // Replays: the keyboard and mouse changes and the time step of every frame,
@@ -17,9 +20,13 @@
 //
 // A recording's start snapshot is taken into memory at the start of its first
 // frame and written with its input when it stops, the two files together or
-// neither. A playback keeps the game it leaves in memory (and in its return
-// snapshot's file, removed once it has returned), so that its return brings
-// back that game whatever happens to the file meanwhile.
+// neither. The input ends with the name of its snapshot (a hash of the
+// snapshot file), which the playback checks: a pair that a crash left mixed
+// does not play. An input without one (written before inputs named their
+// snapshots) plays from whatever snapshot stands beside it. A playback keeps
+// the game it leaves in memory (and in its return snapshot's file, removed
+// once it has returned), so that its return brings back that game whatever
+// happens to the file meanwhile.
 
 namespace Marrowgate
 {
@@ -32,6 +39,53 @@ namespace Marrowgate
         constexpr std::size_t FewestFramesRecorded = 2;
         // keyboardChanged, mouseChanged, cursor x and y, dt.
         constexpr uint64_t SmallestFrameRecord = 1 + 1 + 4 + 4 + 4;
+        // After the frames: the tag, then the snapshot file's hash (uint64).
+        constexpr char SnapshotNameTag[4] = {'S', 'N', 'A', 'P'};
+        constexpr uint64_t SnapshotNameSize = sizeof(SnapshotNameTag) + sizeof(uint64_t);
+
+        uint64_t HashSnapshot(const uint8_t* bytes, std::size_t size)
+        {
+            return Renderer::HashBytes(bytes, size);
+        }
+
+        void WriteSnapshotName(Core::File& file, uint64_t snapshotHash)
+        {
+            file.Write(SnapshotNameTag, sizeof(SnapshotNameTag));
+            file.WriteValue(snapshotHash);
+        }
+
+        // What follows the frames: nothing (an input that names no snapshot)
+        // or the snapshot's name, exactly; anything else is damage.
+        bool ReadSnapshotName(Core::File& file, std::optional<uint64_t>& snapshotHash)
+        {
+            snapshotHash.reset();
+            const uint64_t remaining = file.GetRemaining();
+            if (remaining == 0)
+                return true;
+            char tag[sizeof(SnapshotNameTag)] = {};
+            uint64_t hash = 0;
+            if (remaining != SnapshotNameSize || !file.Read(tag, sizeof(tag)) ||
+                std::memcmp(tag, SnapshotNameTag, sizeof(tag)) != 0 || !file.ReadValue(hash))
+                return false;
+            snapshotHash = hash;
+            return true;
+        }
+
+        // The whole file into memory; false when it cannot be read.
+        bool ReadStartSnapshot(const Core::String& path, Core::MemoryFile& snapshot)
+        {
+            Core::DiskFile file(path, Core::DiskFile::ReadMode);
+            if (file.HasFailed())
+                return false;
+            std::vector<uint8_t> chunk(std::size_t{1} << 16);
+            while (const uint64_t remaining = file.GetRemaining())
+            {
+                const std::size_t size = static_cast<std::size_t>(std::min<uint64_t>(remaining, chunk.size()));
+                if (!file.Read(chunk.data(), size) || !snapshot.Write(chunk.data(), size))
+                    return false;
+            }
+            return true;
+        }
 
         void WriteChangeList(Core::File& file, const ReplayChangeList& list)
         {
@@ -207,6 +261,7 @@ namespace Marrowgate
             replacement = Replacement::None;
         playing = false;
         ClearReplayFrames();
+        playbackSnapshotHash.reset();
     }
 
     // ------------------------------------------------------------ frame steps
@@ -221,15 +276,21 @@ namespace Marrowgate
 
     void Game::WriteStoppedRecording(StoppedRecording& stopped)
     {
-        // Written beside their places and renamed, like a saved game; the
-        // snapshot first, so that the input never stands beside another's.
+        // Written beside their places and renamed, like a saved game. The
+        // input, which names its snapshot, takes its place first: a pair a
+        // crash left between the two holds the new input, which no other
+        // snapshot plays.
         const std::vector<uint8_t>& snapshot = stopped.snapshot;
         const std::vector<ReplayFrame>& frames = stopped.frames;
+        const uint64_t snapshotHash = HashSnapshot(snapshot.data(), snapshot.size());
         const bool written = Core::WriteWholeDiskFiles({
+            {GetSavePath(stopped.name + ReplayDataSuffix),
+             [&frames, snapshotHash](Core::File& file) {
+                 WriteReplayFrames(file, frames);
+                 WriteSnapshotName(file, snapshotHash);
+             }},
             {GetSavePath(stopped.name + StartSnapshotSuffix),
              [&snapshot](Core::File& file) { file.Write(snapshot.data(), snapshot.size()); }},
-            {GetSavePath(stopped.name + ReplayDataSuffix),
-             [&frames](Core::File& file) { WriteReplayFrames(file, frames); }},
         });
         if (!written)
             std::fprintf(stderr,
@@ -257,8 +318,20 @@ namespace Marrowgate
 
     void Game::StartAskedPlayback()
     {
-        const Core::String start = GetSavePath(playbackName + StartSnapshotSuffix);
-        if (!BeginPlayback([this, &start] { return ReadSaveFile(start); }, true))
+        const Core::String path = GetSavePath(playbackName + StartSnapshotSuffix);
+        const std::optional<uint64_t> named = std::exchange(playbackSnapshotHash, std::nullopt);
+        Core::MemoryFile start;
+        const bool read = ReadStartSnapshot(path, start);
+        if (read && named && HashSnapshot(start.GetData(), start.GetSize()) != *named)
+        {
+            std::fprintf(stderr,
+                         "Playback of \"%s\" not started: its start snapshot \"%s\" is not the one its input was "
+                         "recorded from (the two were not written together).\n",
+                         playbackName.c_str(), PAL::ToHostPath(path.c_str()).c_str());
+            CancelAskedPlayback();
+            return;
+        }
+        if (!BeginPlayback([this, read, &start] { return read && ReadSaveRecord(start); }, true))
             CancelAskedPlayback();
     }
 
@@ -287,8 +360,11 @@ namespace Marrowgate
                          "Playback of \"%s\" not started: its start snapshot could not be opened, or its load "
                          "refused it.\n",
                          playbackName.c_str());
-            if (keepOnDisk)
-                PAL::RemoveFile(keptPath.c_str());
+            if (keepOnDisk && !PAL::RemoveFile(keptPath.c_str()))
+                std::fprintf(stderr,
+                             "The game the playback of \"%s\" would have left could not be removed from \"%s\": "
+                             "it stays there, as a saved game.\n",
+                             playbackName.c_str(), PAL::ToHostPath(keptPath.c_str()).c_str());
             return false;
         }
         returnSnapshot = std::move(kept);
@@ -321,8 +397,14 @@ namespace Marrowgate
     void Game::DropReturnSnapshot()
     {
         returnSnapshot = std::vector<uint8_t>();
-        if (std::exchange(returnSnapshotOnDisk, false))
-            PAL::RemoveFile(GetSavePath(PlaybackReturnSnapshot).c_str());
+        if (!std::exchange(returnSnapshotOnDisk, false))
+            return;
+        const Core::String path = GetSavePath(PlaybackReturnSnapshot);
+        if (!PAL::RemoveFile(path.c_str()))
+            std::fprintf(stderr,
+                         "The game the playback of \"%s\" left could not be removed from \"%s\": it stays there, "
+                         "as a saved game.\n",
+                         playbackName.c_str(), PAL::ToHostPath(path.c_str()).c_str());
     }
 
     void Game::TakeRecordingSnapshot()
@@ -452,8 +534,12 @@ namespace Marrowgate
                 return false;
             frames.push_back(std::move(frame));
         }
+        std::optional<uint64_t> snapshotHash;
+        if (!ReadSnapshotName(file, snapshotHash))
+            return false;
         for (ReplayFrame& frame : frames)
             replayFrames.push_back(std::move(frame));
+        playbackSnapshotHash = snapshotHash;
         return true;
     }
 }

@@ -1,7 +1,9 @@
+#include "ChildProcess.h"
 #include "Core_Initializer.h"
 #include "Core_MemoryPool.h"
 #include "Engine_Application.h"
 #include "PAL_Events.h"
+#include "PAL_FileSystem.h"
 #include "PAL_Video.h"
 #include "PAL_Window.h"
 
@@ -9,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +180,63 @@ TEST_F(ApplicationLoopTest, NullApplicationIsAFailure)
 {
     EXPECT_EQ(Engine::Main(""), 1);
     EXPECT_EQ(Core::Initializer::GetNestingCount(), 0);
+}
+
+// The program run from folders of unusual names: a copy of this test
+// program (a second name of it where the file system takes one) in each,
+// run as a program that ends in its first frame, tells what it took for its
+// folder and name and how Main ended.
+TEST_F(ApplicationLoopTest, TheProgramsFolderIsReadWholeAndOneItsPathsCannotCarryIsRefused)
+{
+    namespace fs = std::filesystem;
+    if (TestSupport::ChildRole() != nullptr) {
+        makeApplication = [] { return Core::SmartPtr<Engine::Application>(new ScriptedApplication(1)); };
+        const int ended = Engine::Main("");
+        TestSupport::EndChild(std::string(PAL::GetExecutableDirectory()) + " | " + PAL::GetExecutableName() + " | " +
+                              std::to_string(ended) + " | " + journal.calls);
+    }
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path root = self.parent_path() / ("program-folders-" + std::to_string(getpid()));
+    std::string deep;
+    for (int i = 0; i < 5; ++i)
+        deep += std::string(240, static_cast<char>('a' + i)) + "/";
+    struct Case {
+        const char* what;
+        std::string folder;  // under the root
+        bool refused;
+    };
+    const Case cases[] = {
+        {"spaces", "a folder with  spaces ", false},
+        {"non-ASCII", "d\xc3\xa9j\xc3\xa0 \xe6\x97\xa5\xe6\x9c\xac", false},
+        {"a path longer than 1,023 bytes", deep + "end", false},
+        {"a backslash in a folder's name", "bs\\x", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const fs::path folder = root / test.folder;
+        ASSERT_TRUE(fs::create_directories(folder));
+        const fs::path program = folder / self.filename();
+        std::error_code noLink;
+        fs::create_hard_link(self, program, noLink);
+        if (noLink) {
+            ASSERT_TRUE(fs::copy_file(self, program));
+        }
+        TestSupport::TestChild child("folder", {}, program.string());
+        child.Wait();
+        ASSERT_TRUE(child.HasVerdict()) << child.GetOutput();
+        const std::string line = "The program does not start: its path \"" + program.string() +
+                                 "\" holds a backslash, which the engine's paths take for a folder separator.\n";
+        if (test.refused) {
+            EXPECT_EQ(child.GetVerdict(), " |  | 1 | ");
+            EXPECT_NE(child.GetOutput().find(line), std::string::npos) << child.GetOutput();
+        } else {
+            std::string engineFolder = folder.string();
+            std::replace(engineFolder.begin(), engineFolder.end(), '/', '\\');
+            EXPECT_EQ(child.GetVerdict(), engineFolder + " | " + self.filename().string() + " | 0 | BUES");
+            EXPECT_EQ(child.GetOutput().find("The program does not start"), std::string::npos) << child.GetOutput();
+        }
+    }
+    fs::remove_all(root);
 }
 
 TEST(Initializer, OnlyTheOutermostStartsAndStopsTheCore)

@@ -6,6 +6,7 @@
 // stay.
 
 #include "ChildProcess.h"
+#include "FileCallFaults.h"
 #include "NearTemporaryNames.h"
 #include "StoppedWriter.h"
 #include "Core_File.h"
@@ -333,9 +334,8 @@ namespace
     }
 
     // Files written together: all placed, or, when one write fails or is
-    // refused, none changed; when one cannot take its place (a folder holds
-    // its name), those placed before it are removed, so no file stands
-    // beside a partner it was not written with.
+    // refused, none changed; nor when one cannot take its place (a folder
+    // holds its name): what the set had written before stays.
     TEST_F(WholeDiskFile, FilesWrittenTogetherArePlacedAllOrNone)
     {
         const auto text = [](const char* bytes) {
@@ -364,9 +364,155 @@ namespace
         ASSERT_TRUE(fs::remove(second));
         ASSERT_TRUE(fs::create_directory(second));
         EXPECT_FALSE(both(text("newer second")));
-        EXPECT_FALSE(fs::exists(first));
+        EXPECT_EQ(ReadWholeFile(first), "new first");
         EXPECT_TRUE(fs::is_directory(second));
         EXPECT_TRUE(TemporariesIn(folder).empty());
+    }
+
+    // What stands at two paths written together.
+    std::string PairAt(const fs::path& first, const fs::path& second)
+    {
+        const auto one = [](const fs::path& path) {
+            return fs::exists(path) ? ReadWholeFile(path) : std::string("none");
+        };
+        return one(first) + " / " + one(second);
+    }
+
+    class FilesWrittenTogether : public WholeDiskFile
+    {
+    protected:
+        void SetUp() override
+        {
+            WholeDiskFile::SetUp();
+            first = folder / "first";
+            second = folder / "second";
+        }
+
+        bool WriteEarlierPair()
+        {
+            return WriteText(first, "old first") && WriteText(second, "old second");
+        }
+
+        bool WriteNewPair()
+        {
+            const auto text = [](const char* bytes) {
+                return [bytes](Core::File& file) { file.Write(bytes, std::strlen(bytes)); };
+            };
+            return Core::WriteWholeDiskFiles({{first.c_str(), text("new first")}, {second.c_str(), text("new second")}});
+        }
+
+        fs::path first;
+        fs::path second;
+    };
+
+    // Whatever step of the write fails, the paths hold the earlier files
+    // (or none) or the new ones, never one of each, and the answer says
+    // which. Only a failure while the first is being put back can leave
+    // them mixed. The old files kept aside meanwhile never stay past the
+    // next write into the folder.
+    TEST_F(FilesWrittenTogether, AFailureAtAnyStepLeavesTheEarlierFilesOrTheNewOnes)
+    {
+        using PAL::FileCall;
+        using TestSupport::FileCallFault;
+        constexpr int Every = FileCallFault::Every;
+        const std::string earlier = "old first / old second";
+        const std::string none = "none / none";
+        const std::string written = "new first / new second";
+        struct Case
+        {
+            const char* step;
+            std::vector<FileCallFault> faults;
+            // What stands afterwards, with an earlier pair and without.
+            std::string withEarlier;
+            std::string withoutEarlier;
+        };
+        const Case cases[] = {
+            {"nothing", {}, written, written},
+            {"the first file's write", {{FileCall::Flush, 1}}, earlier, none},
+            {"the second file's write", {{FileCall::Flush, 2}}, earlier, none},
+            {"a second name for the first old file (a copy is kept)", {{FileCall::Link, 1}}, written, written},
+            {"every second name (copies are kept), then the second placement",
+             {{FileCall::Link, 1, Every}, {FileCall::Rename, 2}}, earlier, none},
+            {"every second name and the copy of the first old file",
+             {{FileCall::Link, 1, Every}, {FileCall::Flush, 3}}, earlier, written},
+            {"the first placement", {{FileCall::Rename, 1}}, earlier, none},
+            {"the second placement", {{FileCall::Rename, 2}}, earlier, none},
+            {"the second placement, then putting the first back",
+             {{FileCall::Rename, 2, 3}, {FileCall::Remove, 1}}, "new first / old second", "new first / none"},
+            {"the cleanup of the kept old files", {{FileCall::Remove, 1, Every}}, written, written},
+        };
+        for (const Case& test : cases)
+        {
+            for (const bool withEarlier : {true, false})
+            {
+                SCOPED_TRACE(std::string(test.step) + (withEarlier ? ", with an earlier pair" : ", without"));
+                fs::remove(first);
+                fs::remove(second);
+                if (withEarlier)
+                {
+                    ASSERT_TRUE(WriteEarlierPair());
+                }
+                bool answer = false;
+                {
+                    TestSupport::FileCallFaults faults(test.faults);
+                    answer = WriteNewPair();
+                }
+                const std::string expected = withEarlier ? test.withEarlier : test.withoutEarlier;
+                EXPECT_EQ(PairAt(first, second), expected);
+                EXPECT_EQ(answer, expected == written);
+                EXPECT_TRUE(WriteText(folder / "next", "next"));
+                EXPECT_TRUE(TemporariesIn(folder).empty());
+            }
+        }
+    }
+
+    // An old file that is not a regular file cannot be kept aside to be put
+    // back: the write is refused before any file takes its place.
+    TEST_F(FilesWrittenTogether, AnOldFileThatCannotBeKeptRefusesTheWrite)
+    {
+        ASSERT_TRUE(WriteEarlierPair());
+        ASSERT_TRUE(fs::remove(second));
+        fs::create_symlink(first, second);
+        EXPECT_FALSE(WriteNewPair());
+        EXPECT_EQ(ReadWholeFile(first), "old first");
+        EXPECT_TRUE(fs::is_symlink(second));
+        EXPECT_TRUE(TemporariesIn(folder).empty());
+    }
+
+    // A writer killed between keeping the old files and the end: what it
+    // kept is a killed writer's temporary, removed by the next write into
+    // the folder, which leaves the files at the paths as they stand.
+    TEST_F(FilesWrittenTogether, AKilledWritersKeptFilesGoWithTheNextWrite)
+    {
+        // The child's role: the rename it dies at, then the parent's folder.
+        if (const char* role = TestSupport::ChildRole())
+        {
+            const std::string roleText = role;
+            first = fs::path(roleText.substr(2)) / "first";
+            second = fs::path(roleText.substr(2)) / "second";
+            TestSupport::FileCallFaults faults({{PAL::FileCall::Rename, roleText[0] - '0', 0, true}});
+            WriteNewPair();
+            TestSupport::EndChild("not killed");
+        }
+        struct Case
+        {
+            int killedAt;   // the rename the writer dies at
+            const char* left;
+        };
+        for (const Case& test : {Case{1, "old first / old second"}, Case{2, "new first / old second"}})
+        {
+            SCOPED_TRACE(test.killedAt);
+            ASSERT_TRUE(WriteEarlierPair());
+            TestSupport::TestChild writer(std::to_string(test.killedAt) + " " + folder.string());
+            const TestSupport::ChildEnd end = writer.Wait();
+            ASSERT_EQ(end.kind, TestSupport::ChildEnd::Kind::Signalled) << end << writer.GetOutput();
+            EXPECT_EQ(PairAt(first, second), test.left);
+            // The new files not yet in place and the two old files kept.
+            EXPECT_EQ(TemporariesIn(folder).size(), 4u - test.killedAt + 1);
+            EXPECT_TRUE(WriteText(folder / "next", "next"));
+            EXPECT_TRUE(TemporariesIn(folder).empty());
+            EXPECT_EQ(PairAt(first, second), test.left);
+        }
     }
 
     TEST_F(WholeDiskFile, ANewFileHasTheModeTheUmaskLeaves)

@@ -3,6 +3,9 @@
 
 #include "replay_test_support.h"
 
+#include "FileCallFaults.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -171,6 +174,14 @@ namespace
         badStep.Count(1).Flag(0).Flag(0).Cursor(1, 2).Step(-1.0f);
         std::vector<std::vector<char>> files{hugeCount.Get(), badButton.Get(), unevenLists.Get(), badStep.Get()};
         files.emplace_back(good.Get().begin(), good.Get().end() - 1);   // short
+        // After the frames only the name of a snapshot may follow: a tag
+        // and a hash of eight bytes, whole.
+        for (const std::string& after : {std::string("SNAP1234"), std::string("SNAP12345678X"),
+                                         std::string("PANS12345678"), std::string("junk")})
+        {
+            files.push_back(good.Get());
+            files.back().insert(files.back().end(), after.begin(), after.end());
+        }
         for (const std::vector<char>& bytes : files)
         {
             WriteBytes(SavesFolder() / (name + "_replayData"), bytes);
@@ -179,6 +190,101 @@ namespace
             EXPECT_FALSE(game.IsPlaying());
             EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
             EXPECT_TRUE(game.GetReplayFrames().empty());
+        }
+    }
+
+    // A recording's input names its start snapshot: beside another
+    // recording's, as a write cut short between its two files would leave
+    // it, it does not play, and one line says why.
+    TEST_F(ReplayTest, AnInputBesideAnotherRecordingsSnapshotDoesNotPlay)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        game.Start();
+        const std::string other = name + "_other";
+        for (const std::string& recorded : {name, other})
+        {
+            game.GoToLevel(recorded == name ? 1 : 2);
+            game.Step();
+            game.ReplayRecordingStart(recorded.c_str());
+            for (int i = 0; i < 3; ++i)
+                game.Step();
+            game.ReplayRecordingStop();
+            game.Step();
+        }
+        const std::filesystem::path snapshot = SavesFolder() / (name + "_gameSaved");
+        const std::vector<char> own = ReadBytes(snapshot);
+        WriteBytes(snapshot, ReadBytes(SavesFolder() / (other + "_gameSaved")));
+        game.GoToLevel(0);
+        game.Step();
+
+        game.ReplayStart(name.c_str());
+        ::testing::internal::CaptureStderr();
+        game.Step();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(game.IsPlaying());
+        EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
+        EXPECT_EQ(said, "Playback of \"" + name + "\" not started: its start snapshot \"" + snapshot.string() +
+                            "\" is not the one its input was recorded from (the two were not written together).\n");
+
+        WriteBytes(snapshot, own);
+        game.ReplayStart(name.c_str());
+        game.Step();
+        EXPECT_TRUE(game.IsPlaying());
+        EXPECT_EQ(game.GetCurrentLevelIndex(), 1u);
+        game.Shutdown();
+        for (const char* suffix : {"_replayData", "_gameSaved"})
+            std::filesystem::remove(SavesFolder() / (other + suffix));
+    }
+
+    // The game a playback leaves is kept in a file of "\Saves" until its
+    // return, or until its start fails: a file that cannot be removed then
+    // stays, listed as a saved game, and a line says so.
+    TEST_F(ReplayTest, AReturnSnapshotThatCannotBeRemovedIsSaid)
+    {
+        TestFactory factory;
+        TestGame game(&factory);
+        Prepare(game);
+        ReplayBytes file;
+        file.Count(1).Flag(0).Flag(0).Cursor(1, 2).Step(0.01f);
+        WriteBytes(SavesFolder() / (name + "_replayData"), file.Get());
+        const std::filesystem::path kept = SavesFolder() / Marrowgate::Game::PlaybackReturnSnapshot;
+        const std::string line = "could not be removed from \"" + kept.string() + "\": it stays there, as a saved game.\n";
+        struct Case
+        {
+            const char* when;
+            bool startLoads;
+            std::string said;
+        };
+        const Case cases[] = {
+            {"at the return", true, "The game the playback of \"" + name + "\" left " + line},
+            {"when the start snapshot does not load", false,
+             "Playback of \"" + name + "\" not started: its start snapshot could not be opened, or its load refused "
+             "it.\nThe game the playback of \"" + name + "\" would have left " + line},
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.when);
+            if (!test.startLoads)
+                WriteBytes(SavesFolder() / (name + "_gameSaved"), {'x'});
+            game.ReplayStart(name.c_str());
+            std::string said;
+            {
+                TestSupport::FileCallFaults faults({{PAL::FileCall::Remove, 1, TestSupport::FileCallFault::Every}});
+                ::testing::internal::CaptureStderr();
+                game.Step();
+                if (test.startLoads)
+                    game.Step();   // the last frame ended the playback: the return
+                said = ::testing::internal::GetCapturedStderr();
+            }
+            EXPECT_FALSE(game.IsPlaying());
+            EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
+            EXPECT_EQ(said, test.said);
+            EXPECT_TRUE(std::filesystem::exists(kept));
+            std::vector<Core::String> saved;
+            game.GetSavedGames(saved);
+            EXPECT_NE(std::find(saved.begin(), saved.end(), Core::String(kept.filename().c_str())), saved.end());
+            std::filesystem::remove(kept);
         }
     }
 

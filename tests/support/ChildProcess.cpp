@@ -216,7 +216,8 @@ namespace TestSupport
         return end;
     }
 
-    TestChild::TestChild(const std::string& role, const std::vector<std::string>& environment)
+    TestChild::TestChild(const std::string& role, const std::vector<std::string>& environment,
+                         const std::string& program)
     {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         int messages[2];
@@ -255,8 +256,8 @@ namespace TestSupport
         for (std::string& variable : variables)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::string program = "/proc/self/exe";
-        char* argv[] = {program.data(), const_cast<char*>(filter.c_str()), nullptr};
+        std::string path = program;
+        char* argv[] = {path.data(), const_cast<char*>(filter.c_str()), nullptr};
 
         pid = fork();
         if (pid == 0)

@@ -63,11 +63,14 @@ namespace TestSupport
     std::string ProgramBesideTests(const char* name);
 
     // The current test, run again in a fresh process in the given role,
-    // with this process's environment and the NAME=value entries given.
+    // with this process's environment and the NAME=value entries given; by
+    // another path to this test program (a copy of it elsewhere) when one
+    // is given.
     class TestChild
     {
     public:
-        explicit TestChild(const std::string& role, const std::vector<std::string>& environment = {});
+        explicit TestChild(const std::string& role, const std::vector<std::string>& environment = {},
+                           const std::string& program = "/proc/self/exe");
         // A child still running is killed and reaped.
         ~TestChild();
         TestChild(const TestChild&) = delete;
