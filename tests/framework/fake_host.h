@@ -71,6 +71,14 @@ namespace NetTest
             return queued.empty() && !sending;
         }
 
+        // Frames queued and not yet handed to the system, the one being
+        // sent included: it falls as the member reads.
+        size_t CountWaiting()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return queued.size() + (sending ? 1 : 0);
+        }
+
         size_t CountHeard(int32_t kind)
         {
             std::lock_guard<std::mutex> lock(mutex);

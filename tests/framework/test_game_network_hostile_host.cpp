@@ -2,8 +2,9 @@
 // naming a script the member cannot load refuses that record's object alone
 // (one line on the error output, no box, no quit), the players and copies a
 // host announces stay within their bounds, a full state replaces what the
-// last one made, and no message of any kind, at any length, stops the game.
-// The host is plain sockets on the loopback address (fake_host.h).
+// last one made, a level message that comes late is not followed, and no
+// message of any kind, at any length, stops the game. The host is plain
+// sockets on the loopback address (fake_host.h).
 
 #include "fake_host.h"
 #include "net_member_support.h"
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace
 {
@@ -64,10 +67,7 @@ namespace
             ASSERT_TRUE(StepUntil([&] { return net->GetLocalPlayer()->hasFullState; }));
         }
 
-        bool StepUntil(const std::function<bool()>& done, double timeoutMs = 10000)
-        {
-            return PumpUntil([&] { game.Step(); }, done, timeoutMs);
-        }
+        bool StepUntil(const std::function<bool()>& done) { return PumpUntil([&] { game.Step(); }, done); }
 
         void Steps(int count)
         {
@@ -75,12 +75,24 @@ namespace
                 game.Step();
         }
 
+        // What changes while the member reads: the host's frames still to
+        // send, the bytes the member's session holds, what it has made.
+        auto ReadSoFar()
+        {
+            Network::Marrow_Session& session = *net->GetSession();
+            return std::tuple(host.CountWaiting(), session.GetBufferedBytes(), session.GetQueuedBytes(),
+                              net->GetNetworkObjectCount(), net->GetAllPlayers()->GetMembers().size());
+        }
+
         // Frames until the member has read everything queued before: the
-        // host's text follows it on the same connection.
+        // host's text follows it on the same connection. Thousands of
+        // records take many frames, the more the busier the machine: the
+        // wait lasts while the member reads on.
         bool StepPast(const std::string& marker)
         {
             host.Queue(FrameOf(Marrowgate::WireText, Text(1, Marrowgate::AllPlayersGroupId, marker.c_str())));
-            return StepUntil([&] { return game.lastText == marker; }, 30000);
+            return PumpWhileProgressing([&] { game.Step(); }, [&] { return game.lastText == marker; },
+                                        [&] { return ReadSoFar(); });
         }
 
         Marrowgate::GameObject* Copy(uint32_t objectId) const { return net->FindNetworkObject(1, objectId); }
@@ -99,6 +111,11 @@ namespace
         {
             for (const std::filesystem::path& path : written)
                 std::filesystem::remove(path);
+            // A quit a test's game asked for (a script of the game's own
+            // that cannot be loaded asks one) would end the frame loop of
+            // whichever test the process runs next.
+            while (PAL::IsQuitPending())
+                PAL::PumpMessages();
         }
 
         // A script of the test's own in the game's scripts folder; its name.
@@ -145,9 +162,56 @@ namespace
         };
         Member member;
         ASSERT_NO_FATAL_FAILURE(member.Join());
-        testing::internal::CaptureStderr();
         uint32_t id = 100;
         size_t refusals = 0;
+        // One script in one kind of record; a fatal failure ends that row
+        // alone, and the error output is given back whatever happened.
+        const auto refuse = [&](const std::string& script, Kind kind) {
+            const uint32_t bad = id++;
+            const uint32_t good = id++;
+            const uint32_t after = id++;
+            if (kind == Kind::Create)
+            {
+                member.host.Queue(CreateFrame("bad", bad, script));
+                member.host.Queue(CreateFrame("good", good, working));
+            }
+            if (kind == Kind::FullState)
+                member.host.Queue(FullStateFrame({{"good", good, working}, {"bad", bad, script}, {"after", after}}));
+            if (kind == Kind::Sync)
+            {
+                member.host.Queue(CreateFrame("bad", bad));
+                member.host.Queue(CreateFrame("good", good, working));
+            }
+            ASSERT_TRUE(member.StepUntil([&] { return member.Copy(good) != nullptr; }));
+            if (kind == Kind::Sync)
+            {
+                // A datagram may be lost: it is sent again until taken. A
+                // sync too long for one comes by TCP, as a host may send it.
+                const Network::Frame sync = SyncFrame("bad", bad, script);
+                ASSERT_TRUE(member.StepUntil([&] {
+                    if (sync.size() <= 65507)
+                        member.host.QueueDatagram(sync);
+                    else if (member.Copy(bad) != nullptr && member.host.IsIdle())
+                        member.host.Queue(sync);
+                    return member.Copy(bad) == nullptr;
+                }));
+            }
+            member.Steps(2);
+            ++refusals;
+
+            EXPECT_EQ(member.Copy(bad), nullptr);
+            ASSERT_NE(member.Copy(good), nullptr);
+            EXPECT_EQ(Str(member.Copy(good)->GetName()), "scripted") << "the script the member has runs";
+            if (kind == Kind::FullState)
+            {
+                EXPECT_NE(member.Copy(after), nullptr) << "the entry after the refused one is read";
+                EXPECT_EQ(CopiesInLevel(member.game).size(), 2u);
+            }
+            EXPECT_TRUE(member.game.IsNetworkGame());
+            EXPECT_TRUE(boxes.GetRequests().empty());
+            EXPECT_FALSE(PAL::IsQuitPending());
+        };
+        testing::internal::CaptureStderr();
         for (const auto& [what, script] : scripts)
         {
             for (Kind kind : {Kind::Create, Kind::FullState, Kind::Sync})
@@ -155,49 +219,7 @@ namespace
                 SCOPED_TRACE(std::string(what) + (kind == Kind::Create      ? ", in a creation"
                                                   : kind == Kind::FullState ? ", in a full state"
                                                                             : ", in a sync"));
-                const uint32_t bad = id++;
-                const uint32_t good = id++;
-                const uint32_t after = id++;
-                if (kind == Kind::Create)
-                {
-                    member.host.Queue(CreateFrame("bad", bad, script));
-                    member.host.Queue(CreateFrame("good", good, working));
-                }
-                if (kind == Kind::FullState)
-                    member.host.Queue(FullStateFrame({{"good", good, working}, {"bad", bad, script}, {"after", after}}));
-                if (kind == Kind::Sync)
-                {
-                    member.host.Queue(CreateFrame("bad", bad));
-                    member.host.Queue(CreateFrame("good", good, working));
-                }
-                ASSERT_TRUE(member.StepUntil([&] { return member.Copy(good) != nullptr; }));
-                if (kind == Kind::Sync)
-                {
-                    // A datagram may be lost: it is sent again until taken. A
-                    // sync too long for one comes by TCP, as a host may send it.
-                    const Network::Frame sync = SyncFrame("bad", bad, script);
-                    ASSERT_TRUE(member.StepUntil([&] {
-                        if (sync.size() <= 65507)
-                            member.host.QueueDatagram(sync);
-                        else if (member.Copy(bad) != nullptr && member.host.IsIdle())
-                            member.host.Queue(sync);
-                        return member.Copy(bad) == nullptr;
-                    }));
-                }
-                member.Steps(2);
-                ++refusals;
-
-                EXPECT_EQ(member.Copy(bad), nullptr);
-                ASSERT_NE(member.Copy(good), nullptr);
-                EXPECT_EQ(Str(member.Copy(good)->GetName()), "scripted") << "the script the member has runs";
-                if (kind == Kind::FullState)
-                {
-                    EXPECT_NE(member.Copy(after), nullptr) << "the entry after the refused one is read";
-                    EXPECT_EQ(CopiesInLevel(member.game).size(), 2u);
-                }
-                EXPECT_TRUE(member.game.IsNetworkGame());
-                EXPECT_TRUE(boxes.GetRequests().empty());
-                EXPECT_FALSE(PAL::IsQuitPending());
+                refuse(script, kind);
             }
         }
         const std::string errors = testing::internal::GetCapturedStderr();
@@ -289,9 +311,8 @@ namespace
                  EXPECT_EQ(NamesInLevel(member.game, ""), (std::vector<std::string>{"camera", "last-a", "last-b"}));
              }},
         };
-        for (const Row& row : rows)
-        {
-            SCOPED_TRACE(row.what);
+        // A fatal failure ends its row alone.
+        const auto play = [&](const Row& row) {
             Member member;
             ASSERT_NO_FATAL_FAILURE(member.Join());
             row.send(member);
@@ -300,6 +321,60 @@ namespace
             row.check(member);
             EXPECT_TRUE(member.game.IsNetworkGame());
             EXPECT_TRUE(boxes.GetRequests().empty());
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            play(row);
+        }
+    }
+
+    // A host's level message names its level and counts its starts; the
+    // datagram of a start can come after the next start's, with an older
+    // number, and the member stays where it is. A host that sends the name
+    // alone is followed by the name.
+    TEST_F(HostileHostTest, AMemberFollowsEachStartOfItsHostsLevelAndNoMessageThatCameLate)
+    {
+        struct Message
+        {
+            const char* what;
+            const char* level;
+            std::optional<uint32_t> number;
+            const char* followed;  // the member's level after it
+            int starts;            // the levels the member starts for it
+        };
+        const Message messages[] = {
+            {"the host's level on joining, the member's own", "level0", 7, "level0", 1},
+            {"the same start again", "level0", 7, "level0", 0},
+            {"a switch", "level1", 8, "level1", 1},
+            {"a late message of the level before", "level0", 7, "level1", 0},
+            {"a restart", "level1", 9, "level1", 1},
+            {"a late message of the start before it", "level1", 8, "level1", 0},
+            {"a late message of a start long gone", "level2", 2, "level1", 0},
+            {"a switch past several starts", "level2", 40, "level2", 1},
+            {"the name alone, of another level", "level0", std::nullopt, "level0", 1},
+            {"the name alone, of the level it plays", "level0", std::nullopt, "level0", 0},
+        };
+        Member member;
+        ASSERT_NO_FATAL_FAILURE(member.Join());
+        int marker = 0;
+        for (const Message& message : messages)
+        {
+            SCOPED_TRACE(message.what);
+            const int startsBefore = member.factory.created;
+            Network::PayloadWriter payload;
+            if (message.number)
+                Marrowgate::WriteLevelName(payload, message.level, *message.number);
+            else
+                payload.WriteText(message.level);
+            // By TCP, so that each comes in the order the row gives.
+            member.host.Queue(FrameOf(Marrowgate::WireLevelName, payload));
+            EXPECT_TRUE(member.StepPast("level message " + std::to_string(++marker)));
+            member.Steps(2);
+            const Marrowgate::Level* level = member.game.GetCurrentLevel();
+            EXPECT_EQ(level != nullptr ? Str(level->GetName()) : std::string(), message.followed);
+            EXPECT_EQ(member.factory.created - startsBefore, message.starts);
+            EXPECT_TRUE(member.game.IsNetworkGame());
         }
     }
 

@@ -38,8 +38,9 @@ namespace
     // ------------------------------------------------------------ the member
 
     // Starts on its level of that index, joins the host at that port and
-    // reports its summary whenever it changes, until the session ends. Its
-    // role: "<port> <level>".
+    // reports its summary whenever it changes, until the session ends (the
+    // host's, which ends with the test; the limit only ends a member whose
+    // host never lets it go). Its role: "<port> <level>".
     std::string RunMember(const std::string& role)
     {
         std::istringstream words(role);
@@ -54,7 +55,7 @@ namespace
         if (!game.NetworkStart("levels") || !net->Join("member", Address(port), ""))
             return "the member did not join";
         std::string told;
-        const double deadline = Core::GetTime() + 90000.0;
+        const double deadline = Core::GetTime() + TestSupport::ChildTimeLimitMs;
         while (game.IsNetworkGame() && Core::GetTime() < deadline)
         {
             game.Step();
@@ -162,7 +163,7 @@ namespace
         // still is after a further few frames.
         ::testing::AssertionResult Converges()
         {
-            const double deadline = Core::GetTime() + 15000.0;
+            const double deadline = Core::GetTime() + WaitLimitMs;
             int settled = 0;
             while (Core::GetTime() < deadline)
             {
@@ -298,9 +299,8 @@ namespace
                  };
              }},
         };
-        for (const Round& round : rounds)
-        {
-            SCOPED_TRACE(round.what);
+        // A fatal failure ends its round alone.
+        const auto play = [&](const Round& round) {
             if (host->GetCurrentLevelIndex() != round.hostLevel)
             {
                 host->GoToLevel(round.hostLevel);
@@ -309,12 +309,16 @@ namespace
             host->onJoin = round.onJoin;
             ASSERT_NO_FATAL_FAILURE(StartMember(round.memberLevel));
             EXPECT_TRUE(Converges());
+        };
+        for (const Round& round : rounds)
+        {
+            SCOPED_TRACE(round.what);
+            play(round);
             host->onJoin = nullptr;
             // The member leaves; the next one joins the same host.
             member.reset();
-            const double deadline = Core::GetTime() + 5000.0;
-            while (host->GetNetworkEngine()->GetAllPlayers()->GetMembers().size() > 1 && Core::GetTime() < deadline)
-                host->Step();
+            EXPECT_TRUE(PumpUntil([&] { host->Step(); },
+                                  [&] { return host->GetNetworkEngine()->GetAllPlayers()->GetMembers().size() == 1; }));
         }
     }
 }

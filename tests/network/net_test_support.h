@@ -8,10 +8,13 @@
 #include "Network_Session.h"
 #include "PAL_Thread.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Marrowgate
@@ -25,6 +28,13 @@ namespace NetTest
     inline bool Quiet(Marrowgate::NetMessage*) { return true; }
 
     inline const char* Loopback = "127.0.0.1";
+
+    // How long a test waits for one step of progress before it gives up: a
+    // step takes milliseconds on an idle machine and seconds on one loaded
+    // many times over (under a sanitizer beside other builds), and a
+    // machine ten times slower still makes it within this. A wait ends as
+    // soon as what it waits for is there, so a sound run never waits it out.
+    constexpr double WaitLimitMs = 60000.0;
 
     // A port for this process: from the pid, so that parallel test
     // processes use different ones; offset picks one of several.
@@ -107,12 +117,47 @@ namespace NetTest
         return openCount;
     }
 
+    // Room for that many descriptors in the test's process (a test that
+    // holds both ends of many connections) for as long as it lives: the
+    // limit is raised, within the hard one, when it is lower than that,
+    // and put back after.
+    class DescriptorRoom
+    {
+    public:
+        explicit DescriptorRoom(rlim_t needed)
+        {
+            if (getrlimit(RLIMIT_NOFILE, &before) != 0)
+                return;
+            made = before.rlim_cur >= needed;
+            if (made)
+                return;
+            rlimit raised = before;
+            raised.rlim_cur = std::min(needed, before.rlim_max);
+            changed = setrlimit(RLIMIT_NOFILE, &raised) == 0;
+            made = changed && raised.rlim_cur == needed;
+        }
+        ~DescriptorRoom()
+        {
+            if (changed)
+                setrlimit(RLIMIT_NOFILE, &before);
+        }
+        DescriptorRoom(const DescriptorRoom&) = delete;
+        DescriptorRoom& operator=(const DescriptorRoom&) = delete;
+
+        bool IsMade() const { return made; }
+
+    private:
+        rlimit before{};
+        bool changed = false;
+        bool made = false;
+    };
+
     // Waits at most timeoutMs until no thread of the program's own runs
     // beside the caller. A stopped session has seen its threads finish their
     // work, but each leaves the system a moment later (later still on a
     // loaded machine); a child forked before then may start no thread under
     // ThreadSanitizer.
-    inline bool WaitUntilAlone(double timeoutMs = 10000.0)
+    inline bool WaitUntilAlone(double timeoutMs = WaitLimitMs)
     {
         const double deadline = Core::GetTime() + timeoutMs;
         while (CountThreads() > 1 + RuntimeThreads)
@@ -125,12 +170,40 @@ namespace NetTest
     }
 
     // Runs step until done says so or timeoutMs have passed.
-    inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, double timeoutMs = 5000)
+    inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done,
+                          double timeoutMs = WaitLimitMs)
     {
         const double deadline = Core::GetTime() + timeoutMs;
         while (!done())
         {
             if (Core::GetTime() > deadline)
+                return false;
+            step();
+        }
+        return true;
+    }
+
+    // Runs step until done says so, for as long as what progress reads
+    // (any value that compares equal while nothing moves) keeps changing:
+    // the wait fails once it has stood still for stallMs. For a wait on a
+    // great deal of work (many joiners, thousands of frames), whose whole
+    // length grows with the machine's load while each piece of it stays
+    // short.
+    template <class ReadProgress>
+    bool PumpWhileProgressing(const std::function<void()>& step, const std::function<bool()>& done,
+                              ReadProgress progress, double stallMs = WaitLimitMs)
+    {
+        auto last = progress();
+        double movedAt = Core::GetTime();
+        while (!done())
+        {
+            auto now = progress();
+            if (now != last)
+            {
+                last = std::move(now);
+                movedAt = Core::GetTime();
+            }
+            else if (Core::GetTime() - movedAt > stallMs)
                 return false;
             step();
         }

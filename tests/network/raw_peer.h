@@ -4,6 +4,8 @@
 // sends and reads frames as the test says, so that a test can play a member
 // that stops reading, or a stranger that never joins, beside a real host.
 
+#include "net_test_support.h"
+
 #include "Network_Frame.h"
 #include "Network_Messages.h"
 #include "Network_SocketIO.h"
@@ -45,7 +47,7 @@ namespace NetTest
         const Network::SocketAddress& GetAddress() const { return address; }
 
         // Every byte, waiting for room when the host is slow to read: up to
-        // 2 s at a time, or, with a stop flag, until it is set.
+        // WaitLimitMs at a time, or, with a stop flag, until it is set.
         bool SendBytes(const uint8_t* data, size_t size, const std::atomic<bool>* stop = nullptr)
         {
             size_t sent = 0;
@@ -101,7 +103,7 @@ namespace NetTest
         bool WaitForRoom(const std::atomic<bool>* stop) const
         {
             if (stop == nullptr)
-                return Network::WaitWritable(socket, 2000);
+                return Network::WaitWritable(socket, static_cast<uint32_t>(WaitLimitMs));
             while (!stop->load())
             {
                 PAL::PollEntry poll;

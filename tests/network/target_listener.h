@@ -80,7 +80,7 @@ namespace NetTest
 
         // The next connection, with the address it came from; -1 when none
         // came within timeoutMs.
-        int Accept(Network::SocketAddress& from, uint32_t timeoutMs = 5000)
+        int Accept(Network::SocketAddress& from, uint32_t timeoutMs = static_cast<uint32_t>(WaitLimitMs))
         {
             if (!Network::WaitReadable(listener, timeoutMs))
                 return PAL::InvalidSocket;

@@ -17,6 +17,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -26,7 +27,7 @@ namespace
     const char* const LimitedHostPassword = "pw";
     // A child that never gets its loop going waits this long: under a
     // sanitizer on a busy machine, starting its threads takes seconds.
-    constexpr double LimitedHostStartMs = 30000.0;
+    constexpr double LimitedHostStartMs = WaitLimitMs;
     // An idle worker wakes about once a millisecond; one that finds the
     // listener ready again and again wakes tens of thousands of times in a
     // second, in every build.
@@ -411,8 +412,9 @@ namespace
                     for (LimitedMember& member : limited.members)
                         member.peer->Poll(frames);
                 };
-                EXPECT_TRUE(PumpUntil(pumpFlood, [&] { return flood.size() == floodSize && countWaiting() == 0; },
-                                      30000))
+                EXPECT_TRUE(PumpWhileProgressing(
+                    pumpFlood, [&] { return flood.size() == floodSize && countWaiting() == 0; },
+                    [&] { return std::pair(flood.size(), countWaiting()); }))
                     << flood.size() << " strangers of " << floodSize << ", " << countWaiting() << " waiting";
                 for (size_t i = 0; i < flood.size(); ++i)
                 {
@@ -431,19 +433,6 @@ namespace
                 ExpectStoppedCleanly(run);
             }
         }
-    }
-
-    // The test's own process holds every stranger's socket: its limit is
-    // raised, within the hard one, when it is lower than that needs.
-    bool MakeRoomForDescriptors(rlim_t needed)
-    {
-        rlimit limit{};
-        if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-            return false;
-        if (limit.rlim_cur >= needed)
-            return true;
-        limit.rlim_cur = std::min(needed, limit.rlim_max);
-        return setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur == needed;
     }
 
     TEST(DescriptorLimitTest, StrangersAreHeldToTheirBoundWhateverTheySentAndAPlayerStillJoins)
@@ -468,7 +457,9 @@ namespace
             {"bytes that are not a frame", {1, 0, 0, 0, 4, 0, 0, 0}, true, 0},
         };
         constexpr size_t StrangerCount = 400;
-        ASSERT_TRUE(MakeRoomForDescriptors(2 * StrangerCount));
+        // The test's own process holds every stranger's socket.
+        const DescriptorRoom room(2 * StrangerCount);
+        ASSERT_TRUE(room.IsMade());
         // The usual default limit: descriptors are not what bounds them.
         const LimitedHost settings{3, 0, 1024};
         const size_t bound = MarrowNet::StrangerBound(settings.maxPlayers);
@@ -508,8 +499,8 @@ namespace
                     open[i] = open[i] && strangers[i]->Poll(frames[i]);
             };
             const size_t left = test.ended ? 0 : bound;
-            EXPECT_TRUE(PumpUntil(readAll, [&] { return static_cast<size_t>(std::ranges::count(open, true)) <= left; },
-                                  20000))
+            const auto openCount = [&] { return static_cast<size_t>(std::ranges::count(open, true)); };
+            EXPECT_TRUE(PumpWhileProgressing(readAll, [&] { return openCount() <= left; }, openCount))
                 << std::ranges::count(open, true) << " strangers open";
             EXPECT_LE(run.Shared().connections.load(), bound + limited.members.size());
             for (size_t i = 0; i < StrangerCount; ++i)

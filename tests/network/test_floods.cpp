@@ -144,7 +144,7 @@ namespace
         Flooder flood(*flooder.peer, RepeatedFrames(Marrowgate::WireText, Text(flooder.id, GroupId, body), 0));
         // It pauses until its socket is full and the flooder's relays wait
         // for it up to the flooder's allowance, and a moment more.
-        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return pending() >= Network::RelayAllowance; }, 20000));
+        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return pending() >= Network::RelayAllowance; }));
         const double resumeAt = Core::GetTime() + PauseMs;
         ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return Core::GetTime() >= resumeAt; }, StalledReaderLimitMs));
         // Reading again, it gets the flood while it goes on (the texts are
@@ -156,13 +156,13 @@ namespace
             pausing.peer->Poll(frames);
         };
         size_t texts = 0;
-        ASSERT_TRUE(PumpUntil(
+        ASSERT_TRUE(PumpWhileProgressing(
             [&] {
                 frameAndRead();
                 texts += static_cast<size_t>(std::ranges::count_if(
                     frames, [](const Network::Frame& frame) { return KindOf(frame) == Marrowgate::WireText; }));
             },
-            [&] { return texts >= 8 || net.FindPlayer(pausing.id) == nullptr; }, 20000))
+            [&] { return texts >= 8 || net.FindPlayer(pausing.id) == nullptr; }, [&] { return texts; }))
             << texts << " texts";
         flood.StopWhile(frameAndRead);
         EXPECT_NE(net.FindPlayer(pausing.id), nullptr);

@@ -183,7 +183,7 @@ namespace
             hostPid = fork();
             ASSERT_GE(hostPid, 0);
             if (hostPid == 0)
-                _exit(RunHost(broadcastPort, networkId.c_str(), plan, 15000));
+                _exit(RunHost(broadcastPort, networkId.c_str(), plan, TestSupport::ChildTimeLimitMs));
         }
 
         void TearDown() override
@@ -221,7 +221,7 @@ namespace
 
         void Frame() { net.Update(FrameTime); }
 
-        bool PumpFrames(const std::function<bool()>& done, double timeoutMs = 5000)
+        bool PumpFrames(const std::function<bool()>& done, double timeoutMs = WaitLimitMs)
         {
             return PumpUntil([this] { Frame(); }, done, timeoutMs);
         }
@@ -234,12 +234,12 @@ namespace
             return nullptr;
         }
 
-        // The host's exit code, waiting at most timeoutMs.
-        int WaitForHost(double timeoutMs)
+        // The host's exit code, once it has ended.
+        int WaitForHost()
         {
             int status = 0;
-            const bool ended = PumpUntil([] { PAL::Sleep(5); },
-                                         [&] { return waitpid(hostPid, &status, WNOHANG) == hostPid; }, timeoutMs);
+            const bool ended =
+                PumpUntil([] { PAL::Sleep(5); }, [&] { return waitpid(hostPid, &status, WNOHANG) == hostPid; });
             if (!ended)
                 return -1;
             hostPid = -1;
@@ -389,7 +389,7 @@ namespace
 
         // Leaving: the host sees the player go and ends.
         net.Shutdown();
-        EXPECT_EQ(WaitForHost(5000), 0);
+        EXPECT_EQ(WaitForHost(), 0);
     }
 
     TEST_F(GameLayerTest, AFullSessionRefusesAndItsAdvertAgesOutOnceTheHostIsGone)
@@ -418,7 +418,7 @@ namespace
         EXPECT_EQ(net.GetFoundSessions().size(), 1u);
 
         StopHost();
-        EXPECT_TRUE(PumpFrames([this] { return FindSession() == nullptr; }, 3000));
+        EXPECT_TRUE(PumpFrames([this] { return FindSession() == nullptr; }));
     }
 
     TEST_F(GameLayerTest, WhenTheHostEndsItsSessionTheClientIsToldAndHearsAdvertsAgain)
@@ -432,7 +432,7 @@ namespace
         EXPECT_EQ(net.GetLocalPlayer(), nullptr);
         EXPECT_TRUE(net.GetAllPlayers()->GetMembers().empty());
         EXPECT_FALSE(net.GetSession()->HasSocket(MarrowNet::ClientTcpKey));
-        EXPECT_EQ(WaitForHost(5000), 0);
+        EXPECT_EQ(WaitForHost(), 0);
         // The game opens the listener again when its session ends.
         EXPECT_TRUE(net.ListenForSessions());
     }

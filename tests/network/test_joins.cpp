@@ -31,46 +31,89 @@ namespace
         }
     };
 
+    // A host asked for more players than a session takes holds the
+    // strangers of the most it takes.
     TEST_F(JoinTest, AJoinerFollowedByABurstOfSilentConnectionsIsAnsweredAndNoGhostIsHeard)
     {
-        // The join request has arrived and waits for the host's frame.
-        RawPeer joiner(host);
-        const Network::PayloadWriter request = JoinRequest("joiner");
-        ASSERT_TRUE(joiner.SendFrame(Marrowgate::WireJoinRequest, request));
-        const size_t acceptedAndRequest = 2 * sizeof(Network::NetworkEvent) + Network::FrameHeaderSize + request.GetSize();
-        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
-            return Session().GetQueuedBytes(MarrowNet::ServerListenerKey, joiner.GetAddress()) == acceptedAndRequest;
-        }));
-
-        // More silent connections than the host holds strangers, the joiner
-        // among them: those silent longest are dropped; the joiner, whose
-        // request still waits, is not, though it came first.
-        const size_t held = MarrowNet::StrangerBound(8);
-        const size_t surplus = 8;
-        const size_t dropped = surplus + 1;
-        std::vector<std::unique_ptr<RawPeer>> silent;
-        for (size_t i = 0; i < held + surplus; ++i)
-            silent.push_back(std::make_unique<RawPeer>(host));
-        const auto isDropped = [](std::unique_ptr<RawPeer>& peer) {
-            std::vector<Network::Frame> frames;
-            return !peer->Poll(frames);
+        struct Case
+        {
+            const char* what;
+            int32_t maxPlayers;
+            size_t held;  // strangers
         };
-        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
-            return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == held &&
-                   std::ranges::count_if(silent, isDropped) == static_cast<std::ptrdiff_t>(dropped);
-        }));
-        for (size_t i = 0; i < silent.size(); ++i)
-            EXPECT_EQ(isDropped(silent[i]), i < dropped) << "silent connection " << i;
+        const Case cases[] = {
+            {"8 players", 8, MarrowNet::StrangerBound(8)},
+            {"more players than a session takes", 100000, MarrowNet::StrangerBound(MarrowNet::MaxSessionPlayers)},
+        };
+        constexpr size_t Surplus = 8;
+        // A fatal failure ends its case alone.
+        const auto burst = [&](const Case& test) {
+            // Both ends of every connection are the test's process's.
+            const DescriptorRoom room(2 * (test.held + Surplus) + 256);
+            ASSERT_TRUE(room.IsMade());
+            net.Shutdown();
+            heardByGame.clear();
+            StartHost(test.maxPlayers);
 
-        std::vector<Network::Frame> frames;
-        ASSERT_TRUE(FramesUntil(joiner, frames, Marrowgate::WireJoinAnswer));
-        const int32_t answer = JoinAnswerOf(frames);
-        ASSERT_GT(answer, 0);
-        EXPECT_NE(net.FindPlayer(static_cast<uint32_t>(answer)), nullptr);
-        for (int frame = 0; frame < 10; ++frame)
-            Frame();
-        EXPECT_EQ(CountHeard(Marrowgate::NetPlayerJoined, "joiner"), 1u);
-        EXPECT_EQ(CountHeard(Marrowgate::NetPlayerLeft, "joiner"), 0u);
+            // The join request has arrived and waits for the host's frame.
+            RawPeer joiner(host);
+            const Network::PayloadWriter request = JoinRequest("joiner");
+            ASSERT_TRUE(joiner.SendFrame(Marrowgate::WireJoinRequest, request));
+            const size_t acceptedAndRequest =
+                2 * sizeof(Network::NetworkEvent) + Network::FrameHeaderSize + request.GetSize();
+            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
+                return Session().GetQueuedBytes(MarrowNet::ServerListenerKey, joiner.GetAddress()) ==
+                       acceptedAndRequest;
+            }));
+
+            // More silent connections than the host holds strangers, the
+            // joiner among them: those silent longest are dropped; the
+            // joiner, whose request still waits, is not, though it came
+            // first. As many connect at a time as the listener's queue
+            // holds (one a player), and the next ones once the host has
+            // taken them.
+            const size_t dropped = Surplus + 1;
+            const size_t atOnce = std::min<size_t>(static_cast<size_t>(test.maxPlayers), MarrowNet::MaxSessionPlayers);
+            std::vector<std::unique_ptr<RawPeer>> silent;
+            for (size_t i = 0; i < test.held + Surplus; ++i)
+            {
+                silent.push_back(std::make_unique<RawPeer>(host));
+                ASSERT_TRUE(silent.back()->IsOpen()) << "silent connection " << i;
+                if ((i + 1) % atOnce == 0)
+                {
+                    const size_t open = std::min(silent.size() + 1, test.held);
+                    PumpUntil([] { PAL::Sleep(1); },
+                              [&] { return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == open; });
+                }
+            }
+            const auto isDropped = [](std::unique_ptr<RawPeer>& peer) {
+                std::vector<Network::Frame> frames;
+                return !peer->Poll(frames);
+            };
+            ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] {
+                return Session().GetConnectionCount(MarrowNet::ServerListenerKey) == test.held &&
+                       std::ranges::count_if(silent, isDropped) == static_cast<std::ptrdiff_t>(dropped);
+            })) << Session().GetConnectionCount(MarrowNet::ServerListenerKey) << " connections held";
+            for (size_t i = 0; i < silent.size(); ++i)
+                EXPECT_EQ(isDropped(silent[i]), i < dropped) << "silent connection " << i;
+
+            std::vector<Network::Frame> frames;
+            ASSERT_TRUE(FramesUntil(joiner, frames, Marrowgate::WireJoinAnswer));
+            const int32_t answer = JoinAnswerOf(frames);
+            ASSERT_GT(answer, 0);
+            EXPECT_NE(net.FindPlayer(static_cast<uint32_t>(answer)), nullptr);
+            for (int frame = 0; frame < 10; ++frame)
+                Frame();
+            EXPECT_EQ(CountHeard(Marrowgate::NetPlayerJoined, "joiner"), 1u);
+            EXPECT_EQ(CountHeard(Marrowgate::NetPlayerLeft, "joiner"), 0u);
+            // The host lets go of its ends before the room goes.
+            net.Shutdown();
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.what);
+            burst(test);
+        }
     }
 
     TEST_F(JoinTest, AJoinerWhoseConnectionGoesBeforeItsRequestIsDeliveredIsNeverHeardOf)
@@ -93,33 +136,54 @@ namespace
         EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), 1u);
     }
 
+    // A host asked for more players than a session takes holds the most
+    // it takes.
     TEST_F(JoinTest, EveryJoinerOfABurstUpToTheMaximumIsAnsweredAndTheNextOneIsToldTheSessionIsFull)
     {
-        constexpr int32_t MaxPlayers = 64;
-        net.Shutdown();
-        StartHost(MaxPlayers);
-
-        // Every joiner's request is sent before the host's first frame.
-        std::vector<std::unique_ptr<RawPeer>> joiners;
-        for (int32_t i = 1; i < MaxPlayers; ++i)
+        struct Case
         {
-            joiners.push_back(std::make_unique<RawPeer>(host));
-            ASSERT_TRUE(joiners.back()->SendFrame(Marrowgate::WireJoinRequest,
-                                                  JoinRequest(("joiner " + std::to_string(i)).c_str())));
-        }
-        std::vector<std::vector<Network::Frame>> frames(joiners.size());
-        std::vector<int32_t> answers(joiners.size(), 0);
-        ASSERT_TRUE(PumpUntil([&] { Frame(); answers = AnswersOf(joiners, frames); },
-                              [&] { return std::ranges::count(answers, 0) == 0; }));
-        EXPECT_TRUE(std::ranges::all_of(answers, [](int32_t answer) { return answer > 0; }));
-        EXPECT_EQ(std::set<int32_t>(answers.begin(), answers.end()).size(), answers.size());
-        EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), static_cast<size_t>(MaxPlayers));
+            const char* what;
+            int32_t maxPlayers;
+            size_t held;  // players, the host included
+        };
+        const Case cases[] = {
+            {"64 players", 64, 64},
+            {"more players than a session takes", 100000, MarrowNet::MaxSessionPlayers},
+        };
+        // A fatal failure ends its case alone.
+        const auto burst = [&](const Case& test) {
+            net.Shutdown();
+            StartHost(test.maxPlayers);
+            // Every joiner's request is sent before the host's first frame.
+            std::vector<std::unique_ptr<RawPeer>> joiners;
+            for (size_t i = 1; i < test.held; ++i)
+            {
+                joiners.push_back(std::make_unique<RawPeer>(host));
+                ASSERT_TRUE(joiners.back()->SendFrame(Marrowgate::WireJoinRequest,
+                                                      JoinRequest(("joiner " + std::to_string(i)).c_str())));
+            }
+            std::vector<std::vector<Network::Frame>> frames(joiners.size());
+            std::vector<int32_t> answers(joiners.size(), 0);
+            const auto unanswered = [&] { return std::ranges::count(answers, 0); };
+            ASSERT_TRUE(PumpWhileProgressing([&] { Frame(); answers = AnswersOf(joiners, frames); },
+                                             [&] { return unanswered() == 0; }, unanswered))
+                << unanswered() << " joiners of " << joiners.size() << " unanswered";
+            EXPECT_TRUE(std::ranges::all_of(answers, [](int32_t answer) { return answer > 0; }));
+            EXPECT_EQ(std::set<int32_t>(answers.begin(), answers.end()).size(), answers.size());
+            EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), test.held);
 
-        RawPeer late(host);
-        ASSERT_TRUE(late.SendFrame(Marrowgate::WireJoinRequest, JoinRequest("late")));
-        std::vector<Network::Frame> lateFrames;
-        ASSERT_TRUE(FramesUntil(late, lateFrames, Marrowgate::WireJoinAnswer));
-        EXPECT_EQ(JoinAnswerOf(lateFrames), Marrowgate::JoinSessionFull);
+            RawPeer late(host);
+            ASSERT_TRUE(late.SendFrame(Marrowgate::WireJoinRequest, JoinRequest("late")));
+            std::vector<Network::Frame> lateFrames;
+            ASSERT_TRUE(FramesUntil(late, lateFrames, Marrowgate::WireJoinAnswer));
+            EXPECT_EQ(JoinAnswerOf(lateFrames), Marrowgate::JoinSessionFull);
+            EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), test.held);
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.what);
+            burst(test);
+        }
     }
 
     TEST_F(JoinTest, RefusedJoinersAreAnsweredThenClosedSoThatTheyNeverPileUp)
@@ -139,9 +203,8 @@ namespace
         };
         // As many as the smallest session of the cases holds strangers.
         const size_t strangerCount = MarrowNet::StrangerBound(2);
-        for (const Case& test : cases)
-        {
-            SCOPED_TRACE(test.what);
+        // A fatal failure ends its case alone.
+        const auto play = [&](const Case& test) {
             net.Shutdown();
             heardByGame.clear();
             StartHost(test.maxPlayers, "pw");
@@ -197,6 +260,11 @@ namespace
             EXPECT_EQ(CountHeard(Marrowgate::NetPlayerJoined, "stranger"), 0u);
             EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), 2u);
             EXPECT_TRUE(RoundTrip(member, memberId, Marrowgate::AllPlayersGroupId, "still served"));
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.what);
+            play(test);
         }
     }
 
@@ -216,9 +284,8 @@ namespace
              Marrowgate::JoinWrongPassword},
             {"a record that does not parse, the right request with it", JoinRequestWithBrokenRecord("pw"), true, 0},
         };
-        for (const Case& test : cases)
-        {
-            SCOPED_TRACE(test.what);
+        // A fatal failure ends its case alone.
+        const auto play = [&](const Case& test) {
             net.Shutdown();
             heardByGame.clear();
             StartHost(8, "pw");
@@ -248,6 +315,11 @@ namespace
                       test.answer != 0 ? 1 : 0);
             EXPECT_EQ(CountHeard(Marrowgate::NetJoinRequest, "stranger"), 0u);
             EXPECT_EQ(net.GetAllPlayers()->GetMembers().size(), 1u);
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.what);
+            play(test);
         }
     }
 }

@@ -20,15 +20,17 @@ namespace
 {
     using namespace NetTest;
 
-    // The first whole frame that arrives on the socket within 5 s, empty
-    // without one.
+    // The first whole frame that arrives on the socket within WaitLimitMs,
+    // empty without one.
     Network::Frame FirstFrame(int socket)
     {
         Network::StreamReader reader;
         std::vector<Network::Frame> frames;
-        const double deadline = Core::GetTime() + 5000.0;
-        while (frames.empty() && Core::GetTime() < deadline && Network::WaitReadable(socket, 100))
+        const double deadline = Core::GetTime() + WaitLimitMs;
+        while (frames.empty() && Core::GetTime() < deadline)
         {
+            if (!Network::WaitReadable(socket, 100))
+                continue;
             uint8_t* space = reader.PrepareSpace(4096);
             PAL::SocketStatus status = PAL::SocketStatus::Failed;
             const size_t received = PAL::ReceiveSocket(socket, space, 4096, status);
@@ -144,7 +146,7 @@ namespace
         ASSERT_NE(oldPeer, PAL::InvalidSocket);
         std::thread receiver([this] {
             Network::EventList events;
-            session.Receive(Key, events, 10000);
+            session.Receive(Key, events, static_cast<uint32_t>(WaitLimitMs));
         });
         ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return old->useCount.load() > 0; }));
         ASSERT_TRUE(session.CloseSocket(Key, false));

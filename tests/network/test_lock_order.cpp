@@ -17,10 +17,12 @@ namespace
     using namespace NetTest;
 
     constexpr double RunMs = 3000.0;
-    constexpr double StallMs = 2000.0;
+    // A child whose loop has frozen stays frozen: the watch waits as long
+    // as one that is only starved of the processor may take for a frame.
+    constexpr double StallMs = WaitLimitMs;
     // Only a child that never gets its loop going waits this long: under a
     // sanitizer on a busy machine, starting its threads takes seconds.
-    constexpr double StartMs = 30000.0;
+    constexpr double StartMs = WaitLimitMs;
 
     // Threads that open connections to a listener in batches and close
     // each batch at once, until stopped.

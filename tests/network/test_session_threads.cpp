@@ -57,6 +57,12 @@ namespace
                 events, [&](const Recorded& event) { return event.kind == kind && event.key == key; }));
         }
 
+        void Clear()
+        {
+            const std::lock_guard<std::mutex> guard(mutex);
+            events.clear();
+        }
+
     private:
         mutable std::mutex mutex;
         std::vector<Recorded> events;
@@ -95,7 +101,7 @@ namespace
             Network::Marrow_Session& session = *event.session;
             self->closeAsked = session.CloseSocket(event.key, false);
             const uint64_t until = session.GetWorkerPasses() + 5;
-            PumpUntil([] { PAL::Sleep(1); }, [&] { return session.GetWorkerPasses() >= until; }, 2000);
+            PumpUntil([] { PAL::Sleep(1); }, [&] { return session.GetWorkerPasses() >= until; });
             self->queuedDuringReport = session.GetQueuedBytes();
             return true;
         }
@@ -335,7 +341,7 @@ namespace
 
         Network::EventList received;
         std::atomic<bool> got{false};
-        std::thread receiver([&] { got = session->Receive(FirstKey, received, 10000); });
+        std::thread receiver([&] { got = session->Receive(FirstKey, received, static_cast<uint32_t>(WaitLimitMs)); });
         ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return entry->useCount.load() > 0; }));
         const int held = CountOpenDescriptors();
         ASSERT_TRUE(session->Stop());
@@ -357,6 +363,153 @@ namespace
         EXPECT_EQ(CountOpenDescriptors(), held - 1);
         session.reset();
         EXPECT_EQ(recorder.Count(Network::SocketClosed, FirstKey), 1u);
+    }
+
+    // The session is destroyed while another thread waits in a synchronous
+    // receive on one of its sockets: the destruction waits for the receive,
+    // which still finds the socket and the session whole when its frame
+    // comes.
+    TEST(SessionThreadsTest, ASessionDestroyedWhileAReceiveUsesASocketIsFreedOnlyOnceTheReceiveEnds)
+    {
+        TargetListener target(false);
+        LockedRecorder recorder;
+        auto session = std::make_unique<Network::Marrow_Session>();
+        Network::Marrow_Session* used = session.get();
+        session->SetUserData(&recorder);
+        ASSERT_TRUE(session->Start("d", "", false, &LockedRecorder::Callback, 0, false, 0, 0, 1, Loopback));
+        Network::SocketEntry* entry = session->CreateSocket(FirstKey, Network::TcpSocket, Address(0), 0, 0);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(session->Connect(FirstKey, target.address));
+        Network::SocketAddress from;
+        const int peer = target.Accept(from);
+        ASSERT_NE(peer, PAL::InvalidSocket);
+
+        Network::EventList received;
+        std::atomic<bool> got{false};
+        std::atomic<bool> receiveEnded{false};
+        std::thread receiver([&] {
+            got = used->Receive(FirstKey, received, static_cast<uint32_t>(WaitLimitMs));
+            receiveEnded = true;
+        });
+        ASSERT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return entry->useCount.load() > 0; }));
+        std::atomic<bool> destroyed{false};
+        bool destroyedAfterTheReceive = false;
+        std::thread destroyer([&] {
+            session.reset();
+            destroyedAfterTheReceive = receiveEnded.load();
+            destroyed = true;
+        });
+        // The session has stopped; a destruction that did not wait for the
+        // receive would be over well within this.
+        EXPECT_TRUE(PumpUntil([] { PAL::Sleep(1); }, [&] { return recorder.Count(Network::SessionStopped, -1) == 1; }));
+        EXPECT_FALSE(PumpUntil([] { PAL::Sleep(1); }, [&] { return destroyed.load(); }, 200.0));
+
+        const Network::Frame frame = Network::BuildFrame(9, "late", 4);
+        PAL::SocketStatus status = PAL::SocketStatus::Failed;
+        EXPECT_EQ(PAL::SendSocket(peer, frame.data(), frame.size(), status), frame.size());
+        receiver.join();
+        destroyer.join();
+        EXPECT_TRUE(destroyedAfterTheReceive);
+        EXPECT_TRUE(got);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received.front().frame, frame);
+    }
+
+    // Threads make, connect and close sockets while another stops the
+    // session, round after round, each followed by a restart: nothing is
+    // added once the stop has cleared the tables. Each round's stop reports
+    // every socket made closed and every connect accepted ended, no socket
+    // of a round is left in the next, and no descriptor stays open.
+    TEST(SessionThreadsTest, ThreadsThatMakeSocketsWhileTheSessionStopsAddNothingPastTheStop)
+    {
+        constexpr int Rounds = 60;
+        constexpr int Threads = 6;
+        TargetListener target(true);
+        const int descriptorsBefore = CountOpenDescriptors();
+        {
+            LockedRecorder recorder;
+            Network::Marrow_Session session;
+            session.SetUserData(&recorder);
+            for (int round = 0; round < Rounds; ++round)
+            {
+                SCOPED_TRACE("round " + std::to_string(round));
+                ASSERT_TRUE(session.Start("r", "", false, &LockedRecorder::Callback, 0, false, 0, 0, 1, Loopback));
+                for (int32_t key = FirstKey; key < FirstKey + Threads; ++key)
+                    EXPECT_FALSE(session.HasSocket(key)) << "a socket of the round before, key " << key;
+                std::array<std::atomic<int>, Threads> created{};
+                std::array<std::atomic<int>, Threads> connects{};
+                std::atomic<bool> stopped{false};
+                std::vector<std::thread> makers;
+                for (int i = 0; i < Threads; ++i)
+                    makers.emplace_back([&, i] {
+                        const int32_t key = FirstKey + i;
+                        while (!stopped)
+                        {
+                            if (session.CreateSocket(key, Network::TcpSocket, Address(0), Network::ModeWatched,
+                                                     Network::OptionNonBlocking) != nullptr)
+                                ++created[static_cast<size_t>(i)];
+                            if (session.Connect(key, target.address))
+                                ++connects[static_cast<size_t>(i)];
+                            session.CloseSocket(key, false);
+                        }
+                    });
+                PumpUntil([] { PAL::Sleep(1); }, [&] {
+                    return std::ranges::all_of(created, [](const std::atomic<int>& count) { return count.load() > 0; });
+                });
+                EXPECT_TRUE(session.Stop());
+                stopped = true;
+                for (std::thread& maker : makers)
+                    maker.join();
+
+                const std::vector<Recorded> events = recorder.Events();
+                for (int i = 0; i < Threads; ++i)
+                {
+                    const int32_t key = FirstKey + i;
+                    const auto count = [&](int32_t kind) {
+                        return static_cast<int>(std::ranges::count_if(
+                            events, [&](const Recorded& event) { return event.kind == kind && event.key == key; }));
+                    };
+                    EXPECT_EQ(count(Network::SocketCreated), created[static_cast<size_t>(i)].load()) << "key " << key;
+                    EXPECT_EQ(count(Network::SocketClosed), created[static_cast<size_t>(i)].load()) << "key " << key;
+                    EXPECT_EQ(count(Network::Connected), connects[static_cast<size_t>(i)].load()) << "key " << key;
+                }
+                recorder.Clear();
+            }
+            session.SetUserData(nullptr);
+        }
+        EXPECT_EQ(CountOpenDescriptors(), descriptorsBefore);
+    }
+
+    // ------------------------------------------------------------ the broadcast
+
+    // Another thread changes the broadcast's data while the session stops:
+    // the stop ends the broadcast under the table lock, so that the change
+    // either comes before it or is refused. The broadcast goes to the
+    // loopback's own broadcast address (mode 1 of 127.0.0.1).
+    TEST(SessionThreadsTest, ABroadcastWhoseDataChangesWhileTheSessionStopsEndsWithTheStop)
+    {
+        constexpr int Rounds = 20;
+        const int descriptorsBefore = CountOpenDescriptors();
+        {
+            Network::Marrow_Session session;
+            for (int round = 0; round < Rounds; ++round)
+            {
+                SCOPED_TRACE("round " + std::to_string(round));
+                ASSERT_TRUE(session.Start("b", "", false, &LockedRecorder::Callback, 0, false, 0, 0, 1, Loopback));
+                ASSERT_TRUE(session.StartBroadcast(static_cast<uint16_t>(PortFor(5)), 1, 1, 7, "advert", 6, 0));
+                std::atomic<int> changes{0};
+                std::thread changer([&] {
+                    for (uint32_t length = 0; session.SetBroadcastData("a longer advert", 1 + length % 15); ++length)
+                        ++changes;
+                });
+                PumpUntil([] { PAL::Sleep(1); }, [&] { return changes.load() >= 10; });
+                EXPECT_TRUE(session.Stop());
+                changer.join();
+                EXPECT_GE(changes.load(), 10);
+                EXPECT_FALSE(session.SetBroadcastData("after", 5));
+            }
+        }
+        EXPECT_EQ(CountOpenDescriptors(), descriptorsBefore);
     }
 
     // ------------------------------------------------- fields under their locks
@@ -396,6 +549,7 @@ namespace
 
         std::atomic<bool> done{false};
         std::atomic<bool> sentAll{false};
+        std::atomic<size_t> streamed{0};
         std::vector<uint32_t> byReceive;
         std::thread sender([&] {
             size_t sent = 0;
@@ -405,6 +559,7 @@ namespace
                 const size_t piece = std::min<size_t>(stream.size() - sent, 700);
                 PAL::SocketStatus status = PAL::SocketStatus::Failed;
                 sent += PAL::SendSocket(peer, stream.data() + sent, piece, status);
+                streamed = sent;
                 if (status == PAL::SocketStatus::WouldBlock)
                     Network::WaitWritable(peer, 10);
                 else if (status != PAL::SocketStatus::Done)
@@ -436,16 +591,17 @@ namespace
                     sequences.push_back(sequenceOf(event.frame));
             return sequences;
         };
-        // Until the stream is sent, then watched, so that the worker takes
-        // whatever the reader still holds.
-        EXPECT_TRUE(PumpUntil([&] { PumpSession(session); }, [&] { return sentAll.load(); }, 20000));
+        // Until the stream is sent, for as long as it moves, then watched,
+        // so that the worker takes whatever the reader still holds.
+        EXPECT_TRUE(PumpWhileProgressing([&] { PumpSession(session); }, [&] { return sentAll.load(); },
+                                         [&] { return streamed.load(); }));
         done = true;
         sender.join();
         receiving.join();
         switcher.join();
         ASSERT_TRUE(session.SetSocketMode(FirstKey, Network::ModeWatched));
         EXPECT_TRUE(PumpUntil([&] { PumpSession(session); },
-                              [&] { return byWorker().size() + byReceive.size() >= Frames; }, 10000));
+                              [&] { return byWorker().size() + byReceive.size() >= Frames; }));
 
         const std::vector<uint32_t> worker = byWorker();
         EXPECT_TRUE(std::ranges::is_sorted(worker));
