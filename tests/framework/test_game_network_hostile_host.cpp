@@ -426,7 +426,7 @@ namespace
         WriteEntry(creation, std::string(MarrowNet::MaxFramePayload + 10, 'd'), 63);
         for (Network::Frame& part : PartFrames(Marrowgate::WireCreateObject, creation, MarrowNet::MessagePartBytes))
             member.host.Queue(std::move(part));
-        ASSERT_TRUE(member.StepUntil([&] { return member.Copy(63) != nullptr; }, 30000));
+        ASSERT_TRUE(member.StepUntil([&] { return member.Copy(63) != nullptr; }));
         for (uint32_t id : {60u, 61u, 62u})
         {
             ASSERT_NE(member.Copy(id), nullptr) << id;
@@ -435,7 +435,7 @@ namespace
         EXPECT_EQ(member.net->GetNetworkObjectCount(), 4u);
 
         member.host.Queue(refusal);
-        ASSERT_TRUE(member.StepUntil([&] { return !member.game.IsNetworkGame(); }, 30000));
+        ASSERT_TRUE(member.StepUntil([&] { return !member.game.IsNetworkGame(); }));
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(CountLines(errors, "the game leaves the session"), 1u) << errors.substr(0, 4000);
         EXPECT_TRUE(boxes.GetRequests().empty());
