@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <vector>
 
 namespace PAL
@@ -56,6 +57,20 @@ namespace PAL
             return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
         }
 
+        std::atomic<BindHook> bindHook{nullptr};
+
+        // The hook's errno for this bind, 0 when there is no hook or it lets the bind run.
+        int BindHookError(int socket, const SocketEndpoint& endpoint)
+        {
+            const BindHook hook = bindHook.load(std::memory_order_acquire);
+            if (hook == nullptr)
+                return 0;
+            int kind = 0;
+            socklen_t length = sizeof(kind);
+            getsockopt(socket, SOL_SOCKET, SO_TYPE, &kind, &length);
+            return hook(kind == SOCK_STREAM ? StreamSocket : DatagramSocket, endpoint);
+        }
+
         SocketStatus StatusOfError(int error)
         {
             if (IsExhaustion(error))
@@ -82,8 +97,28 @@ namespace PAL
 
     bool BindSocket(int socket, const SocketEndpoint& endpoint)
     {
+        SocketStatus status = SocketStatus::Failed;
+        return BindSocket(socket, endpoint, status);
+    }
+
+    bool BindSocket(int socket, const SocketEndpoint& endpoint, SocketStatus& status)
+    {
         const sockaddr_in address = ToSystem(endpoint);
-        return bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        const int hookError = BindHookError(socket, endpoint);
+        if (hookError == 0 && bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        {
+            status = SocketStatus::Done;
+            return true;
+        }
+        const int error = hookError != 0 ? hookError : errno;
+        status = error == EADDRINUSE ? SocketStatus::AddressInUse
+                                     : (IsExhaustion(error) ? SocketStatus::Exhausted : SocketStatus::Failed);
+        return false;
+    }
+
+    void SetBindHook(BindHook hook)
+    {
+        bindHook.store(hook, std::memory_order_release);
     }
 
     bool GetSocketName(int socket, SocketEndpoint& endpoint)

@@ -43,6 +43,7 @@ namespace PAL
         InProgress,  // a non-blocking connect has begun
         Closed,      // the peer has closed, aborted or reset the connection
         Exhausted,   // no descriptor or memory is left for a new socket
+        AddressInUse,  // a bind: another socket holds that address and port
         Failed,
     };
 
@@ -60,6 +61,8 @@ namespace PAL
     int OpenSocket(int type);
     bool CloseSocket(int socket);
     bool BindSocket(int socket, const SocketEndpoint& endpoint);
+    // Done, or why not: AddressInUse, Exhausted or Failed.
+    bool BindSocket(int socket, const SocketEndpoint& endpoint, SocketStatus& status);
     bool GetSocketName(int socket, SocketEndpoint& endpoint);
     bool SetSocketOption(int socket, SocketOption option, bool on);
     bool SetNonBlocking(int socket, bool on);
@@ -108,4 +111,12 @@ namespace PAL
     void FormatIPv4(uint32_t address, char* text, size_t size);
     uint16_t HostToNetwork16(uint16_t value);
     uint16_t NetworkToHost16(uint16_t value);
+
+    // A seam under the binds, for tests: a hook set here is asked before
+    // each bind, with the socket's type (StreamSocket or DatagramSocket)
+    // and the address, and may make the bind fail with an errno, as the
+    // system would (0 lets it run). No program sets one; unset, a bind
+    // pays one load of a pointer. Null takes it away.
+    using BindHook = int (*)(int type, const SocketEndpoint& endpoint);
+    void SetBindHook(BindHook hook);
 }

@@ -193,26 +193,20 @@ namespace Marrowgate
             return false;
         CallScope scope(*this);
         const int32_t playerBound = std::min(host.maxPlayers, static_cast<int32_t>(MaxSessionPlayers));
-        Network::SocketAddress bindAddress = session->GetHostAddress();
-        bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
         session->SetStrangerLimits({StrangerHoldBytes, StrangerBound(playerBound), WireJoinRequest});
-        if (!session->StartListening(bindAddress, playerBound))
+        if (!OpenHostSockets(playerBound))
             return false;
         maxPlayers = playerBound;
         broadcastMode = host.broadcastMode;
         broadcastInterval = host.broadcastInterval;
-        session->GetSocketAddress(ServerListenerKey, serverAddress);
-        const bool udpOpen = session->CreateSocket(ServerUdpKey, Network::UdpSocket, serverAddress,
-                                                   Network::ModeWatched, Network::OptionNonBlocking) != nullptr;
         BuildAdvert(scratch);
         const uint32_t intervalMs =
             static_cast<uint32_t>(std::lround(std::max(host.broadcastInterval, 0.0f) * 1000.0f));
-        if (!udpOpen || !session->StartBroadcast(broadcastPort, host.broadcastMode, intervalMs, WireAdvert,
-                                                  scratch.GetData(), scratch.GetSize(), 0))
+        if (!session->StartBroadcast(broadcastPort, host.broadcastMode, intervalMs, WireAdvert, scratch.GetData(),
+                                     scratch.GetSize(), 0))
         {
             session->StopListening(true);
-            if (udpOpen)
-                session->CloseSocket(ServerUdpKey, true);
+            session->CloseSocket(ServerUdpKey, true);
             return false;
         }
         TellSession(NetSessionHosted);
@@ -226,7 +220,50 @@ namespace Marrowgate
         return true;
     }
 
+    // The listener and its UDP twin, on one port: the session port, or
+    // one the system chooses when that is 0. Only a chosen port is given
+    // back when its twin's is held.
+    bool MarrowNet::OpenHostSockets(int32_t backlog)
+    {
+        Network::SocketAddress bindAddress = session->GetHostAddress();
+        bindAddress.address.port = PAL::HostToNetwork16(sessionPort);
+        for (int tries = 0; tries < PortPairTries; ++tries)
+        {
+            if (!session->StartListening(bindAddress, backlog))
+                return false;
+            bool twinTaken = false;
+            if (session->GetSocketAddress(ServerListenerKey, serverAddress) &&
+                session->CreateSocket(ServerUdpKey, Network::UdpSocket, serverAddress, Network::ModeWatched,
+                                      Network::OptionNonBlocking, &twinTaken) != nullptr)
+                return true;
+            session->StopListening(true);
+            if (!twinTaken || sessionPort != 0)
+                return false;
+        }
+        return false;
+    }
+
     // ---------------------------------------------------------------- join
+
+    // The connection to the host and its UDP twin on the connection's local
+    // port, which the host's datagrams go to; the system chooses the port.
+    bool MarrowNet::OpenJoinSockets(const Network::SocketAddress& serverTarget, Network::SocketAddress& local)
+    {
+        for (int tries = 0; tries < PortPairTries; ++tries)
+        {
+            if (session->CreateSocket(ClientTcpKey, Network::TcpSocket, Network::SocketAddress(), 0, 0) == nullptr)
+                return false;
+            bool twinTaken = false;
+            if (session->Connect(ClientTcpKey, serverTarget) && session->GetSocketAddress(ClientTcpKey, local) &&
+                session->CreateSocket(ClientUdpKey, Network::UdpSocket, local, Network::ModeWatched,
+                                      Network::OptionNonBlocking, &twinTaken) != nullptr)
+                return true;
+            CloseJoinSockets();
+            if (!twinTaken)
+                return false;
+        }
+        return false;
+    }
 
     void MarrowNet::CloseJoinSockets()
     {
@@ -245,16 +282,9 @@ namespace Marrowgate
         if (!IsActive() || server || joined)
             return false;
         CallScope scope(*this);
-        if (session->CreateSocket(ClientTcpKey, Network::TcpSocket, Network::SocketAddress(), 0, 0) == nullptr)
-            return false;
         Network::SocketAddress local;
-        if (!session->Connect(ClientTcpKey, serverTarget) || !session->GetSocketAddress(ClientTcpKey, local) ||
-            session->CreateSocket(ClientUdpKey, Network::UdpSocket, local, Network::ModeWatched,
-                                  Network::OptionNonBlocking) == nullptr)
-        {
-            CloseJoinSockets();
+        if (!OpenJoinSockets(serverTarget, local))
             return false;
-        }
         PlayerPointer player(new MarrowPlayer(playerName, 0));
         player->local = true;
         player->address = local;

@@ -172,6 +172,11 @@ namespace Marrowgate
         static constexpr int32_t ClientUdpKey = 5;
         // Time a join waits for the server's answer.
         static constexpr uint32_t JoinTimeoutMs = 3000;
+        // A host's listener and a joiner's connection each have a UDP twin
+        // on their port. Where the system chose the port and another
+        // socket holds the twin's, the pair is given back for a new one, up
+        // to this many pairs in all.
+        static constexpr int PortPairTries = 32;
         // What a connection that has not joined may hold on the server: its
         // frames are join requests (a password and a player record, well
         // under a kilobyte in any game). Such connections are held up to
@@ -275,6 +280,8 @@ namespace Marrowgate
         void BuildAdvert(Network::PayloadWriter& writer);
         bool SendTextTo(bool reliable, const Core::String& text, uint32_t groupId, MarrowGroup* group,
                         MarrowPlayer* player, bool echo);
+        bool OpenHostSockets(int32_t backlog);
+        bool OpenJoinSockets(const Network::SocketAddress& serverTarget, Network::SocketAddress& local);
         void CloseJoinSockets();
         size_t CountGroupsOwnedBy(const MarrowPlayer* owner) const;
         bool MayKeepGroup(const Core::String& name, const MarrowPlayer* owner) const;

@@ -306,12 +306,17 @@ namespace Network
 
     // Options go on before the bind: a reused address only helps a bind
     // that comes after it.
-    bool Marrow_Session::OpenEntry(SocketEntry& entry, const SocketAddress& bindAddress)
+    bool Marrow_Session::OpenEntry(SocketEntry& entry, const SocketAddress& bindAddress, bool& addressTaken)
     {
         entry.socket = PAL::OpenSocket(entry.type);
-        if (entry.socket == PAL::InvalidSocket || !ApplyOptions(entry) ||
-            !PAL::BindSocket(entry.socket, bindAddress.address))
+        if (entry.socket == PAL::InvalidSocket || !ApplyOptions(entry))
             return false;
+        PAL::SocketStatus bindStatus = PAL::SocketStatus::Failed;
+        if (!PAL::BindSocket(entry.socket, bindAddress.address, bindStatus))
+        {
+            addressTaken = bindStatus == PAL::SocketStatus::AddressInUse;
+            return false;
+        }
         PAL::SocketEndpoint bound;
         if (!PAL::GetSocketName(entry.socket, bound))
             return false;
@@ -335,9 +340,9 @@ namespace Network
     }
 
     SocketEntry* Marrow_Session::CreateSocket(int32_t key, int type, const SocketAddress& bindAddress,
-                                              uint32_t modeFlags, uint32_t optionBits)
+                                              uint32_t modeFlags, uint32_t optionBits, bool* addressTaken)
     {
-        SocketEntry* created = OpenKeyedSocket(key, type, bindAddress, modeFlags, optionBits);
+        SocketEntry* created = OpenKeyedSocket(key, type, bindAddress, modeFlags, optionBits, addressTaken);
         if (created != nullptr)
             ReleaseUse(*created);
         return created;
@@ -347,8 +352,11 @@ namespace Network
     // table lock is released: another thread closing the key, or the
     // worker closing it for its peer, cannot free it meanwhile.
     SocketEntry* Marrow_Session::OpenKeyedSocket(int32_t key, int type, const SocketAddress& bindAddress,
-                                                 uint32_t modeFlags, uint32_t optionBits)
+                                                 uint32_t modeFlags, uint32_t optionBits, bool* addressTaken)
     {
+        bool taken = false;
+        if (addressTaken != nullptr)
+            *addressTaken = false;
         if ((type != TcpSocket && type != UdpSocket) || !LockTable(true))
             return nullptr;
         if (FindEntry(sockets, key) != nullptr)
@@ -361,10 +369,12 @@ namespace Network
         entry->type = type;
         entry->modeFlags = modeFlags;
         entry->optionBits = optionBits;
-        if (!OpenEntry(*entry, bindAddress))
+        if (!OpenEntry(*entry, bindAddress, taken))
         {
             DestroyEntry(*entry);
             UnlockTable();
+            if (addressTaken != nullptr)
+                *addressTaken = taken;
             return nullptr;
         }
         SocketEntry* created = entry.get();

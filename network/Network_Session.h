@@ -83,8 +83,10 @@ namespace Network
 
         // The new entry; it stays valid until the key's close is carried
         // out, which a close from another thread may bring at any time.
+        // addressTaken, when given, tells whether a failure was the bind
+        // finding the address and port held by another socket.
         SocketEntry* CreateSocket(int32_t key, int type, const SocketAddress& bindAddress, uint32_t modeFlags,
-                                  uint32_t optionBits);
+                                  uint32_t optionBits, bool* addressTaken = nullptr);
         bool Connect(int32_t key, const SocketAddress& address);
         bool Listen(int32_t key, int backlog);
         bool StartListening(const SocketAddress& bindAddress, int backlog);
@@ -217,7 +219,7 @@ namespace Network
         void UnlockTable() { threads.UnlockReadWrite(tableLock); }
         // A new keyed socket, reported created; the caller holds a use of it.
         SocketEntry* OpenKeyedSocket(int32_t key, int type, const SocketAddress& bindAddress, uint32_t modeFlags,
-                                     uint32_t optionBits);
+                                     uint32_t optionBits, bool* addressTaken = nullptr);
         // Ends a use; the last use of an entry the stop let go frees it.
         void ReleaseUse(SocketEntry& entry);
         // With the table lock held, at the stop: the entry leaves the
@@ -230,7 +232,7 @@ namespace Network
         SocketEntry* FindSendTarget(const NetworkEvent& request, bool& waiting);
         SocketEntry* FindConnection(int32_t key, const SocketAddress& peer);
         bool ConnectNow(SocketEntry& entry, const SocketAddress& address);
-        bool OpenEntry(SocketEntry& entry, const SocketAddress& bindAddress);
+        bool OpenEntry(SocketEntry& entry, const SocketAddress& bindAddress, bool& addressTaken);
         bool ApplyOptions(SocketEntry& entry);
         void DestroyEntry(SocketEntry& entry);
         NetworkEvent MakeEvent(int32_t kind, int32_t key, SocketEntry* entry, const SocketAddress& address);

@@ -30,14 +30,10 @@ namespace NetTest
     public:
         FakeHost()
         {
-            listener = PAL::OpenSocket(PAL::StreamSocket);
-            PAL::SocketEndpoint bound;
-            PAL::BindSocket(listener, Address(0).address);
-            PAL::ListenSocket(listener, 1);
-            PAL::GetSocketName(listener, bound);
-            address = Network::FromEndpoint(bound);
-            datagrams = PAL::OpenSocket(PAL::DatagramSocket);
-            PAL::BindSocket(datagrams, bound);
+            // The system chooses the port, and another socket may hold its
+            // UDP twin: then the pair is given back for another.
+            for (int tries = 0; tries < Marrowgate::MarrowNet::PortPairTries && datagrams == PAL::InvalidSocket; ++tries)
+                OpenPair();
             thread = std::thread([this] { Serve(); });
         }
 
@@ -97,6 +93,22 @@ namespace NetTest
             Network::Frame frame;
             bool datagram = false;
         };
+
+        void OpenPair()
+        {
+            listener = PAL::OpenSocket(PAL::StreamSocket);
+            PAL::SocketEndpoint bound;
+            PAL::BindSocket(listener, Address(0).address);
+            PAL::ListenSocket(listener, 1);
+            PAL::GetSocketName(listener, bound);
+            address = Network::FromEndpoint(bound);
+            datagrams = PAL::OpenSocket(PAL::DatagramSocket);
+            if (PAL::BindSocket(datagrams, bound))
+                return;
+            PAL::CloseSocket(datagrams);
+            PAL::CloseSocket(listener);
+            datagrams = listener = PAL::InvalidSocket;
+        }
 
         void Serve()
         {

@@ -23,6 +23,21 @@ namespace GameTest
 {
     inline const char* const PrototypeName = "box";
 
+    // Joins the host at that address. A join waits a fixed time for its
+    // answer, and a host in the test's process that runs long frames (many
+    // objects, under a sanitizer, on a loaded machine) may answer after it:
+    // the member asks again until it has joined or WaitLimitMs has passed.
+    inline bool JoinHost(Marrowgate::MarrowNet& net, const Network::SocketAddress& host)
+    {
+        const double deadline = Core::GetTime() + NetTest::WaitLimitMs;
+        while (!net.Join("member", host, ""))
+        {
+            if (Core::GetTime() > deadline)
+                return false;
+        }
+        return true;
+    }
+
     // Levels as TestFactory's, each of which registers the prototype "box"
     // with the game's network layer when it starts; on a server a level
     // also makes the networked objects its builder is asked for.

@@ -77,7 +77,7 @@ namespace
         game.Start();
         Marrowgate::MarrowNet* net = game.GetNetworkEngine();
         net->SetHostAddress(Loopback);
-        if (!game.NetworkStart("levels") || !net->Join("member", Address(port), ""))
+        if (!game.NetworkStart("levels") || !JoinHost(*net, Address(port)))
             return "the member did not join";
         std::string told;
         const double deadline = Core::GetTime() + 600000.0;

@@ -37,10 +37,12 @@ namespace NetTest
     constexpr double WaitLimitMs = 60000.0;
 
     // A port for this process: from the pid, so that parallel test
-    // processes use different ones; offset picks one of several.
+    // processes use different ones; offset (0 to 9) picks one of several.
+    // All lie below the system's range of ports it hands out by itself
+    // (32768 up), which a socket of another test may hold at any time.
     inline int PortFor(int offset)
     {
-        return 20000 + static_cast<int>((getpid() * 7) % 15000) + offset * 15001 % 7;
+        return 20000 + static_cast<int>(getpid() % 1200) * 10 + offset;
     }
 
     inline Network::SocketAddress Address(int port)

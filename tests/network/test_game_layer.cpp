@@ -5,6 +5,7 @@
 #include "fake_world.h"
 #include "ChildProcess.h"
 #include "net_test_support.h"
+#include "udp_port_taker.h"
 
 #include "PAL_Socket.h"
 
@@ -435,6 +436,43 @@ namespace
         EXPECT_EQ(WaitForHost(), 0);
         // The game opens the listener again when its session ends.
         EXPECT_TRUE(net.ListenForSessions());
+    }
+
+    // The joiner's UDP socket shares its connection's port, which the
+    // system chooses: where another socket holds the UDP twin, the joiner
+    // connects again from another port, a bounded number of times.
+    TEST_F(GameLayerTest, AJoinWhoseUdpTwinIsHeldConnectsAgainFromAnotherPort)
+    {
+        StartHost({2, 0.0});
+        StartClient();
+        ASSERT_TRUE(PumpFrames([this] { return FindSession() != nullptr; }));
+        const Marrowgate::MarrowBroadcast found = *FindSession();
+        Network::Marrow_Session* session = net.GetSession();
+        {
+            UdpPortTaker everyTwin(MarrowNet::PortPairTries);
+            EXPECT_FALSE(net.Join("guest", found, "pw"));
+            EXPECT_EQ(everyTwin.Asked(), MarrowNet::PortPairTries);
+            EXPECT_FALSE(session->HasSocket(MarrowNet::ClientTcpKey));
+            EXPECT_FALSE(session->HasSocket(MarrowNet::ClientUdpKey));
+            EXPECT_EQ(net.GetLocalPlayer(), nullptr);
+        }
+        UdpPortTaker firstTwins(3);
+        ASSERT_TRUE(net.Join("guest", found, "pw"));
+        EXPECT_EQ(firstTwins.Asked(), 4);
+        Network::SocketAddress connection;
+        Network::SocketAddress twin;
+        ASSERT_TRUE(session->GetSocketAddress(MarrowNet::ClientTcpKey, connection));
+        ASSERT_TRUE(session->GetSocketAddress(MarrowNet::ClientUdpKey, twin));
+        EXPECT_TRUE(twin.SameEndpoint(connection));
+        EXPECT_FALSE(firstTwins.WasTaken(PAL::NetworkToHost16(connection.address.port)));
+        // The host's syncs, which go by datagram, reach the twin.
+        const uint32_t myId = net.GetLocalPlayer()->GetID();
+        ASSERT_TRUE(net.SendToGroup(Marrowgate::WireFullStateRequest, &myId, 4, nullptr, true));
+        ASSERT_TRUE(PumpFrames([this] { return Copy("A") != nullptr; }));
+        const float before = Copy("A")->x;
+        EXPECT_TRUE(PumpFrames([&] { return Copy("A") != nullptr && Copy("A")->x > before + 10.0f; }));
+        EXPECT_TRUE(net.IsNetworkGame());
+        StopHost();
     }
 
     TEST_F(GameLayerTest, AJoinThatGetsNoAnswerGivesUpWithinItsTimeLimit)
