@@ -10,7 +10,7 @@
 
 // What a callback may ask of the engine in the middle of a pass: each hook
 // the engine calls out through (a body's transform and correction
-// callbacks, the contact callback) against each request that changes the
+// callbacks, the contact callback, a force's evaluation) against each request that changes the
 // world under the pass. The test holds no body itself, so that a body the
 // engine still touches after letting it go is a use after free.
 
@@ -23,7 +23,8 @@ enum class Hook
 {
     Transform,
     Correction,
-    Contact
+    Contact,
+    Force
 };
 
 enum class Action
@@ -48,6 +49,18 @@ struct Watched
     int callsThisPass = 0;
     int callsAfterAction = 0;
     int releases = 0;
+};
+
+// A force on body a that acts when the scene's hook is a force.
+class ActingForce : public Physics2D::Force
+{
+public:
+    explicit ActingForce(CallbackScene& scene) : scene(scene) {}
+    Core::Object* Clone() const override { return MARROW_NEW ActingForce(*this); }
+    void Evaluate(float dt) override;
+
+private:
+    CallbackScene& scene;
 };
 
 // Bodies a (the one whose hook acts), b and c moving right; a freed slot
@@ -153,6 +166,7 @@ struct CallbackScene
     {
         engine = &target;
         AddWatched(a, 0.0f);
+        engine->GetRigidBody(a.index)->AddForce(Core::SmartPtr<Force>(MARROW_NEW ActingForce(*this)));
         AddWatched(b, 4.0f);
         freedIndex = engine->AddRigidBody(MakeBody(Math::Point2D()));
         AddWatched(c, 8.0f);
@@ -168,12 +182,18 @@ struct CallbackScene
         for (Watched* watched : {&a, &b, &c})
             watched->callsThisPass = 0;
         armed = true;
-        if (hook == Hook::Transform)
+        if (hook == Hook::Transform || hook == Hook::Force)
             engine->Update(Frame);
         else
             engine->PostCollisionUpdate(Frame);
     }
 };
+
+void ActingForce::Evaluate(float)
+{
+    if (scene.hook == Hook::Force)
+        scene.Act();
+}
 
 struct Row
 {
@@ -183,7 +203,7 @@ struct Row
 
 std::string Describe(const Row& row)
 {
-    static const char* const hooks[] = {"transform", "correction", "contact"};
+    static const char* const hooks[] = {"transform", "correction", "contact", "force"};
     static const char* const actions[] = {"remove own body", "remove another body", "add 200 bodies",
                                           "reset",           "nested Update",       "nested PostCollisionUpdate"};
     return std::string(hooks[static_cast<int>(row.hook)]) + " callback x " + actions[static_cast<int>(row.action)];
@@ -224,7 +244,7 @@ void ExpectAddedJoinNextStep(CallbackScene& scene)
 
 TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
 {
-    const Hook hooks[] = {Hook::Transform, Hook::Correction, Hook::Contact};
+    const Hook hooks[] = {Hook::Transform, Hook::Correction, Hook::Contact, Hook::Force};
     const Action actions[] = {Action::RemoveOwn, Action::RemoveOther,  Action::AddMany,
                               Action::Reset,     Action::NestedUpdate, Action::NestedCorrection};
     for (Hook hook : hooks)
