@@ -260,9 +260,13 @@ TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
             scene.action = action;
             scene.Build(*world);
 
-            testing::internal::CaptureStderr();
+            // Only the refusals' rows listen to the error stream, so that a
+            // sanitizer's report on another row is not swallowed.
+            const bool nested = action == Action::NestedUpdate || action == Action::NestedCorrection;
+            if (nested)
+                testing::internal::CaptureStderr();
             scene.RunActingPass();
-            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string said = nested ? testing::internal::GetCapturedStderr() : std::string();
             ASSERT_TRUE(scene.acted);
 
             switch (action)
