@@ -63,9 +63,10 @@ private:
     CallbackScene& scene;
 };
 
-// Bodies a (the one whose hook acts), b and c moving right; a freed slot
-// between b and c; contacts each correction pass: a and b on the ground
-// and against each other. The acting hook fires once, at a's call.
+// Bodies a, b and c moving right; a freed slot between b and c; contacts
+// each correction pass: a and b on the ground and against each other. The
+// acting hook fires once, at the actor's call: a, or c for the force (c,
+// untouched by contacts, is held by the table alone).
 struct CallbackScene
 {
     PhysicsEngine* engine = nullptr;
@@ -94,7 +95,7 @@ struct CallbackScene
         ++watched->callsThisPass;
         if (scene.acted)
             ++watched->callsAfterAction;
-        if (watched == &scene.a && kind == scene.hook)
+        if (watched == &scene.Actor() && kind == scene.hook)
             scene.Act();
         return 0;
     }
@@ -124,7 +125,7 @@ struct CallbackScene
         switch (action)
         {
         case Action::RemoveOwn:
-            answer = engine->RemoveRigidBody(a.index);
+            answer = engine->RemoveRigidBody(Actor().index);
             break;
         case Action::RemoveOther:
             answer = engine->RemoveRigidBody(b.index);
@@ -149,6 +150,8 @@ struct CallbackScene
         }
     }
 
+    Watched& Actor() { return hook == Hook::Force ? c : a; }
+
     uint32_t AddWatched(Watched& watched, float x)
     {
         Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D(x, 0.5f));
@@ -166,10 +169,10 @@ struct CallbackScene
     {
         engine = &target;
         AddWatched(a, 0.0f);
-        engine->GetRigidBody(a.index)->AddForce(Core::SmartPtr<Force>(MARROW_NEW ActingForce(*this)));
         AddWatched(b, 4.0f);
         freedIndex = engine->AddRigidBody(MakeBody(Math::Point2D()));
         AddWatched(c, 8.0f);
+        engine->GetRigidBody(c.index)->AddForce(Core::SmartPtr<Force>(MARROW_NEW ActingForce(*this)));
         engine->RemoveRigidBody(freedIndex);
         engine->SetContactListUpdate(&OnContacts);
         engine->SetContactListUpdateData(this);
@@ -225,6 +228,14 @@ void ExpectGoneAndQuiet(PhysicsEngine& engine, const Watched& body)
     EXPECT_EQ(body.callsAfterAction, 0) << "a body taken out was called back in the same pass";
 }
 
+// The last pass's bodies, saved with the engine, are the world and bodies
+// of its table.
+void ExpectActiveBodiesListed(const PhysicsEngine& engine)
+{
+    for (const Core::SmartPtr<RigidBody>& body : engine.GetActiveBodies())
+        EXPECT_TRUE(body.Get() == engine.GetOwnStaticBody() || body->GetEngine() == &engine);
+}
+
 void ExpectAddedJoinNextStep(CallbackScene& scene)
 {
     ASSERT_EQ(scene.added.size(), AddedCount);
@@ -268,12 +279,13 @@ TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
             scene.RunActingPass();
             const std::string said = nested ? testing::internal::GetCapturedStderr() : std::string();
             ASSERT_TRUE(scene.acted);
+            ExpectActiveBodiesListed(*world);
 
             switch (action)
             {
             case Action::RemoveOwn:
                 EXPECT_TRUE(scene.answer);
-                ExpectGoneAndQuiet(*world, scene.a);
+                ExpectGoneAndQuiet(*world, scene.Actor());
                 EXPECT_NE(world->GetRigidBody(scene.b.index), nullptr);
                 break;
             case Action::RemoveOther:
