@@ -19,7 +19,7 @@ using namespace PhysicsTest;
 namespace
 {
 
-enum class Hook
+enum class PassHook
 {
     Transform,
     Correction,
@@ -27,7 +27,7 @@ enum class Hook
     Force
 };
 
-enum class Action
+enum class PassAction
 {
     RemoveOwn,
     RemoveOther,
@@ -37,12 +37,12 @@ enum class Action
     NestedCorrection
 };
 
-constexpr uint32_t AddedCount = 200;
+constexpr uint32_t AddedInPassCount = 200;
 
 struct CallbackScene;
 
 // The user word of a watched body.
-struct Watched
+struct WatchedBody
 {
     CallbackScene* scene = nullptr;
     uint32_t index = 0;
@@ -70,27 +70,27 @@ private:
 struct CallbackScene
 {
     PhysicsEngine* engine = nullptr;
-    Hook hook = Hook::Transform;
-    Action action = Action::RemoveOwn;
+    PassHook hook = PassHook::Transform;
+    PassAction action = PassAction::RemoveOwn;
     bool armed = false;
     bool acted = false;
     bool answer = false;
-    Watched a, b, c;
+    WatchedBody a, b, c;
     uint32_t freedIndex = 0;
     std::vector<uint32_t> added;
 
-    static int32_t OnTransform(RigidBody*, void* word) { return Called(word, Hook::Transform); }
-    static int32_t OnCorrection(RigidBody*, void* word) { return Called(word, Hook::Correction); }
+    static int32_t OnTransform(RigidBody*, void* word) { return Called(word, PassHook::Transform); }
+    static int32_t OnCorrection(RigidBody*, void* word) { return Called(word, PassHook::Correction); }
 
     static int32_t OnRelease(RigidBody*, void* word)
     {
-        ++static_cast<Watched*>(word)->releases;
+        ++static_cast<WatchedBody*>(word)->releases;
         return 0;
     }
 
-    static int32_t Called(void* word, Hook kind)
+    static int32_t Called(void* word, PassHook kind)
     {
-        auto* watched = static_cast<Watched*>(word);
+        auto* watched = static_cast<WatchedBody*>(word);
         CallbackScene& scene = *watched->scene;
         ++watched->callsThisPass;
         if (scene.acted)
@@ -104,7 +104,7 @@ struct CallbackScene
     {
         auto& scene = *static_cast<CallbackScene*>(word);
         engine->AddContact(scene.a.index, 0, Touch(Math::Point2D(0.0f, 0.0f)));
-        if (scene.hook == Hook::Contact)
+        if (scene.hook == PassHook::Contact)
             scene.Act();
         engine->AddContact(scene.b.index, 0, Touch(Math::Point2D(4.0f, 0.0f)));
         engine->AddContact(scene.a.index, scene.b.index, Touch(Math::Point2D(2.0f, 0.0f)));
@@ -124,35 +124,35 @@ struct CallbackScene
         acted = true;
         switch (action)
         {
-        case Action::RemoveOwn:
+        case PassAction::RemoveOwn:
             answer = engine->RemoveRigidBody(Actor().index);
             break;
-        case Action::RemoveOther:
+        case PassAction::RemoveOther:
             answer = engine->RemoveRigidBody(b.index);
             break;
-        case Action::AddMany:
-            for (uint32_t i = 0; i < AddedCount; ++i)
+        case PassAction::AddMany:
+            for (uint32_t i = 0; i < AddedInPassCount; ++i)
             {
                 Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D(0.0f, 100.0f));
                 body->SetVelocity(Math::Vector2D(0.0f, -5.0f));
                 added.push_back(engine->AddRigidBody(body));
             }
             break;
-        case Action::Reset:
+        case PassAction::Reset:
             engine->Reset();
             break;
-        case Action::NestedUpdate:
+        case PassAction::NestedUpdate:
             engine->Update(Frame);
             break;
-        case Action::NestedCorrection:
+        case PassAction::NestedCorrection:
             engine->PostCollisionUpdate(Frame);
             break;
         }
     }
 
-    Watched& Actor() { return hook == Hook::Force ? c : a; }
+    WatchedBody& Actor() { return hook == PassHook::Force ? c : a; }
 
-    uint32_t AddWatched(Watched& watched, float x)
+    uint32_t AddWatched(WatchedBody& watched, float x)
     {
         Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D(x, 0.5f));
         body->SetVelocity(Math::Vector2D(1.0f, 0.0f));
@@ -182,10 +182,10 @@ struct CallbackScene
     // The pass the hook runs in, the action armed.
     void RunActingPass()
     {
-        for (Watched* watched : {&a, &b, &c})
+        for (WatchedBody* watched : {&a, &b, &c})
             watched->callsThisPass = 0;
         armed = true;
-        if (hook == Hook::Transform || hook == Hook::Force)
+        if (hook == PassHook::Transform || hook == PassHook::Force)
             engine->Update(Frame);
         else
             engine->PostCollisionUpdate(Frame);
@@ -194,17 +194,17 @@ struct CallbackScene
 
 void ActingForce::Evaluate(float)
 {
-    if (scene.hook == Hook::Force)
+    if (scene.hook == PassHook::Force)
         scene.Act();
 }
 
-struct Row
+struct PassRow
 {
-    Hook hook;
-    Action action;
+    PassHook hook;
+    PassAction action;
 };
 
-std::string Describe(const Row& row)
+std::string DescribePassRow(const PassRow& row)
 {
     static const char* const hooks[] = {"transform", "correction", "contact", "force"};
     static const char* const actions[] = {"remove own body", "remove another body", "add 200 bodies",
@@ -212,7 +212,7 @@ std::string Describe(const Row& row)
     return std::string(hooks[static_cast<int>(row.hook)]) + " callback x " + actions[static_cast<int>(row.action)];
 }
 
-int CountLines(const std::string& text, const std::string& part)
+int CountSaidLines(const std::string& text, const std::string& part)
 {
     std::istringstream lines(text);
     int count = 0;
@@ -221,7 +221,7 @@ int CountLines(const std::string& text, const std::string& part)
     return count;
 }
 
-void ExpectGoneAndQuiet(PhysicsEngine& engine, const Watched& body)
+void ExpectGoneAndQuiet(PhysicsEngine& engine, const WatchedBody& body)
 {
     EXPECT_EQ(engine.GetRigidBody(body.index), nullptr);
     EXPECT_EQ(body.releases, 1);
@@ -238,7 +238,7 @@ void ExpectActiveBodiesListed(const PhysicsEngine& engine)
 
 void ExpectAddedJoinNextStep(CallbackScene& scene)
 {
-    ASSERT_EQ(scene.added.size(), AddedCount);
+    ASSERT_EQ(scene.added.size(), AddedInPassCount);
     for (uint32_t index : scene.added)
     {
         ASSERT_NE(index, 0u);
@@ -255,15 +255,15 @@ void ExpectAddedJoinNextStep(CallbackScene& scene)
 
 TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
 {
-    const Hook hooks[] = {Hook::Transform, Hook::Correction, Hook::Contact, Hook::Force};
-    const Action actions[] = {Action::RemoveOwn, Action::RemoveOther,  Action::AddMany,
-                              Action::Reset,     Action::NestedUpdate, Action::NestedCorrection};
-    for (Hook hook : hooks)
+    const PassHook hooks[] = {PassHook::Transform, PassHook::Correction, PassHook::Contact, PassHook::Force};
+    const PassAction actions[] = {PassAction::RemoveOwn, PassAction::RemoveOther,  PassAction::AddMany,
+                              PassAction::Reset,     PassAction::NestedUpdate, PassAction::NestedCorrection};
+    for (PassHook hook : hooks)
     {
-        for (Action action : actions)
+        for (PassAction action : actions)
         {
-            const Row row{hook, action};
-            SCOPED_TRACE(Describe(row));
+            const PassRow row{hook, action};
+            SCOPED_TRACE(DescribePassRow(row));
             // The scene outlives the engine, whose end calls its bodies' release.
             CallbackScene scene;
             Core::SmartPtr<PhysicsEngine> world(MARROW_NEW PhysicsEngine());
@@ -273,7 +273,7 @@ TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
 
             // Only the refusals' rows listen to the error stream, so that a
             // sanitizer's report on another row is not swallowed.
-            const bool nested = action == Action::NestedUpdate || action == Action::NestedCorrection;
+            const bool nested = action == PassAction::NestedUpdate || action == PassAction::NestedCorrection;
             if (nested)
                 testing::internal::CaptureStderr();
             scene.RunActingPass();
@@ -283,29 +283,29 @@ TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
 
             switch (action)
             {
-            case Action::RemoveOwn:
+            case PassAction::RemoveOwn:
                 EXPECT_TRUE(scene.answer);
                 ExpectGoneAndQuiet(*world, scene.Actor());
                 EXPECT_NE(world->GetRigidBody(scene.b.index), nullptr);
                 break;
-            case Action::RemoveOther:
+            case PassAction::RemoveOther:
                 EXPECT_TRUE(scene.answer);
                 ExpectGoneAndQuiet(*world, scene.b);
                 EXPECT_NE(world->GetRigidBody(scene.a.index), nullptr);
                 break;
-            case Action::AddMany:
+            case PassAction::AddMany:
                 ExpectAddedJoinNextStep(scene);
                 break;
-            case Action::Reset:
-                for (const Watched* body : {&scene.a, &scene.b, &scene.c})
+            case PassAction::Reset:
+                for (const WatchedBody* body : {&scene.a, &scene.b, &scene.c})
                     ExpectGoneAndQuiet(*world, *body);
                 EXPECT_TRUE(world->GetRigidBodies().empty());
                 EXPECT_TRUE(world->GetActiveBodies().empty());
                 EXPECT_TRUE(world->GetContacts().empty());
                 break;
-            case Action::NestedUpdate:
-            case Action::NestedCorrection:
-                EXPECT_EQ(CountLines(said, "refused"), 1) << said;
+            case PassAction::NestedUpdate:
+            case PassAction::NestedCorrection:
+                EXPECT_EQ(CountSaidLines(said, "refused"), 1) << said;
                 // The outer pass did its work once, the nested one none.
                 EXPECT_EQ(scene.b.callsThisPass, 1);
                 break;
@@ -396,6 +396,6 @@ TEST_F(PhysicsFixture, ALoadIntoTheEngineFromItsOwnPassIsRefused)
     engine->PostCollisionUpdate(Frame);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(loader.readError);
-    EXPECT_EQ(CountLines(said, "refused"), 1) << said;
+    EXPECT_EQ(CountSaidLines(said, "refused"), 1) << said;
     EXPECT_NE(engine->GetRigidBody(index), nullptr);
 }
