@@ -567,12 +567,13 @@ void PhysicsEngine::FillActiveRows()
         activeBodies[k]->SetConstraintAcceleration(solver.GetAcceleration(static_cast<uint32_t>(k)));
 }
 
-// Marks a pass under way for its lifetime: the engine refuses a nested pass
-// and keeps what the pass walks in place until it ends.
+// Marks a pass under way for its lifetime (a callback that throws included):
+// the engine refuses a nested pass and keeps what the pass walks in place
+// until it ends.
 class PhysicsEngine::PassLock
 {
 public:
-    PassLock(PhysicsEngine& engine, const char* passName) : engine(engine)
+    PassLock(PhysicsEngine& owner, const char* passName) : engine(owner)
     {
         if (engine.passRunning)
         {
@@ -582,8 +583,6 @@ public:
         taken = true;
         engine.passRunning = true;
         engine.passSlots = engine.bodies.size();
-        if (engine.passRoomDue)
-            engine.ReservePassRoom();
     }
     ~PassLock()
     {
@@ -623,6 +622,8 @@ void PhysicsEngine::Update(float dt)
     const PassLock lock(*this, "Update");
     if (!lock.Taken())
         return;
+    if (passRoomDue)
+        ReservePassRoom();
     SetStep(dt);
     CollectActiveJoints(false);
     CollectActiveBodies();
@@ -688,6 +689,8 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
     const PassLock lock(*this, "PostCollisionUpdate");
     if (!lock.Taken())
         return;
+    if (passRoomDue)
+        ReservePassRoom();
     SetStep(dt);
     solver.SetMode(ConstraintSolver::CorrectionMode);
 
