@@ -567,9 +567,8 @@ void PhysicsEngine::FillActiveRows()
         activeBodies[k]->SetConstraintAcceleration(solver.GetAcceleration(static_cast<uint32_t>(k)));
 }
 
-// Marks a pass under way for its lifetime (a callback that throws included):
-// the engine refuses a nested pass and keeps what the pass walks in place
-// until it ends.
+// Marks a pass under way for its lifetime: the engine refuses a nested pass
+// and keeps what the pass walks in place until it ends.
 class PhysicsEngine::PassLock
 {
 public:

@@ -10,9 +10,10 @@
 
 // What a callback may ask of the engine in the middle of a pass: each hook
 // the engine calls out through (a body's transform and correction
-// callbacks, the contact callback, a force's evaluation) against each request that changes the
-// world under the pass. The test holds no body itself, so that a body the
-// engine still touches after letting it go is a use after free.
+// callbacks, the contact callback, a force's evaluation) against each
+// request that changes the world under the pass. The test holds no body
+// itself, so that a body the engine still touches after letting it go is a
+// use after free.
 
 using namespace PhysicsTest;
 
@@ -51,7 +52,7 @@ struct WatchedBody
     int releases = 0;
 };
 
-// A force on body a that acts when the scene's hook is a force.
+// A force on the scene's actor that acts when the scene's hook is a force.
 class ActingForce : public Physics2D::Force
 {
 public:
@@ -257,7 +258,7 @@ TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
 {
     const PassHook hooks[] = {PassHook::Transform, PassHook::Correction, PassHook::Contact, PassHook::Force};
     const PassAction actions[] = {PassAction::RemoveOwn, PassAction::RemoveOther,  PassAction::AddMany,
-                              PassAction::Reset,     PassAction::NestedUpdate, PassAction::NestedCorrection};
+                                  PassAction::Reset,     PassAction::NestedUpdate, PassAction::NestedCorrection};
     for (PassHook hook : hooks)
     {
         for (PassAction action : actions)
