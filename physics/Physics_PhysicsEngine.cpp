@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <unordered_set>
 
@@ -177,7 +179,9 @@ uint32_t PhysicsEngine::AddRigidBody(const Core::SmartPtr<RigidBody>& body)
         return 0;
     body->engine = this;
     body->UpdateMatrices(false);
-    if (!freeIndices.empty())
+    // A pass walks the slots it found; a body added in it takes a new one,
+    // so that no walk under way reaches it.
+    if (!freeIndices.empty() && !passRunning)
     {
         const uint32_t index = freeIndices.back();
         freeIndices.pop_back();
@@ -217,18 +221,43 @@ bool PhysicsEngine::RemoveRigidBody(uint32_t index)
             joint->SetBody2(staticBody.Get());
         joint->UpdateAnchors();
     }
+    auto touches = [&body](const Core::SmartPtr<Contact>& contact) {
+        return contact->GetBody1() == body.Get() || contact->GetBody2() == body.Get();
+    };
     std::erase_if(contacts, [&](const Core::SmartPtr<Contact>& contact) {
-        const bool touches = contact->GetBody1() == body.Get() || contact->GetBody2() == body.Get();
-        if (touches)
+        const bool dropped = touches(contact);
+        if (dropped)
             contact->listed = false;
-        return touches;
+        return dropped;
     });
+    // Last frame's contacts, held while the contact callback runs, must not
+    // carry the body back into the pass.
+    for (Core::SmartPtr<Contact>& old : oldContacts)
+    {
+        if (old != nullptr && touches(old))
+        {
+            old->listed = false;
+            old = nullptr;
+        }
+    }
     // The last pass's bodies are saved with the engine: a removed one would
-    // come back in no slot.
-    std::erase(activeBodies, body);
+    // come back in no slot. A pass under way walks the list, which it fixes
+    // when it ends.
+    if (passRunning)
+        LeaveDuringPass(body);
+    else
+        std::erase(activeBodies, body);
     freeIndices.push_back(index);
     Release(*body);
     return true;
+}
+
+void PhysicsEngine::LeaveDuringPass(const Core::SmartPtr<RigidBody>& body)
+{
+    // The pass's walk over its bodies skips one without a solver result,
+    // and the body lives until the pass ends, whatever its owner does.
+    body->SetConstraintAcceleration(nullptr);
+    passLeavers.push_back(body);
 }
 
 void PhysicsEngine::Release(RigidBody& body)
@@ -361,10 +390,16 @@ Core::SmartPtr<Joint> PhysicsEngine::AddJoint(uint32_t index1, uint32_t index2, 
     // A listed joint keeps its bodies; a refused one is left as it was.
     if (joint == nullptr || joint->listed || (!IsBody(index1) && !IsBody(index2)))
         return nullptr;
+    // The owners' callbacks may empty a slot or list the joint: the joint
+    // takes its bodies from the table as it is after them.
+    const Core::SmartPtr<RigidBody> first = BodyOrStatic(index1);
+    first->UpdateMatrices(false);
+    const Core::SmartPtr<RigidBody> second = BodyOrStatic(index2);
+    second->UpdateMatrices(false);
+    if (joint->listed || (!IsBody(index1) && !IsBody(index2)))
+        return nullptr;
     joint->SetBody1(BodyOrStatic(index1));
     joint->SetBody2(BodyOrStatic(index2));
-    joint->GetBody1()->UpdateMatrices(false);
-    joint->GetBody2()->UpdateMatrices(false);
     joint->UpdateAnchors();
     joint->listed = true;
     joints.push_back(joint);
@@ -532,32 +567,87 @@ void PhysicsEngine::FillActiveRows()
         activeBodies[k]->SetConstraintAcceleration(solver.GetAcceleration(static_cast<uint32_t>(k)));
 }
 
+// Marks a pass under way for its lifetime: the engine refuses a nested pass
+// and keeps what the pass walks in place until it ends.
+class PhysicsEngine::PassLock
+{
+public:
+    PassLock(PhysicsEngine& owner, const char* passName) : engine(owner)
+    {
+        if (engine.passRunning)
+        {
+            std::fprintf(stderr, "Physics: %s asked from a callback of the engine's own pass is refused\n", passName);
+            return;
+        }
+        taken = true;
+        engine.passRunning = true;
+        engine.passSlots = engine.bodies.size();
+    }
+    ~PassLock()
+    {
+        if (taken)
+            engine.EndPass();
+    }
+    PassLock(const PassLock&) = delete;
+    PassLock& operator=(const PassLock&) = delete;
+
+    bool Taken() const { return taken; }
+
+private:
+    PhysicsEngine& engine;
+    bool taken = false;
+};
+
+void PhysicsEngine::EndPass()
+{
+    passRunning = false;
+    passSlots = 0;
+    if (passReset)
+        activeBodies.clear();
+    else if (!passLeavers.empty())
+        std::erase_if(activeBodies, [this](const Core::SmartPtr<RigidBody>& body) { return !IsOwnPassBody(*body); });
+    passReset = false;
+    // The engine lets go of the bodies taken out during the pass.
+    passLeavers.clear();
+}
+
+bool PhysicsEngine::IsOwnPassBody(const RigidBody& body) const
+{
+    return body.engine == this || &body == staticBody.Get();
+}
+
 void PhysicsEngine::Update(float dt)
 {
+    const PassLock lock(*this, "Update");
+    if (!lock.Taken())
+        return;
     if (passRoomDue)
         ReservePassRoom();
     SetStep(dt);
     CollectActiveJoints(false);
     CollectActiveBodies();
     AssembleRows();
-    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    // A callback may add (the table may move), remove or reset: each slot
+    // is read again, and only the slots the pass found are walked.
+    for (std::size_t i = 0; i < passSlots; ++i)
     {
-        if (body != nullptr)
+        if (RigidBody* body = bodies[i].Get())
             body->ApplyForces(simulationStep);
     }
     FillActiveRows();
     solver.Solve();
-    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    for (std::size_t i = 0; i < passSlots; ++i)
     {
-        if (body == nullptr)
-            continue;
-        body->Integrate(simulationStep);
-        body->SetConstraintAcceleration(nullptr);
+        if (RigidBody* body = bodies[i].Get())
+            body->Integrate(simulationStep);
     }
-    // Bodies outside the table (the static body) must not keep pointing
-    // into the solver's arrays either.
+    // Only the pass's bodies point into the solver's arrays; one taken out
+    // during the pass was cleared then, and is not touched again.
     for (const Core::SmartPtr<RigidBody>& body : activeBodies)
-        body->SetConstraintAcceleration(nullptr);
+    {
+        if (IsOwnPassBody(*body))
+            body->SetConstraintAcceleration(nullptr);
+    }
     activeBodies.clear();
 }
 
@@ -595,6 +685,9 @@ void PhysicsEngine::KeepOldContacts()
 
 void PhysicsEngine::PostCollisionUpdate(float dt)
 {
+    const PassLock lock(*this, "PostCollisionUpdate");
+    if (!lock.Taken())
+        return;
     if (passRoomDue)
         ReservePassRoom();
     SetStep(dt);
@@ -626,6 +719,9 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
     FillActiveRows();
     solver.Solve();
 
+    // The list stays as it is during the pass; a body taken out by a
+    // callback has no solver result left and is skipped, and none is
+    // touched after its own callback.
     const float h = simulationStep * simulationStep;
     for (const Core::SmartPtr<RigidBody>& body : activeBodies)
     {
@@ -633,8 +729,8 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
         if (a == nullptr)
             continue;
         body->ShiftPose(h * a[0], h * a[1], h * a[2]);
-        body->UpdateMatrices(true);
         body->SetConstraintAcceleration(nullptr);
+        body->UpdateMatrices(true);
     }
 
     for (const Core::SmartPtr<Contact>& contact : contacts)
@@ -651,7 +747,10 @@ void PhysicsEngine::Reset()
     BodyTable released;
     released.swap(bodies);
     freeIndices.clear();
-    activeBodies.clear();
+    if (passRunning)
+        ResetDuringPass();
+    else
+        activeBodies.clear();
     for (const Core::SmartPtr<Joint>& joint : joints)
         joint->listed = false;
     joints.clear();
@@ -675,6 +774,19 @@ void PhysicsEngine::Reset()
         if (body != nullptr)
             Release(*body);
     }
+    if (passRunning)
+        passLeavers.insert(passLeavers.end(), std::make_move_iterator(released.begin()),
+                           std::make_move_iterator(released.end()));
+}
+
+void PhysicsEngine::ResetDuringPass()
+{
+    // The pass walks no more slots and moves none of the bodies it gathered;
+    // the list itself is emptied when the pass ends.
+    passSlots = 0;
+    passReset = true;
+    for (const Core::SmartPtr<RigidBody>& body : activeBodies)
+        body->SetConstraintAcceleration(nullptr);
 }
 
 // ----------------------------------------------------------- persistence
@@ -752,6 +864,12 @@ bool ReadReferences(Core::File& file, std::vector<Core::SmartPtr<T>>& list)
 
 void PhysicsEngine::Load(Core::File& file)
 {
+    if (passRunning)
+    {
+        std::fprintf(stderr, "Physics: a record loaded into the engine from a callback of its own pass is refused\n");
+        file.SetReadError();
+        return;
+    }
     uint32_t tag = 0;
     if (!Stream::Read(file, tag))
         return;

@@ -11,6 +11,21 @@
 //
 // Bodies are addressed by 1-based indices; 0 names none. Scale, step and the
 // other settings below are process-wide: the program has one engine.
+//
+// Callbacks. A pass calls out: the contact callback, the bodies' transform
+// and correction callbacks (see RigidBody), the release callback of a body
+// taken out, and the forces' Evaluate. While a pass runs the engine is
+// locked, and a callback may still ask what a program asks between passes:
+// - A body it removes (or all of them, by Reset) leaves the table at once
+//   and calls its release callback; the pass calls none of its callbacks
+//   again, moves it no more and drops its hold on it when the pass ends.
+// - A body it adds is in the table at once under a new index (no freed
+//   one is handed out during a pass); the pass under way does not move it,
+//   the next one does. A body added by the contact callback is in place
+//   before the correction gathers its bodies, as its contacts are.
+// - Another pass of the same engine (Update, PostCollisionUpdate) and a
+//   Load into it are refused, with a line on the standard error.
+// A callback must not end the engine, which is in the middle of its pass.
 
 #include "Core_Object.h"
 #include "Core_RecordFields.h"
@@ -21,6 +36,7 @@
 #include "Physics_MassProperties.h"
 #include "Physics_RigidBody.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -155,17 +171,28 @@ public:
     const JointList& GetActiveJoints() const { return activeJoints; }
     const BodyTable& GetActiveBodies() const { return activeBodies; }
 
-    // The two passes.
+    // The two passes. Either one asked while a pass of this engine runs (from
+    // one of its callbacks) is refused with a line.
     void Update(float dt);
     void PostCollisionUpdate(float dt);
 
     // Empties table, queue and lists; keeps the static body, the callback,
-    // the settings and the process-wide values.
+    // the settings and the process-wide values. Asked during a pass, it also
+    // ends that pass's work on the bodies it had gathered.
     void Reset();
 
 private:
+    class PassLock;
+
     // A body out of the table: no longer listed, its owner told.
     static void Release(RigidBody& body);
+    // The parts of a removal and of a reset a pass under way finishes.
+    void LeaveDuringPass(const Core::SmartPtr<RigidBody>& body);
+    void ResetDuringPass();
+    void EndPass();
+    // Whether a body the pass gathered is still this engine's own (the
+    // static body or one of its table): a body taken out is not touched.
+    bool IsOwnPassBody(const RigidBody& body) const;
     bool IsBody(uint32_t index) const;
     RigidBody* BodyOrStatic(uint32_t index) const;
     void CollectActiveJoints(bool correctionMode);
@@ -203,6 +230,16 @@ private:
     uint32_t jointRowRoom = 0;
     bool passRoomDue = true;
     uint32_t markCounter = 0;
+    // A pass is under way: the table keeps its slots' places (a body added
+    // takes a new slot), the gathered bodies list stays as it is.
+    bool passRunning = false;
+    // A reset during the pass: the list of its bodies is emptied at its end.
+    bool passReset = false;
+    // The slots of the table the pass walks: those it found, none after a
+    // reset.
+    std::size_t passSlots = 0;
+    // The bodies taken out during the pass, held until it ends.
+    BodyTable passLeavers;
 };
 
 } // namespace Physics2D

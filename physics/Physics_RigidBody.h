@@ -104,11 +104,18 @@ public:
     Forces& GetForces() { return forces; }
     const Forces& GetForces() const { return forces; }
 
+    // The transform callback follows each rebuild of the matrices (the
+    // engine's step, an addition to its table or a joint), the correction
+    // callback a correction pass's move. Both may come in the middle of an
+    // engine's pass: they may remove, add and reset bodies (this one too)
+    // as PhysicsEngine describes, must not step the engine again (refused)
+    // nor end it.
     void SetTransformCallback(BodyCallback callback) { transformCallback = callback; }
     void SetCorrectionCallback(BodyCallback callback) { correctionCallback = callback; }
     // Called once the engine has let go of the body (removed it from its
     // table, emptied the table or ended), so that an owner holding the
-    // body's index forgets it.
+    // body's index forgets it. The same rules hold as for the callbacks
+    // above.
     void SetReleaseCallback(BodyCallback callback) { releaseCallback = callback; }
     BodyCallback GetReleaseCallback() const { return releaseCallback; }
     void SetUserData(void* word) { userData = word; }
