@@ -9,6 +9,7 @@
 #include "script_test_support.h"
 
 #include "Lua_ScriptEngine.h"
+#include "Marrowgate_Sprite.h"
 #include "ObjectRecordBytes.h"
 
 #include <algorithm>
@@ -65,9 +66,9 @@ namespace
         return entry;
     }
 
-    // A game object that runs a script, saved and loaded as a plain game
-    // object with its script.
-    class RefusedReadScripted : public Marrowgate::GameObject
+    // A sprite (a kind scripts copy) that runs a script, saved and loaded
+    // as a plain sprite with its script.
+    class RefusedReadScripted : public Marrowgate::Sprite
     {
     public:
         explicit RefusedReadScripted(const std::string& script)
@@ -146,7 +147,7 @@ namespace
     // end with the refused read: none is left in the running game.
     TEST_F(RefusedReads, ACopyAReadMadeAndPlacedNowhereEndsWithTheRefusedRead)
     {
-        WriteScript("function Load() _G.copies = _G.copies + 1 self:Clone() end\n");
+        WriteScript("function Load() self:Clone() _G.copies = _G.copies + 1 end\n");
         ASSERT_EQ(RunChunk(state, "copies = 0"), "");
         auto* object = new RefusedReadScripted(scriptName);
         object->SetName("copied");
