@@ -73,14 +73,16 @@ namespace
         object->Release();
     }
 
-    // The emitter's script makes a managed emitter (a copy of a template
-    // whose script has a "Load" hook); at the load, that hook adds 64 more
-    // objects to the emitter whose load reads it.
+    // The emitter's script makes two managed emitters (copies of a template
+    // whose script has a "Load" hook); at the load, the first one's hook
+    // adds 64 objects to the emitter whose load reads it, before the
+    // second one's record is read.
     TEST_F(ScriptTopLevels, AManagedEmittersLoadHookMayAddObjectsToTheEmitterLoadingIt)
     {
         const std::string inner = WriteOtherScript(
             "inner", "function Load() for i = 1, 64 do _G.outer:AddManagedObject(self:Clone(), 'extra' .. i) end end\n");
-        WriteScript("_G.outer = self\nself:AddManagedObject(template:Clone(), 'helper')\n");
+        WriteScript("_G.outer = self\nself:AddManagedObject(template:Clone(), 'helper')\n"
+                    "self:AddManagedObject(template:Clone(), 'second')\n");
         Core::SmartPtr<Marrowgate::ParticleEmitter> templateEmitter = new Marrowgate::ParticleEmitter();
         templateEmitter->SetScriptName(inner.c_str());
         templateEmitter->RunScript();
@@ -96,7 +98,7 @@ namespace
         outer->SetScriptName(scriptName.c_str());
         outer->RunScript();
         system->SetEmitter(outer.Get());
-        ASSERT_EQ(outer->GetManagedObjects().size(), 1u);
+        ASSERT_EQ(outer->GetManagedObjects().size(), 2u);
         outer = nullptr;
         game->Step();
         const std::vector<uint8_t> saved = SavedBytes(*game);
@@ -107,6 +109,6 @@ namespace
         auto* loaded = static_cast<Marrowgate::ParticleSystem*>(Find(*game, "system"));
         ASSERT_NE(loaded, nullptr);
         ASSERT_NE(loaded->GetEmitter(), nullptr);
-        EXPECT_EQ(loaded->GetEmitter()->GetManagedObjects().size(), 65u);
+        EXPECT_EQ(loaded->GetEmitter()->GetManagedObjects().size(), 2u + 2u * 64u);
     }
 }
