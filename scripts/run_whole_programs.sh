@@ -10,9 +10,13 @@
 # after it fails. The programs run side by side, MARROW_JOBS at once (default:
 # one per processor), each in the tree's bin folder as ctest runs them, with
 # the environment of the caller (./test.sh sets the display and the
-# sanitizers' options). A program still running after MARROW_WHOLE_LIMIT
-# seconds (default 3600) is stopped and fails. The output of a program that
-# fails is shown; exits non-zero when any fails.
+# sanitizers' options). The audio program runs alone after the others: its
+# tests listen to a device that mixes in real time, and ctest runs them
+# alone too; as there, it gets a second try, which absorbs a scheduling
+# hiccup while a test that leaves its state behind fails both times. A
+# program still running after MARROW_WHOLE_LIMIT seconds (default 3600) is
+# stopped and fails. The output of a program that fails is shown; exits
+# non-zero when any fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build-release}
@@ -40,7 +44,20 @@ run_whole() {
 export -f run_whole
 export bin logs limit
 
-printf '%s\0' "${programs[@]}" | xargs -0 -n 1 -P "$jobs" bash -c 'run_whole "$1"' _
+alone=()
+side_by_side=()
+for program in "${programs[@]}"; do
+  if [ "$program" = audio_tests ]; then alone+=("$program"); else side_by_side+=("$program"); fi
+done
+printf '%s\0' "${side_by_side[@]}" | xargs -0 -n 1 -P "$jobs" bash -c 'run_whole "$1"' _
+for program in "${alone[@]}"; do
+  run_whole "$program"
+  if [ -e "$logs/$program.failed" ]; then
+    rm "$logs/$program.failed"
+    echo "  $program: a second try"
+    run_whole "$program"
+  fi
+done
 
 mapfile -t failed < <(find "$logs" -name '*.failed' -printf '%f\n' | sed 's/\.failed$//' | sort)
 if ((${#failed[@]})); then
