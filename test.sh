@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
-# once in the Release build (the one the benchmarks are measured in) and once
-# under AddressSanitizer + UBSan; then the thread layer's and the network's
-# tests a third time under ThreadSanitizer. Warnings are errors in all three.
-# Every source is also compiled, syntax only, by clang++, the fuzz tree's
-# compiler. Starts a virtual X display when none is set.
+# once in the Release build (the one the benchmarks are measured in), where
+# each test program also runs whole, in one process, and once under
+# AddressSanitizer + UBSan; then the thread layer's and the network's tests a
+# third time under ThreadSanitizer. Warnings are errors in all three. Every
+# source, tests and benchmarks included, is also compiled alone, syntax
+# only, by clang++, the fuzz tree's compiler. Starts a virtual X display when
+# none is set.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${MARROW_JOBS:-$(nproc)}
@@ -12,7 +14,7 @@ jobs=${MARROW_JOBS:-$(nproc)}
 scripts/setup.sh build-release -DCMAKE_BUILD_TYPE=Release -DMARROW_WERROR=ON -DMARROW_UNITY=ON
 # clang rejects code g++ takes, and only the fuzz tree (scripts/fuzz.sh) is
 # built with it: a source it no longer compiles fails here, not there.
-echo "== clang++: every source, syntax only =="
+echo "== clang++: every source alone, syntax only =="
 scripts/check_clang.sh
 # The sanitizers' build keeps its assertions, optimises lightly (-O1 keeps
 # the reports exact and plays the long play-throughs several times faster)
@@ -68,6 +70,10 @@ run_suite() {
 
 echo "== tests: Release build =="
 run_suite build-release 600
+# ctest gives each test a process of its own: each program also runs whole,
+# so that a test that leaves the process's state to the next one fails.
+echo "== tests: each Release test program run whole =="
+scripts/run_whole_programs.sh build-release
 echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer =="
 run_suite build-asan 900
 echo "== tests: ThreadSanitizer (thread layer and network) =="

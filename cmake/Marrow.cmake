@@ -119,6 +119,14 @@ function(marrow_tests name)
   else()
     marrow_precompile(${name}_tests <gtest/gtest.h>)
   endif()
+  # A test that leaves a quit pending (or, with the framework, a game alive)
+  # to the next one fails (tests/support/LeftStateChecks.h).
+  if(modules OR "core" IN_LIST ARG_UNPARSED_ARGUMENTS)
+    target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/LeftStateChecks.cpp)
+  endif()
+  if("framework" IN_LIST modules)
+    target_sources(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/LeftGameChecks.cpp)
+  endif()
   marrow_batch(${name}_tests 8)
   # The test programs' own code does little of the work they run: under the
   # sanitizers it is not optimised, which saves a third of its compile time.

@@ -11,9 +11,10 @@
 # with the fuzz build's flags, so that a header that compiles only after
 # another one fails here as it fails there. Then a plain clang tree's: the
 # game, the tests, the benchmarks, the tools, the examples and fuzz_replay,
-# in the batches ./test.sh compiles them in (MARROW_UNITY), which parse the
-# headers once a batch; a batch whose sources the fuzz tree holds already is
-# left out. About eight minutes of processor time for the whole tree.
+# one file a unit too, as the desk tree (`cmake --preset desk`) compiles
+# them: a source that uses what only its batch's other files include fails
+# here, not at a newcomer's first build; a source the fuzz tree holds
+# already is left out.
 # Warnings are left out: the g++ builds keep the tree clean of them, and
 # clang's differ. Both trees are only configured, never built, in
 # build-clang/ (MARROW_CLANG_TREE names another folder). MARROW_JOBS
@@ -44,7 +45,7 @@ configure() {
   fi
 }
 configure "$tree/fuzz" -DMARROW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_UNITY=OFF
-configure "$tree/plain" -DCMAKE_BUILD_TYPE=Debug -DMARROW_UNITY=ON
+configure "$tree/plain" -DCMAKE_BUILD_TYPE=Debug -DMARROW_UNITY=OFF
 tree=$(cd "$tree" && pwd -P)
 
 # The entries of compile databases as "FILE<TAB>FOLDER<TAB>COMMAND" lines.

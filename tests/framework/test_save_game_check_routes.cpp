@@ -38,6 +38,7 @@
 #include "Lua_ScriptEngine.h"
 #include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_ParticleSystem.h"
+#include "PAL_Events.h"
 #include "Physics_MassProperties.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
@@ -398,6 +399,11 @@ namespace
             ScriptedScenesFixture::TearDown();
             routeMaster = nullptr;
             RouteActors().clear();
+            // A route whose script file is missing shows the script error's
+            // box and asks the quit, as the game's own missing script does:
+            // taken here, it does not end the next test's frame loop.
+            while (PAL::IsQuitPending())
+                PAL::PumpMessages();
             RouteAnimations().clear();
             RouteFrames().clear();
         }
