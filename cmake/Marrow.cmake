@@ -181,6 +181,8 @@ function(marrow_tests name)
     gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "-${ARG_FILTER}"
       TEST_LIST ${name}_tests_found PROPERTIES ${properties})
     marrow_label_tests(labels ${name}_labelled_tests ${name} ${ARG_LABEL})
+    # scripts/run_whole_programs.sh runs the labelled tests whole apart.
+    file(WRITE ${MARROW_BIN_DIR}/${name}_tests.${ARG_LABEL}.filter "${ARG_FILTER}\n")
   else()
     gtest_discover_tests(${name}_tests ${discovery} TEST_LIST ${name}_tests_found PROPERTIES ${properties})
   endif()

@@ -10,11 +10,11 @@
 # after it fails. The programs run side by side, MARROW_JOBS at once (default:
 # one per processor), each in the tree's bin folder as ctest runs them, with
 # the environment of the caller (./test.sh sets the display and the
-# sanitizers' options). The audio program runs alone after the others: its
-# tests listen to a device that mixes in real time, and ctest runs them
-# alone too; as there, it gets a second try, which absorbs a scheduling
-# hiccup while a test that leaves its state behind fails both times. A
-# program still running after MARROW_WHOLE_LIMIT seconds (default 3600) is
+# sanitizers' options). A program with tests labelled realtime-audio (its
+# bin/NAME.realtime-audio.filter names them) runs alone after the others, in
+# two whole runs: its other tests once, and the labelled ones, which listen
+# to a device that mixes in real time, with a second try as ctest gives them.
+# A program still running after MARROW_WHOLE_LIMIT seconds (default 3600) is
 # stopped and fails. The output of a program that fails is shown; exits
 # non-zero when any fails.
 set -euo pipefail
@@ -32,30 +32,33 @@ fi
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-# Runs one program whole; its output goes to LOGS/NAME.log, and a failure
-# leaves LOGS/NAME.failed.
+# run_whole NAME LOG [ARGS...]: runs program NAME whole with ARGS; its
+# output goes to LOGS/LOG.log, and a failure leaves LOGS/LOG.failed.
 run_whole() {
-  local program=$1 start=$SECONDS code=0
-  (cd "$bin" && timeout --kill-after=30 "$limit" "./$program" --gtest_brief=1) >"$logs/$program.log" 2>&1 || code=$?
-  echo "  $program: $( ((code == 0)) && echo passed || echo "FAILED (exit $code)") in $((SECONDS - start)) s"
-  if ((code != 0)); then touch "$logs/$program.failed"; fi
+  local program=$1 log=$2 start=$SECONDS code=0
+  shift 2
+  (cd "$bin" && timeout --kill-after=30 "$limit" "./$program" --gtest_brief=1 "$@") >"$logs/$log.log" 2>&1 || code=$?
+  echo "  $log: $( ((code == 0)) && echo passed || echo "FAILED (exit $code)") in $((SECONDS - start)) s"
+  if ((code != 0)); then touch "$logs/$log.failed"; fi
   return 0
 }
 export -f run_whole
 export bin logs limit
 
-alone=()
+realtime=()
 side_by_side=()
 for program in "${programs[@]}"; do
-  if [ "$program" = audio_tests ]; then alone+=("$program"); else side_by_side+=("$program"); fi
+  if [ -e "$bin/$program.realtime-audio.filter" ]; then realtime+=("$program"); else side_by_side+=("$program"); fi
 done
-printf '%s\0' "${side_by_side[@]}" | xargs -0 -n 1 -P "$jobs" bash -c 'run_whole "$1"' _
-for program in "${alone[@]}"; do
-  run_whole "$program"
-  if [ -e "$logs/$program.failed" ]; then
-    rm "$logs/$program.failed"
-    echo "  $program: a second try"
-    run_whole "$program"
+printf '%s\0' "${side_by_side[@]}" | xargs -0 -n 1 -P "$jobs" bash -c 'run_whole "$1" "$1"' _
+for program in "${realtime[@]}"; do
+  filter=$(head -n 1 "$bin/$program.realtime-audio.filter")
+  run_whole "$program" "$program" "--gtest_filter=-$filter"
+  run_whole "$program" "$program.realtime-audio" "--gtest_filter=$filter"
+  if [ -e "$logs/$program.realtime-audio.failed" ]; then
+    rm "$logs/$program.realtime-audio.failed"
+    echo "  $program.realtime-audio: a second try"
+    run_whole "$program" "$program.realtime-audio" "--gtest_filter=$filter"
   fi
 done
 
