@@ -10,6 +10,7 @@
 #include "script_test_support.h"
 
 #include "Collision_DynamicObject.h"
+#include "Core_ScriptBinding.h"
 #include "Lua_ScriptEngine.h"
 #include "Marrowgate_ParticleEmitter.h"
 #include "Marrowgate_ParticleSystem.h"
