@@ -33,6 +33,8 @@ namespace
         std::string saveName;
         bool armed = false;
         bool acted = false;
+        // The object "itself" named, and its new collision object.
+        std::string subject;
         Collision2D::DynamicObject* replacedCollision = nullptr;
     };
 
@@ -78,17 +80,25 @@ namespace
         {
             EXPECT_TRUE(game.SaveGame(CodeRowNow().saveName.c_str()));
         }
-        else if (action == "destroy itself" && mine != nullptr)
-            mine->Destroy();
         else if (action == "destroy the other" && other != nullptr)
             other->Destroy();
-        else if (action == "remove its collision" && actor != nullptr)
-            actor->RemoveCollision();
-        else if (action == "replace its collision" && actor != nullptr)
+        // Itself: the hook's object, or the actor where that has no
+        // collision object (the emitter's system) and the action needs one.
+        Marrowgate::GameObject* subject = mine;
+        if (subject != nullptr && subject->GetCollisionObject() == nullptr && action != "destroy itself")
+            subject = actor;
+        if (subject == nullptr)
+            return;
+        CodeRowNow().subject = Str(subject->GetName());
+        if (action == "destroy itself")
+            subject->Destroy();
+        else if (action == "remove its collision")
+            subject->RemoveCollision();
+        else if (action == "replace its collision")
         {
-            actor->RemoveCollision();
-            GiveCodeBodyAndShape(*actor);
-            CodeRowNow().replacedCollision = actor->GetCollisionObject();
+            subject->RemoveCollision();
+            GiveCodeBodyAndShape(*subject);
+            CodeRowNow().replacedCollision = subject->GetCollisionObject();
         }
         else if (action == "remove bodies and collisions")
         {
@@ -250,7 +260,7 @@ namespace
         bool OnContact(Marrowgate::GameObject* a, Marrowgate::GameObject* b, float& restitution,
                        float& friction) override
         {
-            CodeAct("game OnContact", CodeFind("actor"));
+            CodeAct("game OnContact", a);
             return Game::OnContact(a, b, restitution, friction);
         }
     };
@@ -296,9 +306,10 @@ namespace
             Marrowgate::GameObject* actor = CodeFind("actor");
             Marrowgate::GameObject* other = CodeFind("other");
             auto* system = static_cast<Marrowgate::ParticleSystem*>(CodeFind("system"));
+            Marrowgate::GameObject* subject = CodeFind(CodeRowNow().subject.c_str());
             if (action == "destroy itself")
             {
-                EXPECT_EQ(CodeRowNow().hook.rfind("emitter", 0) == 0 ? system : actor, nullptr);
+                EXPECT_EQ(subject, nullptr);
             }
             else if (action == "destroy the other")
             {
@@ -306,11 +317,11 @@ namespace
             }
             else if (action == "remove its collision")
             {
-                EXPECT_EQ(actor->GetCollisionObject(), nullptr);
+                EXPECT_EQ(subject->GetCollisionObject(), nullptr);
             }
             else if (action == "replace its collision")
             {
-                EXPECT_EQ(actor->GetCollisionObject(), CodeRowNow().replacedCollision);
+                EXPECT_EQ(subject->GetCollisionObject(), CodeRowNow().replacedCollision);
             }
             else if (action == "remove bodies and collisions")
             {
