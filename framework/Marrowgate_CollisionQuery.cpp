@@ -8,6 +8,8 @@
 #include "Marrowgate_GameObject.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace Marrowgate
 {
@@ -161,16 +163,22 @@ namespace Marrowgate
 
     GameObject* CollisionQuery::GetCollidedSprite(int32_t n, bool geometry) const
     {
-        GameObject* partner = nullptr;
+        int32_t id = 0;
+        GameObject* recorded = nullptr;
         if (geometry)
         {
             if (const Collision2D::DGEO_C* record = GetCollidedGeometryData(n))
-                partner = RecordedOwnerStillThere(record->id, record->owner);
+                std::tie(id, recorded) = std::make_pair(record->id, record->owner);
         }
         else if (const Collision2D::BRECT_C* record = GetCollidedBoundingRectangleData(n))
         {
-            partner = RecordedOwnerStillThere(record->id, record->owner);
+            std::tie(id, recorded) = std::make_pair(record->id, record->owner);
         }
+        // A record read from a saved game names its partner by id alone
+        // until the next collision step (only sprites' hits keep owners).
+        if (id != 0 && recorded == nullptr)
+            return OwnerOf(id);
+        GameObject* partner = RecordedOwnerStillThere(id, recorded);
         // The step records each pair's hit in both objects at once.
         if (partner == nullptr || !partner->GetCollisionResults().RecordsHitOf(self, geometry))
             return nullptr;

@@ -142,11 +142,8 @@ namespace
             SetPosition(inside ? 15.0f : 0.0f, 0.0f);
             CodeAct("object Update", this);
         }
-        static Core::Object* Create() { return new CodeHookObject(); }
         bool inside = false;
-        const char* GetClassName() const override { return "CodeWalk::CodeHookObject"; }
     };
-    const Core::ClassRegistrar codeHookObjectRegistrar("CodeWalk::CodeHookObject", &CodeHookObject::Create);
 
     class CodeHookEmitter : public Marrowgate::PointEmitter
     {
@@ -161,10 +158,7 @@ namespace
             PointEmitter::GetPositionAndDirection(dt, position, direction);
             CodeAct("emitter GetPositionAndDirection", CodeFind("system"));
         }
-        static Core::Object* Create() { return new CodeHookEmitter(); }
-        const char* GetClassName() const override { return "CodeWalk::CodeHookEmitter"; }
     };
-    const Core::ClassRegistrar codeHookEmitterRegistrar("CodeWalk::CodeHookEmitter", &CodeHookEmitter::Create);
 
     class CodeHookForm : public GUI::Form
     {
@@ -174,8 +168,8 @@ namespace
             Form::UpdateSelf(dt);
             CodeAct("GUI control UpdateSelf", CodeFind("actor"));
         }
-        // It adds no state: the GUI's saved record (which makes only the
-        // GUI's classes) holds it as the form it is.
+        // It adds no state: the saved record holds it as the form it is
+        // (the hooked classes here all keep their base's class name).
         const char* GetClassName() const override { return "GUI::Form"; }
     };
 
@@ -184,10 +178,7 @@ namespace
     public:
         void OnStart() override { CodeAct("level OnStart", CodeFind("actor")); }
         void OnEnd() override { CodeAct("level OnEnd", CodeFind("actor")); }
-        static Core::Object* Create() { return new CodeHookLevel(); }
-        const char* GetClassName() const override { return "CodeWalk::CodeHookLevel"; }
     };
-    const Core::ClassRegistrar codeHookLevelRegistrar("CodeWalk::CodeHookLevel", &CodeHookLevel::Create);
 
     // Every level: an "actor" (hooked) and an "other" overlapping, both with
     // a body and a collision object, a particle system whose hooked emitter
