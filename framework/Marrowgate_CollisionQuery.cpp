@@ -8,6 +8,8 @@
 #include "Marrowgate_GameObject.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace Marrowgate
 {
@@ -29,6 +31,18 @@ namespace Marrowgate
                 return nullptr;
             Collision2D::MainCollisionObject* object = engine->GetCollisionObject(static_cast<uint32_t>(id));
             return object != nullptr ? object->GetOwner() : nullptr;
+        }
+
+        // The recorded partner while it still owns the collision object the
+        // id names (compared before the partner is read: it may be gone).
+        GameObject* RecordedOwnerStillThere(int32_t id, GameObject* recorded)
+        {
+            Collision2D::CollisionEngine* engine = GameAccess::GetCollisionEngine();
+            if (engine == nullptr || recorded == nullptr)
+                return nullptr;
+            const Collision2D::MainCollisionObject* object =
+                engine->GetCollisionObject(static_cast<uint32_t>(id));
+            return object != nullptr && object->GetOwner() == recorded ? recorded : nullptr;
         }
 
         bool IsNamed(const GameObject* object, const Core::String& name)
@@ -149,13 +163,55 @@ namespace Marrowgate
 
     GameObject* CollisionQuery::GetCollidedSprite(int32_t n, bool geometry) const
     {
+        int32_t id = 0;
+        GameObject* recorded = nullptr;
         if (geometry)
         {
-            const Collision2D::DGEO_C* record = GetCollidedGeometryData(n);
-            return record != nullptr ? OwnerOf(record->id) : nullptr;
+            if (const Collision2D::DGEO_C* record = GetCollidedGeometryData(n))
+                std::tie(id, recorded) = std::make_pair(record->id, record->owner);
         }
-        const Collision2D::BRECT_C* record = GetCollidedBoundingRectangleData(n);
-        return record != nullptr ? OwnerOf(record->id) : nullptr;
+        else if (const Collision2D::BRECT_C* record = GetCollidedBoundingRectangleData(n))
+        {
+            std::tie(id, recorded) = std::make_pair(record->id, record->owner);
+        }
+        // A record read from a saved game names its partner by id alone
+        // until the next collision step (only sprites' hits keep owners).
+        if (id != 0 && recorded == nullptr)
+            return OwnerOf(id);
+        GameObject* partner = RecordedOwnerStillThere(id, recorded);
+        // The step records each pair's hit in both objects at once.
+        if (partner == nullptr || !partner->GetCollisionResults().RecordsHitOf(self, geometry))
+            return nullptr;
+        return partner;
+    }
+
+    const Collision2D::DGEO_C* CollisionQuery::FindGeometryHitOf(const GameObject* other) const
+    {
+        const Collision2D::DGEO_C* found = nullptr;
+        const int32_t count = GetNumberOfCollidedSprites(true);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Collision2D::DGEO_C* record = GetCollidedGeometryData(i);
+            if (record != nullptr && record->owner == other)
+                found = record;
+        }
+        return found;
+    }
+
+    bool CollisionQuery::RecordsHitOf(const GameObject* other, bool geometry) const
+    {
+        if (other == nullptr)
+            return false;
+        if (geometry)
+            return FindGeometryHitOf(other) != nullptr;
+        const int32_t count = GetNumberOfCollidedSprites(false);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Collision2D::BRECT_C* record = GetCollidedBoundingRectangleData(i);
+            if (record != nullptr && record->owner == other)
+                return true;
+        }
+        return false;
     }
 
     void CollisionQuery::SetCollidedSprite(int32_t n, bool geometry, GameObject* object) const

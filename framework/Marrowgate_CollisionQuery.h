@@ -2,7 +2,14 @@
 
 // A game object's view of its hit records from the last collision step. The
 // query holds one pointer to the results of the object's dynamic collision
-// object; without one every answer is 0, false or null.
+// object, and the object; without results every answer is 0, false or null.
+//
+// A hit is a record of the last collision step, and code run since (an
+// object's Update, a contact hook, a script) may have removed the partner
+// or its collision object, and an object made since may have taken its id,
+// and its address too: a sprite hit names its partner only while the
+// partner is still the object hit (it owns the collision object the record
+// names and recorded the same hit of this object).
 
 #include <cstdint>
 
@@ -29,7 +36,9 @@ namespace Marrowgate
     {
     public:
         CollisionQuery() = default;
-        explicit CollisionQuery(Collision2D::CollisionResults* results) : results(results) {}
+        CollisionQuery(Collision2D::CollisionResults* results, const GameObject* self) : results(results), self(self)
+        {
+        }
 
         bool HasResults() const { return results != nullptr; }
 
@@ -46,8 +55,11 @@ namespace Marrowgate
         Collision2D::LNS_C* GetCollidedLineSegmentData(int32_t n) const;
         Collision2D::TMAP_C* GetCollidedTileMapData(int32_t n) const;
 
-        // The game object that owns the partner of the n-th sprite hit.
+        // The partner of the n-th sprite hit while it is still the object
+        // hit, else null.
         GameObject* GetCollidedSprite(int32_t n, bool geometry) const;
+        // The last geometry hit these results record of other, or null.
+        const Collision2D::DGEO_C* FindGeometryHitOf(const GameObject* other) const;
         // Sets the object recorded as the partner of the n-th sprite hit
         // (used when a saved game restores the hit records).
         void SetCollidedSprite(int32_t n, bool geometry, GameObject* object) const;
@@ -65,6 +77,9 @@ namespace Marrowgate
         bool IsMyCircleCollided(int32_t myUserId, uint32_t otherUserId) const;
 
     private:
+        bool RecordsHitOf(const GameObject* other, bool geometry) const;
+
         Collision2D::CollisionResults* results = nullptr;
+        const GameObject* self = nullptr;
     };
 }

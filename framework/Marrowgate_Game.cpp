@@ -15,7 +15,10 @@
 #include "Renderer_Texture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace Marrowgate
 {
@@ -199,6 +202,9 @@ namespace Marrowgate
 
     void Game::Update()
     {
+        // An ended game has nothing left to run.
+        if (shutDown || shuttingDown)
+            return;
         EntryScope scope(*this);
         if (!currentLevel)
             StartFirstLevel();
@@ -212,6 +218,8 @@ namespace Marrowgate
 
     void Game::UpdateFrame(float dt)
     {
+        if (shutDown || shuttingDown)
+            return;
         EntryScope scope(*this);
         FlushReplayRecording();
         LoadReplayRecording();
@@ -302,8 +310,13 @@ namespace Marrowgate
     {
         if (!levelSwitchPending)
             return;
+        // A switch asked while this one is carried out (the old level's
+        // OnEnd, the factory's CreateLevel, the new level's OnStart) is the
+        // next frame's.
+        levelSwitchPending = false;
+        const uint32_t index = pendingLevelIndex;
         UnloadLevel();
-        currentLevelIndex = pendingLevelIndex;
+        currentLevelIndex = index;
         if (levelFactory)
             levelFactory->ResetLevelData();
         const bool networkGame = Services::IsNetworkGame(network);
@@ -314,7 +327,6 @@ namespace Marrowgate
         if (currentLevel)
             currentLevel->OnStart();
         SettleTextures();
-        levelSwitchPending = false;
         if (networkGame && !Services::IsServer(network))
             Services::RequestFullState(network);
         lastTime = Core::GetTime();
@@ -324,7 +336,7 @@ namespace Marrowgate
 
     void Game::GoToLevel(uint32_t index)
     {
-        if (index >= GetLevelsCount())
+        if (index >= GetLevelsCount() || RefusedForTheEnd("Switch to level", std::to_string(index).c_str(), false))
             return;
         pendingLevelIndex = index;
         levelSwitchPending = true;
@@ -434,27 +446,29 @@ namespace Marrowgate
         // finds it under way.
         if (shutDown || shuttingDown)
             return;
-        // Inside a network hook the layer's call, and whatever called it,
-        // still run on what a shutdown frees.
-        if (Services::IsNetworkInCall(network))
+        // Inside the frame or a network entry (a hook of the game, a level,
+        // an object, a GUI control, a network hook), the call below the hook
+        // still runs on what a shutdown frees: the last entry out carries it
+        // out.
+        if (entryDepth > 0 || Services::IsNetworkInCall(network))
         {
             shutdownRequested = true;
             return;
         }
         shuttingDown = true;
         shutdownRequested = false;
-        // A stopped recording needs nothing of the game to be written; the
-        // other requests no frame will carry out are said.
-        FlushReplayRecording();
-        RefusePendingRequests("the game ended first");
-        Services::DestroyHUD(hud);
-        hud = nullptr;
         Services::ShutdownNetwork(network);
         if (currentLevel)
         {
             currentLevel->EndObjects();
             currentLevel->OnEnd();
             OnGameEnd();
+        }
+        CarryOutEndRequests();
+        Services::DestroyHUD(hud);
+        hud = nullptr;
+        if (currentLevel)
+        {
             currentLevel->ReleaseLayers();
             currentLevel = nullptr;
         }
@@ -474,6 +488,31 @@ namespace Marrowgate
         shutDown = true;
     }
 
+    void Game::CarryOutEndRequests()
+    {
+        // A recording still running is written whole, as at a stop.
+        if (recording)
+            ReplayRecordingStop();
+        FlushReplayRecording();
+        if (!savePath.empty())
+            WriteSaveFile(std::exchange(savePath, Core::String()));
+        RefusePendingRequests("the game ended first");
+        requestsClosed = true;
+    }
+
+    bool Game::RefusedForTheEnd(const char* request, const Core::String& name, bool takenWhileEnding) const
+    {
+        const char* why = nullptr;
+        if (requestsClosed)
+            why = "the game has ended";
+        else if (shuttingDown && !takenWhileEnding)
+            why = "the game is ending";
+        if (why == nullptr)
+            return false;
+        std::fprintf(stderr, "%s \"%s\" refused: %s.\n", request, name.c_str(), why);
+        return true;
+    }
+
     void Game::ReleasePhysicsEngine()
     {
         if (physicsEngine && physicsEngine->GetContactListUpdateData() == this)
@@ -488,59 +527,153 @@ namespace Marrowgate
 
     namespace
     {
-        // The hit B recorded of A in the last collision step, or null. The
-        // step records each pair's hit in both objects at once.
-        const Collision2D::DGEO_C* HitRecordedOf(const GameObject* a, GameObject* b)
+        // Where one shape hit of an object sits in its results: a sprite
+        // hit's segment or circle entry, or a hit on a static segment or
+        // circle (entry unused).
+        struct ShapeHitPlace
         {
-            const CollisionQuery partner = b->GetCollisionResults();
-            const Collision2D::DGEO_C* found = nullptr;
-            const int32_t count = partner.GetNumberOfCollidedSprites(true);
-            for (int32_t i = 0; i < count; ++i)
-            {
-                const Collision2D::DGEO_C* record = partner.GetCollidedGeometryData(i);
-                if (record != nullptr && record->owner == a)
-                    found = record;
-            }
-            return found;
+            bool sprite = false;
+            bool circle = false;
+            int32_t record = 0;
+            int32_t entry = 0;
+        };
+
+        template <class Entry>
+        const Collision2D::SHAPE_C* ContactEntryAt(const Core::PooledVector<Entry>& entries, int32_t count, int32_t n)
+        {
+            const int32_t filled = std::min<int32_t>(count, static_cast<int32_t>(entries.size()));
+            return n >= 0 && n < filled ? &entries[static_cast<std::size_t>(n)] : nullptr;
         }
 
-        // The partner of a's sprite hit while it is still the object the hit
-        // names: the owner of the collision object there, which recorded the
-        // same hit of a. A hit is a record of the last collision step: a
-        // script may run a pass later (its engine's PostCollisionUpdate),
-        // after the partner left and was freed, and an object made since may
-        // have taken its slot, and its address too.
-        GameObject* LivePartner(const Collision2D::CollisionEngine* collision, const GameObject* a,
-                                const Collision2D::DGEO_C& record)
+        const Collision2D::SHAPE_C* ShapeHitAt(const CollisionQuery& hits, const ShapeHitPlace& place)
         {
-            if (collision == nullptr || record.owner == nullptr)
+            if (!place.sprite)
+            {
+                if (place.circle)
+                    return hits.GetCollidedCircleData(place.record);
+                return hits.GetCollidedLineSegmentData(place.record);
+            }
+            const Collision2D::DGEO_C* record = hits.GetCollidedGeometryData(place.record);
+            if (record == nullptr)
                 return nullptr;
-            const Collision2D::MainCollisionObject* partner =
-                collision->GetCollisionObject(static_cast<Collision2D::CollisionId>(record.id));
-            if (partner == nullptr || partner->GetOwner() != record.owner)
-                return nullptr;
-            return HitRecordedOf(a, record.owner) != nullptr ? record.owner : nullptr;
+            if (place.circle)
+                return ContactEntryAt(record->circles, record->currentCirclesNumber, place.entry);
+            return ContactEntryAt(record->lineSegments, record->currentLineSegmentsNumber, place.entry);
         }
 
-        void AddShapeContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject* a, GameObject* b,
-                              const Collision2D::SHAPE_C& entry, const Math::Point2D& positionA,
-                              const Math::Point2D& positionB)
+        // One object's contacts, asked of the game hit by hit. The game's
+        // OnContact may change anything (remove or replace a collision
+        // object, remove bodies, destroy objects): nothing read before it is
+        // used after it unless read and checked again, and the object's
+        // dispatch ends once its body, its hit or its partner is no longer
+        // the one it began with.
+        class ObjectContacts
         {
-            const int32_t points = std::clamp(entry.numberOfIntersectedPoints, 0, 4);
-            for (int32_t j = 0; j < points; ++j)
+        public:
+            ObjectContacts(Game& game, Physics2D::PhysicsEngine& engine, std::size_t slot, GameObject& a)
+                : game(game), engine(engine), slot(slot), a(a)
             {
-                float restitution = 0.3f;
-                float friction = 0.5f;
-                Game::SetOneWayCollision(false);
-                if (!game.OnContact(a, b, restitution, friction))
-                    continue;
-                Core::SmartPtr<Physics2D::Contact> contact =
-                    new Physics2D::Contact(entry.contactPoint[j], entry.normal[j], positionA, positionB,
-                                           entry.penetrationDistance, restitution, friction, b != nullptr ? 1 : 0);
-                const bool oneWay = b == nullptr || Game::GetOneWayCollision();
-                engine.AddContact(a->GetPhysicsId(), oneWay ? 0 : b->GetPhysicsId(), contact);
             }
-        }
+
+            void Dispatch()
+            {
+                for (int32_t i = 0; StillAsking(); ++i)
+                {
+                    const CollisionQuery hits = a.GetCollisionResults();
+                    if (i >= hits.GetNumberOfCollidedSprites(true))
+                        break;
+                    GameObject* b = hits.GetCollidedSprite(i, true);
+                    if (b != nullptr && !DispatchSprite(hits, i, *b))
+                        return;
+                }
+                const Math::Point2D none(0.0f, 0.0f);
+                for (bool circle : {false, true})
+                {
+                    for (int32_t i = 0; StillAsking(); ++i)
+                    {
+                        const ShapeHitPlace place{false, circle, i, 0};
+                        const Collision2D::SHAPE_C* record = ShapeHitAt(a.GetCollisionResults(), place);
+                        if (record == nullptr || !AddShapeContacts(place, nullptr, record->contactPosition, none))
+                            break;
+                    }
+                }
+            }
+
+        private:
+            bool StillAsking() const
+            {
+                const Physics2D::PhysicsEngine::BodyTable& bodies = engine.GetRigidBodies();
+                return slot < bodies.size() && bodies[slot] && bodies[slot]->GetUserData() == &a;
+            }
+
+            bool DispatchSprite(const CollisionQuery& hits, int32_t i, GameObject& b)
+            {
+                const Collision2D::DGEO_C& record = *hits.GetCollidedGeometryData(i);
+                const Math::Point2D positionA = record.contactPosition;
+                const Math::Point2D positionB = b.GetCollisionResults().FindGeometryHitOf(&a)->contactPosition;
+                const int32_t segments = std::min<int32_t>(record.currentLineSegmentsNumber,
+                                                           static_cast<int32_t>(record.lineSegments.size()));
+                const int32_t circles =
+                    std::min<int32_t>(record.currentCirclesNumber, static_cast<int32_t>(record.circles.size()));
+                for (int32_t e = 0; e < segments; ++e)
+                {
+                    if (!AddShapeContacts(ShapeHitPlace{true, false, i, e}, &b, positionA, positionB))
+                        return false;
+                }
+                for (int32_t e = 0; e < circles; ++e)
+                {
+                    if (!AddShapeContacts(ShapeHitPlace{true, true, i, e}, &b, positionA, positionB))
+                        return false;
+                }
+                return true;
+            }
+
+            // The shape hit at place while a still asks and, for a sprite
+            // hit, b is still its partner; else null.
+            const Collision2D::SHAPE_C* CurrentHit(const ShapeHitPlace& place, const GameObject* b) const
+            {
+                if (!StillAsking())
+                    return nullptr;
+                const CollisionQuery hits = a.GetCollisionResults();
+                if (b != nullptr && hits.GetCollidedSprite(place.record, true) != b)
+                    return nullptr;
+                return ShapeHitAt(hits, place);
+            }
+
+            // False once a call out changed what the dispatch walks.
+            bool AddShapeContacts(const ShapeHitPlace& place, GameObject* b, const Math::Point2D& positionA,
+                                  const Math::Point2D& positionB)
+            {
+                for (int32_t j = 0;; ++j)
+                {
+                    const Collision2D::SHAPE_C* entry = CurrentHit(place, b);
+                    if (entry == nullptr)
+                        return false;
+                    if (j >= std::clamp(entry->numberOfIntersectedPoints, 0, 4))
+                        return true;
+                    const Math::Point2D point = entry->contactPoint[j];
+                    const Math::Vector2D normal = entry->normal[j];
+                    const float penetration = entry->penetrationDistance;
+                    float restitution = 0.3f;
+                    float friction = 0.5f;
+                    Game::SetOneWayCollision(false);
+                    if (!game.OnContact(&a, b, restitution, friction))
+                        continue;
+                    if (CurrentHit(place, b) == nullptr)
+                        return false;
+                    Core::SmartPtr<Physics2D::Contact> contact =
+                        new Physics2D::Contact(point, normal, positionA, positionB, penetration, restitution, friction,
+                                               b != nullptr ? 1 : 0);
+                    const bool oneWay = b == nullptr || Game::GetOneWayCollision();
+                    engine.AddContact(a.GetPhysicsId(), oneWay ? 0 : b->GetPhysicsId(), contact);
+                }
+            }
+
+            Game& game;
+            Physics2D::PhysicsEngine& engine;
+            const std::size_t slot;
+            GameObject& a;
+        };
     }
 
     void Game::ContactCallback(Physics2D::PhysicsEngine* engine, void* gameWord)
@@ -548,49 +681,15 @@ namespace Marrowgate
         Game* game = static_cast<Game*>(gameWord);
         if (engine == nullptr || game == nullptr)
             return;
-        // Contacts added below do not change the body table.
-        const Physics2D::PhysicsEngine::BodyTable& bodies = engine->GetRigidBodies();
-        for (std::size_t slot = 0; slot < bodies.size(); ++slot)
+        // The table is read again for every slot: OnContact may add or
+        // remove bodies.
+        for (std::size_t slot = 0; slot < engine->GetRigidBodies().size(); ++slot)
         {
+            const Physics2D::PhysicsEngine::BodyTable& bodies = engine->GetRigidBodies();
             if (!bodies[slot])
                 continue;
-            auto* a = static_cast<GameObject*>(bodies[slot]->GetUserData());
-            if (a == nullptr)
-                continue;
-            const CollisionQuery hits = a->GetCollisionResults();
-
-            const int32_t sprites = hits.GetNumberOfCollidedSprites(true);
-            for (int32_t i = 0; i < sprites; ++i)
-            {
-                const Collision2D::DGEO_C* record = hits.GetCollidedGeometryData(i);
-                GameObject* b = record != nullptr ? LivePartner(game->GetCollisionEngine(), a, *record) : nullptr;
-                if (b == nullptr)
-                    continue;
-                const Math::Point2D positionB = HitRecordedOf(a, b)->contactPosition;
-                const int32_t segments = std::min<int32_t>(record->currentLineSegmentsNumber,
-                                                           static_cast<int32_t>(record->lineSegments.size()));
-                for (int32_t e = 0; e < segments; ++e)
-                    AddShapeContacts(*game, *engine, a, b, record->lineSegments[e], record->contactPosition,
-                                     positionB);
-                const int32_t circles =
-                    std::min<int32_t>(record->currentCirclesNumber, static_cast<int32_t>(record->circles.size()));
-                for (int32_t e = 0; e < circles; ++e)
-                    AddShapeContacts(*game, *engine, a, b, record->circles[e], record->contactPosition, positionB);
-            }
-
-            const Math::Point2D none(0.0f, 0.0f);
-            const int32_t lines = hits.GetNumberOfCollidedLineSegments();
-            for (int32_t i = 0; i < lines; ++i)
-            {
-                if (const Collision2D::LNS_C* record = hits.GetCollidedLineSegmentData(i))
-                    AddShapeContacts(*game, *engine, a, nullptr, *record, record->contactPosition, none);
-            }
-            const int32_t circles = hits.GetNumberOfCollidedCircles();
-            for (int32_t i = 0; i < circles; ++i)
-            {
-                if (const Collision2D::CIR_C* record = hits.GetCollidedCircleData(i))
-                    AddShapeContacts(*game, *engine, a, nullptr, *record, record->contactPosition, none);
-            }
+            if (auto* a = static_cast<GameObject*>(bodies[slot]->GetUserData()))
+                ObjectContacts(*game, *engine, slot, *a).Dispatch();
         }
         oneWayCollision = false;
     }

@@ -77,10 +77,15 @@ namespace Marrowgate
         const char* GetClassName() const override { return "Marrowgate::Game"; }
         int GetSize() const override { return static_cast<int>(sizeof(Game)); }
 
-        // Application operations. A shutdown asked for from inside a
-        // network hook waits until the network layer's call below the hook
-        // and the game's own call into it (the frame, or a network entry
-        // below) have returned, and is carried out then.
+        // Application operations. A shutdown asked for from inside the
+        // frame or a network entry (any hook they call, C++ or script) waits
+        // until the game's own call (the frame, the network entry) has
+        // returned, and is carried out then. The game's end runs the
+        // level's OnEnd and OnGameEnd, then carries out the save and the
+        // recording's stop asked until then (a recording still running is
+        // written as at a stop); every other request asked while it ends is
+        // refused with a line, and after the end every request answers
+        // false. Update does nothing once the game has ended.
         void Update() override;
         void Shutdown() override;
 
@@ -144,6 +149,8 @@ namespace Marrowgate
         void AddCollisionAsset(Collision2D::CollisionActor* actor);
 
         // Level navigation: requests for the next frame; the last one wins.
+        // One asked while a switch is carried out (the levels' OnEnd and
+        // OnStart, the factory's CreateLevel) is the next frame's.
         void GoToLevel(uint32_t index);
         void GoToLevelByName(const Core::String& name);
         void GoToNextLevel();
@@ -264,8 +271,8 @@ namespace Marrowgate
         bool BeginPlayback(const std::function<bool()>& loadStart, bool keepOnDisk);
 
     private:
-        // Counts a call into the game during which a network hook may run
-        // (the frame, the network entries); the last one out carries out a
+        // Counts a call into the game during which a hook may run (the
+        // frame, the network entries); the last one out carries out a
         // shutdown that a hook asked for.
         class EntryScope
         {
@@ -330,6 +337,12 @@ namespace Marrowgate
         // Every request not yet carried out is refused, with a line each
         // saying why.
         void RefusePendingRequests(const char* why);
+        // The game's end: the recording written, the save carried out, the
+        // other requests refused; no request is taken after it.
+        void CarryOutEndRequests();
+        // Whether the game's end refuses the request (saying so): every one
+        // after the end, and while it ends those not takenWhileEnding.
+        bool RefusedForTheEnd(const char* request, const Core::String& name, bool takenWhileEnding) const;
         // A new level's pictures uploaded, and textures left behind trimmed
         // to the retention budget.
         void SettleTextures();
@@ -385,6 +398,8 @@ namespace Marrowgate
         bool shutDown = false;
         bool shuttingDown = false;
         bool shutdownRequested = false;
+        // The game's end has carried out its last requests.
+        bool requestsClosed = false;
         int entryDepth = 0;
         // OnGameStart has run (once, with the first level).
         bool gameStarted = false;

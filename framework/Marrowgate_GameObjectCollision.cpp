@@ -92,7 +92,7 @@ namespace Marrowgate
     CollisionQuery GameObject::GetCollisionResults() const
     {
         Collision2D::DynamicObject* object = GetCollisionObject();
-        return object != nullptr ? CollisionQuery(&object->GetCollisionResults()) : CollisionQuery();
+        return object != nullptr ? CollisionQuery(&object->GetCollisionResults(), this) : CollisionQuery();
     }
 
     bool GameObject::ObjectInCollision() const

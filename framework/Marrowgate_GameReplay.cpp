@@ -156,7 +156,7 @@ namespace Marrowgate
 
     bool Game::ReplayRecordingStart(const Core::String& name)
     {
-        if (!RecordIO::IsPlainFileName(name))
+        if (!RecordIO::IsPlainFileName(name) || RefusedForTheEnd("Recording", name, false))
             return false;
         if (playing)
         {
@@ -175,7 +175,7 @@ namespace Marrowgate
 
     bool Game::ReplayRecordingStop()
     {
-        if (!recording || playing)
+        if (!recording || playing || RefusedForTheEnd("Stop of the recording", recordingName, true))
             return false;
         recording = false;
         StoppedRecording stopped{recordingName, std::move(replayFrames), std::move(recordingSnapshot)};
@@ -203,7 +203,7 @@ namespace Marrowgate
     bool Game::ReplayStart(const Core::String& name)
     {
         // In a network game no file can be read, so there is nothing to play.
-        if (!RecordIO::IsPlainFileName(name) || IsNetworkGame())
+        if (!RecordIO::IsPlainFileName(name) || IsNetworkGame() || RefusedForTheEnd("Playback of", name, false))
             return false;
         // One playback at a time, and a return or a load asked for in this
         // frame keeps its place.
@@ -235,7 +235,7 @@ namespace Marrowgate
 
     bool Game::ReplayStop()
     {
-        if (!playing)
+        if (!playing || RefusedForTheEnd("Stop of the playback", playbackName, false))
             return false;
         // Not started yet: the game stays as it is, which is where the
         // return would bring it.

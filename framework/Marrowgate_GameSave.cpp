@@ -77,7 +77,7 @@ namespace Marrowgate
 
     bool Game::SaveGame(const Core::String& name)
     {
-        if (IsNetworkGame() || !RecordIO::IsPlainFileName(name))
+        if (IsNetworkGame() || !RecordIO::IsPlainFileName(name) || RefusedForTheEnd("Save as", name, true))
             return false;
         // Only a playback writes the game it returns to, and its return
         // removes the file: a save of that name would be lost.
@@ -93,7 +93,7 @@ namespace Marrowgate
 
     bool Game::LoadGame(const Core::String& name)
     {
-        if (IsNetworkGame() || !RecordIO::IsPlainFileName(name))
+        if (IsNetworkGame() || !RecordIO::IsPlainFileName(name) || RefusedForTheEnd("Load of", name, false))
             return false;
         // A later load replaces an earlier one; a playback's start or return
         // asked for first keeps its place.

@@ -196,7 +196,10 @@ namespace Marrowgate
             }
         }
 
-        emitter->Update(dt);
+        // The emitter's hooks may set another emitter, or none: the step
+        // ends with the one it began with.
+        const Core::SmartPtr<ParticleEmitter> source = emitter;
+        source->Update(dt);
 
         Math::Point2D here = position;
         if (firstUpdate != 0)
@@ -212,7 +215,7 @@ namespace Marrowgate
             ParticleState& particle = particles[i];
             if (particle.alive == 0 && toBirth > 0)
             {
-                Birth(particle, dt, here, delta);
+                Birth(particle, *source, dt, here, delta);
                 --toBirth;
             }
             if (particle.alive != 0)
@@ -223,12 +226,12 @@ namespace Marrowgate
         GameObject::UpdateFrame(dt);
     }
 
-    void ParticleSystem::Birth(ParticleState& particle, float dt, const Math::Point2D& where,
-                               const Math::Vector2D& delta)
+    void ParticleSystem::Birth(ParticleState& particle, ParticleEmitter& source, float dt,
+                               const Math::Point2D& where, const Math::Vector2D& delta)
     {
         Math::Point2D origin = particle.origin;
         Math::Vector2D direction;
-        emitter->GetPositionAndDirection(dt, origin, direction);
+        source.GetPositionAndDirection(dt, origin, direction);
         if (useLocalCoordinates != 0)
         {
             particle.velocity = direction * RandomFloat(speedMin, speedMax);

@@ -135,7 +135,8 @@ namespace Marrowgate
     protected:
         // Draws a fresh, unborn particle for entry i (as at construction).
         void PrepareParticle(ParticleState& particle);
-        void Birth(ParticleState& particle, float dt, const Math::Point2D& where, const Math::Vector2D& delta);
+        void Birth(ParticleState& particle, ParticleEmitter& source, float dt, const Math::Point2D& where,
+                   const Math::Vector2D& delta);
         void Advance(ParticleState& particle, float dt);
         void WriteRecord(std::size_t i);
 
