@@ -447,6 +447,22 @@ namespace Marrowgate
             GameObject::SetIdCounter(next);
         }
 
+        // Whether the game a load made is one its save writes, by the
+        // writer's own rules: the check a save makes first, and a trial
+        // write of the level into memory that no record refuses (a holder
+        // whose started script no longer runs while it holds managed
+        // objects, say). The records' write-end calls (the scripts' "Save"
+        // hooks) are not made.
+        bool SavesBack(const LoadedGame& game, Level& level)
+        {
+            if (FindSaveRefusal(game) != nullptr)
+                return false;
+            Core::MemoryFile trial;
+            trial.WriteObject(&level);
+            trial.DropWriteEndCalls();
+            return !trial.IsWriteRefused();
+        }
+
         // Lets go of what was read; the level's objects leave the engines
         // they were read into.
         void DropSavedState(SavedState& state)
@@ -494,10 +510,14 @@ namespace Marrowgate
         // taken (the links exist once the read has ended), and only whole:
         // a link with an end that nothing of the game held (a viewport
         // looking through another level's camera, an object riding on one)
-        // would come back empty.
+        // would come back empty. And only one its own save writes: a game
+        // taken that no save writes could never be saved again.
         if (ok && (file.HasLostLinks() ||
                    !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(),
-                                        state.listener.Get(), state.idCounter})))
+                                        state.listener.Get(), state.idCounter}) ||
+                   !SavesBack({state.level.Get(), collisionEngine, physicsEngine.Get(), state.listener.Get(),
+                               state.idCounter, &collisionAssets, &scriptCopies},
+                              *state.level)))
         {
             ok = false;
             DropSavedState(state);
