@@ -514,13 +514,26 @@ namespace Marrowgate
         // taken that no save writes could never be saved again.
         if (ok && (file.HasLostLinks() ||
                    !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(),
-                                        state.listener.Get(), state.idCounter}) ||
-                   !SavesBack({state.level.Get(), collisionEngine, physicsEngine.Get(), state.listener.Get(),
-                               state.idCounter, &collisionAssets, &scriptCopies},
-                              *state.level)))
+                                        state.listener.Get(), state.idCounter})))
         {
             ok = false;
             DropSavedState(state);
+        }
+        if (ok)
+        {
+            // The writer takes the level it writes for the game's current
+            // one (what a load's start finds again is of that level): for
+            // the trial, the loaded level is. No script runs meanwhile.
+            std::swap(currentLevel, state.level);
+            const bool savesBack = SavesBack({currentLevel.Get(), collisionEngine, physicsEngine.Get(),
+                                              state.listener.Get(), state.idCounter, &collisionAssets, &scriptCopies},
+                                             *currentLevel);
+            std::swap(currentLevel, state.level);
+            if (!savesBack)
+            {
+                ok = false;
+                DropSavedState(state);
+            }
         }
         // A level's release empties the scene graph, which still shows the
         // running level: its nodes are put back.
