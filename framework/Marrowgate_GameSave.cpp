@@ -32,10 +32,11 @@
 // written either, and that is said too (Marrowgate_SavedGameCheck.h).
 // Loading reads the whole record into new engines, a new level and a GUI
 // record aside first, and replaces the running game only when every part of
-// the file was sound and every reference the loaded game holds points at
-// something it owns (Marrowgate_SavedGameCheck.h); a refused file leaves the
-// running game, and the class-wide counters and values records take from
-// files, as they were.
+// the file was sound, every reference the loaded game holds points at
+// something it owns (Marrowgate_SavedGameCheck.h) and the loaded game is one
+// its own save writes (the writer's checks and a trial write of its level
+// take it); a refused file leaves the running game, and the class-wide
+// counters and values records take from files, as they were.
 
 namespace Marrowgate
 {
