@@ -626,7 +626,8 @@ namespace Marrowgate
         }
         SetTracks(fileNames);
 
-        // The saved playlists, "Default" among them, replace the fresh one.
+        // The saved playlists, "Default" among them, replace the fresh one;
+        // a record with none leaves the jukebox with none, as it was saved.
         if (!RecordIO::ReadCount(file, count, 1))
             return;
         std::vector<Core::SmartPtr<Playlist>> loaded;
@@ -646,11 +647,8 @@ namespace Marrowgate
             file.SetReadError();
             return;
         }
-        if (!loaded.empty())
-        {
-            playlists = loaded;
-            currentPlaylist = current != nullptr ? current.Get() : playlists.front().Get();
-        }
+        playlists = loaded;
+        currentPlaylist = current != nullptr ? current.Get() : loaded.empty() ? nullptr : playlists.front().Get();
 
         uint8_t playingFlag = 0;
         uint8_t repeatFlag = 0;

@@ -98,6 +98,9 @@ namespace Core
         // while they run included. The destructor does it too; a writer
         // calls it earlier when the calls must run in a context it controls.
         void EndWrite();
+        // Lets go of the calls AtWriteEnd was given without making them: a
+        // trial write whose bytes are thrown away runs no record's code.
+        void DropWriteEndCalls() noexcept { writeEndCalls.clear(); }
 
         // Deepest nesting of objects inside objects that ReadObject accepts.
         static constexpr int MaxObjectDepth = 256;

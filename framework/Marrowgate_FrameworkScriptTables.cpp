@@ -667,7 +667,7 @@ namespace Marrowgate
         int LevelSetScript(Level& self, lua_State* state)
         {
             if (HasArguments(state, 1) && lua_isstring(state, 1))
-                self.SetScriptFileName(Text(state, 1));
+                self.SetScriptFileName(KeptText(state, 1));
             return 0;
         }
 

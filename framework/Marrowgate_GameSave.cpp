@@ -32,10 +32,11 @@
 // written either, and that is said too (Marrowgate_SavedGameCheck.h).
 // Loading reads the whole record into new engines, a new level and a GUI
 // record aside first, and replaces the running game only when every part of
-// the file was sound and every reference the loaded game holds points at
-// something it owns (Marrowgate_SavedGameCheck.h); a refused file leaves the
-// running game, and the class-wide counters and values records take from
-// files, as they were.
+// the file was sound, every reference the loaded game holds points at
+// something it owns (Marrowgate_SavedGameCheck.h) and the loaded game is one
+// its own save writes (the writer's checks and a trial write of its level
+// take it); a refused file leaves the running game, and the class-wide
+// counters and values records take from files, as they were.
 
 namespace Marrowgate
 {
@@ -447,6 +448,22 @@ namespace Marrowgate
             GameObject::SetIdCounter(next);
         }
 
+        // Whether the game a load made is one its save writes, by the
+        // writer's own rules: the check a save makes first, and a trial
+        // write of the level into memory that no record refuses (a holder
+        // whose started script no longer runs while it holds managed
+        // objects, say). The records' write-end calls (the scripts' "Save"
+        // hooks) are not made.
+        bool SavesBack(const LoadedGame& game, Level& level)
+        {
+            if (FindSaveRefusal(game) != nullptr)
+                return false;
+            Core::MemoryFile trial;
+            trial.WriteObject(&level);
+            trial.DropWriteEndCalls();
+            return !trial.IsWriteRefused();
+        }
+
         // Lets go of what was read; the level's objects leave the engines
         // they were read into.
         void DropSavedState(SavedState& state)
@@ -494,13 +511,30 @@ namespace Marrowgate
         // taken (the links exist once the read has ended), and only whole:
         // a link with an end that nothing of the game held (a viewport
         // looking through another level's camera, an object riding on one)
-        // would come back empty.
+        // would come back empty. And only one its own save writes: a game
+        // taken that no save writes could never be saved again.
         if (ok && (file.HasLostLinks() ||
                    !ValidateLoadedGame({state.level.Get(), collisionEngine, physicsEngine.Get(),
                                         state.listener.Get(), state.idCounter})))
         {
             ok = false;
             DropSavedState(state);
+        }
+        if (ok)
+        {
+            // The writer takes the level it writes for the game's current
+            // one (what a load's start finds again is of that level): for
+            // the trial, the loaded level is. No script runs meanwhile.
+            std::swap(currentLevel, state.level);
+            const bool savesBack = SavesBack({currentLevel.Get(), collisionEngine, physicsEngine.Get(),
+                                              state.listener.Get(), state.idCounter, &collisionAssets, &scriptCopies},
+                                             *currentLevel);
+            std::swap(currentLevel, state.level);
+            if (!savesBack)
+            {
+                ok = false;
+                DropSavedState(state);
+            }
         }
         // A level's release empties the scene graph, which still shows the
         // running level: its nodes are put back.

@@ -5,6 +5,7 @@
 #include "Gui_Display.h"
 #include "Gui_Folders.h"
 #include "Gui_HUD.h"
+#include "Gui_RecordCheck.h"
 
 #include <algorithm>
 
@@ -680,6 +681,12 @@ namespace GUI
             if (hud != nullptr)
                 hud->DetachControl(removal.Get());
         }
+    }
+
+    void Control::SetUserData(Core::Object* object)
+    {
+        if (!HUDRecordCheck::LoopsOutsideTheRoot(*this, object))
+            userData = object;
     }
 
     void Control::ReleaseHeldControls()

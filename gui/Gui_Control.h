@@ -227,7 +227,10 @@ namespace GUI
         // it, until the control is destroyed or the root, reaching the
         // control in its tree or through user data, lets go of its
         // controls; an object its owner holds uncounted stays its owner's.
-        void SetUserData(Core::Object* object) { userData = object; }
+        // Refused (the user data kept as it was) when it would lead back to
+        // this control while the root does not reach it: nothing would let
+        // go of that loop.
+        void SetUserData(Core::Object* object);
         Core::Object* GetUserData() const { return userData.Get(); }
         void SetFocusThroughParent(bool on) { focusThroughParent = on; }
 

@@ -78,6 +78,48 @@ namespace GUI
         return held;
     }
 
+    bool HUDRecordCheck::LoopsOutsideTheRoot(const Control& control, Core::Object* object)
+    {
+        // No counted reference is taken on the way: an object nobody counts
+        // yet would die with it.
+        auto* start = dynamic_cast<Control*>(object);
+        if (start == nullptr)
+            return false;
+        const uint64_t walk = Control::NextPassMark();
+        std::vector<Control*> pending;
+        auto visit = [&](Control* reached) {
+            if (reached != nullptr && reached->passMark != walk)
+            {
+                reached->passMark = walk;
+                pending.push_back(reached);
+            }
+        };
+        visit(start);
+        bool loops = false;
+        while (!pending.empty() && !loops)
+        {
+            const Control* reached = pending.back();
+            pending.pop_back();
+            loops = reached == &control;
+            for (const Control::ControlList* list : {&reached->children, &reached->pendingRemovals, &reached->tabStops})
+            {
+                for (const Core::SmartPtr<Control>& child : *list)
+                    visit(child.Get());
+            }
+            visit(reached->frontChild.Get());
+            visit(dynamic_cast<Control*>(reached->userData.Get()));
+            if (const auto* form = dynamic_cast<const Form*>(reached))
+                visit(form->GetCloseButton());
+        }
+        if (!loops)
+            return false;
+        const HUD* root = HUD::GetInstance();
+        if (root == nullptr)
+            return true;
+        const std::vector<Control*> held = Held({&root->controls, &root->destroyedControls, &root->destroyQueue});
+        return std::find(held.begin(), held.end(), &control) == held.end();
+    }
+
     void HUDRecordCheck::LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists)
     {
         LetEachGoOfUserData(Held(lists));

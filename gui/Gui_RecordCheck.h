@@ -71,6 +71,14 @@ namespace GUI
         // reach holds user data. The caller holds destroyed.
         static void LetGoOfUserDataOnlyThrough(const Control::ControlList& destroyed, const HUD& root);
 
+        // Whether control, given object as its user data, would hold
+        // itself through the counted references of the controls (user data
+        // included) while the root does not reach it: no root would ever
+        // let go of such a loop, and it would outlive the program's last
+        // reference to it. A loop among controls the root reaches is its
+        // to break (LetGoOfUserData).
+        static bool LoopsOutsideTheRoot(const Control& control, Core::Object* object);
+
     private:
         // Each control the lists reach through the counted references of
         // the controls, user data included, once, in the order first

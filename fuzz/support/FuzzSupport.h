@@ -112,6 +112,18 @@ namespace FuzzSupport
         }
         // A frame with a fixed step.
         void Step(float dt = 1.0f / 60.0f) { UpdateFrame(dt); }
+        // The running game as its save writes it, checked as a save is:
+        // empty when the save refuses it.
+        std::vector<uint8_t> SavedBytes()
+        {
+            if (FindSaveRefusal() != nullptr)
+                return {};
+            Core::MemoryFile file;
+            Save(file);
+            if (file.IsWriteRefused() || FindSaveRefusal() != nullptr)
+                return {};
+            return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+        }
         // Frames after an accepted load. A loaded game may be recording a
         // replay: what it recorded is let go, or it would pile up over a run.
         void RunFrames(int count)

@@ -1,13 +1,40 @@
 // A saved game loaded into a running game. A load that fails must leave the
 // running game as it was: the same level, engines, collision assets, scene,
 // object ids and sound listener. A load that succeeds must give a game that
-// runs: a few frames follow it.
+// runs: a few frames follow it, and it is one its own save writes: saved at
+// once, that save loads back into a game that saves the same bytes again.
 
 #include "FuzzSupport.h"
 #include "FuzzVerdict.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+namespace
+{
+    void RequireSavesBack(FuzzSupport::FuzzGame& game)
+    {
+        const std::vector<uint8_t> saved = game.SavedBytes();
+        if (saved.empty())
+        {
+            std::fprintf(stderr, "a load was taken that no save writes\n");
+            std::abort();
+        }
+        Core::MemoryFile file(saved.data(), saved.size());
+        game.Load(file);
+        if (file.HasReadError())
+        {
+            std::fprintf(stderr, "the save of a taken load is refused when loaded\n");
+            std::abort();
+        }
+        if (game.SavedBytes() != saved)
+        {
+            std::fprintf(stderr, "the save of a taken load, loaded, saves other bytes\n");
+            std::abort();
+        }
+    }
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "a failed load changed the running game\n");
         std::abort();
     }
+    if (loaded)
+        RequireSavesBack(*game);
     if (loaded)
         game->RunFrames(FuzzSupport::FramesAfterLoad);
     FuzzSupport::ForgetUnusedFonts();

@@ -4,14 +4,17 @@
 // through the user data of one it does. They are freed when the GUI root
 // lets go of its controls (a level switch, a loaded game, the game's end)
 // and, when a control is destroyed, those that only it led to; a loop a
-// saved game brings back goes with the next load. A freed control's userdata
-// in the script holds nothing, in every build; under the leak checker a loop
-// that stayed (one a refused load read, too) shows at exit.
+// saved game brings back goes with the next load. A loop among controls
+// outside the root, which nothing would break, is never made. A freed
+// control's userdata in the script holds nothing, in every build; under the
+// leak checker a loop that stayed (one a refused load read, too) shows at
+// exit.
 
 #include "game_test_fixture.h"
 #include "script_game_fixture.h"
 #include "script_test_support.h"
 
+#include "Core_ClassRegistrar.h"
 #include "Gui_Button.h"
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
@@ -30,7 +33,9 @@ namespace
 
     // What a script makes of "form" and "other", two forms on the root,
     // "button", a button on "form", and "d", "e" and "f", three forms the
-    // root does not hold; and the globals it then holds in a loop.
+    // root does not hold, and "rb", a radio button the class registry made
+    // that the root does not hold either; and the globals it then holds in
+    // a loop.
     struct UserDataLoop
     {
         const char* what;
@@ -51,6 +56,16 @@ namespace
         {"a form outside the root that is its own user data, the user data of a form of the root",
          "form:SetUserData(d) d:SetUserData(d)",
          {"d"}},
+    };
+
+    // Loops a script would make among controls outside the root, which
+    // nothing reaches: refused, so that each control goes as soon as the
+    // test lets go of it.
+    const UserDataLoop refusedLoops[] = {
+        {"a radio button the class registry made, its own user data", "rb:SetUserData(rb)", {"rb"}},
+        {"a form, its own user data", "d:SetUserData(d)", {"d"}},
+        {"two forms, each the other's user data", "d:SetUserData(e) e:SetUserData(d)", {"d", "e"}},
+        {"a form, the user data of a control below it", "d:AddControl(f) f:SetUserData(d)", {"d", "f"}},
     };
 
     // What a script makes, the control it then destroys, the controls freed
@@ -151,6 +166,7 @@ namespace
             GUI::Control::ControlList made{form, other, button};
             for (int outside = 0; outside < 3; ++outside)
                 made.emplace_back(new GUI::Form());
+            made.emplace_back(dynamic_cast<GUI::Control*>(Core::ClassRegistrar::CreateObject("GUI::RadioButton")));
             for (std::size_t i = 0; i < made.size(); ++i)
             {
                 made[i]->SetName(names[i]);
@@ -200,7 +216,7 @@ namespace
         }
 
         // The globals, and the names of the controls they hold.
-        const std::vector<const char*> names{"form", "other", "button", "d", "e", "f"};
+        const std::vector<const char*> names{"form", "other", "button", "d", "e", "f", "rb"};
         TestFactory factory;
         std::unique_ptr<TestGame> game;
         lua_State* state = nullptr;
@@ -233,6 +249,17 @@ namespace
                 for (const char* looped : loop.looped)
                     EXPECT_TRUE(IsFreed(looped)) << looped;
             }
+        }
+    }
+
+    TEST_F(GuiUserDataLoops, AControlOutsideTheRootIsNeverGivenUserDataLeadingBackToIt)
+    {
+        for (const UserDataLoop& loop : refusedLoops)
+        {
+            SCOPED_TRACE(loop.what);
+            Begin(loop.make);
+            for (const char* looped : loop.looped)
+                EXPECT_TRUE(IsFreed(looped)) << looped;
         }
     }
 

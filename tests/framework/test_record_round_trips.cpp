@@ -1752,7 +1752,9 @@ namespace RecordRoundTrips
     {
         static const std::map<std::string, std::string> classes = {
             {"GameTest::Keeper", "a class of the saved-game tests of unusual places, which this program links too"},
+            {"GameTest::MarkedObject", "a class of the tests of odd saved-game records, linked too"},
             {"GameTest::ObjectHolder", "a class of the damaged-save tests, which this program links too"},
+            {"GameTest::OddManagedHolder", "a class of the tests of odd saved-game records, linked too"},
             {"GameTest::RouteCameraHolder", "a class of the tests of the save check's routes, linked too"},
             {"GameTest::RouteSelfStarter", "a class of the tests of the save check's routes, linked too"},
             {"GameTest::WalkActor", "a class of the tests of scripts inside the engine's walks, linked too"},
