@@ -434,6 +434,14 @@ namespace Marrowgate
         replayFrames.clear();
     }
 
+    void Game::DiscardRecording()
+    {
+        recording = false;
+        recordingName = Core::String();
+        recordingSnapshotAsked = false;
+        recordingSnapshot = std::vector<uint8_t>();
+    }
+
     Game::EntryScope::~EntryScope()
     {
         if (--game.entryDepth == 0 && game.shutdownRequested)

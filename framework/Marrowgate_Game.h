@@ -261,6 +261,10 @@ namespace Marrowgate
         void UnloadLevel(bool clearHUD = true);
         void ClearCollisionAssets();
         void ClearReplayFrames();
+        // Ends the recording running without writing it (its frames stay
+        // readable, GetReplayFrames): for a game that keeps a recording in
+        // memory alone, which the game's end would otherwise write.
+        void DiscardRecording();
         // Why the load would refuse a save of the running game, or null.
         const char* FindSaveRefusal() const;
         // A playback of the frames of the list: the game as it stands is

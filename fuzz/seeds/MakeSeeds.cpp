@@ -297,6 +297,7 @@ namespace
         WriteRecords(*game);
         WriteReplay(*game);
         WriteScene(*game);
+        game->EndRecordingInMemory();
     }
 
     void WriteFileSeeds()

@@ -160,12 +160,14 @@ namespace FuzzSupport
 
         // Records a replay as ReplayRecordingStart does: the start snapshot
         // is taken into memory at the next frame, and nothing is written
-        // into "\Saves" beside the program until the recording stops (the
-        // frames are written from memory, WriteReplayData).
+        // into "\Saves" beside the program (the frames are written from
+        // memory, WriteReplayData) as long as the recording ends with
+        // EndRecordingInMemory.
         void RecordReplayInMemory(const char* name)
         {
             ReplayRecordingStart(name);
         }
+        void EndRecordingInMemory() { DiscardRecording(); }
 
         static constexpr int ReplayFramesPlayed = 8;
     };

@@ -14,6 +14,7 @@
 #include "Core_File.h"
 #include "Gui_HUD.h"
 #include "Lua_ScriptEngine.h"
+#include "PAL_Events.h"
 #include "Physics_PhysicsEngine.h"
 
 #include <lua.hpp>
@@ -344,6 +345,11 @@ namespace GameTest
             if (master != nullptr)
                 lua_close(master);
             master = nullptr;
+            // A scene whose script file is missing shows the script error's
+            // box and asks the quit, as the game's own missing script does:
+            // taken here, it does not end the next test's frame loop.
+            while (PAL::IsQuitPending())
+                PAL::PumpMessages();
         }
 
         lua_State* master = nullptr;

@@ -80,6 +80,25 @@ namespace
             game.Step();
         }
 
+        // A game in level 1 recording under the test's name, five frames in.
+        bool PlayWhileRecording(EndingGame& game)
+        {
+            Play(game);
+            if (!game.ReplayRecordingStart(name.c_str()))
+                return false;
+            for (int i = 0; i < 5; ++i)
+                game.Step();
+            return true;
+        }
+
+        // Whether the recording's input is on the disk and a fresh game
+        // takes its start snapshot.
+        bool RecordingWritten() const
+        {
+            return std::filesystem::exists(SavesFolder() / (name + "_replayData")) &&
+                   FreshGameLoads(name + "_gameSaved");
+        }
+
         // Whether a fresh game takes the save: it loads, in level 1.
         static bool FreshGameLoads(const std::string& saveName)
         {
@@ -127,17 +146,13 @@ namespace
     {
         EndingFactory factory;
         EndingGame game(&factory);
-        Play(game);
-        ASSERT_TRUE(game.ReplayRecordingStart(name.c_str()));
-        for (int i = 0; i < 5; ++i)
-            game.Step();
+        ASSERT_TRUE(PlayWhileRecording(game));
         bool answered = false;
         EndHookName() = GetParam();
         EndHookAction() = [&answered](Marrowgate::Game& ending) { answered = ending.ReplayRecordingStop(); };
         game.Shutdown();
         EXPECT_TRUE(answered);
-        EXPECT_TRUE(std::filesystem::exists(SavesFolder() / (name + "_replayData")));
-        EXPECT_TRUE(FreshGameLoads(name + "_gameSaved"));
+        EXPECT_TRUE(RecordingWritten());
     }
 
     // Requests that would replace or restart the game no end carries out:
@@ -180,14 +195,10 @@ namespace
     {
         EndingFactory factory;
         EndingGame game(&factory);
-        Play(game);
-        ASSERT_TRUE(game.ReplayRecordingStart(name.c_str()));
-        for (int i = 0; i < 5; ++i)
-            game.Step();
+        ASSERT_TRUE(PlayWhileRecording(game));
         game.Shutdown();
         EXPECT_FALSE(game.IsRecording());
-        EXPECT_TRUE(std::filesystem::exists(SavesFolder() / (name + "_replayData")));
-        EXPECT_TRUE(FreshGameLoads(name + "_gameSaved"));
+        EXPECT_TRUE(RecordingWritten());
 
         // The pair plays in a fresh game.
         EndingFactory replayFactory;

@@ -399,11 +399,6 @@ namespace
             ScriptedScenesFixture::TearDown();
             routeMaster = nullptr;
             RouteActors().clear();
-            // A route whose script file is missing shows the script error's
-            // box and asks the quit, as the game's own missing script does:
-            // taken here, it does not end the next test's frame loop.
-            while (PAL::IsQuitPending())
-                PAL::PumpMessages();
             RouteAnimations().clear();
             RouteFrames().clear();
         }

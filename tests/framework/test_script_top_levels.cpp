@@ -76,7 +76,9 @@ namespace
     // The emitter's script makes two managed emitters (copies of a template
     // whose script has a "Load" hook); at the load, the first one's hook
     // adds 64 objects to the emitter whose load reads it, before the
-    // second one's record is read.
+    // second one's record is read. The read ends whole; the game it made
+    // holds copies whose own load would add more, which no save writes, so
+    // the load is refused and the running game is as it was.
     TEST_F(ScriptTopLevels, AManagedEmittersLoadHookMayAddObjectsToTheEmitterLoadingIt)
     {
         const std::string inner = WriteOtherScript(
@@ -104,11 +106,11 @@ namespace
         const std::vector<uint8_t> saved = SavedBytes(*game);
         ASSERT_FALSE(saved.empty());
 
-        ASSERT_TRUE(LoadSavedBytes(*game, saved));
+        EXPECT_FALSE(LoadSavedBytes(*game, saved));
         game->Step();
-        auto* loaded = static_cast<Marrowgate::ParticleSystem*>(Find(*game, "system"));
-        ASSERT_NE(loaded, nullptr);
-        ASSERT_NE(loaded->GetEmitter(), nullptr);
-        EXPECT_EQ(loaded->GetEmitter()->GetManagedObjects().size(), 2u + 2u * 64u);
+        auto* running = static_cast<Marrowgate::ParticleSystem*>(Find(*game, "system"));
+        ASSERT_EQ(running, system);
+        ASSERT_NE(running->GetEmitter(), nullptr);
+        EXPECT_EQ(running->GetEmitter()->GetManagedObjects().size(), 2u);
     }
 }
