@@ -338,6 +338,8 @@ namespace Marrowgate
     {
         if (warmingUp)
             return;
+        // The steps call the emitter's code, which may let go of the system.
+        const Core::SmartPtr<ParticleSystem> keep = GetReferenceCount() > 0 ? this : nullptr;
         warmingUp = true;
         constexpr int32_t MostWarmUpSteps = 60 * 100;
         const int32_t steps = std::min(Math::TruncateToInt32(seconds * 100.0f), MostWarmUpSteps);
