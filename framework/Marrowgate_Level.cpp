@@ -38,7 +38,7 @@ namespace Marrowgate
         }
     }
 
-    Level::Level() = default;
+    Level::Level() : viewports("Level::viewports") {}
 
     Core::Object* Level::Create()
     {

@@ -125,7 +125,7 @@ namespace Marrowgate
         std::vector<Core::SmartPtr<Layer>> layers;
         // Rendered through ForEach: a node's Render or Draw the game
         // overrides may add or remove viewports while one renders.
-        Core::WalkedList<Viewport> viewports{"Level::viewports"};
+        Core::WalkedList<Viewport> viewports;   // named in the constructor, where Viewport is whole
         Math::Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
         Core::String name;
         Core::SmartPtr<Core::Object> jukeBox;   // a Marrowgate::JukeBox

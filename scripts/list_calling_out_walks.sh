@@ -14,8 +14,9 @@
 # A walk's key is its file and the function that holds the loop,
 # "framework/Marrowgate_Layer.cpp:Layer::Update": several loops of one
 # function are one walk, and a key does not move when lines do. A loop is a
-# for, while or do statement, or the lambda handed to ForEach, ForEachUntil
-# or std::for_each. The names come from the engine's headers: every virtual
+# for, while or do statement, or the lambda handed to a ForEach... function
+# or std::for_each; a walked list's ForEach or ForEachUntil
+# (Core::WalkedList) is a walk whatever its visit calls. The names come from the engine's headers: every virtual
 # member function (but those of the interfaces only the engine implements,
 # listed below), every std::function and function-pointer member or
 # parameter, and the script calls; a name that contains Callback, Listener,
@@ -236,6 +237,10 @@ find_loops() {
             body = substr(text, open, closer - open + 1)
         }
         found = called(body)
+        # The ForEach of a walked list is a walk whatever its visit calls: the
+        # list is walked so because its visits call out.
+        if (found == "" && (word == "ForEach" || word == "ForEachUntil") && substr(text, at - 1, 1) ~ /[.>]/)
+          found = word
         if (found == "") continue
         between = substr(text, counted + 1, at - counted)
         line += gsub(/\n/, "\n", between)
