@@ -9,7 +9,8 @@
 // - ForEach goes over a held copy of the list, each element kept alive
 //   through its own call. An element removed since the walk began is
 //   skipped; an element added since is left to the next walk. When the list
-//   itself goes (its owner destroyed from inside a call), the walk ends.
+//   itself goes (its owner destroyed from inside a call), the walk ends and
+//   answers so.
 // - Peek is the walk that calls out to nothing: it reads the list itself.
 //   In the checked build (sanitizers) a change made while a Peek is open
 //   stops the program at once with a line naming the list, as a physics
@@ -92,6 +93,10 @@ namespace Core
 
         PeekRange Peek() const { return PeekRange(*this); }
 
+        // A held copy of the list as it stands, for a caller that keeps it
+        // across changes (a record's writer, what is put back after a load).
+        Items Copy() const { return items; }
+
         // Changes. A change made while a walk is open tells that walk which
         // elements left the list.
         void PushBack(SmartPtr<T> item)
@@ -140,6 +145,32 @@ namespace Core
             return removed;
         }
 
+        // Removes every element for which remove(const SmartPtr<T>&) holds,
+        // the rest kept in order; answers how many went. The test reads only.
+        template <class Remove>
+        std::size_t RemoveIf(Remove remove)
+        {
+            CheckNoPeek("removed from");
+            Items released;
+            std::size_t kept = 0;
+            for (std::size_t index = 0; index < items.size(); ++index)
+            {
+                if (remove(static_cast<const SmartPtr<T>&>(items[index])))
+                {
+                    NoteRemoved(items[index].Get());
+                    released.push_back(std::move(items[index]));
+                }
+                else if (kept++ != index)
+                {
+                    items[kept - 1] = std::move(items[index]);
+                }
+            }
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+            // The released go once the list is whole again: their
+            // destructors may come back.
+            return released.size();
+        }
+
         // Moves the element at index to the end; it stays in the list.
         void MoveToBack(std::size_t index)
         {
@@ -155,10 +186,21 @@ namespace Core
             std::stable_sort(items.begin(), items.end(), less);
         }
 
+        // When no element goes with its release (another holder keeps each),
+        // the list keeps its storage for what is added next: a list cleared
+        // every frame allocates nothing.
         void Clear()
         {
             Items released;
             Swap(released);
+            const bool noneGoes = std::all_of(released.begin(), released.end(), [](const SmartPtr<T>& item) {
+                return item.Get() == nullptr || item->GetReferenceCount() > 1;
+            });
+            if (!noneGoes)
+                return;
+            released.clear();
+            if (items.empty())
+                items.swap(released);
         }
 
         // Takes other's elements and hands the list's to other; every element
@@ -174,22 +216,40 @@ namespace Core
         void Reserve(std::size_t count) { items.reserve(count); }
 
         // Calls visit(T&) for each element the list held when the walk began
-        // and still holds, the element kept alive through its call.
+        // and still holds, the element kept alive through its call. A walk
+        // changes nothing the list holds: a const list is walked too.
+        // Answers false when the list itself went during the walk (its owner
+        // destroyed from inside a visit): the caller then touches nothing of
+        // the owner.
         template <class Visit>
-        void ForEach(Visit&& visit)
+        bool ForEach(Visit&& visit) const
         {
-            ForEachUntil([&visit](T& item) {
-                visit(item);
-                return false;
-            });
+            bool listGone = false;
+            Traverse(
+                [&visit](T& item) {
+                    visit(item);
+                    return false;
+                },
+                listGone);
+            return !listGone;
         }
 
         // As ForEach; a visit that answers true ends the walk. Answers
         // whether a visit ended it.
         template <class Visit>
-        bool ForEachUntil(Visit&& visit)
+        bool ForEachUntil(Visit&& visit) const
         {
-            Walk walk(*this);
+            bool listGone = false;
+            return Traverse(visit, listGone);
+        }
+
+    private:
+        using RemovedItems = std::vector<const T*>;
+
+        template <class Visit>
+        bool Traverse(Visit&& visit, bool& listGone) const
+        {
+            Walk walk(*this, listGone);
             bool stopped = false;
             for (std::size_t index = 0; index < walk.copy.size() && walk.list != nullptr; ++index)
             {
@@ -205,14 +265,11 @@ namespace Core
             return stopped;
         }
 
-    private:
-        using RemovedItems = std::vector<const T*>;
-
         // One open ForEach: its copy, what left the list since it began, and
         // whether the list is still there.
         struct Walk
         {
-            explicit Walk(WalkedList& walked) : list(&walked), next(walked.openWalks)
+            Walk(const WalkedList& walked, bool& listGone) : list(&walked), next(walked.openWalks), gone(listGone)
             {
                 walked.openWalks = this;
                 copy.swap(walked.spare);
@@ -226,7 +283,10 @@ namespace Core
                 // walk stays open, and told, until they have run.
                 copy.clear();
                 if (list == nullptr)
+                {
+                    gone = true;
                     return;
+                }
                 Walk** link = &list->openWalks;
                 while (*link != this)
                     link = &(*link)->next;
@@ -243,8 +303,9 @@ namespace Core
                 return !removed.empty() && std::find(removed.begin(), removed.end(), item) != removed.end();
             }
 
-            WalkedList* list;
+            const WalkedList* list;
             Walk* next;
+            bool& gone;
             Items copy;
             RemovedItems removed;
         };
@@ -267,8 +328,8 @@ namespace Core
 
         const char* name;
         Items items;
-        Items spare;  // the outermost walk's copy, kept for the next walk
-        Walk* openWalks = nullptr;
+        mutable Items spare;  // the outermost walk's copy, kept for the next walk
+        mutable Walk* openWalks = nullptr;
         mutable int openPeeks = 0;
     };
 }
