@@ -118,16 +118,18 @@ namespace Engine
         UpdateControllers(dt);
         worldMatrix = GetParentWorldMatrix();
         bounds.Transform(worldMatrix);
-        UpdateChildren(dt);
-        MergeIntoParent();
+        if (UpdateChildren(dt))
+            MergeIntoParent();
     }
 
-    void Group::UpdateChildren(float dt)
+    bool Group::UpdateChildren(float dt)
     {
         // A child's Update (or its controllers') may change the tree, or let
         // go of this group's last holder.
-        if (children.ForEach([dt](Node& child) { child.Update(dt); }))
-            bounds.FinishMerges();
+        if (!children.ForEach([dt](Node& child) { child.Update(dt); }))
+            return false;
+        bounds.FinishMerges();
+        return true;
     }
 
     void Group::Render(const Math::Frustum& frustum)

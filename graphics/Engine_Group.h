@@ -53,6 +53,8 @@ namespace Engine
         Children children{"a group's children"};
 
     protected:
-        void UpdateChildren(float dt);
+        // False when the group itself went during it (a child's code let go
+        // of its last holder): the caller then touches nothing of it.
+        bool UpdateChildren(float dt);
     };
 }

@@ -142,8 +142,21 @@ namespace Engine
         globalQueue = this;
     }
 
+    RenderQueue::OpenPass::OpenPass(RenderQueue& drawing) : queue(&drawing), outer(drawing.openPasses)
+    {
+        drawing.openPasses = this;
+    }
+
+    RenderQueue::OpenPass::~OpenPass()
+    {
+        if (queue != nullptr)
+            queue->openPasses = outer;
+    }
+
     RenderQueue::~RenderQueue()
     {
+        for (OpenPass* pass = openPasses; pass != nullptr; pass = pass->outer)
+            pass->queue = nullptr;
         // No drawable may reach a queue that is gone.
         if (globalQueue == this)
             globalQueue = nullptr;
@@ -527,8 +540,9 @@ namespace Engine
 
         // A Prepare may destroy the queue: the pass then ends, and the
         // renderer is restored all the same.
-        const bool queueStayed =
-            drawnScreenObjects.ForEach([this, &r](ScreenObject& object) { DrawScreenObject(r, object); });
+        const OpenPass open(*this);
+        drawnScreenObjects.ForEach([this, &r, &open](ScreenObject& object) { DrawScreenObject(r, object, open); });
+        const bool queueStayed = open.queue != nullptr;
 
         r.SetTextureMatrix(0, Math::Matrix4x4());
         r.SetProjectionMatrix(savedProjection);
@@ -538,13 +552,15 @@ namespace Engine
             drawnScreenObjects.Clear();
     }
 
-    void RenderQueue::DrawScreenObject(Renderer::IRenderer& r, ScreenObject& object)
+    void RenderQueue::DrawScreenObject(Renderer::IRenderer& r, ScreenObject& object, const OpenPass& open)
     {
         Core::SmartPtr<Renderer::Effect> effect = object.GetEffect();
         Renderer::Technique* technique = effect.Get() != nullptr ? effect->GetFirstTechnique() : nullptr;
         Renderer::Pass* pass = effect.Get() != nullptr ? effect->GetFirstPass() : nullptr;
         Core::SmartPtr<Renderer::ITexture> texture = object.GetTexture();
         object.Prepare();
+        if (open.queue == nullptr)
+            return;
         if (texture.Get() != nullptr)
             r.SetTexture(0, texture);
         if (technique != nullptr)

@@ -90,7 +90,19 @@ namespace Engine
         // Fills order with the list's indices, farthest first.
         void SortByDepth(std::vector<RenderItem>& list, std::vector<uint32_t>& order);
         void DrawScreenQuad(const ScreenObject& object, int primitive);
-        void DrawScreenObject(Renderer::IRenderer& r, ScreenObject& object);
+        // A GUI pass under way, told when the queue goes before it ends: a
+        // Prepare may destroy the queue.
+        struct OpenPass
+        {
+            explicit OpenPass(RenderQueue& drawing);
+            ~OpenPass();
+            OpenPass(const OpenPass&) = delete;
+            OpenPass& operator=(const OpenPass&) = delete;
+
+            RenderQueue* queue;
+            OpenPass* outer;
+        };
+        void DrawScreenObject(Renderer::IRenderer& r, ScreenObject& object, const OpenPass& open);
 
         Renderer::IRenderer* renderer = nullptr;
         Core::SmartPtr<Camera> camera;
@@ -102,6 +114,7 @@ namespace Engine
         ScreenObjects drawnScreenObjects{"the screen objects being drawn"};
         // The storage the two lists trade at each pass, kept empty.
         ScreenObjects::Items spareScreenObjects;
+        OpenPass* openPasses = nullptr;
         // A depth as an unsigned key that sorts like the float, beside the
         // item it belongs to.
         struct DepthEntry
