@@ -44,7 +44,7 @@ namespace GUI
             }
         }
 
-        void AppendHeld(Control::ControlList& released, const Control::WalkedControls& list)
+        void AppendRootControls(Control::ControlList& released, const Control::WalkedControls& list)
         {
             const auto held = list.Peek();
             released.insert(released.end(), held.begin(), held.end());
@@ -89,7 +89,7 @@ namespace GUI
         attachedControls.Clear();
         ControlList released;
         released.swap(destroyedControls);
-        AppendHeld(released, controls);
+        AppendRootControls(released, controls);
         released.insert(released.end(), destroyQueue.begin(), destroyQueue.end());
         controls.Clear();
         destroyQueue.clear();
@@ -246,7 +246,7 @@ namespace GUI
         ControlList released;
         attachedControls.Clear();
         released.swap(destroyedControls);
-        AppendHeld(released, controls);
+        AppendRootControls(released, controls);
         released.insert(released.end(), destroyQueue.begin(), destroyQueue.end());
         controls.Clear();
         destroyQueue.clear();

@@ -1011,7 +1011,7 @@ namespace Core
         template <class V>
         static void Visit(V& v, GUI::HUD& hud)
         {
-            for (const Core::SmartPtr<GUI::Control>& form : hud.controls)
+            for (const Core::SmartPtr<GUI::Control>& form : hud.controls.Copy())
                 VisitTree(v, *form);
             v.Via("zOrderCounter", [] { return GUI::zOrderCounter; }, [](float value) { GUI::zOrderCounter = value; });
             RECORD_FIELDS(v, hud.showCursor, hud.systemCursorShown);
