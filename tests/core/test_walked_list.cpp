@@ -113,6 +113,23 @@ namespace
          {0, 1, 3}, {0, 1, 3, 2}},
         {"ReplacesTheNext", [](auto& o, auto* d) { o->list.Set(2, new Item(4, d)); }, {0, 1, 3}, {0, 1, 4, 3}},
         {"MovesItselfToTheBack", [](auto& o, auto*) { o->list.MoveToBack(1); }, {0, 1, 2, 3}, {0, 2, 3, 1}},
+        {"InsertsAmongTheRest", [](auto& o, auto* d) { o->list.Insert(3, new Item(4, d)); }, {0, 1, 2, 3},
+         {0, 1, 2, 4, 3}},
+        {"SortsBackwards",
+         [](auto& o, auto*) { o->list.StableSort([](const auto& a, const auto& b) { return a->id > b->id; }); },
+         {0, 1, 2, 3}, {3, 2, 1, 0}},
+        {"MovesTheNextToTheBackThenRemovesIt",
+         [](auto& o, auto*) {
+             o->list.MoveToBack(2);
+             o->list.EraseAt(3);
+         },
+         {0, 1, 3}, {0, 1, 3}},
+        {"SortsThenClears",
+         [](auto& o, auto*) {
+             o->list.StableSort([](const auto& a, const auto& b) { return a->id > b->id; });
+             o->list.Clear();
+         },
+         {0, 1}, {}},
         {"DestroysTheOwner", [](auto& o, auto*) { o.reset(); }, {0, 1}, {}, true},
         {"WalksAgainInside",
          [](auto& o, auto*) {
