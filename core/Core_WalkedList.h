@@ -6,17 +6,22 @@
 // clear it, or destroy its owner, and the walk must stay whole whatever it
 // does. The rule belongs to the list, so that no walk is written without it:
 //
-// - ForEach goes over a held copy of the list, each element kept alive
-//   through its own call. An element removed since the walk began is
-//   skipped; an element added since is left to the next walk. When the list
-//   itself goes (its owner destroyed from inside a call), the walk ends.
+// - ForEach visits each element the list held when the walk began and still
+//   holds. An element removed since is skipped; an element added since is
+//   left to the next walk. An element removed while a walk is open (the one
+//   being visited included) is kept alive until the outermost walk of the
+//   list ends. When the list itself goes (its owner destroyed from inside a
+//   visit), the walk ends and answers so.
 // - Peek is the walk that calls out to nothing: it reads the list itself.
 //   In the checked build (sanitizers) a change made while a Peek is open
 //   stops the program at once with a line naming the list, as a physics
 //   world refuses changes while it steps.
 //
-// The outermost walk reuses one copy buffer per list, so a walk in the
-// frame allocates nothing once the list has been walked.
+// A walk goes by index over the list itself, and the list's changes move the
+// open walks' positions; only a change that reorders what a walk has still
+// to visit (an insertion among it, a sort, a move) makes that walk take a
+// copy of its remainder first. A walk in the frame costs no copy, no count
+// and no allocation.
 
 #include "Core_SmartPtr.h"
 
@@ -53,6 +58,12 @@ namespace Core
         ~WalkedList()
         {
             CheckNoPeek("destroyed");
+            if (openWalks == nullptr)
+                return;
+            // The element being visited must outlive its own call.
+            Walk& outermost = Outermost();
+            for (SmartPtr<T>& item : items)
+                outermost.graveyard.push_back(std::move(item));
             for (Walk* walk = openWalks; walk != nullptr; walk = walk->next)
                 walk->list = nullptr;
         }
@@ -92,8 +103,12 @@ namespace Core
 
         PeekRange Peek() const { return PeekRange(*this); }
 
-        // Changes. A change made while a walk is open tells that walk which
-        // elements left the list.
+        // A held copy of the list as it stands, for a caller that keeps it
+        // across changes (a record's writer, what is put back after a load).
+        Items Copy() const { return items; }
+
+        // Changes. Each keeps the open walks' positions true and keeps what
+        // it removes alive until the outermost walk ends.
         void PushBack(SmartPtr<T> item)
         {
             CheckNoPeek("added to");
@@ -103,24 +118,32 @@ namespace Core
         void Insert(std::size_t index, SmartPtr<T> item)
         {
             CheckNoPeek("added to");
-            items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(index, items.size())), std::move(item));
+            index = std::min(index, items.size());
+            for (Walk* walk = openWalks; walk != nullptr; walk = walk->next)
+                walk->BeforeInsert(index);
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
         }
 
         // The element at index is replaced; the old one counts as removed.
         void Set(std::size_t index, SmartPtr<T> item)
         {
             CheckNoPeek("changed");
-            NoteRemoved(items[index].Get());
+            BeforeReorder();
+            for (Walk* walk = openWalks; walk != nullptr; walk = walk->next)
+                walk->removed.push_back(items[index].Get());
             SmartPtr<T> old = std::exchange(items[index], std::move(item));
+            Bury(std::move(old));
         }
 
         void EraseAt(std::size_t index)
         {
             CheckNoPeek("removed from");
-            NoteRemoved(items[index].Get());
+            for (Walk* walk = openWalks; walk != nullptr; walk = walk->next)
+                walk->BeforeErase(index, items[index].Get());
             // Held until the list is whole again: its destructor may come back.
             SmartPtr<T> old = std::move(items[index]);
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+            Bury(std::move(old));
         }
 
         bool RemoveFirst(const T* item)
@@ -140,10 +163,28 @@ namespace Core
             return removed;
         }
 
+        // Removes every element for which remove(const SmartPtr<T>&) holds,
+        // the rest kept in order; answers how many went. The test reads only.
+        template <class Remove>
+        std::size_t RemoveIf(Remove remove)
+        {
+            CheckNoPeek("removed from");
+            std::size_t removed = 0;
+            for (std::size_t index = items.size(); index-- > 0;)
+            {
+                if (!remove(static_cast<const SmartPtr<T>&>(items[index])))
+                    continue;
+                EraseAt(index);
+                ++removed;
+            }
+            return removed;
+        }
+
         // Moves the element at index to the end; it stays in the list.
         void MoveToBack(std::size_t index)
         {
             CheckNoPeek("reordered");
+            BeforeReorder();
             std::rotate(items.begin() + static_cast<std::ptrdiff_t>(index),
                         items.begin() + static_cast<std::ptrdiff_t>(index) + 1, items.end());
         }
@@ -152,13 +193,35 @@ namespace Core
         void StableSort(Less less)
         {
             CheckNoPeek("sorted");
+            BeforeReorder();
             std::stable_sort(items.begin(), items.end(), less);
         }
 
+        // When no element goes with its release (another holder keeps each),
+        // the list keeps its storage for what is added next: a list cleared
+        // every frame allocates nothing.
         void Clear()
         {
+            CheckNoPeek("replaced");
+            EndOpenWalks();
+            if (openWalks != nullptr)
+            {
+                Walk& outermost = Outermost();
+                for (SmartPtr<T>& item : items)
+                    outermost.graveyard.push_back(std::move(item));
+                items.clear();
+                return;
+            }
             Items released;
-            Swap(released);
+            released.swap(items);
+            const bool noneGoes = std::all_of(released.begin(), released.end(), [](const SmartPtr<T>& item) {
+                return item.Get() == nullptr || item->GetReferenceCount() > 1;
+            });
+            if (!noneGoes)
+                return;  // their destructors run once the list is whole again
+            released.clear();
+            if (items.empty())
+                items.swap(released);
         }
 
         // Takes other's elements and hands the list's to other; every element
@@ -166,95 +229,196 @@ namespace Core
         void Swap(Items& other)
         {
             CheckNoPeek("replaced");
-            for (const SmartPtr<T>& item : items)
-                NoteRemoved(item.Get());
+            EndOpenWalks();
+            if (openWalks != nullptr)
+            {
+                Walk& outermost = Outermost();
+                outermost.graveyard.insert(outermost.graveyard.end(), items.begin(), items.end());
+            }
             items.swap(other);
         }
 
         void Reserve(std::size_t count) { items.reserve(count); }
 
         // Calls visit(T&) for each element the list held when the walk began
-        // and still holds, the element kept alive through its call.
+        // and still holds. A walk changes nothing the list holds: a const
+        // list is walked too. Answers false when the list itself went during
+        // the walk (its owner destroyed from inside a visit): the caller then
+        // touches nothing of the owner.
         template <class Visit>
-        void ForEach(Visit&& visit)
+        bool ForEach(Visit&& visit) const
         {
-            ForEachUntil([&visit](T& item) {
-                visit(item);
-                return false;
-            });
+            bool listGone = false;
+            Traverse(
+                [&visit](T& item) {
+                    visit(item);
+                    return false;
+                },
+                listGone);
+            return !listGone;
         }
 
         // As ForEach; a visit that answers true ends the walk. Answers
         // whether a visit ended it.
         template <class Visit>
-        bool ForEachUntil(Visit&& visit)
+        bool ForEachUntil(Visit&& visit) const
         {
-            Walk walk(*this);
-            bool stopped = false;
-            for (std::size_t index = 0; index < walk.copy.size() && walk.list != nullptr; ++index)
-            {
-                T* item = walk.copy[index].Get();
-                if (item == nullptr || walk.WasRemoved(item))
-                    continue;
-                if (visit(*item))
-                {
-                    stopped = true;
-                    break;
-                }
-            }
-            return stopped;
+            bool listGone = false;
+            return Traverse(visit, listGone);
         }
 
     private:
-        using RemovedItems = std::vector<const T*>;
-
-        // One open ForEach: its copy, what left the list since it began, and
-        // whether the list is still there.
+        // One open ForEach. It goes by index over [nextIndex, endIndex) of
+        // the list until a reorder gives it a copy of what it had left;
+        // then it goes over the copy, skipping what was removed since.
         struct Walk
         {
-            explicit Walk(WalkedList& walked) : list(&walked), next(walked.openWalks)
+            Walk(const WalkedList& walked, bool& listGone)
+                : list(&walked), next(walked.openWalks), endIndex(walked.items.size()), gone(listGone)
             {
                 walked.openWalks = this;
-                copy.swap(walked.spare);
-                copy.assign(walked.items.begin(), walked.items.end());
             }
 
             ~Walk()
             {
-                // Letting go of the copy may destroy elements, whose
-                // destructors may change the list or destroy its owner: the
-                // walk stays open, and told, until they have run.
-                copy.clear();
                 if (list == nullptr)
-                    return;
-                Walk** link = &list->openWalks;
-                while (*link != this)
-                    link = &(*link)->next;
-                *link = next;
-                if (list->spare.capacity() < copy.capacity())
-                    list->spare.swap(copy);
+                    gone = true;
+                else
+                    Unlink();
+                // Letting go of what was removed during the walk may run
+                // destructors that change the list or destroy its owner: the
+                // walk is no longer listed and touches neither.
+                graveyard.clear();
             }
 
             Walk(const Walk&) = delete;
             Walk& operator=(const Walk&) = delete;
+
+            void Unlink()
+            {
+                Walk** link = &list->openWalks;
+                while (*link != this)
+                    link = &(*link)->next;
+                *link = next;
+            }
+
+            // The next element to visit, null once none is left.
+            T* Next()
+            {
+                if (!copied)
+                {
+                    while (nextIndex < endIndex)
+                    {
+                        if (T* item = list->items[nextIndex++].Get())
+                            return item;
+                    }
+                    return nullptr;
+                }
+                while (nextIndex < copy.size())
+                {
+                    T* item = copy[nextIndex++];
+                    if (item != nullptr && !WasRemoved(item))
+                        return item;
+                }
+                return nullptr;
+            }
+
+            void TakeCopy()
+            {
+                if (copied)
+                    return;
+                for (std::size_t index = nextIndex; index < endIndex; ++index)
+                    copy.push_back(list->items[index].Get());
+                nextIndex = 0;
+                copied = true;
+            }
+
+            void BeforeInsert(std::size_t index)
+            {
+                if (copied || index >= endIndex)
+                    return;
+                if (index < nextIndex)
+                {
+                    ++nextIndex;
+                    ++endIndex;
+                    return;
+                }
+                TakeCopy();  // the new element would fall among those still to visit
+            }
+
+            void BeforeErase(std::size_t index, const T* item)
+            {
+                if (copied)
+                {
+                    removed.push_back(item);
+                    return;
+                }
+                if (index < nextIndex)
+                    --nextIndex;
+                if (index < endIndex)
+                    --endIndex;
+            }
 
             bool WasRemoved(const T* item) const
             {
                 return !removed.empty() && std::find(removed.begin(), removed.end(), item) != removed.end();
             }
 
-            WalkedList* list;
-            Walk* next;
-            Items copy;
-            RemovedItems removed;
+            const WalkedList* list;
+            Walk* next;  // the walk that was open when this one began
+            std::size_t nextIndex = 0;
+            std::size_t endIndex;
+            bool copied = false;
+            bool& gone;
+            std::vector<T*> copy;
+            std::vector<const T*> removed;
+            Items graveyard;  // what left the list while walked, kept by the outermost walk
         };
 
-        void NoteRemoved(const T* item)
+        template <class Visit>
+        bool Traverse(Visit&& visit, bool& listGone) const
         {
-            if (item == nullptr)
-                return;
+            Walk walk(*this, listGone);
+            while (walk.list != nullptr)
+            {
+                T* item = walk.Next();
+                if (item == nullptr)
+                    return false;
+                if (visit(*item))
+                    return true;
+            }
+            return false;
+        }
+
+        Walk& Outermost() const
+        {
+            Walk* walk = openWalks;
+            while (walk->next != nullptr)
+                walk = walk->next;
+            return *walk;
+        }
+
+        void BeforeReorder()
+        {
             for (Walk* walk = openWalks; walk != nullptr; walk = walk->next)
-                walk->removed.push_back(item);
+                walk->TakeCopy();
+        }
+
+        // Every element goes: the open walks have nothing left to visit.
+        void EndOpenWalks()
+        {
+            for (Walk* walk = openWalks; walk != nullptr; walk = walk->next)
+            {
+                walk->copy.clear();
+                walk->nextIndex = 0;
+                walk->endIndex = 0;
+            }
+        }
+
+        void Bury(SmartPtr<T> old)
+        {
+            if (openWalks != nullptr && old != nullptr)
+                Outermost().graveyard.push_back(std::move(old));
         }
 
         void CheckNoPeek([[maybe_unused]] const char* change) const
@@ -267,8 +431,7 @@ namespace Core
 
         const char* name;
         Items items;
-        Items spare;  // the outermost walk's copy, kept for the next walk
-        Walk* openWalks = nullptr;
+        mutable Walk* openWalks = nullptr;
         mutable int openPeeks = 0;
     };
 }

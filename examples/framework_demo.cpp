@@ -29,7 +29,7 @@ namespace
             {
                 const bool saved = Demo::SaveScreenshot(*GetRenderer(), FrameworkDemo::WindowWidth,
                                                         FrameworkDemo::WindowHeight, screenshot);
-                std::printf("%s %s\n", saved ? "saved" : "could not save", screenshot.c_str());
+                Demo::ReportScreenshot(saved, screenshot);
                 Exit();
             }
         }
@@ -47,5 +47,5 @@ Core::SmartPtr<Engine::Application> CreateApplication(const char* commandLine)
 
 int main(int argc, char** argv)
 {
-    return Engine::Main(Demo::CommandLine(argc, argv).c_str());
+    return Demo::Run(argc, argv);
 }

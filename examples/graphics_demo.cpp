@@ -8,6 +8,7 @@
 //
 // With --screenshot the demo saves its 30th frame as a PNG file and exits.
 
+#include "Demo_Screenshot.h"
 #include "Engine_Application.h"
 #include "Engine_Lines.h"
 #include "Engine_ParticleSystem.h"
@@ -238,8 +239,8 @@ namespace
             graph->GetRenderQueue().DrawScreenObjects();
             if (!screenshot.empty() && frame == ScreenshotFrame)
             {
-                const bool saved = SaveScreenshot();
-                std::printf("%s %s\n", saved ? "saved" : "could not save", screenshot.c_str());
+                const bool saved = Demo::SaveScreenshot(*GetRenderer(), WindowWidth, WindowHeight, screenshot);
+                Demo::ReportScreenshot(saved, screenshot);
                 Exit();
             }
         }
@@ -348,18 +349,6 @@ namespace
             }
         }
 
-        bool SaveScreenshot()
-        {
-            std::vector<uint8_t> rgb;
-            GetRenderer()->ReadPixels(rgb);
-            const int stride = (WindowWidth * 3 + 3) & ~3;
-            if (rgb.size() < static_cast<std::size_t>(stride * WindowHeight))
-                return false;
-            // The buffer is bottom row first; the PNG is top row first.
-            stbi_flip_vertically_on_write(1);
-            return stbi_write_png(screenshot.c_str(), WindowWidth, WindowHeight, 3, rgb.data(), stride) != 0;
-        }
-
         std::string screenshot;
         int frame = 0;
         Core::SmartPtr<Engine::SceneGraph> graph;
@@ -383,35 +372,15 @@ namespace
             std::fprintf(stderr, "could not write the demo's pictures into %s\n", folder.c_str());
         return folder;
     }
-
-    std::string ScreenshotArgument(const char* commandLine)
-    {
-        const std::string line = commandLine != nullptr ? commandLine : "";
-        const std::string flag = "--screenshot ";
-        const std::size_t at = line.find(flag);
-        if (at == std::string::npos)
-            return {};
-        std::string file = line.substr(at + flag.size());
-        while (!file.empty() && file.back() == ' ')
-            file.pop_back();
-        return file;
-    }
 }
 
 Core::SmartPtr<Engine::Application> CreateApplication(const char* commandLine)
 {
     const std::string fixtures = WriteFixtures();
-    return Core::SmartPtr<Engine::Application>(new GraphicsDemo(fixtures, ScreenshotArgument(commandLine)));
+    return Core::SmartPtr<Engine::Application>(new GraphicsDemo(fixtures, Demo::ScreenshotArgument(commandLine)));
 }
 
 int main(int argc, char** argv)
 {
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (i > 1)
-            commandLine += ' ';
-        commandLine += argv[i];
-    }
-    return Engine::Main(commandLine.c_str());
+    return Demo::Run(argc, argv);
 }

@@ -149,7 +149,7 @@ namespace
             if (frame == ScreenshotFrame)
             {
                 const bool saved = Demo::SaveScreenshot(*GetRenderer(), WindowWidth, WindowHeight, screenshot);
-                std::printf("%s %s\n", saved ? "saved" : "could not save", screenshot.c_str());
+                Demo::ReportScreenshot(saved, screenshot);
                 Exit();
             }
         }
@@ -193,5 +193,5 @@ Core::SmartPtr<Engine::Application> CreateApplication(const char* commandLine)
 
 int main(int argc, char** argv)
 {
-    return Engine::Main(Demo::CommandLine(argc, argv).c_str());
+    return Demo::Run(argc, argv);
 }

@@ -394,7 +394,7 @@ namespace
             if (!screenshot.empty() && frame == ScreenshotFrame)
             {
                 const bool saved = Demo::SaveScreenshot(*GetRenderer(), WindowWidth, WindowHeight, screenshot);
-                std::printf("%s %s\n", saved ? "saved" : "could not save", screenshot.c_str());
+                Demo::ReportScreenshot(saved, screenshot);
                 Exit();
             }
         }
@@ -412,5 +412,5 @@ Core::SmartPtr<Engine::Application> CreateApplication(const char* commandLine)
 
 int main(int argc, char** argv)
 {
-    return Engine::Main(Demo::CommandLine(argc, argv).c_str());
+    return Demo::Run(argc, argv);
 }

@@ -487,7 +487,7 @@ namespace Marrowgate
         Core::SmartPtr<Physics2D::PhysicsEngine> livePhysics = std::move(physicsEngine);
         std::vector<Collision2D::CollisionActor*> liveAssets;
         liveAssets.swap(collisionAssets);
-        const auto shown = sceneGraph->children;
+        const auto shown = sceneGraph->children.Copy();
         const std::size_t copiesKept = scriptCopies.size();
         collisionEngine = new Collision2D::CollisionEngine();
         physicsEngine = new Physics2D::PhysicsEngine();

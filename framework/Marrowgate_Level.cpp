@@ -336,9 +336,7 @@ namespace Marrowgate
             file.WriteObject(layer.Get());
         // A held copy: the count and the records written stay one list
         // whatever a record's Save does to the level.
-        std::vector<Core::SmartPtr<Viewport>> written;
-        for (const Core::SmartPtr<Viewport>& viewport : viewports.Peek())
-            written.push_back(viewport);
+        const std::vector<Core::SmartPtr<Viewport>> written = viewports.Copy();
         file.WriteValue(static_cast<uint32_t>(written.size()));
         for (const Core::SmartPtr<Viewport>& viewport : written)
             file.WriteObject(viewport.Get());

@@ -20,28 +20,26 @@ namespace Engine
             const auto* group = dynamic_cast<const Group*>(root);
             if (group == nullptr)
                 return false;
-            return std::any_of(group->children.begin(), group->children.end(),
+            const auto children = group->children.Peek();
+            return std::any_of(children.begin(), children.end(),
                                [node](const Core::SmartPtr<Node>& child) { return IsWithin(node, child.Get()); });
         }
     }
 
     Group::Group(const Group& other) : Node(other)
     {
-        children.reserve(other.children.size());
-        for (const auto& child : other.children)
-        {
-            if (child.Get() == nullptr)
-                continue;
-            Core::SmartPtr<Node> copy(child->Clone());
+        children.Reserve(other.children.Size());
+        other.children.ForEach([this](Node& child) {
+            Core::SmartPtr<Node> copy(child.Clone());
             copy->parent = this;
-            children.push_back(copy);
-        }
+            children.PushBack(copy);
+        });
     }
 
     Group::~Group()
     {
         // A child that someone else still holds must not point back here.
-        for (auto& child : children)
+        for (const auto& child : children.Peek())
         {
             if (child->parent == this)
                 child->parent = nullptr;
@@ -57,8 +55,11 @@ namespace Engine
     void Group::Save(Core::File& file)
     {
         Node::Save(file);
-        file.WriteValue(static_cast<uint32_t>(children.size()));
-        for (const auto& child : children)
+        // A child's Save is a virtual a game may override: the record is
+        // written from a held copy, so that its count stays true.
+        const Children::Items held = children.Copy();
+        file.WriteValue(static_cast<uint32_t>(held.size()));
+        for (const auto& child : held)
             file.WriteObject(child.Get());
     }
 
@@ -69,7 +70,7 @@ namespace Engine
         // Every child takes at least its one-byte presence flag.
         if (!Core::ReadCount(file, count))
             return;
-        children.clear();
+        Children::Items loaded;
         for (uint32_t i = 0; i < count && !file.HasReadError(); ++i)
         {
             Node* child = nullptr;
@@ -84,34 +85,32 @@ namespace Engine
             if (child != nullptr)
             {
                 child->parent = this;
-                children.emplace_back(child);
+                loaded.emplace_back(child);
             }
         }
+        children.Swap(loaded);
     }
 
     void Group::SetSceneGraph(SceneGraph* graph)
     {
-        for (auto& child : children)
-            child->SetSceneGraph(graph);
+        children.ForEach([graph](Node& child) { child.SetSceneGraph(graph); });
     }
 
     Core::SmartPtr<Node> Group::FindByName(const Core::String& wanted)
     {
         if (name == wanted)
             return Core::SmartPtr<Node>(this);
-        for (auto& child : children)
-        {
-            Core::SmartPtr<Node> found = child->FindByName(wanted);
-            if (found.Get() != nullptr)
-                return found;
-        }
-        return {};
+        Core::SmartPtr<Node> found;
+        children.ForEachUntil([&](Node& child) {
+            found = child.FindByName(wanted);
+            return found.Get() != nullptr;
+        });
+        return found;
     }
 
     void Group::Refresh()
     {
-        for (auto& child : children)
-            child->Refresh();
+        children.ForEach([](Node& child) { child.Refresh(); });
     }
 
     void Group::Update(float dt)
@@ -119,20 +118,18 @@ namespace Engine
         UpdateControllers(dt);
         worldMatrix = GetParentWorldMatrix();
         bounds.Transform(worldMatrix);
-        UpdateChildren(dt);
-        MergeIntoParent();
+        if (UpdateChildren(dt))
+            MergeIntoParent();
     }
 
-    void Group::UpdateChildren(float dt)
+    bool Group::UpdateChildren(float dt)
     {
-        // A child's update may not change the list, but index access keeps
-        // the walk safe should it grow.
-        for (std::size_t i = 0; i < children.size(); ++i)
-        {
-            Core::SmartPtr<Node> child = children[i];
-            child->Update(dt);
-        }
+        // A child's Update (or its controllers') may change the tree, or let
+        // go of this group's last holder.
+        if (!children.ForEach([dt](Node& child) { child.Update(dt); }))
+            return false;
         bounds.FinishMerges();
+        return true;
     }
 
     void Group::Render(const Math::Frustum& frustum)
@@ -144,22 +141,19 @@ namespace Engine
     void Group::DrawRecursive()
     {
         Draw();
-        for (auto& child : children)
-            child->DrawRecursive();
+        children.ForEach([](Node& child) { child.DrawRecursive(); });
     }
 
     void Group::SetVisibleRecursive(bool on)
     {
         visible = on;
-        for (auto& child : children)
-            child->SetVisibleRecursive(on);
+        children.ForEach([on](Node& child) { child.SetVisibleRecursive(on); });
     }
 
     void Group::ShowBoundingVolumeRecursive(bool show)
     {
         showBoundingVolume = show;
-        for (auto& child : children)
-            child->ShowBoundingVolumeRecursive(show);
+        children.ForEach([show](Node& child) { child.ShowBoundingVolumeRecursive(show); });
     }
 
     void Group::AddChild(const Core::SmartPtr<Node>& child)
@@ -167,22 +161,22 @@ namespace Engine
         if (child.Get() == nullptr)
             return;
         child->parent = this;
-        children.push_back(child);
+        children.PushBack(child);
         child->OnAttached();
     }
 
     void Group::RemoveChild(const Core::SmartPtr<Node>& child)
     {
-        auto found = std::find_if(children.begin(), children.end(),
-                                  [&child](const Core::SmartPtr<Node>& entry) { return entry.Get() == child.Get(); });
-        if (found != children.end())
-            children.erase(found);
+        children.RemoveFirst(child.Get());
     }
 
     void Group::RemoveAllChildren()
     {
-        for (auto& child : children)
+        // The leaving children are held until each has been told; no one
+        // else reaches this copy.
+        Children::Items leaving;
+        children.Swap(leaving);
+        for (const Core::SmartPtr<Node>& child : leaving)
             child->OnDetached();
-        children.clear();
     }
 }

@@ -38,13 +38,23 @@ namespace Engine
         void AddChild(const Core::SmartPtr<Node>& child);
         // Erases the first entry equal to child; its parent pointer stays.
         void RemoveChild(const Core::SmartPtr<Node>& child);
+        // Every child leaves, then each is told (OnDetached): a child its
+        // own OnDetached puts back stays, and one taken out by another's is
+        // told all the same.
         void RemoveAllChildren();
-        std::size_t GetChildrenCount() const { return children.size(); }
+        std::size_t GetChildrenCount() const { return children.Size(); }
         const Core::SmartPtr<Node>& GetChild(std::size_t i) const { return children[i]; }
 
-        Core::PooledVector<Core::SmartPtr<Node>> children;
+        // The walks over the children call the nodes' virtuals (a game's
+        // Update, Draw, OnDetached ...), which may change the tree: a child
+        // taken out before the walk reaches it is skipped, one added is
+        // reached by the next walk.
+        using Children = Core::WalkedList<Node, Core::PoolAllocator<Core::SmartPtr<Node>>>;
+        Children children{"a group's children"};
 
     protected:
-        void UpdateChildren(float dt);
+        // False when the group itself went during it (a child's code let go
+        // of its last holder): the caller then touches nothing of it.
+        bool UpdateChildren(float dt);
     };
 }

@@ -26,18 +26,14 @@ namespace Engine
           hudObject(other.hudObject),
           name(other.name)
     {
-        for (const auto& controller : other.controllers)
-        {
-            if (controller.Get() == nullptr)
-                continue;
-            Core::SmartPtr<Controller> copy(static_cast<Controller*>(controller->Clone()));
-            AddController(copy);
-        }
+        other.controllers.ForEach([this](Controller& controller) {
+            AddController(Core::SmartPtr<Controller>(static_cast<Controller*>(controller.Clone())));
+        });
     }
 
     Node::~Node()
     {
-        for (auto& controller : controllers)
+        for (const auto& controller : controllers.Peek())
         {
             if (controller.Get() != nullptr)
                 controller->SetOwner(nullptr);
@@ -100,11 +96,8 @@ namespace Engine
 
     void Node::UpdateControllers(float dt)
     {
-        for (auto& controller : controllers)
-        {
-            if (controller.Get() != nullptr)
-                controller->Update(dt);
-        }
+        // A controller added by another is updated from the next frame on.
+        controllers.ForEach([dt](Controller& controller) { controller.Update(dt); });
     }
 
     void Node::SetVisible(bool on, bool recursive)
@@ -128,7 +121,7 @@ namespace Engine
         if (controller.Get() == nullptr)
             return;
         controller->SetOwner(this);
-        controllers.push_back(controller);
+        controllers.PushBack(controller);
     }
 
     Math::Matrix4x4 Node::GetParentWorldMatrix() const

@@ -9,6 +9,7 @@
 #include "Core_PooledVector.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
+#include "Core_WalkedList.h"
 #include "Engine_Controller.h"
 #include "Engine_NodeBounds.h"
 #include "Math_Frustum.h"
@@ -72,7 +73,10 @@ namespace Engine
         bool visible = true;
         bool hudObject = false;
         Core::String name;
-        Core::PooledVector<Core::SmartPtr<Controller>> controllers;
+        // A controller's Update is the program's: it may add controllers,
+        // remove them or take the node out of its group.
+        using Controllers = Core::WalkedList<Controller, Core::PoolAllocator<Core::SmartPtr<Controller>>>;
+        Controllers controllers{"a node's controllers"};
 
     protected:
         // The parent's world matrix, or the identity for a node without one.

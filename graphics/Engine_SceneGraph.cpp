@@ -26,8 +26,7 @@ namespace Engine
           effect(Renderer::CreateDefaultEffect())
     {
         renderQueue.SetRenderer(renderer);
-        for (auto& child : children)
-            child->SetSceneGraph(this);
+        children.ForEach([this](Node& child) { child.SetSceneGraph(this); });
         currentGraph = this;
     }
 

@@ -52,8 +52,8 @@ namespace Engine
         UpdateControllers(dt);
         worldMatrix = GetParentWorldMatrix() * transformation;
         bounds.Transform(worldMatrix);
-        UpdateChildren(dt);
-        MergeIntoParent();
+        if (UpdateChildren(dt))
+            MergeIntoParent();
     }
 
     void TransformationGroup::Draw()

@@ -142,8 +142,21 @@ namespace Engine
         globalQueue = this;
     }
 
+    RenderQueue::OpenPass::OpenPass(RenderQueue& drawing) : queue(&drawing), outer(drawing.openPasses)
+    {
+        drawing.openPasses = this;
+    }
+
+    RenderQueue::OpenPass::~OpenPass()
+    {
+        if (queue != nullptr)
+            queue->openPasses = outer;
+    }
+
     RenderQueue::~RenderQueue()
     {
+        for (OpenPass* pass = openPasses; pass != nullptr; pass = pass->outer)
+            pass->queue = nullptr;
         // No drawable may reach a queue that is gone.
         if (globalQueue == this)
             globalQueue = nullptr;
@@ -215,7 +228,7 @@ namespace Engine
     void RenderQueue::AddScreenObject(const Core::SmartPtr<ScreenObject>& object)
     {
         if (object.Get() != nullptr && object->HasEffect())
-            screenObjects.push_back(object);
+            screenObjects.PushBack(object);
     }
 
     void RenderQueue::Clear()
@@ -489,19 +502,33 @@ namespace Engine
         RestoreWindow(r, savedWindow);
     }
 
+    void RenderQueue::ClearScreenObjects()
+    {
+        screenObjects.Clear();
+        drawnScreenObjects.Clear();
+    }
+
     void RenderQueue::DrawScreenObjects()
     {
         if (renderer == nullptr)
         {
-            screenObjects.clear();
+            screenObjects.Clear();
             return;
         }
         Renderer::IRenderer& r = *renderer;
         // Equal depths keep the order in which they were queued.
-        std::stable_sort(screenObjects.begin(), screenObjects.end(),
-                         [](const Core::SmartPtr<ScreenObject>& a, const Core::SmartPtr<ScreenObject>& b) {
-                             return a->GetDepth() < b->GetDepth();
-                         });
+        screenObjects.StableSort([](const Core::SmartPtr<ScreenObject>& a, const Core::SmartPtr<ScreenObject>& b) {
+            return a->GetDepth() < b->GetDepth();
+        });
+        // The pass draws what was queued until now; the queue starts anew.
+        // The lists trade storage, so a warm pass allocates nothing.
+        screenObjects.Swap(spareScreenObjects);
+        drawnScreenObjects.Swap(spareScreenObjects);
+        // What a pass under way (this one's caller) had left to draw goes
+        // once this pass is done.
+        ScreenObjects::Items outerLeftOver;
+        if (!spareScreenObjects.empty())
+            outerLeftOver.swap(spareScreenObjects);
 
         const Renderer::DisplaySettings display = r.GetDisplaySettings();
         const WindowState savedWindow = CoverWholeWindow(r, display);
@@ -511,42 +538,51 @@ namespace Engine
         r.SetProjectionMatrix(Math::Matrix4x4::MakeOrthographic(0.0f, static_cast<float>(display.width), 0.0f,
                                                                  static_cast<float>(display.height)));
 
-        for (const Core::SmartPtr<ScreenObject>& object : screenObjects)
-        {
-            Core::SmartPtr<Renderer::Effect> effect = object->GetEffect();
-            Renderer::Technique* technique = effect.Get() != nullptr ? effect->GetFirstTechnique() : nullptr;
-            Renderer::Pass* pass = effect.Get() != nullptr ? effect->GetFirstPass() : nullptr;
-            Core::SmartPtr<Renderer::ITexture> texture = object->GetTexture();
-            object->Prepare();
-            if (texture.Get() != nullptr)
-                r.SetTexture(0, texture);
-            if (technique != nullptr)
-                technique->SaveStates(r);
-            if (pass != nullptr)
-                pass->Apply(r);
-            // Kind 2 is a line object: drawn stippled, with the renderer's
-            // pattern and factor. Setting the factor sends both to the
-            // context, which starts out with a solid pattern.
-            const bool stippled = object->GetType() == 2;
-            const bool wasStippled = stippled && r.IsLineStipple();
-            if (stippled)
-            {
-                r.SetLineStippleFactor(r.GetLineStippleFactor());
-                r.SetLineStipple(true);
-            }
-            DrawScreenQuad(*object, object->GetPrimitive());
-            if (stippled)
-                r.SetLineStipple(wasStippled);
-            if (technique != nullptr)
-                technique->RestoreStates(r);
-            if (texture.Get() != nullptr)
-                r.SetTexture(0, nullptr);
-        }
+        // A Prepare may destroy the queue: the pass then ends, and the
+        // renderer is restored all the same.
+        const OpenPass open(*this);
+        drawnScreenObjects.ForEach([this, &r, &open](ScreenObject& object) { DrawScreenObject(r, object, open); });
+        const bool queueStayed = open.queue != nullptr;
 
         r.SetTextureMatrix(0, Math::Matrix4x4());
         r.SetProjectionMatrix(savedProjection);
         r.SetViewMatrix(savedView);
         RestoreWindow(r, savedWindow);
-        screenObjects.clear();
+        if (queueStayed)
+            drawnScreenObjects.Clear();
+    }
+
+    void RenderQueue::DrawScreenObject(Renderer::IRenderer& r, ScreenObject& object, const OpenPass& open)
+    {
+        Core::SmartPtr<Renderer::Effect> effect = object.GetEffect();
+        Renderer::Technique* technique = effect.Get() != nullptr ? effect->GetFirstTechnique() : nullptr;
+        Renderer::Pass* pass = effect.Get() != nullptr ? effect->GetFirstPass() : nullptr;
+        Core::SmartPtr<Renderer::ITexture> texture = object.GetTexture();
+        object.Prepare();
+        if (open.queue == nullptr)
+            return;
+        if (texture.Get() != nullptr)
+            r.SetTexture(0, texture);
+        if (technique != nullptr)
+            technique->SaveStates(r);
+        if (pass != nullptr)
+            pass->Apply(r);
+        // Kind 2 is a line object: drawn stippled, with the renderer's
+        // pattern and factor. Setting the factor sends both to the
+        // context, which starts out with a solid pattern.
+        const bool stippled = object.GetType() == 2;
+        const bool wasStippled = stippled && r.IsLineStipple();
+        if (stippled)
+        {
+            r.SetLineStippleFactor(r.GetLineStippleFactor());
+            r.SetLineStipple(true);
+        }
+        DrawScreenQuad(object, object.GetPrimitive());
+        if (stippled)
+            r.SetLineStipple(wasStippled);
+        if (technique != nullptr)
+            technique->RestoreStates(r);
+        if (texture.Get() != nullptr)
+            r.SetTexture(0, nullptr);
     }
 }

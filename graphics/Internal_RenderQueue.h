@@ -8,6 +8,7 @@
 // drawn in a pass of their own after the level.
 
 #include "Core_SmartPtr.h"
+#include "Core_WalkedList.h"
 #include "Engine_Mesh.h"
 #include "Engine_RenderItem.h"
 #include "Engine_ScreenObject.h"
@@ -50,9 +51,14 @@ namespace Engine
         void Flush();
         // Empties the pass's lists (screen-space items only in the last viewport).
         void Clear();
-        // The GUI pass: draws the screen objects by depth, then empties the list.
+        using ScreenObjects = Core::WalkedList<ScreenObject>;
+
+        // The GUI pass: takes the queued screen objects and draws them by
+        // depth. Each object's Prepare is the program's: an object it queues
+        // is drawn by the next pass, and one it clears away is not drawn.
         void DrawScreenObjects();
-        void ClearScreenObjects() { screenObjects.clear(); }
+        // Empties the queue, and what is left of a pass under way.
+        void ClearScreenObjects();
 
         // The lists hold their items in the order they were queued: a flush
         // sorts indices, not the items.
@@ -63,7 +69,7 @@ namespace Engine
         const std::vector<uint32_t>& GetBlendedDrawOrder() const { return blendedOrder; }
         const std::vector<RenderItem>& GetScreenSpaceItems() const { return screenSpaceItems; }
         const std::vector<TextRenderContext>& GetTextContexts() const { return textContexts; }
-        const std::vector<Core::SmartPtr<ScreenObject>>& GetScreenObjects() const { return screenObjects; }
+        const ScreenObjects& GetScreenObjects() const { return screenObjects; }
 
         const Core::SmartPtr<Renderer::Effect>& GetSpriteEffect() const { return spriteEffect; }
         const Core::SmartPtr<Renderer::Effect>& GetParticleEffect() const { return particleEffect; }
@@ -84,6 +90,19 @@ namespace Engine
         // Fills order with the list's indices, farthest first.
         void SortByDepth(std::vector<RenderItem>& list, std::vector<uint32_t>& order);
         void DrawScreenQuad(const ScreenObject& object, int primitive);
+        // A GUI pass under way, told when the queue goes before it ends: a
+        // Prepare may destroy the queue.
+        struct OpenPass
+        {
+            explicit OpenPass(RenderQueue& drawing);
+            ~OpenPass();
+            OpenPass(const OpenPass&) = delete;
+            OpenPass& operator=(const OpenPass&) = delete;
+
+            RenderQueue* queue;
+            OpenPass* outer;
+        };
+        void DrawScreenObject(Renderer::IRenderer& r, ScreenObject& object, const OpenPass& open);
 
         Renderer::IRenderer* renderer = nullptr;
         Core::SmartPtr<Camera> camera;
@@ -91,7 +110,11 @@ namespace Engine
         std::vector<RenderItem> screenSpaceItems;
         std::vector<RenderItem> blendedItems;
         std::vector<TextRenderContext> textContexts;
-        std::vector<Core::SmartPtr<ScreenObject>> screenObjects;
+        ScreenObjects screenObjects{"the queued screen objects"};
+        ScreenObjects drawnScreenObjects{"the screen objects being drawn"};
+        // The storage the two lists trade at each pass, kept empty.
+        ScreenObjects::Items spareScreenObjects;
+        OpenPass* openPasses = nullptr;
         // A depth as an unsigned key that sorts like the float, beside the
         // item it belongs to.
         struct DepthEntry

@@ -17,21 +17,12 @@ namespace GUI
     {
         const Core::ClassRegistrar controlRegistrar("GUI::Control", &Control::Create);
 
-        template <class List>
-        void EraseFirst(List& list, const Control* control)
+        // Appends the list's controls to released, for a control that lets
+        // go of its lists.
+        void AppendHeld(Control::ControlList& released, const Control::WalkedControls& list)
         {
-            auto found = std::find_if(list.begin(), list.end(),
-                                      [control](const Core::SmartPtr<Control>& held) { return held.Get() == control; });
-            if (found != list.end())
-                list.erase(found);
-        }
-
-        template <class List>
-        void EraseAll(List& list, const Control* control)
-        {
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [control](const Core::SmartPtr<Control>& held) { return held.Get() == control; }),
-                       list.end());
+            const auto held = list.Peek();
+            released.insert(released.end(), held.begin(), held.end());
         }
 
         // The cut of rectangle to clip, or the zero rectangle when they do
@@ -56,15 +47,13 @@ namespace GUI
     Control::~Control()
     {
         // Children that outlive their parent must not point back to it.
-        for (const Core::SmartPtr<Control>& child : children)
+        for (const Control::WalkedControls* list : {&children, &tabStops})
         {
-            if (child->parent == this)
-                child->parent = nullptr;
-        }
-        for (const Core::SmartPtr<Control>& child : tabStops)
-        {
-            if (child->parent == this)
-                child->parent = nullptr;
+            for (const Core::SmartPtr<Control>& child : list->Peek())
+            {
+                if (child->parent == this)
+                    child->parent = nullptr;
+            }
         }
         if (parent != nullptr)
         {
@@ -114,7 +103,7 @@ namespace GUI
     int32_t Control::CountLevelsBelow(int32_t limit) const
     {
         int32_t levels = 0;
-        for (std::size_t i = 0; i < children.size() && levels <= limit; ++i)
+        for (std::size_t i = 0; i < children.Size() && levels <= limit; ++i)
             levels = std::max(levels, 1 + (limit > 0 ? children[i]->CountLevelsBelow(limit - 1) : 0));
         return levels;
     }
@@ -140,9 +129,9 @@ namespace GUI
         const Core::SmartPtr<Control> keep(child);
         child->TakeOutOfParentOrRoot();
         child->parent = this;
-        children.push_back(keep);
+        children.PushBack(keep);
         if (child->tabStop)
-            tabStops.push_back(keep);
+            tabStops.PushBack(keep);
         SortTabStops();
         child->UpdatePosition();
         lastAddedChild = child;
@@ -153,9 +142,9 @@ namespace GUI
     void Control::RemoveChild(Control* child)
     {
         const Core::SmartPtr<Control> keep(child);
-        EraseAll(children, child);
-        EraseAll(tabStops, child);
-        EraseAll(pendingRemovals, child);
+        children.RemoveAll(child);
+        tabStops.RemoveAll(child);
+        pendingRemovals.RemoveAll(child);
         SortTabStops();
         LetGoOf(child);
         child->parent = nullptr;
@@ -192,32 +181,29 @@ namespace GUI
         if (parent == nullptr)
             return;
         if (on)
-            parent->tabStops.push_back(Core::SmartPtr<Control>(this));
+            parent->tabStops.PushBack(Core::SmartPtr<Control>(this));
         else
-            EraseFirst(parent->tabStops, this);
+            parent->tabStops.RemoveFirst(this);
         parent->SortTabStops();
     }
 
     void Control::SortTabStops()
     {
-        std::stable_sort(tabStops.begin(), tabStops.end(),
-                         [](const Core::SmartPtr<Control>& a, const Core::SmartPtr<Control>& b) {
-                             return a->tabIndex < b->tabIndex;
-                         });
-        for (std::size_t i = 0; i < tabStops.size(); ++i)
+        tabStops.StableSort([](const Core::SmartPtr<Control>& a, const Core::SmartPtr<Control>& b) {
+            return a->tabIndex < b->tabIndex;
+        });
+        for (std::size_t i = 0; i < tabStops.Size(); ++i)
             tabStops[i]->tabIndex = static_cast<int32_t>(i);
     }
 
     Control* Control::GetControl(int32_t index) const
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= children.size())
-            return nullptr;
-        return children[static_cast<std::size_t>(index)].Get();
+        return index < 0 ? nullptr : children.At(static_cast<std::size_t>(index));
     }
 
     Control* Control::FindControl(const Core::String& controlName) const
     {
-        for (const Core::SmartPtr<Control>& child : children)
+        for (const Core::SmartPtr<Control>& child : children.Peek())
         {
             if (child->name == controlName)
                 return child.Get();
@@ -237,27 +223,24 @@ namespace GUI
     void Control::SetPosition(const Math::Vector2D& value)
     {
         position = value;
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdatePosition();
+        children.ForEach([](Control& child) { child.UpdatePosition(); });
         UpdateOwnRectangles();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdateRectangles();
+        children.ForEach([](Control& child) { child.UpdateRectangles(); });
     }
 
     void Control::UpdatePosition()
     {
         if (parent != nullptr)
             SetPosition(position);
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdatePosition();
+        children.ForEach([](Control& child) { child.UpdatePosition(); });
     }
 
     void Control::UpdateRectangles()
     {
         PrefetchChildren(1);
         UpdateOwnRectangles();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdateRectangles();
+        // The client rectangle is a virtual a game may override.
+        children.ForEach([](Control& child) { child.UpdateRectangles(); });
     }
 
     void Control::UpdateOwnRectangles()
@@ -323,7 +306,7 @@ namespace GUI
     {
         PrefetchChildren(1);
         z = 0.0f;
-        for (const Core::SmartPtr<Control>& child : children)
+        for (const Core::SmartPtr<Control>& child : children.Peek())
             child->ResetZOrder();
     }
 
@@ -351,8 +334,8 @@ namespace GUI
     {
         if (level == 0)
             PrefetchSelf(control);
-        else if (level == 1)
-            Core::PrefetchLines(control->children.data(), control->children.size() * sizeof(ControlList::value_type));
+        else if (level == 1 && !control->children.Empty())
+            Core::PrefetchLines(&control->children[0], control->children.Size() * sizeof(ControlList::value_type));
         else
             control->PrefetchChildLevel(0);
     }
@@ -382,7 +365,7 @@ namespace GUI
 
     void Control::PrefetchChildLevel(int level) const
     {
-        for (const Core::SmartPtr<Control>& child : children)
+        for (const Core::SmartPtr<Control>& child : children.Peek())
         {
             if (level == 0)
                 PrefetchSelf(child.Get());
@@ -442,12 +425,12 @@ namespace GUI
 
     namespace
     {
+        // The hook of each control may change the tree: each level is a walk.
         template <class Hook>
         void ForSubtree(Control& control, Hook hook)
         {
             hook(control);
-            for (const Core::SmartPtr<Control>& child : control.GetChildren())
-                ForSubtree(*child, hook);
+            control.GetChildren().ForEach([&hook](Control& child) { ForSubtree(child, hook); });
         }
     }
 
@@ -455,11 +438,13 @@ namespace GUI
     {
         // A value that is no number counts as 0.
         opacity = value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+        const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
         ForSubtree(*this, [](Control& control) { control.OnOpacityChanged(); });
     }
 
     void Control::SetEnabled(bool on)
     {
+        const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
         enabled = on;
         if (parent != nullptr && focused && (!on || !parent->IsEnabledInHierarchy()))
             PassFocusOn();
@@ -491,10 +476,18 @@ namespace GUI
 
     Control* Control::EligibleTabStop(int32_t index) const
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= tabStops.size())
-            return nullptr;
-        Control* stop = tabStops[static_cast<std::size_t>(index)].Get();
-        return stop->IsEnabledInHierarchy() && stop->IsVisibleInHierarchy() ? stop : nullptr;
+        Control* stop = index < 0 ? nullptr : tabStops.At(static_cast<std::size_t>(index));
+        return stop != nullptr && stop->IsEnabledInHierarchy() && stop->IsVisibleInHierarchy() ? stop : nullptr;
+    }
+
+    int32_t Control::FirstEligibleTabStop() const
+    {
+        for (int32_t i = 0; i < static_cast<int32_t>(tabStops.Size()); ++i)
+        {
+            if (EligibleTabStop(i) != nullptr)
+                return i;
+        }
+        return -1;
     }
 
     void Control::SetFocus()
@@ -518,11 +511,8 @@ namespace GUI
 
     bool Control::SelectNextTabStop()
     {
-        const auto count = static_cast<int32_t>(tabStops.size());
-        bool anyEligible = false;
-        for (int32_t i = 0; i < count && !anyEligible; ++i)
-            anyEligible = EligibleTabStop(i) != nullptr;
-        if (!anyEligible)
+        const auto count = static_cast<int32_t>(tabStops.Size());
+        if (FirstEligibleTabStop() < 0)
             return false;
         previousTabStop = currentTabStop;
         int32_t index = currentTabStop;
@@ -545,27 +535,27 @@ namespace GUI
 
     void Control::FocusCurrentTabStop()
     {
-        Control* current = EligibleTabStop(currentTabStop);
-        if (current == nullptr)
+        // KillFocus and SetFocus are virtuals: both controls are held.
+        const Core::SmartPtr<Control> current(EligibleTabStop(currentTabStop));
+        if (current.Get() == nullptr)
             return;
-        if (previousTabStop != currentTabStop && previousTabStop != -1 &&
-            static_cast<std::size_t>(previousTabStop) < tabStops.size() && previousTabStop >= 0)
-            tabStops[static_cast<std::size_t>(previousTabStop)]->KillFocus();
+        const Core::SmartPtr<Control> previous(
+            previousTabStop != currentTabStop && previousTabStop >= 0 ? tabStops.At(static_cast<std::size_t>(previousTabStop))
+                                                                       : nullptr);
+        if (previous.Get() != nullptr)
+            previous->KillFocus();
         current->SetFocus();
     }
 
     void Control::FocusFirstTabStop()
     {
-        for (int32_t i = 0; i < static_cast<int32_t>(tabStops.size()); ++i)
-        {
-            if (Control* stop = EligibleTabStop(i))
-            {
-                currentTabStop = i;
-                previousTabStop = i;
-                stop->SetFocus();
-                return;
-            }
-        }
+        const int32_t first = FirstEligibleTabStop();
+        if (first < 0)
+            return;
+        currentTabStop = first;
+        previousTabStop = first;
+        const Core::SmartPtr<Control> stop = tabStops[static_cast<std::size_t>(first)];
+        stop->SetFocus();
     }
 
     void Control::FocusNext()
@@ -612,10 +602,7 @@ namespace GUI
     {
         if (activeChild == nullptr)
             return;
-        const bool stillChild = std::any_of(children.begin(), children.end(), [this](const Core::SmartPtr<Control>& c) {
-            return c.Get() == activeChild;
-        });
-        if (stillChild)
+        if (children.Contains(activeChild))
             activeChild->Select();
         else
             activeChild = nullptr;
@@ -635,7 +622,7 @@ namespace GUI
         DetachFromGUI();
         if (parent != nullptr)
         {
-            parent->pendingRemovals.push_back(Core::SmartPtr<Control>(this));
+            parent->pendingRemovals.PushBack(Core::SmartPtr<Control>(this));
             if (hud != nullptr)
                 hud->ForgetControl(this);
         }
@@ -649,33 +636,33 @@ namespace GUI
 
     void Control::DetachFromGUI()
     {
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->DetachFromGUI();
+        // A part's HoldsAsPart is a virtual a game may override.
+        children.ForEach([](Control& child) { child.DetachFromGUI(); });
         if (HUD* hud = HUD::GetInstance())
             hud->DetachControl(this);
         ControlList released;
-        released.swap(children);
-        released.insert(released.end(), tabStops.begin(), tabStops.end());
-        released.insert(released.end(), pendingRemovals.begin(), pendingRemovals.end());
-        tabStops.clear();
-        pendingRemovals.clear();
+        children.Swap(released);
+        AppendHeld(released, tabStops);
+        AppendHeld(released, pendingRemovals);
+        tabStops.Clear();
+        pendingRemovals.Clear();
         for (const Core::SmartPtr<Control>& child : released)
             LetGoOf(child.Get());
     }
 
     void Control::ProcessRemovals()
     {
-        if (pendingRemovals.empty())
+        if (pendingRemovals.Empty())
             return;
         ControlList removals;
-        removals.swap(pendingRemovals);
+        pendingRemovals.Swap(removals);
         HUD* hud = HUD::GetInstance();
         for (const Core::SmartPtr<Control>& removal : removals)
         {
             if (removal.Get() == this)
                 continue;
-            EraseFirst(children, removal.Get());
-            EraseFirst(tabStops, removal.Get());
+            children.RemoveFirst(removal.Get());
+            tabStops.RemoveFirst(removal.Get());
             SortTabStops();
             LetGoOf(removal.Get());
             if (hud != nullptr)
@@ -692,11 +679,11 @@ namespace GUI
     void Control::ReleaseHeldControls()
     {
         ControlList released;
-        released.swap(children);
-        released.insert(released.end(), pendingRemovals.begin(), pendingRemovals.end());
-        released.insert(released.end(), tabStops.begin(), tabStops.end());
-        pendingRemovals.clear();
-        tabStops.clear();
+        children.Swap(released);
+        AppendHeld(released, pendingRemovals);
+        AppendHeld(released, tabStops);
+        pendingRemovals.Clear();
+        tabStops.Clear();
         frontChild = nullptr;
         userData = nullptr;
         parent = nullptr;

@@ -16,6 +16,7 @@
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
+#include "Core_WalkedList.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_StringRenderContext.h"
 #include "Gui_Cursor.h"
@@ -43,6 +44,10 @@ namespace GUI
 
     public:
         using ControlList = std::vector<Core::SmartPtr<Control>>;
+        // A control's children, tab stops and removals, and the root's
+        // top-level controls: their walks call the controls' virtuals and
+        // handlers, which may change any list of the tree.
+        using WalkedControls = Core::WalkedList<Control>;
 
         enum ClipMode : int32_t
         {
@@ -79,8 +84,13 @@ namespace GUI
         // that would leave the fonts folder (IsNameInFolder).
         virtual bool SetFont(const Core::String& name);
         virtual void SetModulationColor(const Math::Color& colour) { modulationColor = colour; }
-        // Clamped to 0 .. 1; then OnOpacityChanged on the control and every descendant.
+        // Clamped to 0 .. 1; then OnOpacityChanged on the control and every
+        // descendant. An override may change the tree: a control taken out
+        // of the subtree before the walk reaches it is not told, one put in
+        // is told at the next change, and the control itself is held to the
+        // walk's end.
         virtual void SetOpacity(float value);
+        // OnEnabledChanged the same way.
         virtual void SetEnabled(bool on);
         virtual void RaiseClick();
         virtual void RaiseDoubleClick();
@@ -130,7 +140,9 @@ namespace GUI
         }
 
         // ---- the frame
-        // Input, events, the control's own work, the children, drawing.
+        // Input, events, the control's own work, the children, drawing. The
+        // control is held through it: a handler may let go of its last
+        // reference.
         void Update(float dt);
         // z := 0 here and below.
         void ResetZOrder();
@@ -168,10 +180,10 @@ namespace GUI
         // Null for an index outside the children.
         Control* GetControl(int32_t index) const;
         Control* FindControl(const Core::String& controlName) const;
-        int32_t GetControlsCount() const { return static_cast<int32_t>(children.size()); }
+        int32_t GetControlsCount() const { return static_cast<int32_t>(children.Size()); }
         Control* GetParent() const { return parent; }
-        const ControlList& GetChildren() const { return children; }
-        const ControlList& GetTabStops() const { return tabStops; }
+        const WalkedControls& GetChildren() const { return children; }
+        const WalkedControls& GetTabStops() const { return tabStops; }
         // Moved to the end of the children at the next update.
         void SetFrontChild(Control* child) { frontChild = child; }
         bool IsAncestorOf(const Control* control) const;
@@ -303,6 +315,10 @@ namespace GUI
         // The tab stop at index when it can take the focus (enabled and
         // visible in its hierarchy); null otherwise.
         Control* EligibleTabStop(int32_t index) const;
+        // The first tab stop that can take the focus; -1 when none can.
+        int32_t FirstEligibleTabStop() const;
+        // The frame's work with the control held by its caller's walk.
+        void UpdateHeld(float dt);
         // What a clip mode cuts a child to: the parent's visible client
         // rectangle (2), visible rectangle (1) or nothing (any other mode).
         NRectangle ParentClip() const;
@@ -330,8 +346,8 @@ namespace GUI
         // search), kept together and ahead of the rest: a frame then
         // touches few of a control's cache lines.
         Control* parent = nullptr;
-        ControlList children;
-        ControlList pendingRemovals;
+        WalkedControls children{"a control's children"};
+        WalkedControls pendingRemovals{"a control's removals"};
         Core::SmartPtr<Control> frontChild;
         Math::Vector2D position;
         float width = 0.0f;
@@ -376,7 +392,7 @@ namespace GUI
         int32_t currentTabStop = -1;
         int32_t previousTabStop = -1;
         Core::SmartPtr<Core::Object> userData;
-        ControlList tabStops;
+        WalkedControls tabStops{"a control's tab stops"};
         // The stamp of the last pass that took the control.
         uint64_t passMark = 0;
         // Where the control lies in the root's attached list (-1: nowhere).

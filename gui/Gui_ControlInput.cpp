@@ -10,7 +10,6 @@
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
 
-#include <algorithm>
 
 namespace GUI
 {
@@ -62,15 +61,19 @@ namespace GUI
 
     void Control::Update(float dt)
     {
+        const Core::SmartPtr<Control> hold = HoldWhileHandlersRun();
+        UpdateHeld(dt);
+    }
+
+    void Control::UpdateHeld(float dt)
+    {
         PrefetchChildren(3);
         if (frontChild.Get() != nullptr)
         {
-            auto found = std::find_if(children.begin(), children.end(),
-                                      [this](const Core::SmartPtr<Control>& c) { return c.Get() == frontChild.Get(); });
-            if (found != children.end())
+            const std::size_t front = children.IndexOf(frontChild.Get());
+            if (front < children.Size())
             {
-                children.erase(found);
-                children.push_back(frontChild);
+                children.MoveToBack(front);
                 frontChild = nullptr;
             }
         }
@@ -123,11 +126,7 @@ namespace GUI
             HandleRelease();
         previousMousePosition = mousePosition;
         UpdateSelf(dt);
-        for (std::size_t i = 0; i < children.size(); ++i)
-        {
-            const Core::SmartPtr<Control> child = children[i];
-            child->Update(dt);
-        }
+        children.ForEach([dt](Control& child) { child.UpdateHeld(dt); });
         Draw(dt);
     }
 
@@ -290,7 +289,7 @@ namespace GUI
     void Control::CheckDefaultRadioButton()
     {
         RadioButton* first = nullptr;
-        for (const Core::SmartPtr<Control>& child : children)
+        for (const Core::SmartPtr<Control>& child : children.Peek())
         {
             auto* radio = dynamic_cast<RadioButton*>(child.Get());
             if (radio == nullptr)

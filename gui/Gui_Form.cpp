@@ -197,8 +197,7 @@ namespace GUI
     void Form::UpdatePosition()
     {
         PlaceBorderImages(Math::Point2D(GetAbsolutePosition()));
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdatePosition();
+        children.ForEach([](Control& child) { child.UpdatePosition(); });
     }
 
     void Form::UpdateClientRectangle()
@@ -308,8 +307,7 @@ namespace GUI
         if (!IsEnabledInHierarchy())
             return;
         ResetTabStops();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->KillFocus();
+        children.ForEach([](Control& child) { child.KillFocus(); });
     }
 
     // ------------------------------------------------------ form operations

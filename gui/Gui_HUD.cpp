@@ -22,6 +22,14 @@ namespace GUI
                        list.end());
         }
 
+        template <class T>
+        std::size_t CountOf(const std::vector<T>& list)
+        {
+            return list.size();
+        }
+
+        std::size_t CountOf(const Control::WalkedControls& list) { return list.Size(); }
+
         // Before a pass reaches list[i]: level L of the control L steps
         // before it, so each level has come by the time the next reads it.
         template <class List>
@@ -31,9 +39,15 @@ namespace GUI
             for (int level = 0; level < levels; ++level)
             {
                 const std::size_t ahead = i + static_cast<std::size_t>(levels - 1 - level);
-                if (ahead < list.size())
+                if (ahead < CountOf(list))
                     ask(&*list[ahead], level);
             }
+        }
+
+        void AppendRootControls(Control::ControlList& released, const Control::WalkedControls& list)
+        {
+            const auto held = list.Peek();
+            released.insert(released.end(), held.begin(), held.end());
         }
 
         // The hover test of a control is short: the controls are asked for a
@@ -75,9 +89,9 @@ namespace GUI
         attachedControls.Clear();
         ControlList released;
         released.swap(destroyedControls);
-        released.insert(released.end(), controls.begin(), controls.end());
+        AppendRootControls(released, controls);
         released.insert(released.end(), destroyQueue.begin(), destroyQueue.end());
-        controls.clear();
+        controls.Clear();
         destroyQueue.clear();
         released.clear();
         defaultCursor = nullptr;
@@ -112,25 +126,28 @@ namespace GUI
         TakeOutDestroyedControls();
         zOrderCounter = 0.0f;
         BringFrontControlForward();
-        for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t i = 0; i < controls.Size(); ++i)
         {
             PrefetchAhead(controls, i, Control::TreePrefetchLevels, &Control::PrefetchTree);
             controls[i]->ResetZOrder();
         }
-        // A handler may add or destroy forms: the list is walked by index
-        // and each control held while it runs.
-        for (std::size_t i = 0; i < controls.size(); ++i)
-        {
-            PrefetchAhead(controls, i, Control::PrefetchLevels);
-            const Core::SmartPtr<Control> control = controls[i];
-            control->Update(dt);
-            control->OnUpdate(dt);
-        }
-        for (std::size_t i = 0; i < controls.size(); ++i)
-        {
-            PrefetchAhead(controls, i, Control::TreePrefetchLevels, &Control::PrefetchTree);
-            controls[i]->UpdateRectangles();
-        }
+        // A handler may add or destroy forms, or the root itself; a form
+        // added is updated from the next frame on.
+        std::size_t reached = 0;
+        const bool rootStayed = controls.ForEach([&](Control& control) {
+            PrefetchAhead(controls, reached++, Control::PrefetchLevels);
+            control.UpdateHeld(dt);
+            control.OnUpdate(dt);
+        });
+        if (!rootStayed)
+            return;
+        reached = 0;
+        const bool rootStayedPlaced = controls.ForEach([&](Control& control) {
+            PrefetchAhead(controls, reached++, Control::TreePrefetchLevels, &Control::PrefetchTree);
+            control.UpdateRectangles();
+        });
+        if (!rootStayedPlaced)
+            return;
         cursorManager->Update(dt);
         FindHoveredControl();
         if (hoveredControl == nullptr)
@@ -164,23 +181,16 @@ namespace GUI
         const uint64_t mark = Control::NextPassMark();
         for (const Core::SmartPtr<Control>& control : destroyed)
             control->passMark = mark;
-        controls.erase(std::remove_if(controls.begin(), controls.end(),
-                                      [mark](const Core::SmartPtr<Control>& control) { return control->passMark == mark; }),
-                       controls.end());
+        controls.RemoveIf([mark](const Core::SmartPtr<Control>& control) { return control->passMark == mark; });
     }
 
     void HUD::BringFrontControlForward()
     {
         if (frontControl == nullptr)
             return;
-        auto found = std::find_if(controls.begin(), controls.end(),
-                                  [this](const Core::SmartPtr<Control>& c) { return c.Get() == frontControl; });
-        if (found != controls.end())
-        {
-            const Core::SmartPtr<Control> front = *found;
-            controls.erase(found);
-            controls.push_back(front);
-        }
+        const std::size_t front = controls.IndexOf(frontControl);
+        if (front < controls.Size())
+            controls.MoveToBack(front);
         frontControl = nullptr;
     }
 
@@ -236,9 +246,9 @@ namespace GUI
         ControlList released;
         attachedControls.Clear();
         released.swap(destroyedControls);
-        released.insert(released.end(), controls.begin(), controls.end());
+        AppendRootControls(released, controls);
         released.insert(released.end(), destroyQueue.begin(), destroyQueue.end());
-        controls.clear();
+        controls.Clear();
         destroyQueue.clear();
         ResetPointers();
         systemCursorShown = false;
@@ -257,7 +267,7 @@ namespace GUI
     // below them: forms the root never held may hold each other.
     void HUD::LetControlsGoOfUserData()
     {
-        HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue});
+        HUDRecordCheck::LetGoOfUserData({controls, destroyedControls, destroyQueue});
     }
 
     // ------------------------------------------------------------- controls
@@ -269,8 +279,7 @@ namespace GUI
             return false;
         auto holdsForm = [form](const Core::SmartPtr<Control>& held) { return held.Get() == form; };
         // A destroyed form leaves the top-level controls at the next frame.
-        const bool topLevel = form->GetParent() == nullptr &&
-                              std::any_of(controls.begin(), controls.end(), holdsForm) &&
+        const bool topLevel = form->GetParent() == nullptr && controls.Contains(form) &&
                               std::none_of(destroyedControls.begin(), destroyedControls.end(), holdsForm);
         if (topLevel)
         {
@@ -279,7 +288,7 @@ namespace GUI
         }
         const Core::SmartPtr<Control> keep(form);
         form->TakeOutOfParentOrRoot();
-        controls.push_back(keep);
+        controls.PushBack(keep);
         attachedControls.Add(form);
         form->OnAdded();
         form->Activate();
@@ -288,7 +297,7 @@ namespace GUI
 
     Control* HUD::FindForm(const Core::String& name) const
     {
-        for (const Core::SmartPtr<Control>& control : controls)
+        for (const Core::SmartPtr<Control>& control : controls.Peek())
         {
             if (control->GetName() == name)
                 return control.Get();
@@ -298,9 +307,7 @@ namespace GUI
 
     Control* HUD::GetForm(int32_t index) const
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= controls.size())
-            return nullptr;
-        return controls[static_cast<std::size_t>(index)].Get();
+        return index < 0 ? nullptr : controls.At(static_cast<std::size_t>(index));
     }
 
     void HUD::QueueDestroy(Control* control)
@@ -332,7 +339,7 @@ namespace GUI
 
     void HUD::TakeOutTopLevelControl(Control* control)
     {
-        EraseEvery(controls, control);
+        controls.RemoveAll(control);
         EraseEvery(destroyedControls, control);
         DetachControl(control);
     }

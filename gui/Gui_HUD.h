@@ -40,6 +40,7 @@ namespace GUI
 
     public:
         using ControlList = Control::ControlList;
+        using WalkedControls = Control::WalkedControls;
 
         // Needs the mouse and the renderer. Becomes the instance; its painter
         // becomes the current painter.
@@ -57,6 +58,8 @@ namespace GUI
         // The last root constructed (null once it is gone).
         static HUD* GetInstance();
 
+        // A handler may destroy the root itself: the update then ends once
+        // the control that ran it has finished its own.
         void Update(float dt);
         // The render queue's GUI pass: draws, then empties, what the
         // controls queued during the update.
@@ -140,7 +143,7 @@ namespace GUI
         // A control's last breath: no list or pointer of the root names it.
         void OnControlDeleted(Control* control);
 
-        const ControlList& GetControls() const { return controls; }
+        const WalkedControls& GetControls() const { return controls; }
         const ControlList& GetDestroyedControls() const { return destroyedControls; }
         const std::vector<Control*>& GetAttachedControls() const { return attachedControls.Get(); }
         Graphics& GetGraphics() { return *graphics; }
@@ -166,7 +169,7 @@ namespace GUI
         bool ReadControls(Core::File& file, PendingRecord& record);
         void AppendRecord(PendingRecord& record);
 
-        ControlList controls;
+        WalkedControls controls{"the root's top-level controls"};
         ControlList destroyedControls;
         AttachedControls attachedControls;
         // Held until destroyed: a queued control stays alive to the end of

@@ -51,7 +51,7 @@ namespace GUI
 
     void HUD::Save(Core::File& target)
     {
-        RecordIO::Writer file(target, HUDRecordCheck::Reachable({&controls, &destroyedControls, &destroyQueue}));
+        RecordIO::Writer file(target, HUDRecordCheck::Reachable({controls, destroyedControls, destroyQueue}));
         RecordIO::WriteControls(file, controls);
         RecordIO::WriteControls(file, destroyedControls);
         WriteHeldPointers(file, GetAttachedControls());
@@ -126,7 +126,8 @@ namespace GUI
     void HUD::AppendRecord(PendingRecord& pending)
     {
         LoadedRecord& record = pending.controls;
-        controls.insert(controls.end(), record.controls.begin(), record.controls.end());
+        for (const Core::SmartPtr<Control>& control : record.controls)
+            controls.PushBack(control);
         destroyedControls.insert(destroyedControls.end(), record.destroyedControls.begin(),
                                  record.destroyedControls.end());
         for (Control* control : record.attachedControls)

@@ -46,14 +46,12 @@ namespace GUI
             RaiseCheckedChanged();
             if (parent != nullptr)
             {
-                // The handlers may change the group: walk a copy.
-                const ControlList siblings = parent->GetChildren();
-                for (const Core::SmartPtr<Control>& sibling : siblings)
-                {
-                    auto* radio = dynamic_cast<RadioButton*>(sibling.Get());
+                // The handlers may change the group.
+                parent->GetChildren().ForEach([this](Control& sibling) {
+                    auto* radio = dynamic_cast<RadioButton*>(&sibling);
                     if (radio != nullptr && radio != this && radio->checked)
                         radio->SetChecked(false);
-                }
+                });
             }
         }
         else

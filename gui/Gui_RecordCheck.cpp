@@ -13,37 +13,33 @@ namespace GUI
 
         bool Holds(const Set& set, const Control* control) { return control == nullptr || set.count(control) != 0; }
 
-        template <class List>
-        bool AllChildrenOf(const List& list, const Control& parent)
+        bool AllChildrenOf(const ControlsView& list, const Control& parent)
         {
-            for (const auto& child : list)
-            {
-                if (child->GetParent() != &parent)
-                    return false;
-            }
-            return true;
+            bool all = true;
+            list.Read([&](const Control* child) { all = all && child->GetParent() == &parent; });
+            return all;
         }
     }
 
     std::unordered_set<const Control*> HUDRecordCheck::Reachable(const LoadedRecord& record)
     {
-        return Reachable({&record.controls, &record.destroyedControls, &record.destroyQueue});
+        return Reachable({record.controls, record.destroyedControls, record.destroyQueue});
     }
 
     std::unordered_set<const Control*> HUDRecordCheck::Reachable(
-        std::initializer_list<const Control::ControlList*> lists)
+        std::initializer_list<ControlsView> lists)
     {
         const std::vector<Control*> held = Held(lists);
         return Set(held.begin(), held.end());
     }
 
-    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<const Control::ControlList*> lists)
+    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<ControlsView> lists)
     {
         const uint64_t walk = Control::NextPassMark();
         return Held(lists, walk, walk);
     }
 
-    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<const Control::ControlList*> lists,
+    std::vector<Control*> HUDRecordCheck::Held(std::initializer_list<ControlsView> lists,
                                                uint64_t walk, uint64_t avoided)
     {
         std::vector<Control*> held;
@@ -56,18 +52,15 @@ namespace GUI
                 pending.push_back(control);
             }
         };
-        for (const Control::ControlList* list : lists)
-        {
-            for (const Core::SmartPtr<Control>& control : *list)
-                visit(control.Get());
-        }
+        for (const ControlsView& list : lists)
+            list.Read(visit);
         while (!pending.empty())
         {
             const Control* control = pending.back();
             pending.pop_back();
-            for (const Control::ControlList* list : {&control->children, &control->pendingRemovals, &control->tabStops})
+            for (const Control::WalkedControls* list : {&control->children, &control->pendingRemovals, &control->tabStops})
             {
-                for (const Core::SmartPtr<Control>& child : *list)
+                for (const Core::SmartPtr<Control>& child : list->Peek())
                     visit(child.Get());
             }
             visit(control->frontChild.Get());
@@ -101,9 +94,9 @@ namespace GUI
             const Control* reached = pending.back();
             pending.pop_back();
             loops = reached == &control;
-            for (const Control::ControlList* list : {&reached->children, &reached->pendingRemovals, &reached->tabStops})
+            for (const Control::WalkedControls* list : {&reached->children, &reached->pendingRemovals, &reached->tabStops})
             {
-                for (const Core::SmartPtr<Control>& child : *list)
+                for (const Core::SmartPtr<Control>& child : list->Peek())
                     visit(child.Get());
             }
             visit(reached->frontChild.Get());
@@ -116,11 +109,11 @@ namespace GUI
         const HUD* root = HUD::GetInstance();
         if (root == nullptr)
             return true;
-        const std::vector<Control*> held = Held({&root->controls, &root->destroyedControls, &root->destroyQueue});
+        const std::vector<Control*> held = Held({root->controls, root->destroyedControls, root->destroyQueue});
         return std::find(held.begin(), held.end(), &control) == held.end();
     }
 
-    void HUDRecordCheck::LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists)
+    void HUDRecordCheck::LetGoOfUserData(std::initializer_list<ControlsView> lists)
     {
         LetEachGoOfUserData(Held(lists));
     }
@@ -129,7 +122,7 @@ namespace GUI
     {
         // With no user data anywhere in the destroyed controls' reach there
         // is nothing to let go of, and the root need not be walked.
-        const std::vector<Control*> reach = Held({&destroyed});
+        const std::vector<Control*> reach = Held({destroyed});
         if (std::none_of(reach.begin(), reach.end(), [](const Control* c) { return c->userData.Get() != nullptr; }))
             return;
         // The destroyed controls are the stops of the root's walk; what that
@@ -138,8 +131,8 @@ namespace GUI
         for (const Core::SmartPtr<Control>& control : destroyed)
             control->passMark = stop;
         const uint64_t stillReached = Control::NextPassMark();
-        Held({&root.controls, &root.destroyedControls, &root.destroyQueue}, stillReached, stop);
-        LetEachGoOfUserData(Held({&destroyed}, Control::NextPassMark(), stillReached));
+        Held({root.controls, root.destroyedControls, root.destroyQueue}, stillReached, stop);
+        LetEachGoOfUserData(Held({destroyed}, Control::NextPassMark(), stillReached));
     }
 
     void HUDRecordCheck::LetEachGoOfUserData(const std::vector<Control*>& controls)
@@ -151,7 +144,7 @@ namespace GUI
 
     LoadedRecord::~LoadedRecord()
     {
-        HUDRecordCheck::LetGoOfUserData({&controls, &destroyedControls, &destroyQueue});
+        HUDRecordCheck::LetGoOfUserData({controls, destroyedControls, destroyQueue});
     }
 
     bool HUDRecordCheck::CheckControl(const Control& control, const Set& reachable, const Set& heldAsChildren)
@@ -189,7 +182,7 @@ namespace GUI
         Set heldAsChildren;
         for (const Control* control : reachable)
         {
-            for (const Core::SmartPtr<Control>& child : control->children)
+            for (const Core::SmartPtr<Control>& child : control->children.Peek())
                 heldAsChildren.insert(child.Get());
         }
         for (const Control* control : reachable)

@@ -37,6 +37,32 @@ namespace GUI
         Control* pointers[7] = {};  // active, selected, focused, captured, hovered, front, modal
     };
 
+    // One of the lists the checks read: a root's or a record's plain list
+    // or a control's walked one. The checks call nothing while they read.
+    class ControlsView
+    {
+    public:
+        ControlsView(const Control::ControlList& list) : plain(&list) {}
+        ControlsView(const Control::WalkedControls& list) : walked(&list) {}
+
+        template <class Visit>
+        void Read(Visit&& visit) const
+        {
+            if (plain != nullptr)
+            {
+                for (const Core::SmartPtr<Control>& control : *plain)
+                    visit(control.Get());
+                return;
+            }
+            for (const Core::SmartPtr<Control>& control : walked->Peek())
+                visit(control.Get());
+        }
+
+    private:
+        const Control::ControlList* plain = nullptr;
+        const Control::WalkedControls* walked = nullptr;
+    };
+
     class HUDRecordCheck
     {
     public:
@@ -55,14 +81,14 @@ namespace GUI
         static std::unordered_set<const Control*> Reachable(const LoadedRecord& record);
         // The same for the lists of a root: controls, destroyed controls and
         // the destroy queue.
-        static std::unordered_set<const Control*> Reachable(std::initializer_list<const Control::ControlList*> lists);
+        static std::unordered_set<const Control*> Reachable(std::initializer_list<ControlsView> lists);
 
         // The controls the lists reach, in the tree and through user data,
         // let go of their user data, so that no user data leading back to
         // them keeps them once the lists let go: not even a loop among
         // controls outside the tree, reached through the user data of one
         // in it.
-        static void LetGoOfUserData(std::initializer_list<const Control::ControlList*> lists);
+        static void LetGoOfUserData(std::initializer_list<ControlsView> lists);
         // The controls being destroyed let go of their user data, and so
         // does every control they reach (below them and through user data)
         // that the root's lists reach only through them; a control the root
@@ -84,9 +110,9 @@ namespace GUI
         // the controls, user data included, once, in the order first
         // reached; the walk stamps each with walk, and neither takes nor
         // passes through a control stamped avoided.
-        static std::vector<Control*> Held(std::initializer_list<const Control::ControlList*> lists, uint64_t walk,
+        static std::vector<Control*> Held(std::initializer_list<ControlsView> lists, uint64_t walk,
                                           uint64_t avoided);
-        static std::vector<Control*> Held(std::initializer_list<const Control::ControlList*> lists);
+        static std::vector<Control*> Held(std::initializer_list<ControlsView> lists);
         // Each control lets go of its user data, all of them held until
         // then: what a user data held may be all that held another of them.
         static void LetEachGoOfUserData(const std::vector<Control*>& controls);

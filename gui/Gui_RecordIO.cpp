@@ -17,6 +17,19 @@ namespace GUI
                 file.WriteObject(control.Get());
         }
 
+        void WriteControls(Core::File& file, const WalkedControls& list)
+        {
+            WriteControls(file, list.Copy());
+        }
+
+        void ReadControls(Core::File& file, WalkedControls& list)
+        {
+            ControlList read;
+            ReadControls(file, read);
+            for (Core::SmartPtr<Control>& control : read)
+                list.PushBack(std::move(control));
+        }
+
         void ReadControls(Core::File& file, ControlList& list)
         {
             uint32_t count = 0;

@@ -7,6 +7,7 @@
 // it creates until the record has been checked.
 
 #include "Core_File.h"
+#include "Core_WalkedList.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -22,12 +23,18 @@ namespace GUI
     namespace RecordIO
     {
         using ControlList = std::vector<Core::SmartPtr<Control>>;
+        using WalkedControls = Core::WalkedList<Control>;
 
         // A uint32 count, then one object reference each.
         void WriteControls(Core::File& file, const ControlList& list);
+        // The same from a held copy of the list: a control's Save is a
+        // virtual a game may override, and the count must stay true.
+        void WriteControls(Core::File& file, const WalkedControls& list);
         // Appends what it reads; a count the bytes left cannot hold, or an
         // entry that is none or no control, sets the file's read error.
         void ReadControls(Core::File& file, ControlList& list);
+        // The same, read aside and then appended.
+        void ReadControls(Core::File& file, WalkedControls& list);
 
         // A resource's path, kept relative to the resources folder when it
         // lies below it (ToRecordedPath); a stored empty string keeps the

@@ -100,8 +100,7 @@ namespace GUI
     void SkinnedControl::UpdatePosition()
     {
         PlaceSkin();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->UpdatePosition();
+        children.ForEach([](Control& child) { child.UpdatePosition(); });
     }
 
     void SkinnedControl::OnOpacityChanged()

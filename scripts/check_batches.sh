@@ -31,9 +31,15 @@ all=false
 files=()
 while (($#)); do
   case "$1" in
-    --base) base=$2; shift 2 ;;
+    --base)
+      if (($# < 2)) || [ -z "$2" ]; then
+        echo "check_batches.sh: --base needs a commit (--base main, --base HEAD~3)" >&2
+        exit 2
+      fi
+      base=$2; shift 2 ;;
     --all) all=true; shift ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "check_batches.sh: unknown option $1 (--help lists them)" >&2; exit 2 ;;
     *) files+=("$(realpath -m "$1")"); shift ;;
   esac
 done

@@ -14,6 +14,9 @@
 # RandomScriptRuns in the AddressSanitizer tree), twenty seeds of 300 steps
 # at a time from FIRST_SEED (default 1000) until SECONDS have gone; a failing
 # batch stops the run and names its seeds.
+#
+# SECONDS and FIRST_SEED are whole numbers, SECONDS above 0: anything else
+# ends the script with a line and exit status 2, before it builds anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +28,19 @@ fi
 target=$1
 seconds=$2
 shift 2
+# A run of no time, or of a time that is no number, would do nothing and
+# say it held.
+if ! [[ $seconds =~ ^[0-9]+$ ]] || ((10#$seconds == 0)); then
+  echo "fuzz.sh: SECONDS must be a whole number above 0, not '$seconds'" >&2
+  exit 2
+fi
+seconds=$((10#$seconds))
 
 if [ "$target" = ScriptRuns ]; then
+  if (($# > 1)) || { (($# == 1)) && ! [[ $1 =~ ^[0-9]+$ ]]; }; then
+    echo "fuzz.sh: ScriptRuns takes one FIRST_SEED, a whole number, after SECONDS, not '$*'" >&2
+    exit 2
+  fi
   build=build-asan
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
@@ -39,7 +53,7 @@ if [ "$target" = ScriptRuns ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   display=()
   if [ -z "${DISPLAY:-}" ]; then display=(xvfb-run -a -s "-screen 0 1280x1024x24"); fi
-  first=${1:-1000}
+  first=$((10#${1:-1000}))
   end=$((SECONDS + seconds))
   while [ "$SECONDS" -lt "$end" ]; do
     last=$((first + 19))

@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 
 target=()
 if [ "${1:-}" = "--target" ]; then
+  if (($# < 2)) || [ -z "$2" ]; then
+    echo "setup.sh: --target needs the name of a target (--target play)" >&2
+    exit 2
+  fi
   target=(--target "$2")
   shift 2
 fi

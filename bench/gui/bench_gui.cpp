@@ -67,7 +67,7 @@ void GuiFrameWith200Controls(benchmark::State& state)
     std::size_t queued = 0;
     for (auto _ : state) {
         world.hud->Update(1.0f / 60.0f);
-        queued = world.queue->GetScreenObjects().size();
+        queued = world.queue->GetScreenObjects().Size();
         world.queue->ClearScreenObjects();
     }
     state.counters["queued"] = static_cast<double>(queued);

@@ -15,7 +15,8 @@
 //
 // Exit status: 0 when every seed was written; 1 when FOLDER or a seed in it
 // cannot be written (one line names the first), or when no display or
-// window can be had; 2 for a command line that names no FOLDER.
+// window can be had; 2 for a command line that names no FOLDER, or names an
+// option (--help alone prints the usage and exits 0, having written nothing).
 
 #include "FuzzScene.h"
 #include "FuzzSupport.h"
@@ -327,7 +328,16 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    {
+        std::printf("usage: %s FOLDER\n", argv[0]);
+        return 0;
+    }
+    // An option it does not know is no folder's name (a folder whose name
+    // starts with a dash is written "./-name").
+    if (argc == 2 && argv[1][0] == '-')
+        std::fprintf(stderr, "%s: unknown option %s\n", argv[0], argv[1]);
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0')
     {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;

@@ -13,6 +13,10 @@
 #   locked/seed                   a folder no one may read or search
 #   readonly/                     a folder no one may write
 #   file                          a file
+#   pictures/locked.png           a picture's name on a file no one may read
+# COPY, when given with SCRATCH, names files copied into SCRATCH/scripts/
+# first: a script that works in its folder's parent (scripts/fuzz.sh) then
+# works in the scratch folder, whatever it would have built or written.
 # Permission bits do not stop root, whose capabilities pass them by: run as
 # root, the command runs under setpriv without those two capabilities in its
 # bounding set, which the exec as root then does not give back.
@@ -45,13 +49,16 @@ if(SCRATCH)
   endif()
   file(REMOVE_RECURSE "${SCRATCH}")
   file(MAKE_DIRECTORY "${SCRATCH}/empty" "${SCRATCH}/nested/inner" "${SCRATCH}/dangling" "${SCRATCH}/locked"
-                      "${SCRATCH}/readonly")
-  foreach(seed IN ITEMS nested/inner/seed dangling/seed locked/seed file)
+                      "${SCRATCH}/readonly" "${SCRATCH}/pictures")
+  foreach(seed IN ITEMS nested/inner/seed dangling/seed locked/seed file pictures/locked.png)
     file(WRITE "${SCRATCH}/${seed}" "seed")
   endforeach()
   file(CREATE_LINK "${SCRATCH}/no-such-file" "${SCRATCH}/dangling/gone" SYMBOLIC)
-  set_mode(000 "${SCRATCH}/locked")
+  set_mode(000 "${SCRATCH}/locked" "${SCRATCH}/pictures/locked.png")
   set_mode(555 "${SCRATCH}/readonly")
+  if(COPY)
+    file(COPY ${COPY} DESTINATION "${SCRATCH}/scripts")
+  endif()
 endif()
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)

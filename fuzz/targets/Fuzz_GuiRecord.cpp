@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Core::MemoryFile file(data, size);
     if (!hud.Load(file))
     {
-        if (!hud.GetControls().empty() || !hud.GetAttachedControls().empty() || hud.GetFocusedControl() != nullptr)
+        if (!hud.GetControls().Empty() || !hud.GetAttachedControls().empty() || hud.GetFocusedControl() != nullptr)
             std::abort();
         return FuzzSupport::Verdict(false);
     }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* collision = game->GetCollisionEngine();
     auto* physics = game->GetPhysicsEngine();
     const auto assets = game->GetCollisionAssetList();
-    const std::size_t shown = game->GetSceneGraph()->children.size();
+    const std::size_t shown = game->GetSceneGraph()->GetChildrenCount();
     const uint32_t ids = Marrowgate::GameObject::GetIdCounter();
     const uint32_t levelIndex = game->GetCurrentLevelIndex();
     Marrowgate::Camera* listener = Marrowgate::Camera::GetActiveListener();
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!loaded && (game->GetCurrentLevel() != level || game->GetCollisionEngine() != collision ||
                     game->GetPhysicsEngine() != physics || game->GetCollisionAssetList() != assets ||
-                    game->GetSceneGraph()->children.size() != shown || Marrowgate::GameObject::GetIdCounter() != ids ||
+                    game->GetSceneGraph()->GetChildrenCount() != shown || Marrowgate::GameObject::GetIdCounter() != ids ||
                     game->GetCurrentLevelIndex() != levelIndex || Marrowgate::Camera::GetActiveListener() != listener))
     {
         std::fprintf(stderr, "a failed load changed the running game\n");

@@ -70,13 +70,14 @@ namespace
             owner->list.PushBack(new Item(id, &destroyed));
 
         std::vector<int> visited;
-        owner->list.ForEach([&](Item& item) {
+        const bool listStayed = owner->list.ForEach([&](Item& item) {
             visited.push_back(item.id);
             if (item.id == 1)
                 row.act(owner, &destroyed);
         });
 
         EXPECT_EQ(visited, row.visited);
+        EXPECT_EQ(listStayed, !row.ownerGone);
         EXPECT_EQ(owner == nullptr, row.ownerGone);
         if (owner != nullptr)
         {
@@ -95,6 +96,8 @@ namespace
         {"InsertsBeforeTheNext", [](auto& o, auto* d) { o->list.Insert(2, new Item(4, d)); }, {0, 1, 2, 3},
          {0, 1, 4, 2, 3}},
         {"Clears", [](auto& o, auto*) { o->list.Clear(); }, {0, 1}, {}},
+        {"RemovesTheOddOnes", [](auto& o, auto*) { o->list.RemoveIf([](const auto& item) { return item->id % 2 != 0; }); },
+         {0, 1, 2}, {0, 2}},
         {"ClearsAndAdds",
          [](auto& o, auto* d) {
              o->list.Clear();
@@ -110,6 +113,23 @@ namespace
          {0, 1, 3}, {0, 1, 3, 2}},
         {"ReplacesTheNext", [](auto& o, auto* d) { o->list.Set(2, new Item(4, d)); }, {0, 1, 3}, {0, 1, 4, 3}},
         {"MovesItselfToTheBack", [](auto& o, auto*) { o->list.MoveToBack(1); }, {0, 1, 2, 3}, {0, 2, 3, 1}},
+        {"InsertsAmongTheRest", [](auto& o, auto* d) { o->list.Insert(3, new Item(4, d)); }, {0, 1, 2, 3},
+         {0, 1, 2, 4, 3}},
+        {"SortsBackwards",
+         [](auto& o, auto*) { o->list.StableSort([](const auto& a, const auto& b) { return a->id > b->id; }); },
+         {0, 1, 2, 3}, {3, 2, 1, 0}},
+        {"MovesTheNextToTheBackThenRemovesIt",
+         [](auto& o, auto*) {
+             o->list.MoveToBack(2);
+             o->list.EraseAt(3);
+         },
+         {0, 1, 3}, {0, 1, 3}},
+        {"SortsThenClears",
+         [](auto& o, auto*) {
+             o->list.StableSort([](const auto& a, const auto& b) { return a->id > b->id; });
+             o->list.Clear();
+         },
+         {0, 1}, {}},
         {"DestroysTheOwner", [](auto& o, auto*) { o.reset(); }, {0, 1}, {}, true},
         {"WalksAgainInside",
          [](auto& o, auto*) {
@@ -168,6 +188,49 @@ namespace
         });
         EXPECT_EQ(destroyed, std::vector<int>{0});
         EXPECT_EQ(Ids(list), std::vector<int>{1});
+    }
+
+    TEST(WalkedList, AConstListIsWalkedUnderTheSameRule)
+    {
+        // A copy constructor walks the list it copies from, through a const
+        // reference, and calls each element's virtual Clone.
+        std::vector<int> destroyed;
+        ItemList list("const items");
+        for (int id = 0; id < 3; ++id)
+            list.PushBack(new Item(id, &destroyed));
+        const ItemList& seen = list;
+        std::vector<int> visited;
+        seen.ForEach([&](Item& item) {
+            visited.push_back(item.id);
+            if (item.id == 0)
+                list.EraseAt(1);
+        });
+        EXPECT_EQ(visited, (std::vector<int>{0, 2}));
+        EXPECT_EQ(destroyed, std::vector<int>{1});
+    }
+
+    TEST(WalkedList, AClearedListKeepsItsStorageWhileEveryElementLivesOn)
+    {
+        // A list cleared every frame (a draw pass's) must not go back to the heap.
+        std::vector<Core::SmartPtr<Item>> keep;
+        for (int id = 0; id < 16; ++id)
+            keep.emplace_back(new Item(id, nullptr));
+        ItemList list("reused items");
+        for (const Core::SmartPtr<Item>& item : keep)
+            list.PushBack(item);
+        const Core::SmartPtr<Item>* storage = &list[0];
+        list.Clear();
+        EXPECT_TRUE(list.Empty());
+        list.PushBack(keep[0]);
+        EXPECT_EQ(&list[0], storage);
+
+        // An element that goes with the clear may come back to its list from
+        // its destructor: the list lets go of its storage then.
+        std::vector<int> destroyed;
+        list.PushBack(new Item(99, &destroyed));
+        list.Clear();
+        EXPECT_EQ(destroyed, std::vector<int>{99});
+        EXPECT_TRUE(list.Empty());
     }
 
 #if MARROW_CHECKED_WALKS

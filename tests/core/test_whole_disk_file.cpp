@@ -401,6 +401,14 @@ namespace
             return Core::WriteWholeDiskFiles({{first.c_str(), text("new first")}, {second.c_str(), text("new second")}});
         }
 
+        // Another writer's file, placed at the first path as that writer
+        // places one.
+        void PlaceOtherWritersFirst()
+        {
+            WriteWholeFile(folder / "other", "other first");
+            fs::rename(folder / "other", first);
+        }
+
         fs::path first;
         fs::path second;
     };
@@ -439,6 +447,10 @@ namespace
             {"the second placement", {{FileCall::Rename, 2}}, earlier, none},
             {"the second placement, then putting the first back",
              {{FileCall::Rename, 2, 3}, {FileCall::Remove, 1}}, "new first / old second", "new first / none"},
+            // Where nothing stood, what stands there now is another writer's:
+            // it stays (an old file kept aside goes back all the same).
+            {"the second placement, as another writer places its first",
+             {{FileCall::Rename, 2, 0, false, [this] { PlaceOtherWritersFirst(); }}}, earlier, "other first / none"},
             {"the cleanup of the kept old files", {{FileCall::Remove, 1, Every}}, written, written},
         };
         for (const Case& test : cases)

@@ -64,7 +64,7 @@ namespace GameTest
             << counters.tileMap << ' ' << counters.maximumInterpolation << ' ' << physics.plusInfinity << ' ' << physics.simulationStep << ' '
             << physics.inverseSimulationStep << ' ' << physics.maximumSimulationStep << ' ' << physics.scale << ' '
             << physics.epsilon << ' ' << physics.staticBody << '\n';
-        for (const auto& control : game.GetHUD()->GetControls())
+        for (const auto& control : game.GetHUD()->GetControls().Copy())
             out << "control " << control.Get() << ' ' << Str(control->GetName()) << '\n';
         for (uint32_t v = 0; v < level->GetViewportsCount(); ++v)
             out << "viewport " << level->GetViewport(v) << ' ' << level->GetViewport(v)->GetCamera() << '\n';

@@ -181,8 +181,9 @@ namespace
     };
 
     // Every level: an "actor" (hooked) and an "other" overlapping, both with
-    // a body and a collision object, a particle system whose hooked emitter
-    // gives births every step, and a hooked form in the GUI.
+    // a body and a collision object, a static wall the actor alone touches,
+    // a particle system whose hooked emitter gives births every step, and a
+    // hooked form in the GUI.
     class CodeHookFactory : public TestFactory
     {
     public:
@@ -195,6 +196,9 @@ namespace
             Marrowgate::Game& game = *Marrowgate::Game::GetInstance();
             Marrowgate::Layer& middle = *level->GetLayer(1);
             middle.SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+            // A wall the actor touches where it stands apart from the other:
+            // every second frame its contacts are static ones.
+            middle.AddStaticLineSegment(Math::Point2D(-8.0f, -6.0f), Math::Point2D(-8.0f, 6.0f), 1, 9);
             const auto collisionLayer = static_cast<uint8_t>(middle.GetCollisionId());
             Collision2D::CollisionActor* actorShape = AddOneFrameActor(game, 10.0f);
             actorShape->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);

@@ -123,6 +123,76 @@ namespace
         EXPECT_FALSE(Marrowgate::Game::GetOneWayCollision());
     }
 
+    // OnContact may take away the hit it is asked about: the ball's
+    // collision object removed, or replaced by a fresh one, as the ball
+    // lands on a static segment. The point it answered for makes no
+    // contact, and the dispatch reads nothing of the results that went.
+    TEST_F(GameContactTest, APointWhoseHitOnContactTookAwayMakesNoContact)
+    {
+        class TakingGame : public TestGame
+        {
+        public:
+            using TestGame::TestGame;
+            bool OnContact(Marrowgate::GameObject* a, Marrowgate::GameObject*, float&, float&) override
+            {
+                if (++asked == 1 && takeAway != nullptr)
+                    takeAway(*a);
+                return true;
+            }
+            void (*takeAway)(Marrowgate::GameObject& ball) = nullptr;
+            int asked = 0;
+        };
+        struct Case
+        {
+            const char* action;
+            void (*takeAway)(Marrowgate::GameObject& ball);
+        };
+        const Case cases[] = {
+            {"its collision object removed", [](Marrowgate::GameObject& ball) { ball.RemoveCollision(); }},
+            {"its collision object replaced",
+             [](Marrowgate::GameObject& ball) {
+                 Marrowgate::Game& game = *Marrowgate::Game::GetInstance();
+                 const auto layer = static_cast<uint8_t>(game.GetCurrentLevel()->GetLayer(1)->GetCollisionId());
+                 ball.RemoveCollision();
+                 auto* shape = new Collision2D::DynamicObject();
+                 shape->AddCollisionData(game.GetCollisionAssetList().front(), 0, 0);
+                 shape->SetCanCollid(1, 1);
+                 shape->SetCollisionType(1);
+                 EXPECT_NE(ball.AddCollision(shape, layer), 0u);
+             }},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.action);
+            TestFactory factory;
+            TakingGame game(&factory);
+            game.Start();
+            Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
+            layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
+            layer->AddStaticLineSegment(Math::Point2D(-100.0f, 0.0f), Math::Point2D(100.0f, 0.0f), 1, 5);
+            Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
+            actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
+            auto* ball = new Marrowgate::GameObject();
+            ball->SetPosition(0.0f, 40.0f);
+            auto* shape = new Collision2D::DynamicObject();
+            shape->AddCollisionData(actor, 0, 0);
+            shape->SetCanCollid(1, 1);
+            shape->SetCollisionType(1);
+            ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
+            ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
+            layer->AddGameObject(ball);
+            game.Step();   // joins the layer
+
+            game.takeAway = c.takeAway;
+            ball->SetPosition(0.0f, 4.0f);   // lands on the segment
+            game.Step();
+            EXPECT_EQ(game.asked, 1);
+            EXPECT_TRUE(game.GetPhysicsEngine()->GetContacts().empty());
+            game.Step();
+            game.Shutdown();
+        }
+    }
+
     // A shape whose frame has no collision data this step (its actor taken
     // away, or an animation the actor lacks) has no hits this step either:
     // the hits of an older step name partners that may be gone since, and

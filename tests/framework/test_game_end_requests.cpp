@@ -5,6 +5,7 @@
 // line, and after the end every request answers false.
 
 #include "game_test_fixture.h"
+#include "replay_test_support.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -191,6 +192,34 @@ namespace
                                                                                : std::string("LevelOnEnd");
                              });
 
+    // So is a playback's stop, which would return to the game the playback
+    // left. (The game's own hook: the levels a playback loads are the
+    // engine's, whose OnEnd is not the test's.)
+    TEST_F(GameEndRequests, APlaybacksStopAskedWhileTheGameEndsIsRefusedAloud)
+    {
+        const PlaybackLock lock;
+        EndingFactory factory;
+        EndingGame game(&factory);
+        ASSERT_TRUE(PlayWhileRecording(game));
+        ASSERT_TRUE(game.ReplayRecordingStop());
+        game.Step();
+        ASSERT_TRUE(game.ReplayStart(name.c_str()));
+        game.Step();
+        ASSERT_TRUE(game.IsPlaying());
+        bool answered = true;
+        std::string said;
+        EndHookName() = "OnGameEnd";
+        EndHookAction() = [&answered, &said](Marrowgate::Game& ending) {
+            ::testing::internal::CaptureStderr();
+            answered = ending.ReplayStop();
+            said = ::testing::internal::GetCapturedStderr();
+        };
+        game.Shutdown();
+        std::filesystem::remove(SavesFolder() / Marrowgate::Game::PlaybackReturnSnapshot);
+        EXPECT_FALSE(answered);
+        EXPECT_NE(said.find("refused: the game is ending"), std::string::npos) << said;
+    }
+
     TEST_F(GameEndRequests, ARecordingRunningAtTheEndIsWrittenAsAtAStop)
     {
         EndingFactory factory;
@@ -233,29 +262,47 @@ namespace
     }
 
     // A switch asked while a switch is carried out is the next frame's: the
-    // factory's CreateLevel asks for another level.
-    TEST_F(GameEndRequests, ASwitchAskedInTheFactorysCreateLevelIsTheNextFrames)
+    // factory's CreateLevel, or the old level's OnEnd, asks for level 2
+    // while the game goes to level 1. Level 1 starts first, and each level
+    // is made once.
+    TEST_F(GameEndRequests, ASwitchAskedWhileASwitchIsCarriedOutIsTheNextFrames)
     {
         class AskingFactory : public EndingFactory
         {
         public:
             Marrowgate::Level* CreateLevel(uint32_t index) override
             {
-                if (index == 1)
+                made.push_back(index);
+                if (index == 1 && askInCreateLevel)
                     Marrowgate::Game::GetInstance()->GoToLevel(2);
                 return EndingFactory::CreateLevel(index);
             }
+            bool askInCreateLevel = false;
+            std::vector<uint32_t> made;
         };
-        AskingFactory factory;
-        EndingGame game(&factory);
-        game.Start();
-        game.GoToLevel(1);
-        game.Step();
-        EXPECT_EQ(game.GetCurrentLevelIndex(), 1u);
-        EXPECT_TRUE(game.IsLevelSwitchPending());
-        game.Step();
-        EXPECT_EQ(game.GetCurrentLevelIndex(), 2u);
-        EXPECT_FALSE(game.IsLevelSwitchPending());
-        game.Shutdown();
+        for (const bool inCreateLevel : {true, false})
+        {
+            SCOPED_TRACE(inCreateLevel ? "asked in the factory's CreateLevel" : "asked in the old level's OnEnd");
+            AskingFactory factory;
+            factory.askInCreateLevel = inCreateLevel;
+            EndingGame game(&factory);
+            game.Start();
+            bool asked = false;
+            EndHookName() = inCreateLevel ? "" : "level OnEnd";
+            EndHookAction() = [&asked](Marrowgate::Game& ending) {
+                if (!std::exchange(asked, true))
+                    ending.GoToLevel(2);
+            };
+            game.GoToLevel(1);
+            game.Step();
+            EXPECT_EQ(game.GetCurrentLevelIndex(), 1u);
+            EXPECT_TRUE(game.IsLevelSwitchPending());
+            game.Step();
+            EXPECT_EQ(game.GetCurrentLevelIndex(), 2u);
+            EXPECT_FALSE(game.IsLevelSwitchPending());
+            EXPECT_EQ(factory.made, (std::vector<uint32_t>{0, 1, 2}));
+            EndHookAction() = nullptr;
+            game.Shutdown();
+        }
     }
 }

@@ -195,7 +195,7 @@ namespace
         void BindReachedControls()
         {
             std::vector<GUI::Control*> pending;
-            for (const Core::SmartPtr<GUI::Control>& form : game->GetHUD()->GetControls())
+            for (const Core::SmartPtr<GUI::Control>& form : game->GetHUD()->GetControls().Copy())
                 pending.push_back(form.Get());
             std::unordered_set<GUI::Control*> reached;
             while (!pending.empty())
@@ -209,7 +209,7 @@ namespace
                     if (control->GetName() == name)
                         SetGlobal(state, name, control);
                 }
-                for (const Core::SmartPtr<GUI::Control>& child : control->GetChildren())
+                for (const Core::SmartPtr<GUI::Control>& child : control->GetChildren().Copy())
                     pending.push_back(child.Get());
                 pending.push_back(dynamic_cast<GUI::Control*>(control->GetUserData()));
             }

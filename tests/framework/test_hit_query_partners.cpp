@@ -9,6 +9,8 @@
 #include "Collision_DynamicObject.h"
 #include "Physics_MassProperties.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -98,6 +100,60 @@ namespace
         shape->SetCollisionType(GetParam() ? 1 : 0);
         ASSERT_EQ(enemy->AddCollision(shape, static_cast<uint8_t>(layer->GetCollisionId())), enemyId);
         ExpectArrowNames(nullptr, "");
+    }
+
+    // Who the loaded arrow's first hit of the kind asked names, as the
+    // game's update sees it.
+    struct LoadedArrowQuery
+    {
+        bool geometry = false;
+        bool asked = false;
+        bool readFromTheFile = false;
+        std::string named;
+    };
+
+    LoadedArrowQuery& LoadedArrow()
+    {
+        static LoadedArrowQuery query;
+        return query;
+    }
+
+    void AskLoadedArrow(TestGame& game)
+    {
+        LoadedArrowQuery& query = LoadedArrow();
+        Marrowgate::GameObject* arrow = Find(game, "arrow");
+        if (query.asked || arrow == nullptr)
+            return;
+        query.asked = true;
+        const Marrowgate::CollisionQuery hits = arrow->GetCollisionResults();
+        // A record read from a file names no owner.
+        if (query.geometry)
+            query.readFromTheFile = hits.GetCollidedGeometryData(0) && !hits.GetCollidedGeometryData(0)->owner;
+        else
+            query.readFromTheFile = hits.GetCollidedBoundingRectangleData(0) &&
+                                    !hits.GetCollidedBoundingRectangleData(0)->owner;
+        const Marrowgate::GameObject* partner = hits.GetCollidedSprite(0, query.geometry);
+        query.named = partner != nullptr ? Str(partner->GetName()) : "nobody";
+    }
+
+    // A saved game's hit names its partner by its collision id alone (the
+    // partner is an object of the game that saved it): until the next
+    // collision step, the loaded arrow's hit names the loaded enemy.
+    TEST_P(HitQueryPartners, ALoadedHitNamesTheLoadedEnemy)
+    {
+        ASSERT_NO_FATAL_FAILURE(Shoot());
+        std::string name = UniqueName("hit_query");
+        std::replace(name.begin(), name.end(), '/', '_');
+        ASSERT_TRUE(game->SaveGame(name.c_str()));
+        game->Step();
+        ASSERT_TRUE(game->LoadGame(name.c_str()));
+        LoadedArrow() = LoadedArrowQuery{GetParam(), false, false, ""};
+        game->onUpdate = &AskLoadedArrow;
+        game->Step();
+        game->onUpdate = nullptr;
+        std::filesystem::remove(SavesFolder() / name);
+        ASSERT_TRUE(LoadedArrow().readFromTheFile) << "the hit asked was not the saved one";
+        EXPECT_EQ(LoadedArrow().named, "enemy");
     }
 
     INSTANTIATE_TEST_SUITE_P(GeometryAndRectangles, HitQueryPartners, ::testing::Bool(),

@@ -600,8 +600,8 @@ namespace Core
         static void Visit(V& v, Engine::Group& g)
         {
             Visit(v, static_cast<Engine::Node&>(g));
-            v.Fixed("children", static_cast<uint32_t>(g.children.size()));
-            for (const Core::SmartPtr<Engine::Node>& child : g.children)
+            v.Fixed("children", static_cast<uint32_t>(g.children.Size()));
+            for (const Core::SmartPtr<Engine::Node>& child : g.children.Copy())
                 v.Nested("child", child.Get(), [&] { Visit(v, *child); });
         }
 
@@ -958,7 +958,7 @@ namespace Core
         static void Visit(V& v, GUI::Control& c)
         {
             // The lists of controls by reference: children, pending removals, tab stops.
-            for (std::size_t count : {c.children.size(), c.pendingRemovals.size(), c.tabStops.size()})
+            for (std::size_t count : {c.children.Size(), c.pendingRemovals.Size(), c.tabStops.Size()})
                 v.Fixed("controls", static_cast<uint32_t>(count));
             RECORD_FIELDS(v, c.position, c.rectangle, c.clientRectangle, c.visibleRectangle, c.visibleClientRectangle,
                           c.name, c.modulationColor, c.textModulationColor, c.opacity, c.visible, c.enabled,
@@ -1004,14 +1004,14 @@ namespace Core
                 v.Nested("radio button", radio, [&] { Visit(v, *radio); });
             else
                 v.Nested("control", &c, [&] { Visit(v, c); });
-            for (const Core::SmartPtr<GUI::Control>& child : c.children)
+            for (const Core::SmartPtr<GUI::Control>& child : c.children.Copy())
                 VisitTree(v, *child);
         }
 
         template <class V>
         static void Visit(V& v, GUI::HUD& hud)
         {
-            for (const Core::SmartPtr<GUI::Control>& form : hud.controls)
+            for (const Core::SmartPtr<GUI::Control>& form : hud.controls.Copy())
                 VisitTree(v, *form);
             v.Via("zOrderCounter", [] { return GUI::zOrderCounter; }, [](float value) { GUI::zOrderCounter = value; });
             RECORD_FIELDS(v, hud.showCursor, hud.systemCursorShown);

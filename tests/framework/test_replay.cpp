@@ -182,6 +182,16 @@ namespace
             files.push_back(good.Get());
             files.back().insert(files.back().end(), after.begin(), after.end());
         }
+        // A recording's own input, which names the snapshot beside it, with
+        // one byte more.
+        ASSERT_TRUE(game.ReplayRecordingStart(name.c_str()));
+        for (int i = 0; i < 3; ++i)
+            game.Step();
+        ASSERT_TRUE(game.ReplayRecordingStop());
+        game.Step();
+        const std::vector<char> recorded = ReadBytes(SavesFolder() / (name + "_replayData"));
+        files.push_back(recorded);
+        files.back().push_back('X');
         for (const std::vector<char>& bytes : files)
         {
             WriteBytes(SavesFolder() / (name + "_replayData"), bytes);
@@ -190,7 +200,16 @@ namespace
             EXPECT_FALSE(game.IsPlaying());
             EXPECT_EQ(game.GetCurrentLevelIndex(), 0u);
             EXPECT_TRUE(game.GetReplayFrames().empty());
+            if (game.IsPlaying() && game.ReplayStop())
+                game.Step();
         }
+        // Whole, it plays.
+        WriteBytes(SavesFolder() / (name + "_replayData"), recorded);
+        ASSERT_TRUE(game.ReplayStart(name.c_str()));
+        game.Step();
+        EXPECT_TRUE(game.IsPlaying());
+        game.ReplayStop();
+        game.Step();
     }
 
     // A recording's input names its start snapshot: beside another

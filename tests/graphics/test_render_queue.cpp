@@ -362,7 +362,7 @@ TEST_F(RenderQueueTest, GuiPassDrawsByDepthOnceAndEmptiesTheList)
     queue.AddScreenObject(Core::SmartPtr<Engine::ScreenObject>(back));
     queue.AddScreenObject(Core::SmartPtr<Engine::ScreenObject>(front));
     queue.AddScreenObject(Core::SmartPtr<Engine::ScreenObject>(noEffect));
-    ASSERT_EQ(queue.GetScreenObjects().size(), 2u);
+    ASSERT_EQ(queue.GetScreenObjects().Size(), 2u);
 
     queue.DrawScreenObjects();
     ASSERT_EQ(renderer.draws.size(), 2u);
@@ -371,7 +371,7 @@ TEST_F(RenderQueueTest, GuiPassDrawsByDepthOnceAndEmptiesTheList)
     EXPECT_EQ(renderer.draws[1].indices16, back->indices);
     EXPECT_EQ(renderer.draws[0].projection, Math::Matrix4x4::MakeOrthographic(0, 1024, 0, 768));
     EXPECT_EQ(front->prepared, 1);
-    EXPECT_TRUE(queue.GetScreenObjects().empty());
+    EXPECT_TRUE(queue.GetScreenObjects().Empty());
 
     queue.DrawScreenObjects();
     EXPECT_EQ(renderer.draws.size(), 2u);
@@ -384,9 +384,9 @@ TEST_F(RenderQueueTest, ClearKeepsScreenObjectsAndClearScreenObjectsDropsThem)
     object->effect = Renderer::CreateTextEffect();
     queue.AddScreenObject(Core::SmartPtr<Engine::ScreenObject>(object));
     queue.Clear();
-    EXPECT_EQ(queue.GetScreenObjects().size(), 1u);
+    EXPECT_EQ(queue.GetScreenObjects().Size(), 1u);
     queue.ClearScreenObjects();
-    EXPECT_TRUE(queue.GetScreenObjects().empty());
+    EXPECT_TRUE(queue.GetScreenObjects().Empty());
     EXPECT_TRUE(renderer.draws.empty());
 }
 

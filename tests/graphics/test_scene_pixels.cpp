@@ -183,7 +183,9 @@ TEST_F(ScenePixelsTest, BlendedSpritesAreDrawnBackToFront)
     auto nearer = AddSprite(WriteSolid("blue.raw", Rgba(0, 0, 255)), 8, 0, 0, 0);
     // Added nearer-first in the tree, the far one must still be drawn first.
     layer->children[0].Get()->SetName("far");
-    std::swap(layer->children[0], layer->children[1]);
+    const Core::SmartPtr<Engine::Node> first = layer->children[0];
+    layer->children.EraseAt(0);
+    layer->children.PushBack(first);
     far->SetOpacity(0.5f);
     nearer->SetOpacity(0.5f);
     far->GetAnimation(0)->cellWidth = far->GetAnimation(0)->cellHeight = 40;

@@ -113,7 +113,7 @@ namespace GuiTest
             return child;
         }
 
-        const std::vector<Core::SmartPtr<Engine::ScreenObject>>& Queued() const { return queue->GetScreenObjects(); }
+        std::vector<Core::SmartPtr<Engine::ScreenObject>> Queued() const { return queue->GetScreenObjects().Copy(); }
 
         bool IsQueued(const Engine::ScreenObject* object) const
         {

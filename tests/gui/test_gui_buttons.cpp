@@ -85,7 +85,7 @@ namespace
             auto* radio = static_cast<GUI::RadioButton*>(sender);
             log.push_back(radio->GetName().c_str());
             // The sibling that was checked is still checked here.
-            for (const auto& child : radio->GetParent()->GetChildren())
+            for (const auto& child : radio->GetParent()->GetChildren().Copy())
             {
                 auto* sibling = dynamic_cast<GUI::RadioButton*>(child.Get());
                 if (sibling != nullptr && sibling != radio && sibling->IsChecked())

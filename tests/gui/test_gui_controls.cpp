@@ -48,13 +48,13 @@ namespace
         elsewhere->SetTabStop(false);
         for (int i = 0; i < 3; ++i)
             AddChild<GUI::Control>(form, 0, 20.0f * static_cast<float>(i), 10, 10);
-        const GUI::Control::ControlList before = form->GetTabStops();
+        const GUI::Control::ControlList before = form->GetTabStops().Copy();
         ASSERT_EQ(before.size(), 3u);
         before[1]->SetTabIndex(5);
-        EXPECT_EQ(form->GetTabStops(), before);  // not sorted yet
+        EXPECT_EQ(form->GetTabStops().Copy(), before);  // not sorted yet
         elsewhere->SetTabStop(true);
         elsewhere->SetTabStop(false);
-        const GUI::Control::ControlList& after = form->GetTabStops();
+        const GUI::Control::ControlList after = form->GetTabStops().Copy();
         ASSERT_EQ(after.size(), 3u);
         EXPECT_EQ(after[0], before[0]);
         EXPECT_EQ(after[1], before[2]);

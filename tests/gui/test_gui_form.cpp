@@ -135,7 +135,7 @@ namespace
         EXPECT_EQ(hud->GetDestroyedControls().size(), 1u);
         EXPECT_TRUE(IsQueued(form->GetCaptionImage()->GetContext().Get()));
         Frame();
-        EXPECT_TRUE(hud->GetControls().empty());
+        EXPECT_TRUE(hud->GetControls().Empty());
         EXPECT_EQ(watch->GetReferenceCount(), 1);
     }
 
@@ -151,7 +151,7 @@ namespace
         EXPECT_EQ(hud->GetActiveControl(), second);
         EXPECT_EQ(hud->GetModalForm(), second);
         Frame();
-        EXPECT_EQ(hud->GetControls().back().Get(), second);
+        EXPECT_EQ(hud->GetControls().Copy().back().Get(), second);
         second->SetModal(false);
         EXPECT_EQ(hud->GetModalForm(), nullptr);
     }

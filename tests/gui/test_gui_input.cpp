@@ -164,9 +164,9 @@ namespace
         Frame();
         Press();
         EXPECT_EQ(hud->GetActiveControl(), form);
-        EXPECT_EQ(hud->GetControls().back().Get(), front);
+        EXPECT_EQ(hud->GetControls().Copy().back().Get(), front);
         Release();
-        EXPECT_EQ(hud->GetControls().back().Get(), form);
+        EXPECT_EQ(hud->GetControls().Copy().back().Get(), form);
         MoveMouse(150, 100);  // where both forms lie
         Frame();
         EXPECT_EQ(hud->GetHoveredControl(), form);
@@ -308,7 +308,7 @@ namespace
         for (GUI::Control* pointer : {hud->GetActiveControl(), hud->GetSelectedControl(), hud->GetFocusedControl(),
                                       hud->GetCapturedControl(), hud->GetHoveredControl(), hud->GetModalForm()})
             EXPECT_TRUE(pointer != modal && pointer != modalButton);
-        EXPECT_EQ(hud->GetControls().size(), 1u);
+        EXPECT_EQ(hud->GetControls().Size(), 1u);
         Release();
         Frames(2);
     }
@@ -355,7 +355,7 @@ namespace
         Core::SmartPtr<GUI::Control> plain(new GUI::Button());
         EXPECT_FALSE(hud->AddForm(plain.Get()));
         EXPECT_FALSE(hud->AddForm(nullptr));
-        EXPECT_EQ(hud->GetControls().size(), 1u);
+        EXPECT_EQ(hud->GetControls().Size(), 1u);
         EXPECT_EQ(hud->GetForm(1), nullptr);
         EXPECT_EQ(hud->GetForm(-1), nullptr);
         EXPECT_EQ(hud->GetForm(0), form);
@@ -380,7 +380,7 @@ namespace
         EXPECT_TRUE(Queued().empty());
         hud->Clear();
         EXPECT_FALSE(hud->IsCursorShown());
-        EXPECT_TRUE(hud->GetControls().empty());
+        EXPECT_TRUE(hud->GetControls().Empty());
         EXPECT_EQ(hud->GetActiveControl(), nullptr);
     }
 }

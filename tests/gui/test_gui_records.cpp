@@ -87,7 +87,7 @@ namespace
         const std::vector<uint8_t> bytes = SaveRecord();
         ASSERT_TRUE(LoadRecord(bytes));
 
-        ASSERT_EQ(hud->GetControls().size(), 2u);
+        ASSERT_EQ(hud->GetControls().Size(), 2u);
         auto* main = dynamic_cast<GUI::Form*>(hud->FindForm("main"));
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(hud->GetForm(1), hud->FindForm("second"));
@@ -113,7 +113,7 @@ namespace
         EXPECT_EQ(main->GetCloseButton()->clickHandlers.size(), 1u);
 
         // The same tab order and focus.
-        ASSERT_EQ(main->GetTabStops().size(), 3u);
+        ASSERT_EQ(main->GetTabStops().Size(), 3u);
         EXPECT_EQ(hud->GetActiveControl(), hud->FindForm("second"));
         EXPECT_FLOAT_EQ(hud->GetGraphics().GetOpacity(), 0.75f);
         EXPECT_EQ(hud->GetDefaultCursor()->GetHotSpot(), Math::Vector2D(0, 32));
@@ -129,7 +129,7 @@ namespace
         SetButton(0, false);
         Frames(2);
         EXPECT_EQ(hud->FindForm("main"), nullptr);
-        EXPECT_EQ(hud->GetControls().size(), 1u);
+        EXPECT_EQ(hud->GetControls().Size(), 1u);
     }
 
     TEST_F(GuiRecordTest, SkinImagesAndCursorsRoundTripThroughTheObjectStream)
@@ -239,7 +239,7 @@ namespace
         {
             const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
             ASSERT_FALSE(LoadRecord(cut)) << length;
-            ASSERT_TRUE(hud->GetControls().empty()) << length;
+            ASSERT_TRUE(hud->GetControls().Empty()) << length;
             ASSERT_TRUE(hud->GetAttachedControls().empty()) << length;
             ASSERT_EQ(hud->GetFocusedControl(), nullptr) << length;
         }
@@ -275,7 +275,7 @@ namespace
                     TestRecords::ReplaceString(place.record.data(), place.record.size(), place.name, name);
                 ASSERT_FALSE(patched.empty());
                 EXPECT_FALSE(LoadRecord(patched));
-                EXPECT_TRUE(hud->GetControls().empty());
+                EXPECT_TRUE(hud->GetControls().Empty());
             }
         }
         EXPECT_TRUE(LoadRecord(scene));
@@ -310,7 +310,7 @@ namespace
         for (const auto& c : cases)
         {
             EXPECT_FALSE(LoadRecord(c.bytes)) << c.what;
-            EXPECT_TRUE(hud->GetControls().empty()) << c.what;
+            EXPECT_TRUE(hud->GetControls().Empty()) << c.what;
         }
         EXPECT_NE(GUI::CursorManager::GetInstance(), nullptr);
         EXPECT_EQ(GUI::CursorManager::GetInstance(), hud->GetCursorManager());

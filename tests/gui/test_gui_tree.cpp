@@ -89,8 +89,8 @@ namespace
         const Events events = trace.Take();
         EXPECT_NE(std::find(events.begin(), events.end(), "click"), events.end());
         Frames(2);
-        EXPECT_EQ(hud->GetControls().size(), 1u);
-        EXPECT_EQ(hud->GetControls().front().Get(), second);
+        EXPECT_EQ(hud->GetControls().Size(), 1u);
+        EXPECT_EQ(hud->GetControls()[0].Get(), second);
     }
 
     TEST_F(GuiTreeTest, AControlThatOutlivesItsFormMovesOntoAnotherForm)
@@ -140,7 +140,7 @@ namespace
 
         outer->AddControl(inner);
         EXPECT_EQ(inner->GetParent(), outer);
-        EXPECT_EQ(hud->GetControls().size(), 1u);
+        EXPECT_EQ(hud->GetControls().Size(), 1u);
         EXPECT_EQ(Attachments(inner), 1);
         EXPECT_EQ(updatesInAFrame(), 1);
 
@@ -150,8 +150,8 @@ namespace
             hud->AddForm(inner);
             EXPECT_EQ(inner->GetParent(), nullptr);
             EXPECT_EQ(outer->GetControlsCount(), 1);
-            EXPECT_EQ(hud->GetControls().size(), 2u);
-            EXPECT_EQ(hud->GetControls().back().Get(), inner);
+            EXPECT_EQ(hud->GetControls().Size(), 2u);
+            EXPECT_EQ(hud->GetControls().Copy().back().Get(), inner);
             EXPECT_EQ(Attachments(inner), 1);
             EXPECT_EQ(updatesInAFrame(), 1);
         }
@@ -177,7 +177,7 @@ namespace
             Frames(2);
             EXPECT_EQ(closed->updates - before, 2);
             EXPECT_EQ(closed->GetParent(), intoTheRoot ? nullptr : outer);
-            EXPECT_EQ(hud->GetControls().size(), intoTheRoot ? 2u : 1u);
+            EXPECT_EQ(hud->GetControls().Size(), intoTheRoot ? 2u : 1u);
             EXPECT_EQ(deaths, 0);
             hud->Clear();
         }

@@ -101,6 +101,19 @@ namespace
         }
     };
 
+    // The stand-in world, counting the records the host writes of its
+    // objects (each creation's, each entry of a full state).
+    class CountingWorld : public FakeWorld
+    {
+    public:
+        void WriteRecord(Marrowgate::GameObject* object, Marrowgate::NetworkFile& file) override
+        {
+            ++recordsWritten;
+            FakeWorld::WriteRecord(object, file);
+        }
+        size_t recordsWritten = 0;
+    };
+
     class ObjectOutboxTest : public HostFixture
     {
     protected:
@@ -152,7 +165,7 @@ namespace
                 [&] { return reader.read.size() >= count; }, 60000);
         }
 
-        FakeWorld world;
+        CountingWorld world;
     };
 
     TEST_F(ObjectOutboxTest, AMemberReadsEveryObjectMessageWholeAndInTheOrderMadeTheLongOnesInParts)
@@ -218,6 +231,33 @@ namespace
                                             "+f........./10"}));
         ASSERT_TRUE(ReadUntil(first, firstReads, made.size() + 1));
         EXPECT_EQ(firstReads.read.back(), "+f........./10");
+    }
+
+    // A member that asks for the full state while messages wait for it in
+    // its outbox reads the full state next: it holds what they made, and
+    // they do not follow it (each would make again what the state made).
+    TEST_F(ObjectOutboxTest, AFullStateTakesThePlaceOfTheMessagesWaitingForTheMember)
+    {
+        Member member{std::make_unique<RawPeer>(host, 64 * 1024)};
+        member.id = Join(*member.peer, "member");
+        ASSERT_GT(member.id, 0u);
+        const Network::SocketAddress address = net.FindPlayer(member.id)->address;
+        ObjectReader reads;
+        ASSERT_TRUE(AskFullState(member));
+        ASSERT_TRUE(ReadUntil(member, reads, 1));
+
+        // A creation far longer than the connection holds, and one behind it.
+        const size_t longest = 12 * MarrowNet::MaxFramePayload;
+        Announce("long", longest);
+        Announce("short", 10);
+        ASSERT_GT(Session().GetPendingBytes(MarrowNet::ServerListenerKey, address), 0u);
+        const size_t written = world.recordsWritten;
+        ASSERT_TRUE(AskFullState(member));
+        // The request taken while the member reads nothing.
+        ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return world.recordsWritten >= written + 2; }));
+        ASSERT_TRUE(ReadUntil(member, reads, 2));
+        EXPECT_EQ(reads.read,
+                  (std::vector<std::string>{"=", "=long......../" + std::to_string(longest) + ",short...../10,"}));
     }
 
     // A member holds no entry longer than its copies' bytes: the host

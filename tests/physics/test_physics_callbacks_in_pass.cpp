@@ -25,7 +25,8 @@ enum class PassHook
     Transform,
     Correction,
     Contact,
-    Force
+    Force,
+    ForceOnFirst
 };
 
 enum class PassAction
@@ -52,22 +53,26 @@ struct WatchedBody
     int releases = 0;
 };
 
-// A force on the scene's actor that acts when the scene's hook is a force.
+// A force on a watched body that acts when the scene's hook is a force and
+// its body the actor.
 class ActingForce : public Physics2D::Force
 {
 public:
-    explicit ActingForce(CallbackScene& scene) : scene(scene) {}
+    ActingForce(CallbackScene& scene, WatchedBody& body) : scene(scene), body(body) {}
     Core::Object* Clone() const override { return MARROW_NEW ActingForce(*this); }
     void Evaluate(float dt) override;
 
 private:
     CallbackScene& scene;
+    WatchedBody& body;
 };
 
 // Bodies a, b and c moving right; a freed slot between b and c; contacts
 // each correction pass: a and b on the ground and against each other. The
 // acting hook fires once, at the actor's call: a, or c for the force (c,
-// untouched by contacts, is held by the table alone).
+// untouched by contacts, is held by the table alone, in its last slot); a
+// and c each have a force, and the force on the first body acts at a's,
+// whose slot the walk of the forces goes on from.
 struct CallbackScene
 {
     PhysicsEngine* engine = nullptr;
@@ -153,6 +158,8 @@ struct CallbackScene
 
     WatchedBody& Actor() { return hook == PassHook::Force ? c : a; }
 
+    bool IsForceHook() const { return hook == PassHook::Force || hook == PassHook::ForceOnFirst; }
+
     uint32_t AddWatched(WatchedBody& watched, float x)
     {
         Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D(x, 0.5f));
@@ -173,7 +180,8 @@ struct CallbackScene
         AddWatched(b, 4.0f);
         freedIndex = engine->AddRigidBody(MakeBody(Math::Point2D()));
         AddWatched(c, 8.0f);
-        engine->GetRigidBody(c.index)->AddForce(Core::SmartPtr<Force>(MARROW_NEW ActingForce(*this)));
+        for (WatchedBody* forced : {&a, &c})
+            engine->GetRigidBody(forced->index)->AddForce(Core::SmartPtr<Force>(MARROW_NEW ActingForce(*this, *forced)));
         engine->RemoveRigidBody(freedIndex);
         engine->SetContactListUpdate(&OnContacts);
         engine->SetContactListUpdateData(this);
@@ -186,7 +194,7 @@ struct CallbackScene
         for (WatchedBody* watched : {&a, &b, &c})
             watched->callsThisPass = 0;
         armed = true;
-        if (hook == PassHook::Transform || hook == PassHook::Force)
+        if (hook == PassHook::Transform || IsForceHook())
             engine->Update(Frame);
         else
             engine->PostCollisionUpdate(Frame);
@@ -195,7 +203,7 @@ struct CallbackScene
 
 void ActingForce::Evaluate(float)
 {
-    if (scene.hook == PassHook::Force)
+    if (scene.IsForceHook() && &body == &scene.Actor())
         scene.Act();
 }
 
@@ -207,7 +215,7 @@ struct PassRow
 
 std::string DescribePassRow(const PassRow& row)
 {
-    static const char* const hooks[] = {"transform", "correction", "contact", "force"};
+    static const char* const hooks[] = {"transform", "correction", "contact", "force", "force on the first body"};
     static const char* const actions[] = {"remove own body", "remove another body", "add 200 bodies",
                                           "reset",           "nested Update",       "nested PostCollisionUpdate"};
     return std::string(hooks[static_cast<int>(row.hook)]) + " callback x " + actions[static_cast<int>(row.action)];
@@ -256,7 +264,8 @@ void ExpectAddedJoinNextStep(CallbackScene& scene)
 
 TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
 {
-    const PassHook hooks[] = {PassHook::Transform, PassHook::Correction, PassHook::Contact, PassHook::Force};
+    const PassHook hooks[] = {PassHook::Transform, PassHook::Correction, PassHook::Contact, PassHook::Force,
+                              PassHook::ForceOnFirst};
     const PassAction actions[] = {PassAction::RemoveOwn, PassAction::RemoveOther,  PassAction::AddMany,
                                   PassAction::Reset,     PassAction::NestedUpdate, PassAction::NestedCorrection};
     for (PassHook hook : hooks)
@@ -325,10 +334,13 @@ TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
 namespace
 {
 
+// A body whose transform callback, once armed, removes bodies of the table:
+// its own, and another when one is named.
 struct SelfRemover
 {
     PhysicsEngine* engine = nullptr;
     uint32_t index = 0;
+    uint32_t alsoRemoved = 0;
     bool armed = false;
 
     static int32_t OnTransform(RigidBody*, void* word)
@@ -338,6 +350,8 @@ struct SelfRemover
         {
             self->armed = false;
             self->engine->RemoveRigidBody(self->index);
+            if (self->alsoRemoved != 0)
+                self->engine->RemoveRigidBody(self->alsoRemoved);
         }
         return 0;
     }
@@ -348,22 +362,36 @@ struct SelfRemover
 TEST_F(PhysicsFixture, AJointTakesTheBodiesTheTableHoldsAfterTheirCallbacks)
 {
     // Adding a joint calls its bodies' transform callbacks; one removes its
-    // body, whose end of the joint is then the world's.
-    SelfRemover remover;
-    remover.engine = engine.Get();
-    Core::SmartPtr<RigidBody> leaving = MakeBody(Math::Point2D(0.0f, 0.0f));
-    leaving->SetTransformCallback(&SelfRemover::OnTransform);
-    leaving->SetUserData(&remover);
-    remover.index = engine->AddRigidBody(leaving);
-    const uint32_t staying = engine->AddRigidBody(MakeBody(Math::Point2D(1.0f, 0.0f)));
-    remover.armed = true;
+    // body, whose end of the joint is then the world's, or both bodies, and
+    // a joint of the world to itself is refused.
+    for (const bool both : {false, true})
+    {
+        SCOPED_TRACE(both ? "both bodies removed" : "the first body removed");
+        Core::SmartPtr<PhysicsEngine> world(MARROW_NEW PhysicsEngine());
+        SelfRemover remover;
+        remover.engine = world.Get();
+        Core::SmartPtr<RigidBody> leaving = MakeBody(Math::Point2D(0.0f, 0.0f));
+        leaving->SetTransformCallback(&SelfRemover::OnTransform);
+        leaving->SetUserData(&remover);
+        remover.index = world->AddRigidBody(leaving);
+        const uint32_t staying = world->AddRigidBody(MakeBody(Math::Point2D(1.0f, 0.0f)));
+        remover.alsoRemoved = both ? staying : 0;
+        remover.armed = true;
 
-    Core::SmartPtr<Joint> joint =
-        engine->AddJoint(remover.index, staying, Core::SmartPtr<Joint>(MARROW_NEW JointNail()));
-    ASSERT_NE(joint, nullptr);
-    EXPECT_EQ(engine->GetRigidBody(remover.index), nullptr);
-    EXPECT_EQ(joint->GetBody1(), engine->GetOwnStaticBody());
-    EXPECT_EQ(joint->GetBody2(), engine->GetRigidBody(staying).Get());
+        Core::SmartPtr<Joint> joint =
+            world->AddJoint(remover.index, staying, Core::SmartPtr<Joint>(MARROW_NEW JointNail()));
+        EXPECT_EQ(world->GetRigidBody(remover.index), nullptr);
+        if (both)
+        {
+            EXPECT_EQ(joint, nullptr);
+            EXPECT_EQ(world->GetRigidBody(staying), nullptr);
+            EXPECT_TRUE(world->GetJoints().empty());
+            continue;
+        }
+        ASSERT_NE(joint, nullptr);
+        EXPECT_EQ(joint->GetBody1(), world->GetOwnStaticBody());
+        EXPECT_EQ(joint->GetBody2(), world->GetRigidBody(staying).Get());
+    }
 }
 
 namespace

@@ -3,7 +3,8 @@
 // File calls of the platform layer made to fail while a FileCallFaults
 // lives (PAL::SetFileCallHook): the calls of each kind are counted from 1,
 // and those a fault names fail with EIO, or end the process there (SIGKILL)
-// as a crash would.
+// as a crash would. A fault may first run a step of its own there (another
+// writer's, say), which must make no call of the platform layer's.
 //
 //   TestSupport::FileCallFaults faults({{PAL::FileCall::Rename, 2}});
 //   Core::WriteWholeDiskFiles(...);   // its second rename fails
@@ -15,6 +16,7 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,7 @@ namespace TestSupport
         int first;              // the first call of its kind that fails
         int last = 0;           // the last one; 0: the first alone
         bool kill = false;      // the process ends at the call instead
+        std::function<void()> before = nullptr;   // run at the call, before it fails
 
         static constexpr int Every = INT_MAX;
     };
@@ -69,6 +72,8 @@ namespace TestSupport
                 const int last = fault.last == 0 ? fault.first : fault.last;
                 if (fault.call != call || count < fault.first || count > last)
                     continue;
+                if (fault.before)
+                    fault.before();
                 if (fault.kill)
                     std::raise(SIGKILL);
                 return EIO;

@@ -125,7 +125,7 @@ namespace PlayTest
         void DrawFrame() override
         {
             if (Engine::RenderQueue* queue = Engine::GetRenderQueue())
-                screenObjects = queue->GetScreenObjects();
+                screenObjects = queue->GetScreenObjects().Copy();
             MyGame::DrawFrame();
         }
 
