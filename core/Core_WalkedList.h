@@ -16,7 +16,9 @@
 //   world refuses changes while it steps.
 //
 // The outermost walk reuses one copy buffer per list, so a walk in the
-// frame allocates nothing once the list has been walked.
+// frame allocates nothing once the list has been walked. The elements a walk
+// notes as removed are kept in storage of the list's allocator: a pooled
+// list's walk that removes one takes nothing from the system heap.
 
 #include "Core_SmartPtr.h"
 
@@ -155,10 +157,17 @@ namespace Core
             std::stable_sort(items.begin(), items.end(), less);
         }
 
+        // Keeps the list's room: the list takes the walks' spare buffer (always
+        // empty between walks), and the released one, once its elements have
+        // gone, becomes the next spare.
         void Clear()
         {
             Items released;
             Swap(released);
+            items.swap(spare);
+            released.clear();
+            if (spare.capacity() < released.capacity())
+                spare.swap(released);
         }
 
         // Takes other's elements and hands the list's to other; every element
@@ -171,7 +180,13 @@ namespace Core
             items.swap(other);
         }
 
-        void Reserve(std::size_t count) { items.reserve(count); }
+        // Room for count elements in the list and in the copy its next walk
+        // takes: a list within its room walks and clears without allocating.
+        void Reserve(std::size_t count)
+        {
+            items.reserve(count);
+            spare.reserve(count);
+        }
 
         // Calls visit(T&) for each element the list held when the walk began
         // and still holds, the element kept alive through its call.
@@ -206,7 +221,10 @@ namespace Core
         }
 
     private:
-        using RemovedItems = std::vector<const T*>;
+        // Drawn from the list's own allocator: a removal during a walk of a
+        // pooled list takes nothing from the system heap.
+        using RemovedItems =
+            std::vector<const T*, typename std::allocator_traits<Allocator>::template rebind_alloc<const T*>>;
 
         // One open ForEach: its copy, what left the list since it began, and
         // whether the list is still there.

@@ -170,6 +170,68 @@ namespace
         EXPECT_EQ(Ids(list), std::vector<int>{1});
     }
 
+    // Counts every allocation made through it, whatever element type it is
+    // rebound to.
+    template <class T>
+    struct CountingAllocator
+    {
+        using value_type = T;
+        CountingAllocator() = default;
+        template <class U>
+        CountingAllocator(const CountingAllocator<U>&) noexcept
+        {
+        }
+        T* allocate(std::size_t count)
+        {
+            ++allocations;
+            return std::allocator<T>().allocate(count);
+        }
+        void deallocate(T* block, std::size_t count) noexcept { std::allocator<T>().deallocate(block, count); }
+        template <class U>
+        bool operator==(const CountingAllocator<U>&) const noexcept
+        {
+            return true;
+        }
+
+        static inline int allocations = 0;
+    };
+
+    TEST(WalkedList, ARemovalDuringAWalkDrawsOnTheListsOwnAllocator)
+    {
+        using Counted = CountingAllocator<Core::SmartPtr<Item>>;
+        Core::WalkedList<Item, Counted> list("counted items");
+        for (int id = 0; id < 3; ++id)
+            list.PushBack(new Item(id, nullptr));
+        const int notesBefore = CountingAllocator<const Item*>::allocations;
+        list.ForEach([&](Item& item) {
+            if (item.id == 0)
+                list.EraseAt(0);
+        });
+        // The walk noted the removed element in storage of the list's
+        // allocator, rebound to the kind of the note.
+        EXPECT_GT(CountingAllocator<const Item*>::allocations, notesBefore);
+        EXPECT_EQ(list.Size(), 2u);
+    }
+
+    TEST(WalkedList, AListWithinItsReservedRoomWalksAndClearsWithoutAllocating)
+    {
+        using Counted = CountingAllocator<Core::SmartPtr<Item>>;
+        Core::WalkedList<Item, Counted> list("roomy items");
+        list.Reserve(8);
+        const int before = Counted::allocations;
+        for (int round = 0; round < 3; ++round)
+        {
+            for (int id = 0; id < 8; ++id)
+                list.PushBack(new Item(id, nullptr));
+            int visits = 0;
+            list.ForEach([&](Item&) { ++visits; });
+            EXPECT_EQ(visits, 8);
+            list.Clear();
+        }
+        EXPECT_EQ(Counted::allocations, before);
+        EXPECT_TRUE(list.Empty());
+    }
+
 #if MARROW_CHECKED_WALKS
     TEST(WalkedListDeathTest, AChangeWhileAPeekIsOpenStopsTheProgramNamingTheList)
     {
