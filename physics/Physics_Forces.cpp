@@ -71,12 +71,16 @@ bool Forces::RemoveAllForces()
 
 void Forces::UpdateForces(float dt, Math::Vector2D& forceSum, float& torqueSum)
 {
-    slots.ForEach([&](Force& force) {
+    // A body an evaluation takes out of its engine is called back no more
+    // in that pass: the rest of its forces are left.
+    const PhysicsEngine* engine = body != nullptr ? body->GetEngine() : nullptr;
+    slots.ForEachUntil([&](Force& force) {
         const bool alive = force.Update(dt);
         forceSum += force.GetEvaluatedForce();
         torqueSum += force.GetEvaluatedTorque();
         if (!alive)
             RemoveExpired(force);
+        return engine != nullptr && body->GetEngine() != engine;
     });
 }
 

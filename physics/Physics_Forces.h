@@ -10,7 +10,9 @@
 // its own evaluation; a force removed before its turn is not evaluated, one
 // added during the walk (also into a slot just freed) acts from the next
 // walk on. An expired force is taken out by identity, wherever it stands
-// then, never the slot's new tenant.
+// then, never the slot's new tenant. A body an evaluation takes out of its
+// engine (or whose engine it resets) has the rest of its forces left for
+// its next pass.
 
 #include "Core_PooledVector.h"
 #include "Core_RecordFields.h"
