@@ -225,19 +225,6 @@ bool PhysicsEngine::RemoveRigidBody(uint32_t index)
         return false;
     const Core::SmartPtr<RigidBody> body = bodies[index - 1];
     bodies[index - 1] = nullptr;
-    // Both ends follow the body: a joint may tie it to itself. A game's
-    // joint kind may change the joints from its UpdateAnchors.
-    joints.ForEach([&](Joint& joint) {
-        const bool first = joint.GetBody1() == body.Get();
-        const bool second = joint.GetBody2() == body.Get();
-        if (!first && !second)
-            return;
-        if (first)
-            joint.SetBody1(staticBody.Get());
-        if (second)
-            joint.SetBody2(staticBody.Get());
-        joint.UpdateAnchors();
-    });
     auto touches = [&body](const Core::SmartPtr<Contact>& contact) {
         return contact->GetBody1() == body.Get() || contact->GetBody2() == body.Get();
     };
@@ -265,6 +252,20 @@ bool PhysicsEngine::RemoveRigidBody(uint32_t index)
     else
         std::erase(activeBodies, body);
     freeIndices.push_back(index);
+    // The table is whole before any code of a game runs. Both ends follow
+    // the body: a joint may tie it to itself. A game's joint kind may change
+    // the joints, or empty the table, from its UpdateAnchors.
+    joints.ForEach([&](Joint& joint) {
+        const bool first = joint.GetBody1() == body.Get();
+        const bool second = joint.GetBody2() == body.Get();
+        if (!first && !second)
+            return;
+        if (first)
+            joint.SetBody1(staticBody.Get());
+        if (second)
+            joint.SetBody2(staticBody.Get());
+        joint.UpdateAnchors();
+    });
     Release(*body);
     return true;
 }
@@ -624,11 +625,6 @@ void PhysicsEngine::EndPass()
 {
     passRunning = false;
     passSlots = 0;
-    for (const Core::SmartPtr<RigidBody>& body : passLeavers)
-    {
-        if (body != nullptr)
-            ClearSolverSlot(*body);
-    }
     if (passReset)
         activeBodies.clear();
     else if (!passLeavers.empty())
