@@ -8,9 +8,13 @@
 
 #include "physics_fixture.h"
 
+#include "Core_File.h"
+#include "Physics_ConstantForce.h"
+
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace PhysicsTest;
@@ -205,4 +209,148 @@ TEST_P(ForceWalkRows, AForceActingFromItsEvaluateLeavesTheDocumentedList)
 INSTANTIATE_TEST_SUITE_P(Actions, ForceWalkRows, testing::ValuesIn(forceWalkRows),
                          [](const testing::TestParamInfo<ForceWalkRow>& info) { return std::string(info.param.name); });
 
+// A force kind whose Save or Clone, the game's code, acts once; it is
+// saved as the constant force it is.
+class ActingCopyForce : public ConstantForce
+{
+public:
+    ActingCopyForce() : ConstantForce(Math::Vector2D(1.0f, 0.0f), 0.0f) {}
+    Core::Object* Clone() const override
+    {
+        Act();
+        return MARROW_NEW ConstantForce(vector, timeToLive);
+    }
+    void Save(Core::File& file) override
+    {
+        Act();
+        ConstantForce::Save(file);
+    }
+
+    mutable std::function<void()> act;
+
+private:
+    void Act() const
+    {
+        if (act)
+            std::exchange(act, nullptr)();
+    }
+};
+
+struct CopyRow
+{
+    const char* name;
+    std::function<void(PhysicsEngine&, uint32_t body)> act;
+};
+
+// The acting force first in its body's list, two constant forces after it;
+// another body beside. The test holds none of them.
+std::function<void()>& BuildCopyScene(PhysicsEngine& engine, uint32_t& body)
+{
+    body = engine.AddRigidBody(MakeBody(Math::Point2D()));
+    engine.AddRigidBody(MakeBody(Math::Point2D(3.0f, 0.0f)));
+    auto* acting = MARROW_NEW ActingCopyForce();
+    std::function<void()>& act = acting->act;
+    engine.GetRigidBody(body)->AddForce(Core::SmartPtr<Force>(acting));
+    for (int i = 0; i < 2; ++i)
+        engine.GetRigidBody(body)->AddForce(
+            Core::SmartPtr<Force>(MARROW_NEW ConstantForce(Math::Vector2D(1.0f, 0.0f), 0.0f)));
+    return act;
+}
+
+uint32_t ForceCount(const RigidBody& body)
+{
+    uint32_t count = 0;
+    for (uint32_t slot = 0; slot < body.GetForces().GetSlotCount(); ++slot)
+        count += body.GetForces().GetForce(slot) != nullptr ? 1 : 0;
+    return count;
+}
+
+const CopyRow copyRows[] = {
+    {"removes every force of its body", [](PhysicsEngine& e, uint32_t body) { e.RemoveAllRigidBodyForces(body); }},
+    {"adds forces to its body",
+     [](PhysicsEngine& e, uint32_t body) {
+         for (int i = 0; i < 40; ++i)
+             e.GetRigidBody(body)->AddForce(
+                 Core::SmartPtr<Force>(MARROW_NEW ConstantForce(Math::Vector2D(0.0f, 1.0f), 0.0f)));
+     }},
+    {"adds bodies to the engine",
+     [](PhysicsEngine& e, uint32_t) {
+         for (int i = 0; i < 200; ++i)
+             e.AddRigidBody(MakeBody(Math::Point2D(0.0f, 9.0f)));
+     }},
+    {"removes its body from the engine", [](PhysicsEngine& e, uint32_t body) { e.RemoveRigidBody(body); }},
+};
+
 } // namespace
+
+// The record is the engine as it stood when the write began: each body and
+// force written is held until written, and changes made meanwhile are the
+// engine's, not the record's.
+TEST_F(PhysicsFixture, AForceWrittenWithItsEngineMayChangeItFromItsSave)
+{
+    for (const CopyRow& row : copyRows)
+    {
+        SCOPED_TRACE(row.name);
+        engine = Core::SmartPtr<PhysicsEngine>(MARROW_NEW PhysicsEngine());
+        uint32_t body = 0;
+        std::function<void()>& act = BuildCopyScene(*engine, body);
+        PhysicsEngine& world = *engine;
+        bool acted = false;
+        act = [&world, &row, &acted, body] {
+            acted = true;
+            row.act(world, body);
+        };
+
+        Core::MemoryFile record;
+        engine->Save(record);
+        EXPECT_TRUE(acted) << "the force's Save never ran";
+
+        Core::SmartPtr<PhysicsEngine> loaded(MARROW_NEW PhysicsEngine());
+        loaded->Load(record);
+        ASSERT_FALSE(record.HasReadError());
+        EXPECT_TRUE(loaded->Validate());
+        ASSERT_EQ(loaded->GetRigidBodies().size(), 2u);
+        EXPECT_EQ(ForceCount(*loaded->GetRigidBody(body)), 3u);
+        RunFrames(*loaded, 1);
+        ResetProcessValues(*engine);
+    }
+}
+
+// A clone takes copies of the forces its source holds as each is reached:
+// one removed by an earlier force's Clone is not copied.
+TEST_F(PhysicsFixture, AForceClonedWithItsBodyMayChangeItsBodysForcesFromItsClone)
+{
+    struct CloneRow
+    {
+        const char* name;
+        std::function<void(PhysicsEngine&, uint32_t)> act;
+        uint32_t sourceAfter;
+        uint32_t cloneForces;
+    };
+    const CloneRow rows[] = {
+        {"removes itself", [](PhysicsEngine& e, uint32_t body) { e.RemoveRigidBodyForce(body, 0); }, 2, 3},
+        {"removes every force of its body", [](PhysicsEngine& e, uint32_t body) { e.RemoveAllRigidBodyForces(body); },
+         0, 1},
+        {"adds forces to its body", copyRows[1].act, 43, 43},
+    };
+    for (const CloneRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        engine = Core::SmartPtr<PhysicsEngine>(MARROW_NEW PhysicsEngine());
+        uint32_t body = 0;
+        std::function<void()>& act = BuildCopyScene(*engine, body);
+        PhysicsEngine& world = *engine;
+        bool acted = false;
+        act = [&world, &row, &acted, body] {
+            acted = true;
+            row.act(world, body);
+        };
+
+        const uint32_t clone = engine->CloneRigidBody(body, nullptr);
+        ASSERT_NE(clone, 0u);
+        EXPECT_TRUE(acted) << "the force's Clone never ran";
+        EXPECT_EQ(ForceCount(*engine->GetRigidBody(body)), row.sourceAfter);
+        EXPECT_EQ(ForceCount(*engine->GetRigidBody(clone)), row.cloneForces);
+        RunFrames(*engine, 1);
+    }
+}
