@@ -197,9 +197,8 @@ namespace Core
             std::stable_sort(items.begin(), items.end(), less);
         }
 
-        // When no element goes with its release (another holder keeps each),
-        // the list keeps its storage for what is added next: a list cleared
-        // every frame allocates nothing.
+        // The list keeps its room for what is added next: a list cleared and
+        // filled every frame allocates nothing.
         void Clear()
         {
             CheckNoPeek("replaced");
@@ -214,13 +213,12 @@ namespace Core
             }
             Items released;
             released.swap(items);
-            const bool noneGoes = std::all_of(released.begin(), released.end(), [](const SmartPtr<T>& item) {
-                return item.Get() == nullptr || item->GetReferenceCount() > 1;
-            });
-            if (!noneGoes)
-                return;  // their destructors run once the list is whole again
+            // The released elements' destructors may change the list or
+            // destroy its owner: a watch, listed as a walk, is told.
+            bool listGone = false;
+            Walk watch(*this, listGone);
             released.clear();
-            if (items.empty())
+            if (watch.list != nullptr && items.empty())
                 items.swap(released);
         }
 
@@ -268,6 +266,11 @@ namespace Core
         }
 
     private:
+        // A walk's own storage comes from the list's allocator: a pooled
+        // list's walk takes nothing from the system heap.
+        template <class U>
+        using Rebound = typename std::allocator_traits<Allocator>::template rebind_alloc<U>;
+
         // One open ForEach. It goes by index over [nextIndex, endIndex) of
         // the list until a reorder gives it a copy of what it had left;
         // then it goes over the copy, skipping what was removed since.
@@ -370,8 +373,8 @@ namespace Core
             std::size_t endIndex;
             bool copied = false;
             bool& gone;
-            std::vector<T*> copy;
-            std::vector<const T*> removed;
+            std::vector<T*, Rebound<T*>> copy;
+            std::vector<const T*, Rebound<const T*>> removed;
             Items graveyard;  // what left the list while walked, kept by the outermost walk
         };
 

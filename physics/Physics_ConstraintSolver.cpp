@@ -168,6 +168,12 @@ uint32_t ConstraintSolver::BodyKey(const float* acceleration) const
     return bodyCount;
 }
 
+bool ConstraintSolver::HoldsAcceleration(const float* acceleration) const
+{
+    const float* first = accelerations.data();
+    return acceleration != nullptr && acceleration >= first && acceleration < first + accelerations.size();
+}
+
 float* ConstraintSolver::AccelerationOf(const RigidBody* body) const
 {
     float* slot = body != nullptr ? body->GetConstraintAcceleration() : nullptr;

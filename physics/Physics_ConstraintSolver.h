@@ -104,6 +104,8 @@ public:
     // The three accelerations (x, y, angular) of the body in slot; slots
     // lie four floats apart, the fourth unused.
     float* GetAcceleration(uint32_t slot) { return &accelerations[SlotStride * static_cast<std::size_t>(slot)]; }
+    // Whether acceleration is one of this solver's slots.
+    bool HoldsAcceleration(const float* acceleration) const;
 
     void Solve();
 

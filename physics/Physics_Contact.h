@@ -10,6 +10,9 @@
 //
 // The normal points from body 2 towards body 1: the normal row pushes body 1
 // along it.
+//
+// The kind is final: the engine's walks over its contacts call the engine's
+// own code, never a game's.
 
 #include "Core_RecordFields.h"
 #include "Math_Vector2D.h"
@@ -18,7 +21,7 @@
 namespace Physics2D
 {
 
-class Contact : public Joint
+class Contact final : public Joint
 {
     friend struct Core::RecordFields;
 

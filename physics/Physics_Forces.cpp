@@ -16,7 +16,7 @@ void Forces::PushToScript(lua_State* state)
 
 Forces::~Forces()
 {
-    for (const Core::SmartPtr<Force>& force : slots)
+    for (const Core::SmartPtr<Force>& force : slots.Peek())
     {
         if (force != nullptr)
             LetGo(*force);
@@ -41,49 +41,61 @@ uint32_t Forces::AddForce(const Core::SmartPtr<Force>& force)
     if (!freeSlots.empty())
     {
         const uint32_t index = freeSlots.back();
-        slots[index] = force;
         freeSlots.pop_back();
+        slots.Set(index, force);
         return index;
     }
-    slots.push_back(force);
-    return static_cast<uint32_t>(slots.size() - 1);
+    slots.PushBack(force);
+    return static_cast<uint32_t>(slots.Size() - 1);
 }
 
 bool Forces::RemoveForce(uint32_t index)
 {
-    if (index >= slots.size() || slots[index] == nullptr)
+    if (index >= slots.Size() || slots[index] == nullptr)
         return false;
-    LetGo(*slots[index]);
-    slots[index] = nullptr;
+    // Let go of last, once the list is whole: the force's destructor is the
+    // game's code too.
+    const Core::SmartPtr<Force> removed = slots[index];
+    LetGo(*removed);
+    slots.Set(index, nullptr);
     freeSlots.push_back(index);
     return true;
 }
 
 bool Forces::RemoveAllForces()
 {
-    for (uint32_t index = 0; index < slots.size(); ++index)
+    for (uint32_t index = 0; index < slots.Size(); ++index)
         RemoveForce(index);
     return true;
 }
 
 void Forces::UpdateForces(float dt, Math::Vector2D& forceSum, float& torqueSum)
 {
-    for (uint32_t index = 0; index < slots.size(); ++index)
-    {
-        Force* force = slots[index].Get();
-        if (force == nullptr)
-            continue;
-        const bool alive = force->Update(dt);
-        forceSum += force->GetEvaluatedForce();
-        torqueSum += force->GetEvaluatedTorque();
+    // A body an evaluation takes out of its engine is called back no more
+    // in that pass: the rest of its forces are left.
+    const PhysicsEngine* engine = body != nullptr ? body->GetEngine() : nullptr;
+    slots.ForEachUntil([&](Force& force) {
+        const bool alive = force.Update(dt);
+        forceSum += force.GetEvaluatedForce();
+        torqueSum += force.GetEvaluatedTorque();
         if (!alive)
-            RemoveForce(index);
-    }
+            RemoveExpired(force);
+        return engine != nullptr && body->GetEngine() != engine;
+    });
+}
+
+void Forces::RemoveExpired(const Force& force)
+{
+    // Its evaluation may have moved it, or removed it and handed its slot
+    // to a successor.
+    const std::size_t index = slots.IndexOf(&force);
+    if (index < slots.Size())
+        RemoveForce(static_cast<uint32_t>(index));
 }
 
 void Forces::AttachLoadedForces()
 {
-    for (const Core::SmartPtr<Force>& force : slots)
+    for (const Core::SmartPtr<Force>& force : slots.Peek())
     {
         if (force != nullptr)
             force->Reattach(body);
@@ -92,11 +104,19 @@ void Forces::AttachLoadedForces()
 
 void Forces::Save(Core::File& file) const
 {
-    file.WriteValue(static_cast<uint32_t>(freeSlots.size()));
-    for (auto it = freeSlots.rbegin(); it != freeSlots.rend(); ++it)
+    // A force's Save is the game's code: the record is the list as it stood
+    // when the write began, each force held until written.
+    const FreeSlots freeNow = freeSlots;
+    Slots::Items held;
+    {
+        const auto now = slots.Peek();
+        held.assign(now.begin(), now.end());
+    }
+    file.WriteValue(static_cast<uint32_t>(freeNow.size()));
+    for (auto it = freeNow.rbegin(); it != freeNow.rend(); ++it)
         file.WriteValue(*it);
-    file.WriteValue(static_cast<uint32_t>(slots.size()));
-    for (const Core::SmartPtr<Force>& force : slots)
+    file.WriteValue(static_cast<uint32_t>(held.size()));
+    for (const Core::SmartPtr<Force>& force : held)
         file.WriteObject(force.Get());
 }
 
@@ -115,7 +135,7 @@ void Forces::Load(Core::File& file)
     uint32_t slotCount = 0;
     if (!Stream::ReadCount(file, slotCount, 1))  // an absent reference is one byte
         return;
-    Slots readSlots(slotCount);
+    Slots::Items readSlots(slotCount);
     for (Core::SmartPtr<Force>& slot : readSlots)
         Core::ReadSmartPointer(file, slot);
     if (file.HasReadError())
@@ -160,13 +180,14 @@ void Forces::Load(Core::File& file)
         return;
     }
 
-    for (const Core::SmartPtr<Force>& force : slots)
+    for (const Core::SmartPtr<Force>& force : slots.Peek())
     {
         if (force != nullptr)
             LetGo(*force);
     }
-    slots = std::move(readSlots);
+    // The forces let go of are released once the list is the file's.
     freeSlots = std::move(readFree);
+    slots.Swap(readSlots);
 }
 
 } // namespace Physics2D

@@ -4,11 +4,21 @@
 // slot stays (as null) and is handed out again, the most recently freed first.
 // Slots and free slots draw on the engine's pool, as bodies are spawned
 // during play.
+//
+// A force's Evaluate is the game's code: it may remove itself, other forces
+// or all of them, and add forces. The list's walk holds each force through
+// its own evaluation; a force removed before its turn is not evaluated, one
+// added during the walk (also into a slot just freed) acts from the next
+// walk on. An expired force is taken out by identity, wherever it stands
+// then, never the slot's new tenant. A body an evaluation takes out of its
+// engine (or whose engine it resets) has the rest of its forces left for
+// its next pass.
 
 #include "Core_PooledVector.h"
 #include "Core_RecordFields.h"
 #include "Core_ScriptFaces.h"
 #include "Core_SmartPtr.h"
+#include "Core_WalkedList.h"
 #include "Physics_Force.h"
 
 #include <cstdint>
@@ -57,15 +67,16 @@ public:
     bool RemoveAllForces();
 
     // Adds every force's evaluation to the sums (which are not cleared) and
-    // drops the forces that have expired.
+    // drops the forces that have expired. A force's evaluation counts also
+    // when it removed itself there, as an expiring force's last one does.
     void UpdateForces(float dt, Math::Vector2D& forceSum, float& torqueSum);
 
     // Gives every force the list's body, keeping their saved local points
     // (for a list just loaded).
     void AttachLoadedForces();
 
-    uint32_t GetSlotCount() const { return static_cast<uint32_t>(slots.size()); }
-    Force* GetForce(uint32_t index) const { return index < slots.size() ? slots[index].Get() : nullptr; }
+    uint32_t GetSlotCount() const { return static_cast<uint32_t>(slots.Size()); }
+    Force* GetForce(uint32_t index) const { return slots.At(index); }
     const FreeSlots& GetFreeIndices() const { return freeSlots; }
 
     void Save(Core::File& file) const;
@@ -75,10 +86,11 @@ public:
 
 private:
     static void LetGo(Force& force);
+    void RemoveExpired(const Force& force);
 
-    using Slots = Core::PooledVector<Core::SmartPtr<Force>>;
+    using Slots = Core::WalkedList<Force, Core::PoolAllocator<Core::SmartPtr<Force>>>;
 
-    Slots slots;
+    Slots slots{"a body's forces"};
     FreeSlots freeSlots;
     RigidBody* body = nullptr;
     LuaBinding::FaceMark faceMark;

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 namespace Physics2D
 {
@@ -75,7 +76,14 @@ PhysicsEngine::~PhysicsEngine()
 {
     if (processStaticBody == staticBody.Get())
         processStaticBody = nullptr;
+    ResetRefusingAdditions("the engine's end");
+}
+
+void PhysicsEngine::ResetRefusingAdditions(const char* reason)
+{
+    const char* outer = std::exchange(emptyingFor, reason);
     Reset();
+    emptyingFor = outer;
 }
 
 Core::Object* PhysicsEngine::Create()
@@ -144,7 +152,9 @@ void PhysicsEngine::ReservePassRoom()
     contacts.reserve(contactRoom);
     oldContacts.reserve(contactRoom);
     keptContacts.reserve(keptRoom);
-    activeJoints.reserve(contactRoom + joints.capacity());
+    activeJoints.Reserve(contactRoom + joints.Size());
+    // A removal walks the joints over a copy of its own.
+    joints.Reserve(joints.Size());
     activeBodies.reserve(bodyRoom);
     seenBodies.reserve(bodyRoom);
     solver.ReserveRoom(Contact::RowCount * contactRoom + jointRowRoom, bodyRoom);
@@ -177,6 +187,13 @@ uint32_t PhysicsEngine::AddRigidBody(const Core::SmartPtr<RigidBody>& body)
     if (body == nullptr || body->IsListed() || body->IsStaticBody() || body == staticBody ||
         body.Get() == processStaticBody)
         return 0;
+    // The table is about to be replaced or to go: a body listed now would be
+    // in none, and name this engine for good.
+    if (emptyingFor != nullptr)
+    {
+        std::fprintf(stderr, "Physics: a body added while %s empties the engine is refused\n", emptyingFor);
+        return 0;
+    }
     body->engine = this;
     body->UpdateMatrices(false);
     // A pass walks the slots it found; a body added in it takes a new one,
@@ -208,19 +225,6 @@ bool PhysicsEngine::RemoveRigidBody(uint32_t index)
         return false;
     const Core::SmartPtr<RigidBody> body = bodies[index - 1];
     bodies[index - 1] = nullptr;
-    // Both ends follow the body: a joint may tie it to itself.
-    for (const Core::SmartPtr<Joint>& joint : joints)
-    {
-        const bool first = joint->GetBody1() == body.Get();
-        const bool second = joint->GetBody2() == body.Get();
-        if (!first && !second)
-            continue;
-        if (first)
-            joint->SetBody1(staticBody.Get());
-        if (second)
-            joint->SetBody2(staticBody.Get());
-        joint->UpdateAnchors();
-    }
     auto touches = [&body](const Core::SmartPtr<Contact>& contact) {
         return contact->GetBody1() == body.Get() || contact->GetBody2() == body.Get();
     };
@@ -248,6 +252,20 @@ bool PhysicsEngine::RemoveRigidBody(uint32_t index)
     else
         std::erase(activeBodies, body);
     freeIndices.push_back(index);
+    // The table is whole before any code of a game runs. Both ends follow
+    // the body: a joint may tie it to itself. A game's joint kind may change
+    // the joints, or empty the table, from its UpdateAnchors.
+    joints.ForEach([&](Joint& joint) {
+        const bool first = joint.GetBody1() == body.Get();
+        const bool second = joint.GetBody2() == body.Get();
+        if (!first && !second)
+            return;
+        if (first)
+            joint.SetBody1(staticBody.Get());
+        if (second)
+            joint.SetBody2(staticBody.Get());
+        joint.UpdateAnchors();
+    });
     Release(*body);
     return true;
 }
@@ -402,19 +420,19 @@ Core::SmartPtr<Joint> PhysicsEngine::AddJoint(uint32_t index1, uint32_t index2, 
     joint->SetBody2(BodyOrStatic(index2));
     joint->UpdateAnchors();
     joint->listed = true;
-    joints.push_back(joint);
+    joints.PushBack(joint);
     jointRowRoom += JointRowRoom(*joint);
     return joint;
 }
 
 bool PhysicsEngine::RemoveJoint(Joint* joint)
 {
-    auto found = std::find(joints.begin(), joints.end(), joint);
-    if (found == joints.end())
+    if (joint == nullptr || !joints.Contains(joint))
         return false;
-    jointRowRoom -= JointRowRoom(**found);
-    (*found)->listed = false;
-    joints.erase(found);
+    const Core::SmartPtr<Joint> held = joint;
+    jointRowRoom -= JointRowRoom(*held);
+    held->listed = false;
+    joints.RemoveFirst(joint);
     return true;
 }
 
@@ -430,18 +448,18 @@ bool PhysicsEngine::RemoveContact(Contact* contact)
 
 void PhysicsEngine::CollectActiveJoints(bool correctionMode)
 {
-    activeJoints.clear();
+    activeJoints.Clear();
     if (!correctionMode)
     {
-        for (const Core::SmartPtr<Joint>& joint : joints)
+        for (const Core::SmartPtr<Joint>& joint : joints.Peek())
         {
             if (joint->IsActive())
-                activeJoints.push_back(joint);
+                activeJoints.PushBack(joint);
         }
         for (const Core::SmartPtr<Contact>& contact : contacts)
         {
             if (contact->IsActive())
-                activeJoints.push_back(contact);
+                activeJoints.PushBack(contact);
         }
         return;
     }
@@ -467,11 +485,11 @@ void PhysicsEngine::CollectActiveJoints(bool correctionMode)
             see(contact->GetBody1());
         if (newSecond)
             see(contact->GetBody2());
-        activeJoints.push_back(contact);
+        activeJoints.PushBack(contact);
     }
 
     const uint32_t taken = NextMark();
-    for (std::size_t j = 0; j < joints.size();)
+    for (std::size_t j = 0; j < joints.Size();)
     {
         Joint* joint = joints[j].Get();
         const bool firstSeen = isSeen(joint->GetBody1());
@@ -482,7 +500,7 @@ void PhysicsEngine::CollectActiveJoints(bool correctionMode)
             continue;
         }
         joint->passMark = taken;
-        activeJoints.push_back(joints[j]);
+        activeJoints.PushBack(joints[j]);
         if (firstSeen && secondSeen)
         {
             ++j;
@@ -498,7 +516,7 @@ uint32_t PhysicsEngine::CollectActiveBodies()
     activeBodies.clear();
     const uint32_t listed = NextMark();
     auto isListed = [listed](const RigidBody* body) { return body == nullptr || body->passMark == listed; };
-    for (const Core::SmartPtr<Joint>& joint : activeJoints)
+    for (const Core::SmartPtr<Joint>& joint : activeJoints.Peek())
     {
         RigidBody* first = joint->GetBody1();
         RigidBody* second = joint->GetBody2();
@@ -520,16 +538,14 @@ uint32_t PhysicsEngine::CollectActiveBodies()
 
 void PhysicsEngine::AssembleRows()
 {
+    activeJoints.ForEach([](Joint& joint) { joint.UpdateRowCount(); });
     uint32_t rowSum = 0;
-    for (const Core::SmartPtr<Joint>& joint : activeJoints)
-    {
-        joint->UpdateRowCount();
+    for (const Core::SmartPtr<Joint>& joint : activeJoints.Peek())
         rowSum += joint->GetRowsThisPass();
-    }
     solver.Resize(rowSum, static_cast<uint32_t>(activeBodies.size()));
 
     uint32_t row = 0;
-    for (const Core::SmartPtr<Joint>& joint : activeJoints)
+    for (const Core::SmartPtr<Joint>& joint : activeJoints.Peek())
     {
         for (uint32_t i = 0; i < joint->GetRowsThisPass(); ++i, ++row)
         {
@@ -543,14 +559,15 @@ void PhysicsEngine::AssembleRows()
 
 void PhysicsEngine::FillActiveRows()
 {
+    // The joints keep their places until a reset, which ends the walk: each
+    // one's rows follow the rows of those before it.
     uint32_t row = 0;
-    for (const Core::SmartPtr<Joint>& joint : activeJoints)
-    {
-        const uint32_t count = joint->GetRowsThisPass();
+    activeJoints.ForEach([&](Joint& joint) {
+        const uint32_t count = joint.GetRowsThisPass();
         if (count == 0)
-            continue;
-        joint->SetRows(solver.GetRows(row, count));
-        joint->FillRows();
+            return;
+        joint.SetRows(solver.GetRows(row, count));
+        joint.FillRows();
         for (uint32_t i = 0; i < count; ++i)
         {
             ConstraintRowLink& link = solver.GetLink(row + i);
@@ -560,11 +577,17 @@ void PhysicsEngine::FillActiveRows()
             else
                 link.normalRow += static_cast<int32_t>(row);
         }
-        joint->SetRows(ConstraintRows());
+        joint.SetRows(ConstraintRows());
         row += count;
-    }
+    });
+    // A body that left during the pass gets no slot: the solver takes it as
+    // immovable, and nothing points it into the solver after the pass.
     for (std::size_t k = 0; k < activeBodies.size(); ++k)
-        activeBodies[k]->SetConstraintAcceleration(solver.GetAcceleration(static_cast<uint32_t>(k)));
+    {
+        RigidBody& body = *activeBodies[k];
+        body.SetConstraintAcceleration(LeftDuringPass(body) ? nullptr
+                                                            : solver.GetAcceleration(static_cast<uint32_t>(k)));
+    }
 }
 
 // Marks a pass under way for its lifetime: the engine refuses a nested pass
@@ -616,6 +639,17 @@ bool PhysicsEngine::IsOwnPassBody(const RigidBody& body) const
     return body.engine == this || &body == staticBody.Get();
 }
 
+bool PhysicsEngine::LeftDuringPass(const RigidBody& body) const
+{
+    return !passLeavers.empty() && std::find(passLeavers.begin(), passLeavers.end(), &body) != passLeavers.end();
+}
+
+void PhysicsEngine::ClearSolverSlot(RigidBody& body) const
+{
+    if (solver.HoldsAcceleration(body.GetConstraintAcceleration()))
+        body.SetConstraintAcceleration(nullptr);
+}
+
 void PhysicsEngine::Update(float dt)
 {
     const PassLock lock(*this, "Update");
@@ -627,28 +661,35 @@ void PhysicsEngine::Update(float dt)
     CollectActiveJoints(false);
     CollectActiveBodies();
     AssembleRows();
-    // A callback may add (the table may move), remove or reset: each slot
-    // is read again, and only the slots the pass found are walked.
-    for (std::size_t i = 0; i < passSlots; ++i)
+    ApplyPassForces();
+    // A reset during the pass (from a joint's or a force's code) ends its
+    // work: the walks below find no slot and no joint left.
+    if (!passReset)
     {
-        if (RigidBody* body = bodies[i].Get())
-            body->ApplyForces(simulationStep);
+        FillActiveRows();
+        if (!passReset)
+            solver.Solve();
     }
-    FillActiveRows();
-    solver.Solve();
     for (std::size_t i = 0; i < passSlots; ++i)
     {
         if (RigidBody* body = bodies[i].Get())
             body->Integrate(simulationStep);
     }
-    // Only the pass's bodies point into the solver's arrays; one taken out
-    // during the pass was cleared then, and is not touched again.
     for (const Core::SmartPtr<RigidBody>& body : activeBodies)
-    {
-        if (IsOwnPassBody(*body))
-            body->SetConstraintAcceleration(nullptr);
-    }
+        ClearSolverSlot(*body);
     activeBodies.clear();
+}
+
+void PhysicsEngine::ApplyPassForces()
+{
+    // A force may add (the table may move), remove or reset: each slot is
+    // read again, and only the slots the pass found are walked. A body taken
+    // out lives on in passLeavers through its forces' walk.
+    for (std::size_t i = 0; i < passSlots; ++i)
+    {
+        if (RigidBody* body = bodies[i].Get())
+            body->ApplyForces(simulationStep);
+    }
 }
 
 void PhysicsEngine::KeepOldContacts()
@@ -751,9 +792,9 @@ void PhysicsEngine::Reset()
         ResetDuringPass();
     else
         activeBodies.clear();
-    for (const Core::SmartPtr<Joint>& joint : joints)
+    for (const Core::SmartPtr<Joint>& joint : joints.Peek())
         joint->listed = false;
-    joints.clear();
+    joints.Clear();
     jointRowRoom = 0;
     for (const Core::SmartPtr<Contact>& contact : contacts)
         contact->listed = false;
@@ -766,7 +807,8 @@ void PhysicsEngine::Reset()
     seenBodies.clear();
     keptContacts.clear();
     oldContacts.clear();
-    activeJoints.clear();
+    // A walk of a pass under way skips the joints let go of.
+    activeJoints.Clear();
     // The table's room stays for the next level's bodies.
     bodies.reserve(released.capacity());
     for (const Core::SmartPtr<RigidBody>& body : released)
@@ -793,19 +835,31 @@ void PhysicsEngine::ResetDuringPass()
 
 void PhysicsEngine::Save(Core::File& file)
 {
+    // The records written call out (a force's or a joint kind's Save is a
+    // game's code): the engine is written as it stood when the write began,
+    // each object held until written.
+    const Core::SmartPtr<RigidBody> world = staticBody;
+    const std::vector<uint32_t> freeNow = freeIndices;
+    const BodyTable bodiesNow = bodies;
+    const BodyTable activeNow = activeBodies;
+    JointList jointsNow;
+    {
+        const auto listed = joints.Peek();
+        jointsNow.assign(listed.begin(), listed.end());
+    }
     file.WriteValue(SavedTag);
-    file.WriteObject(staticBody.Get());
-    file.WriteValue(static_cast<uint32_t>(freeIndices.size()));
-    for (auto it = freeIndices.rbegin(); it != freeIndices.rend(); ++it)
+    file.WriteObject(world.Get());
+    file.WriteValue(static_cast<uint32_t>(freeNow.size()));
+    for (auto it = freeNow.rbegin(); it != freeNow.rend(); ++it)
         file.WriteValue(*it);
-    file.WriteValue(static_cast<uint32_t>(bodies.size()));
-    for (const Core::SmartPtr<RigidBody>& body : bodies)
+    file.WriteValue(static_cast<uint32_t>(bodiesNow.size()));
+    for (const Core::SmartPtr<RigidBody>& body : bodiesNow)
         file.WriteObject(body.Get());
-    file.WriteValue(static_cast<uint32_t>(activeBodies.size()));
-    for (const Core::SmartPtr<RigidBody>& body : activeBodies)
+    file.WriteValue(static_cast<uint32_t>(activeNow.size()));
+    for (const Core::SmartPtr<RigidBody>& body : activeNow)
         file.WriteObject(body.Get());
-    file.WriteValue(static_cast<uint32_t>(joints.size()));
-    for (const Core::SmartPtr<Joint>& joint : joints)
+    file.WriteValue(static_cast<uint32_t>(jointsNow.size()));
+    for (const Core::SmartPtr<Joint>& joint : jointsNow)
         file.WriteObject(joint.Get());
     solver.Save(file);
     file.WriteValue(contactLimit);
@@ -870,6 +924,13 @@ void PhysicsEngine::Load(Core::File& file)
         file.SetReadError();
         return;
     }
+    if (emptyingFor != nullptr)
+    {
+        std::fprintf(stderr, "Physics: a record loaded into the engine while %s empties it is refused\n",
+                     emptyingFor);
+        file.SetReadError();
+        return;
+    }
     uint32_t tag = 0;
     if (!Stream::Read(file, tag))
         return;
@@ -929,8 +990,10 @@ void PhysicsEngine::Load(Core::File& file)
         queue.push_back(index);
     }
 
-    // The engine becomes the file's: what it held before is let go of.
-    Reset();
+    // The engine becomes the file's: what it held before is let go of, and
+    // its owners' release callbacks may not list a body in the table the
+    // file's replaces.
+    ResetRefusingAdditions("a load");
     staticBody = readStatic;
     staticBody->isStaticBody = true;
     processStaticBody = staticBody.Get();
@@ -956,7 +1019,7 @@ void PhysicsEngine::Load(Core::File& file)
         if (joint->GetBody2() == nullptr)
             joint->SetBody2(staticBody.Get());
         joint->listed = true;
-        joints.push_back(joint);
+        joints.PushBack(joint);
         jointRowRoom += JointRowRoom(*joint);
     }
     solver.SetIterations(readSettings.GetIterations());
@@ -990,7 +1053,7 @@ bool PhysicsEngine::Validate() const
     }
     // Each joint listed once, tying bodies of the table or the world.
     std::unordered_set<const Joint*> listedJoints;
-    for (const Core::SmartPtr<Joint>& joint : joints)
+    for (const Core::SmartPtr<Joint>& joint : joints.Peek())
     {
         if (!listedJoints.insert(joint.Get()).second || known.count(joint->GetBody1()) == 0 ||
             known.count(joint->GetBody2()) == 0)

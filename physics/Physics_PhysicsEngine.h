@@ -14,11 +14,17 @@
 //
 // Callbacks. A pass calls out: the contact callback, the bodies' transform
 // and correction callbacks (see RigidBody), the release callback of a body
-// taken out, and the forces' Evaluate. While a pass runs the engine is
-// locked, and a callback may still ask what a program asks between passes:
+// taken out, the forces' Evaluate, and the virtuals of a joint kind a game
+// derives (UpdateRowCount, FillRows, UpdateAnchors). While a pass runs the
+// engine is locked, and a callback may still ask what a program asks
+// between passes:
 // - A body it removes (or all of them, by Reset) leaves the table at once
 //   and calls its release callback; the pass calls none of its callbacks
-//   again, moves it no more and drops its hold on it when the pass ends.
+//   again, moves it no more, gives it no solver slot (also when it is added
+//   back during the pass) and drops its hold on it when the pass ends. No
+//   body points into the solver once a pass has ended.
+// - A reset ends the pass's work on what it had gathered: its joints are
+//   not called again and its bodies are not moved.
 // - A body it adds is in the table at once under a new index (no freed
 //   one is handed out during a pass); the pass under way does not move it,
 //   the next one does. A body added by the contact callback is in place
@@ -26,10 +32,16 @@
 // - Another pass of the same engine (Update, PostCollisionUpdate) and a
 //   Load into it are refused, with a line on the standard error.
 // A callback must not end the engine, which is in the middle of its pass.
+//
+// A release callback run while a load or the engine's end empties the table
+// may not add a body there (the table is about to be replaced, or gone): the
+// body is refused (0) with a line on the standard error, and stays free for
+// another engine. A load asked there is refused the same way.
 
 #include "Core_Object.h"
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
+#include "Core_WalkedList.h"
 #include "Physics_ConstraintSolver.h"
 #include "Physics_Contact.h"
 #include "Physics_Joint.h"
@@ -56,6 +68,9 @@ class PhysicsEngine : public Core::Object
 public:
     using BodyTable = std::vector<Core::SmartPtr<RigidBody>>;
     using JointList = std::vector<Core::SmartPtr<Joint>>;
+    // The joints, and a pass's active joints: their walks call a joint's
+    // virtuals, which a game's joint kind overrides.
+    using JointTable = Core::WalkedList<Joint>;
     using ContactList = std::vector<Core::SmartPtr<Contact>>;
 
     static constexpr uint32_t DefaultContactLimit = 500;
@@ -166,9 +181,9 @@ public:
     // False when the list does not hold it.
     bool RemoveJoint(Joint* joint);
     bool RemoveContact(Contact* contact);
-    const JointList& GetJoints() const { return joints; }
+    const JointTable& GetJoints() const { return joints; }
     const ContactList& GetContacts() const { return contacts; }
-    const JointList& GetActiveJoints() const { return activeJoints; }
+    const JointTable& GetActiveJoints() const { return activeJoints; }
     const BodyTable& GetActiveBodies() const { return activeBodies; }
 
     // The two passes. Either one asked while a pass of this engine runs (from
@@ -190,6 +205,13 @@ private:
     void LeaveDuringPass(const Core::SmartPtr<RigidBody>& body);
     void ResetDuringPass();
     void EndPass();
+    // Whether the body left the table during the pass under way (whether or
+    // not it was added back since).
+    bool LeftDuringPass(const RigidBody& body) const;
+    // Takes back the body's solver slot if it is one of this engine's.
+    void ClearSolverSlot(RigidBody& body) const;
+    // Empties the table with additions refused; reason names who empties it.
+    void ResetRefusingAdditions(const char* reason);
     // Whether a body the pass gathered is still this engine's own (the
     // static body or one of its table): a body taken out is not touched.
     bool IsOwnPassBody(const RigidBody& body) const;
@@ -198,6 +220,7 @@ private:
     void CollectActiveJoints(bool correctionMode);
     uint32_t CollectActiveBodies();
     void AssembleRows();
+    void ApplyPassForces();
     void FillActiveRows();
     void KeepOldContacts();
     uint32_t NextMark();
@@ -217,10 +240,10 @@ private:
     // follows the table's, so that a removal never allocates.
     std::vector<uint32_t> freeIndices;
     BodyTable activeBodies;
-    JointList joints;
+    JointTable joints{"the physics engine's joints"};
     ContactList contacts;
     ContactList oldContacts;
-    JointList activeJoints;
+    JointTable activeJoints{"a physics pass's joints"};
     std::vector<RigidBody*> seenBodies;
     ContactList keptContacts;
     ConstraintSolver solver;
@@ -240,6 +263,9 @@ private:
     std::size_t passSlots = 0;
     // The bodies taken out during the pass, held until it ends.
     BodyTable passLeavers;
+    // Set while a load or the engine's end empties the table: what empties
+    // it, for the line that refuses an addition.
+    const char* emptyingFor = nullptr;
 };
 
 } // namespace Physics2D

@@ -58,7 +58,8 @@ RigidBody::RigidBody(const RigidBody& source, void* word)
     const Forces& sourceForces = source.forces;
     for (uint32_t index = 0; index < sourceForces.GetSlotCount(); ++index)
     {
-        const Force* force = sourceForces.GetForce(index);
+        // A force kind's Clone is a game's code: the force is held through it.
+        const Core::SmartPtr<Force> force = sourceForces.GetForce(index);
         if (force == nullptr)
             continue;
         Core::SmartPtr<Force> copy(dynamic_cast<Force*>(force->Clone()));

@@ -233,6 +233,97 @@ namespace
         EXPECT_TRUE(list.Empty());
     }
 
+    // Counts every allocation made through it, whatever element type it is
+    // rebound to.
+    template <class T>
+    struct CountingAllocator
+    {
+        using value_type = T;
+        CountingAllocator() = default;
+        template <class U>
+        CountingAllocator(const CountingAllocator<U>&) noexcept
+        {
+        }
+        T* allocate(std::size_t count)
+        {
+            ++allocations;
+            return std::allocator<T>().allocate(count);
+        }
+        void deallocate(T* block, std::size_t count) noexcept { std::allocator<T>().deallocate(block, count); }
+        template <class U>
+        bool operator==(const CountingAllocator<U>&) const noexcept
+        {
+            return true;
+        }
+
+        static inline int allocations = 0;
+    };
+
+    TEST(WalkedList, WhatAWalkKeepsOfARemovalDrawsOnTheListsOwnAllocator)
+    {
+        using Counted = CountingAllocator<Core::SmartPtr<Item>>;
+        Core::WalkedList<Item, Counted> list("counted items");
+        for (int id = 0; id < 3; ++id)
+            list.PushBack(new Item(id, nullptr));
+        // A removal in place: the walk keeps the removed element alive.
+        const int keptBefore = Counted::allocations;
+        list.ForEach([&](Item& item) {
+            if (item.id == 0)
+                list.EraseAt(0);
+        });
+        EXPECT_GT(Counted::allocations, keptBefore);
+        // A reorder first: the walk copies what it has left and notes the removal.
+        const int copiesBefore = CountingAllocator<Item*>::allocations;
+        const int notesBefore = CountingAllocator<const Item*>::allocations;
+        list.ForEach([&](Item& item) {
+            if (item.id != 1)
+                return;
+            list.MoveToBack(0);
+            list.RemoveFirst(&item);
+        });
+        EXPECT_GT(CountingAllocator<Item*>::allocations, copiesBefore);
+        EXPECT_GT(CountingAllocator<const Item*>::allocations, notesBefore);
+        EXPECT_EQ(list.Size(), 1u);
+    }
+
+    TEST(WalkedList, AListWithinItsReservedRoomWalksAndClearsWithoutAllocating)
+    {
+        using Counted = CountingAllocator<Core::SmartPtr<Item>>;
+        Core::WalkedList<Item, Counted> list("roomy items");
+        list.Reserve(8);
+        const int before = Counted::allocations;
+        for (int round = 0; round < 3; ++round)
+        {
+            for (int id = 0; id < 8; ++id)
+                list.PushBack(new Item(id, nullptr));
+            int visits = 0;
+            list.ForEach([&](Item&) { ++visits; });
+            EXPECT_EQ(visits, 8);
+            list.Clear();
+        }
+        EXPECT_EQ(Counted::allocations, before);
+        EXPECT_TRUE(list.Empty());
+        EXPECT_EQ(Item::live, 0);
+    }
+
+    TEST(WalkedList, AnElementWhoseDestructorEmptiesItsOwnerDuringAClearLeavesNothingBehind)
+    {
+        // The last element's destructor destroys the list's owner while the
+        // clear lets the elements go.
+        struct Dropper : Item
+        {
+            Dropper(std::unique_ptr<Owner>& heldOwner) : Item(9, nullptr), owner(heldOwner) {}
+            ~Dropper() override { owner.reset(); }
+            std::unique_ptr<Owner>& owner;
+        };
+        auto owner = std::make_unique<Owner>();
+        owner->list.PushBack(new Item(0, nullptr));
+        owner->list.PushBack(new Dropper(owner));
+        owner->list.Clear();
+        EXPECT_EQ(owner, nullptr);
+        EXPECT_EQ(Item::live, 0);
+    }
+
 #if MARROW_CHECKED_WALKS
     TEST(WalkedListDeathTest, AChangeWhileAPeekIsOpenStopsTheProgramNamingTheList)
     {

@@ -292,7 +292,7 @@ namespace
                      ASSERT_NE(physics()->AddJoint(a->GetPhysicsId(), 0, nail), nullptr);
                      EXPECT_EQ(Script("physics:AddJoint(1, 2, nail)"), "nil");
                      EXPECT_EQ(physics()->AddJoint(1, 2, nail), nullptr);
-                     EXPECT_EQ(physics()->GetJoints().size(), 1u);
+                     EXPECT_EQ(physics()->GetJoints().Size(), 1u);
                      EXPECT_EQ(nail->GetBody2(), physics()->GetOwnStaticBody());
                  }},
                 {"an object's body removed by a script",

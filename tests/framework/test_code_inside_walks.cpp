@@ -1,5 +1,6 @@
 // C++ code the engine calls in the middle of its own work: the game's hooks,
-// game-object, level and GUI control overrides and an emitter's hooks each do
+// game-object, level and GUI control overrides, an emitter's hooks and a
+// force's evaluation in the physics pass each do
 // one action that changes what the engine walks, once, and the row checks
 // what must follow (the game ends, the switch happens, the save is written and
 // loads, the object is gone), not only that nothing broke. Under
@@ -13,7 +14,9 @@
 #include "Gui_HUD.h"
 #include "Marrowgate_ParticleEmitterShapes.h"
 #include "Marrowgate_ParticleSystem.h"
+#include "Physics_ConstantForce.h"
 #include "Physics_MassProperties.h"
+#include "Physics_PhysicsEngine.h"
 
 #include <cctype>
 #include <filesystem>
@@ -115,6 +118,8 @@ namespace
             if (auto* system = static_cast<Marrowgate::ParticleSystem*>(CodeFind("system")))
                 system->SetEmitter(nullptr);
         }
+        else if (action == "remove its force")
+            subject->RemoveForce(0);
     }
 
     // The hook point's one action of the whole run; mine is what "itself"
@@ -159,6 +164,28 @@ namespace
             CodeAct("emitter GetPositionAndDirection", CodeFind("system"));
         }
     };
+
+    // The actor's one force, in its body's slot 0; it pushes with nothing,
+    // and is saved as the constant force it is.
+    class CodeHookForce : public Physics2D::ConstantForce
+    {
+    public:
+        CodeHookForce() : ConstantForce(Math::Vector2D(0.0f, 0.0f), 0.0f) {}
+        Core::Object* Clone() const override { return new CodeHookForce(*this); }
+        void Evaluate(float dt) override
+        {
+            ConstantForce::Evaluate(dt);
+            CodeAct("force Evaluate", CodeFind("actor"));
+        }
+    };
+
+    // The force in slot 0 of the object's body, or null.
+    Physics2D::Force* FirstForceOf(Marrowgate::GameObject& object)
+    {
+        Physics2D::PhysicsEngine* physics = Marrowgate::Game::GetInstance()->GetPhysicsEngine();
+        Core::SmartPtr<Physics2D::RigidBody> body = physics->GetRigidBody(object.GetPhysicsId());
+        return body != nullptr ? body->GetForces().GetForce(0) : nullptr;
+    }
 
     class CodeHookForm : public GUI::Form
     {
@@ -221,6 +248,7 @@ namespace
                 EXPECT_TRUE(
                     object->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
             }
+            EXPECT_TRUE(placed[0].first->AddForce(new CodeHookForce()));
             auto* system = new Marrowgate::ParticleSystem(
                 Marrowgate::Game::GetDirectory() + "\\Resources\\ParticleSystems\\EXPLOSION.png", 4, 8.0f,
                 Math::Vector2D(0.0f, -1.0f));
@@ -263,13 +291,14 @@ namespace
     const char* const codeHooks[] = {
         "game OnUpdate",    "game OnPostCollision", "game OnContact",          "object Update",
         "object OnStart",   "object OnEnd",         "level OnStart",           "level OnEnd",
-        "GUI control UpdateSelf", "emitter Update", "emitter GetPositionAndDirection",
+        "GUI control UpdateSelf", "emitter Update", "emitter GetPositionAndDirection", "force Evaluate",
     };
 
     const char* const codeActions[] = {
         "shut down",         "switch level",          "save",
         "destroy itself",    "destroy the other",     "remove its collision",
         "replace its collision", "remove bodies and collisions", "drop the emitter",
+        "remove its force",
     };
 
     bool IsCodeEndHook(const std::string& hook)
@@ -329,6 +358,11 @@ namespace
             else if (action == "drop the emitter")
             {
                 EXPECT_EQ(system->GetEmitter(), nullptr);
+            }
+            else if (action == "remove its force")
+            {
+                ASSERT_NE(subject, nullptr);
+                EXPECT_EQ(FirstForceOf(*subject), nullptr);
             }
         }
     };

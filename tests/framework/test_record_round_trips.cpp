@@ -219,7 +219,7 @@ namespace Core
         template <class V>
         static void Visit(V& v, Physics2D::Forces& list)
         {
-            for (const Core::SmartPtr<Physics2D::Force>& force : list.slots)
+            for (const Core::SmartPtr<Physics2D::Force>& force : list.slots.Peek())
             {
                 v.Same("slot", std::string(force ? force->GetClassName() : "empty"));
                 if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(force.Get()))
@@ -227,7 +227,7 @@ namespace Core
                 else if (auto* drag = dynamic_cast<Physics2D::DragForce*>(force.Get()))
                     v.Nested("drag", drag, [&] { Visit(v, *drag); });
             }
-            v.Fixed("slots", static_cast<uint32_t>(list.slots.size()));
+            v.Fixed("slots", static_cast<uint32_t>(list.slots.Size()));
             v.Fixed("freeSlots", static_cast<uint32_t>(list.freeSlots.size()));
             for (uint32_t index : list.freeSlots)
                 v.Fixed("free", index);
@@ -300,7 +300,7 @@ namespace Core
             v.Ranged("iterations", solver.iterations, uint32_t{0}, Physics2D::PhysicsEngine::MaximumAccuracy);
             RECORD_FIELDS(v, solver.relaxation, e.contactLimit, e.contactsPerNewContact);
             v.Fixed("tag", Physics2D::PhysicsEngine::SavedTag);
-            for (std::size_t count : {e.freeIndices.size(), e.bodies.size(), e.activeBodies.size(), e.joints.size()})
+            for (std::size_t count : {e.freeIndices.size(), e.bodies.size(), e.activeBodies.size(), e.joints.Size()})
                 v.Fixed("count", static_cast<uint32_t>(count));
             for (uint32_t index : e.freeIndices)
                 v.Fixed("free", index);

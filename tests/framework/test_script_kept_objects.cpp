@@ -260,7 +260,7 @@ namespace
         EXPECT_EQ(panel->GetControlsCount(), panelControls);
         EXPECT_EQ(panel->GetUserData(), nullptr);
         EXPECT_EQ(liveBody->GetForces().GetSlotCount(), 0u);
-        EXPECT_TRUE(livePhysics->GetJoints().empty());
+        EXPECT_TRUE(livePhysics->GetJoints().Empty());
         EXPECT_TRUE(livePhysics->GetContacts().empty());
         EXPECT_TRUE(game->GetCollisionAssetList().empty());
         EXPECT_EQ(group->GetSize(), 0);

@@ -3,15 +3,19 @@
 #include "Core_File.h"
 #include "Physics_JointNail.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a callback may ask of the engine in the middle of a pass: each hook
 // the engine calls out through (a body's transform and correction
-// callbacks, the contact callback, a force's evaluation) against each
-// request that changes the world under the pass. The test holds no body
+// callbacks, the contact callback, a force's evaluation, a game's joint
+// kind filling its rows) against each request that changes the world under
+// the pass. The test holds no body
 // itself, so that a body the engine still touches after letting it go is a
 // use after free.
 
@@ -26,7 +30,8 @@ enum class PassHook
     Correction,
     Contact,
     Force,
-    ForceOnFirst
+    ForceOnFirst,
+    JointRows
 };
 
 enum class PassAction
@@ -67,12 +72,28 @@ private:
     WatchedBody& body;
 };
 
+// A game's joint kind: a nail that acts once it has filled its rows, when
+// the scene's hook is a joint's.
+class ActingJoint : public Physics2D::JointNail
+{
+public:
+    explicit ActingJoint(CallbackScene& scene)
+        : JointNail(Math::Point2D(2.0f, 0.5f), Math::Vector2D(1.0f, 0.0f), 0.0f, 0.0f, 0.0f, 0.2f), scene(scene)
+    {
+    }
+    void FillRows() override;
+
+private:
+    CallbackScene& scene;
+};
+
 // Bodies a, b and c moving right; a freed slot between b and c; contacts
-// each correction pass: a and b on the ground and against each other. The
-// acting hook fires once, at the actor's call: a, or c for the force (c,
-// untouched by contacts, is held by the table alone, in its last slot); a
-// and c each have a force, and the force on the first body acts at a's,
-// whose slot the walk of the forces goes on from.
+// each correction pass: a and b on the ground and against each other; for
+// the joint's hook, a game's joint ties a to b. The acting hook fires once,
+// at the actor's call: a, or c for the force (c, untouched by contacts, is
+// held by the table alone, in its last slot); a and c each have a force, and
+// the force on the first body acts at a's, whose slot the walk of the forces
+// goes on from.
 struct CallbackScene
 {
     PhysicsEngine* engine = nullptr;
@@ -182,6 +203,8 @@ struct CallbackScene
         AddWatched(c, 8.0f);
         for (WatchedBody* forced : {&a, &c})
             engine->GetRigidBody(forced->index)->AddForce(Core::SmartPtr<Force>(MARROW_NEW ActingForce(*this, *forced)));
+        if (hook == PassHook::JointRows)
+            engine->AddJoint(a.index, b.index, Core::SmartPtr<Joint>(MARROW_NEW ActingJoint(*this)));
         engine->RemoveRigidBody(freedIndex);
         engine->SetContactListUpdate(&OnContacts);
         engine->SetContactListUpdateData(this);
@@ -194,7 +217,7 @@ struct CallbackScene
         for (WatchedBody* watched : {&a, &b, &c})
             watched->callsThisPass = 0;
         armed = true;
-        if (hook == PassHook::Transform || IsForceHook())
+        if (hook == PassHook::Transform || IsForceHook() || hook == PassHook::JointRows)
             engine->Update(Frame);
         else
             engine->PostCollisionUpdate(Frame);
@@ -207,6 +230,12 @@ void ActingForce::Evaluate(float)
         scene.Act();
 }
 
+void ActingJoint::FillRows()
+{
+    JointNail::FillRows();
+    scene.Act();
+}
+
 struct PassRow
 {
     PassHook hook;
@@ -215,7 +244,8 @@ struct PassRow
 
 std::string DescribePassRow(const PassRow& row)
 {
-    static const char* const hooks[] = {"transform", "correction", "contact", "force", "force on the first body"};
+    static const char* const hooks[] = {"transform", "correction", "contact", "force", "force on the first body",
+                                        "joint rows"};
     static const char* const actions[] = {"remove own body", "remove another body", "add 200 bodies",
                                           "reset",           "nested Update",       "nested PostCollisionUpdate"};
     return std::string(hooks[static_cast<int>(row.hook)]) + " callback x " + actions[static_cast<int>(row.action)];
@@ -265,7 +295,7 @@ void ExpectAddedJoinNextStep(CallbackScene& scene)
 TEST_F(PhysicsFixture, CallbacksChangingTheWorldDuringAPass)
 {
     const PassHook hooks[] = {PassHook::Transform, PassHook::Correction, PassHook::Contact, PassHook::Force,
-                              PassHook::ForceOnFirst};
+                              PassHook::ForceOnFirst, PassHook::JointRows};
     const PassAction actions[] = {PassAction::RemoveOwn, PassAction::RemoveOther,  PassAction::AddMany,
                                   PassAction::Reset,     PassAction::NestedUpdate, PassAction::NestedCorrection};
     for (PassHook hook : hooks)
@@ -427,4 +457,337 @@ TEST_F(PhysicsFixture, ALoadIntoTheEngineFromItsOwnPassIsRefused)
     EXPECT_TRUE(loader.readError);
     EXPECT_EQ(CountSaidLines(said, "refused"), 1) << said;
     EXPECT_NE(engine->GetRigidBody(index), nullptr);
+}
+
+namespace
+{
+
+// A game's joint kind that acts from its UpdateAnchors, which a body's
+// removal calls for each joint the body was in.
+struct AnchorActingJoint : Physics2D::JointNail
+{
+    std::function<void()> act;
+    void UpdateAnchors() override
+    {
+        JointNail::UpdateAnchors();
+        if (act)
+            std::exchange(act, nullptr)();
+    }
+};
+
+Core::SmartPtr<Joint> PlainNail()
+{
+    return Core::SmartPtr<Joint>(
+        MARROW_NEW JointNail(Math::Point2D(1.0f, 0.0f), Math::Vector2D(1.0f, 0.0f), 0.0f, 0.0f, 0.0f, 0.2f));
+}
+
+struct AnchorRow
+{
+    const char* name;
+    // What the acting joint's UpdateAnchors does, given the engine and the
+    // joints j0 (itself: a-b), j1 (a-c) and j2 (b-c).
+    std::function<void(PhysicsEngine&, const std::vector<Joint*>&)> act;
+    // The joints listed after the removal of a, by their place in j0..j3.
+    std::vector<int> listedAfter;
+};
+
+} // namespace
+
+TEST_F(PhysicsFixture, AJointKindsUpdateAnchorsMayChangeTheJointsWhileABodyLeaves)
+{
+    const AnchorRow rows[] = {
+        {"removes itself", [](PhysicsEngine& e, const std::vector<Joint*>& j) { e.RemoveJoint(j[0]); }, {1, 2}},
+        {"removes the next joint", [](PhysicsEngine& e, const std::vector<Joint*>& j) { e.RemoveJoint(j[1]); },
+         {0, 2}},
+        {"adds a joint", [](PhysicsEngine& e, const std::vector<Joint*>&) { e.AddJoint(2, 3, PlainNail()); },
+         {0, 1, 2, 3}},
+        {"resets the engine", [](PhysicsEngine& e, const std::vector<Joint*>&) { e.Reset(); }, {}},
+    };
+    for (const AnchorRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        engine = Core::SmartPtr<PhysicsEngine>(MARROW_NEW PhysicsEngine());
+        for (float x : {0.0f, 2.0f, 4.0f})
+            engine->AddRigidBody(MakeBody(Math::Point2D(x, 0.0f)));
+        Core::SmartPtr<AnchorActingJoint> acting(MARROW_NEW AnchorActingJoint());
+        engine->AddJoint(1, 2, acting);
+        engine->AddJoint(1, 3, PlainNail());
+        engine->AddJoint(2, 3, PlainNail());
+        std::vector<Joint*> known;
+        for (const Core::SmartPtr<Joint>& joint : engine->GetJoints().Peek())
+            known.push_back(joint.Get());
+        PhysicsEngine& world = *engine;
+        acting->act = [&] { row.act(world, known); };
+
+        EXPECT_TRUE(engine->RemoveRigidBody(1));
+        if (engine->GetJoints().Size() == 4)
+            known.push_back(engine->GetJoints()[3].Get());
+        std::vector<int> listed;
+        for (const Core::SmartPtr<Joint>& joint : engine->GetJoints().Peek())
+            listed.push_back(static_cast<int>(std::find(known.begin(), known.end(), joint.Get()) - known.begin()));
+        EXPECT_EQ(listed, row.listedAfter);
+        // Every joint still listed that tied the body leaving ties the world.
+        EXPECT_TRUE(engine->Validate());
+
+        // The table is whole: bodies added now take slots of their own in
+        // it, and passes move them.
+        std::vector<Core::SmartPtr<RigidBody>> later;
+        for (int i = 0; i < 2; ++i)
+        {
+            later.push_back(MakeBody(Math::Point2D(0.0f, 0.0f)));
+            later.back()->SetVelocity(Math::Vector2D(1.0f, 0.0f));
+            const uint32_t index = engine->AddRigidBody(later.back());
+            ASSERT_NE(index, 0u);
+            EXPECT_EQ(engine->GetRigidBody(index), later.back());
+        }
+        EXPECT_TRUE(engine->Validate());
+        RunFrames(*engine, 2);
+        for (const Core::SmartPtr<RigidBody>& body : later)
+            EXPECT_GT(body->GetPosition().x, 0.0f);
+    }
+}
+
+namespace
+{
+
+// A force that pushes with nothing and, once armed, takes its own body out
+// of the engine, and puts it back at once when it holds it.
+struct LeavingForce : Physics2D::Force
+{
+    PhysicsEngine* engine = nullptr;
+    uint32_t bodyIndex = 0;
+    bool armed = false;
+    Core::SmartPtr<RigidBody> putBack;
+    Core::Object* Clone() const override { return MARROW_NEW LeavingForce(*this); }
+    void Evaluate(float) override
+    {
+        evaluatedForce = Math::Vector2D(0.0f, 0.0f);
+        if (!std::exchange(armed, false))
+            return;
+        engine->RemoveRigidBody(bodyIndex);
+        if (putBack != nullptr)
+            bodyIndex = engine->AddRigidBody(std::exchange(putBack, nullptr));
+    }
+};
+
+// Twins at rest on the ground, in contact with it for one frame only, and a
+// box pressed into the ground every frame, whose solver slot is the first
+// once the twins' contacts have gone. The second twin's transform callback
+// notes the first one's solver slot.
+struct TwinScene
+{
+    uint32_t twins[2] = {0, 0};
+    uint32_t box = 0;
+    int frame = 0;
+    RigidBody* leaver = nullptr;
+    const float* leaverSlotSeen = nullptr;
+
+    static void OnContacts(PhysicsEngine* engine, void* word)
+    {
+        auto& scene = *static_cast<TwinScene*>(word);
+        if (scene.frame++ == 0)
+        {
+            for (uint32_t twin : scene.twins)
+                engine->AddContact(twin, 0, Ground(engine, twin, 0.0f));
+        }
+        engine->AddContact(scene.box, 0, Ground(engine, scene.box, 0.05f));
+    }
+
+    static int32_t OnTwinMoved(RigidBody*, void* word)
+    {
+        auto& scene = *static_cast<TwinScene*>(word);
+        if (scene.leaver != nullptr)
+            scene.leaverSlotSeen = scene.leaver->GetConstraintAcceleration();
+        return 0;
+    }
+
+    static Core::SmartPtr<Contact> Ground(PhysicsEngine* engine, uint32_t index, float depth)
+    {
+        const Math::Point2D at = engine->GetRigidBody(index)->GetPosition();
+        return Core::SmartPtr<Contact>(MARROW_NEW Contact(Math::Point2D(at.x, at.y - 0.5f), Math::Vector2D(0.0f, 1.0f),
+                                                          at, Math::Point2D(), depth, 0.0f, 0.5f, 1));
+    }
+};
+
+} // namespace
+
+// The release build's row too: a body left with a slot in the solver takes
+// another body's acceleration on every later step.
+TEST_F(PhysicsFixture, ABodyItsForceTakesOutAndItsOwnerAddsBackStaysPutAsItsTwin)
+{
+    for (bool backInThePass : {false, true})
+    {
+        SCOPED_TRACE(backInThePass ? "added back by the force" : "added back after the pass");
+        engine = Core::SmartPtr<PhysicsEngine>(MARROW_NEW PhysicsEngine());
+        TwinScene scene;
+        Core::SmartPtr<RigidBody> twinBodies[2];
+        Core::SmartPtr<LeavingForce> leaving(MARROW_NEW LeavingForce());
+        for (int i = 0; i < 2; ++i)
+        {
+            twinBodies[i] = MakeBody(Math::Point2D(static_cast<float>(3 * i), 0.5f));
+            twinBodies[i]->AddForce(i == 0 ? Core::SmartPtr<Force>(leaving)
+                                           : Core::SmartPtr<Force>(MARROW_NEW LeavingForce()));
+            scene.twins[i] = engine->AddRigidBody(twinBodies[i]);
+        }
+        twinBodies[1]->SetTransformCallback(&TwinScene::OnTwinMoved);
+        twinBodies[1]->SetUserData(&scene);
+        Core::SmartPtr<RigidBody> box = MakeBody(Math::Point2D(10.0f, 0.5f));
+        AddGravity(*box);
+        scene.box = engine->AddRigidBody(box);
+        engine->SetContactListUpdate(&TwinScene::OnContacts);
+        engine->SetContactListUpdateData(&scene);
+        RunFrames(*engine, 1);
+
+        // The next dynamics pass gathers both twins through their contacts;
+        // the first one's force takes it out.
+        leaving->engine = engine.Get();
+        leaving->bodyIndex = scene.twins[0];
+        leaving->armed = true;
+        if (backInThePass)
+            leaving->putBack = twinBodies[0];
+        scene.leaver = twinBodies[0].Get();
+        scene.leaverSlotSeen = twinBodies[0]->GetConstraintAcceleration();
+        RunFrames(*engine, 1);
+        EXPECT_EQ(scene.leaverSlotSeen, nullptr) << "a body that left during the pass had a solver slot in it";
+        EXPECT_EQ(twinBodies[0]->GetConstraintAcceleration(), nullptr) << "a body points into the solver after a pass";
+        if (!backInThePass)
+        {
+            ASSERT_EQ(engine->GetRigidBody(scene.twins[0]), nullptr);
+            leaving->bodyIndex = engine->AddRigidBody(twinBodies[0]);
+        }
+        ASSERT_NE(leaving->bodyIndex, 0u);
+        EXPECT_EQ(engine->GetRigidBody(leaving->bodyIndex), twinBodies[0]);
+
+        RunFrames(*engine, 30);
+        for (const Core::SmartPtr<RigidBody>& twin : twinBodies)
+        {
+            EXPECT_NEAR(twin->GetPosition().y, 0.5f, 1e-5f);
+            EXPECT_NEAR(twin->GetVelocity().y, 0.0f, 1e-5f);
+        }
+        EXPECT_EQ(twinBodies[0]->GetPosition().y, twinBodies[1]->GetPosition().y);
+        engine->SetContactListUpdate(nullptr);
+    }
+}
+
+namespace
+{
+
+enum class Emptier
+{
+    Load,
+    End
+};
+
+enum class ReleaseAction
+{
+    AddsItsBodyBack,
+    AddsANewBody,
+    LoadsARecord
+};
+
+// The release callback of a body in an engine being emptied: acts once.
+struct RefillingOwner
+{
+    PhysicsEngine* engine = nullptr;
+    ReleaseAction action = ReleaseAction::AddsItsBodyBack;
+    Core::MemoryFile* record = nullptr;
+    Core::SmartPtr<RigidBody> tried;
+    uint32_t answer = 99;
+    bool loadRefused = false;
+    int releases = 0;
+
+    static int32_t OnRelease(RigidBody* body, void* word)
+    {
+        auto& self = *static_cast<RefillingOwner*>(word);
+        if (self.releases++ > 0)
+            return 0;
+        switch (self.action)
+        {
+        case ReleaseAction::AddsItsBodyBack:
+            self.tried = body;
+            self.answer = self.engine->AddRigidBody(self.tried);
+            break;
+        case ReleaseAction::AddsANewBody:
+            self.tried = MakeBody(Math::Point2D(1.0f, 1.0f));
+            self.answer = self.engine->AddRigidBody(self.tried);
+            break;
+        case ReleaseAction::LoadsARecord:
+            self.engine->Load(*self.record);
+            self.loadRefused = self.record->HasReadError();
+            break;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(PhysicsFixture, AReleaseCallbackRunWhileALoadOrTheEndEmptiesTheTableListsNoBodyThere)
+{
+    // The record: an engine of two bodies.
+    Core::MemoryFile saved;
+    {
+        Core::SmartPtr<PhysicsEngine> source(MARROW_NEW PhysicsEngine());
+        source->AddRigidBody(MakeBody(Math::Point2D(0.0f, 0.0f)));
+        source->AddRigidBody(MakeBody(Math::Point2D(5.0f, 0.0f)));
+        source->Save(saved);
+    }
+    const std::vector<uint8_t> bytes(saved.GetData(), saved.GetData() + saved.GetSize());
+    ResetProcessValues(*engine);
+
+    for (Emptier emptier : {Emptier::Load, Emptier::End})
+    {
+        for (ReleaseAction action :
+             {ReleaseAction::AddsItsBodyBack, ReleaseAction::AddsANewBody, ReleaseAction::LoadsARecord})
+        {
+            SCOPED_TRACE(std::string(emptier == Emptier::Load ? "a load" : "the engine's end") + ", action " +
+                         std::to_string(static_cast<int>(action)));
+            Core::MemoryFile record(bytes.data(), bytes.size());
+            Core::MemoryFile nested(bytes.data(), bytes.size());
+            RefillingOwner owner;
+            owner.action = action;
+            owner.record = &nested;
+            Core::SmartPtr<PhysicsEngine> target(MARROW_NEW PhysicsEngine());
+            owner.engine = target.Get();
+            Core::SmartPtr<RigidBody> watched = MakeBody(Math::Point2D(2.0f, 2.0f));
+            watched->SetReleaseCallback(&RefillingOwner::OnRelease);
+            watched->SetUserData(&owner);
+            ASSERT_EQ(target->AddRigidBody(watched), 1u);
+
+            testing::internal::CaptureStderr();
+            if (emptier == Emptier::Load)
+                target->Load(record);
+            else
+                target = nullptr;
+            const std::string said = testing::internal::GetCapturedStderr();
+
+            EXPECT_EQ(owner.releases, 1);
+            EXPECT_EQ(CountSaidLines(said, "refused"), 1) << said;
+            if (action == ReleaseAction::LoadsARecord)
+            {
+                EXPECT_TRUE(owner.loadRefused);
+            }
+            else
+            {
+                EXPECT_EQ(owner.answer, 0u);
+                // Free for another engine, naming none that is gone.
+                ASSERT_NE(owner.tried, nullptr);
+                EXPECT_EQ(owner.tried->GetEngine(), nullptr);
+                Core::SmartPtr<PhysicsEngine> other(MARROW_NEW PhysicsEngine());
+                EXPECT_EQ(other->AddRigidBody(owner.tried), 1u);
+                other = nullptr;
+                ResetProcessValues(*engine);
+            }
+            if (emptier == Emptier::Load)
+            {
+                // The engine is the file's, and goes on.
+                EXPECT_FALSE(record.HasReadError());
+                EXPECT_EQ(target->GetRigidBodies().size(), 2u);
+                EXPECT_TRUE(target->Validate());
+                RunFrames(*target, 2);
+                target = nullptr;
+                ResetProcessValues(*engine);
+            }
+        }
+    }
 }

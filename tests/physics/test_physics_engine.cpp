@@ -121,7 +121,7 @@ TEST_F(PhysicsFixture, ContactsNeedOneRealBody)
     EXPECT_EQ(engine->GetContacts().size(), 1u);
 
     EXPECT_EQ(engine->AddJoint(0, 0, Core::SmartPtr<Joint>(MARROW_NEW JointNail())), nullptr);
-    EXPECT_TRUE(engine->GetJoints().empty());
+    EXPECT_TRUE(engine->GetJoints().Empty());
 }
 
 TEST_F(PhysicsFixture, CorrectionPassKeepsOldContactsThatShareAMovingBody)
@@ -258,7 +258,7 @@ TEST_F(PhysicsFixture, SaveThenLoadContinuesTheSameSimulation)
     ASSERT_NE(loaded, nullptr);
     EXPECT_FLOAT_EQ(PhysicsEngine::GetScale(), 15.0f);
     EXPECT_EQ(loaded->GetAccuracy(), 50u);
-    ASSERT_EQ(loaded->GetJoints().size(), 1u);
+    ASSERT_EQ(loaded->GetJoints().Size(), 1u);
     EXPECT_EQ(loaded->GetJoints()[0]->GetBody1(), PhysicsEngine::GetStaticBody());
     for (const Math::Point2D& position : expected)
     {
@@ -357,11 +357,14 @@ TEST_F(PhysicsFixture, CorrectionPassTakesTheJointsReachableFromItsContacts)
     engine->PostCollisionUpdate(0.02f);
 
     const PhysicsEngine::JointList expected = {contact, bridge, a, anchored, far};
-    EXPECT_EQ(engine->GetActiveJoints(), expected);
+    {
+        const auto gathered = engine->GetActiveJoints().Peek();
+        EXPECT_EQ(PhysicsEngine::JointList(gathered.begin(), gathered.end()), expected);
+    }
     // Every body of those joints, and the world, took part.
     EXPECT_EQ(engine->GetActiveBodies().size(), 6u);
 
     // Without contacts the correction pass has nothing to do.
     engine->PostCollisionUpdate(0.02f);
-    EXPECT_TRUE(engine->GetActiveJoints().empty());
+    EXPECT_TRUE(engine->GetActiveJoints().Empty());
 }

@@ -77,7 +77,7 @@ TEST_F(ScriptFixture, TableEntriesAnswerNilWhenTheyRefuse)
     }
     EXPECT_EQ(nail->GetBody1(), engine->GetOwnStaticBody());
     EXPECT_EQ(nail->GetBody2(), engine->GetOwnStaticBody());
-    EXPECT_TRUE(engine->GetJoints().empty());
+    EXPECT_TRUE(engine->GetJoints().Empty());
     EXPECT_TRUE(engine->GetContacts().empty());
 }
 

@@ -188,7 +188,7 @@ TEST_F(PhysicsFixture, BothEndsOfEveryJointKindFollowABodyThatLeaves)
         Core::SmartPtr<PhysicsEngine> loaded = SaveAndLoad(*target);
         ASSERT_NE(loaded, nullptr);
         EXPECT_TRUE(loaded->Validate());
-        EXPECT_EQ(loaded->GetJoints().size(), 2u);
+        EXPECT_EQ(loaded->GetJoints().Size(), 2u);
         TableFrames(*loaded, 3);
     }
 }
@@ -228,9 +228,9 @@ TEST_F(PhysicsFixture, ARefusedJointOrContactIsLeftAsItWas)
         EXPECT_EQ(joint->GetBody2(), engine->GetRigidBody(b).Get());
         EXPECT_EQ(contact->GetBody1(), engine->GetRigidBody(a).Get());
         EXPECT_EQ(contact->GetBody2(), engine->GetRigidBody(b).Get());
-        EXPECT_EQ(engine->GetJoints().size(), 1u);
+        EXPECT_EQ(engine->GetJoints().Size(), 1u);
         EXPECT_EQ(engine->GetContacts().size(), 1u);
-        EXPECT_TRUE(other.GetJoints().empty());
+        EXPECT_TRUE(other.GetJoints().Empty());
         EXPECT_TRUE(other.GetContacts().empty());
     }
 
@@ -283,7 +283,7 @@ TEST_F(PhysicsFixture, AnEngineRecordListingAJointTwiceIsRefused)
     PhysicsEngine target;
     target.Load(damaged);
     ASSERT_FALSE(damaged.HasReadError()) << "the record itself reads whole";
-    ASSERT_EQ(target.GetJoints().size(), 2u);
+    ASSERT_EQ(target.GetJoints().Size(), 2u);
     EXPECT_EQ(target.GetJoints()[0], target.GetJoints()[1]);
     EXPECT_FALSE(target.Validate());
     damaged.FinishRead();
