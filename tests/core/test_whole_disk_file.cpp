@@ -605,13 +605,21 @@ namespace
             return threadWriter->WaitUntilWriting();
         });
         ASSERT_NE(threadTemporary, "");
-        TestSupport::TestChild killed((folder / "killed").string());
-        const std::string killedTemporary = TemporaryMadeBy(folder, [&] { return ReceiveWriting(killed); });
-        ASSERT_NE(killedTemporary, "") << killed.GetOutput();
-        TestSupport::TestChild live((folder / "live").string());
-        const std::string liveTemporary = TemporaryMadeBy(folder, [&] { return ReceiveWriting(live); });
-        ASSERT_NE(liveTemporary, "") << live.GetOutput();
-        const TestSupport::ChildEnd end = killed.Kill();
+        // Each child is started inside the listing's bounds: one that makes
+        // its temporary before the first listing would leave none new.
+        std::optional<TestSupport::TestChild> killed;
+        const std::string killedTemporary = TemporaryMadeBy(folder, [&] {
+            killed.emplace((folder / "killed").string());
+            return ReceiveWriting(*killed);
+        });
+        ASSERT_NE(killedTemporary, "") << killed->GetOutput();
+        std::optional<TestSupport::TestChild> live;
+        const std::string liveTemporary = TemporaryMadeBy(folder, [&] {
+            live.emplace((folder / "live").string());
+            return ReceiveWriting(*live);
+        });
+        ASSERT_NE(liveTemporary, "") << live->GetOutput();
+        const TestSupport::ChildEnd end = killed->Kill();
         ASSERT_EQ(end.kind, TestSupport::ChildEnd::Kind::Signalled) << end;
 
         EXPECT_TRUE(WriteText(folder / "next", "next"));
@@ -619,7 +627,7 @@ namespace
 
         // Once its writer is done or gone, nothing of it is left.
         threadWriter.reset();
-        live.Kill();
+        live->Kill();
         EXPECT_TRUE(WriteText(folder / "last", "last"));
         EXPECT_TRUE(TemporariesIn(folder).empty());
     }
