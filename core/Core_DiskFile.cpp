@@ -122,36 +122,100 @@ namespace Core
         return replacement.Commit();
     }
 
-    bool WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files)
+    namespace
     {
-        std::vector<std::unique_ptr<PAL::FileReplacement>> replacements;
+        using Replacements = std::vector<std::unique_ptr<PAL::FileReplacement>>;
+
+        bool InOneFolder(const Replacements& replacements)
+        {
+            PAL::FileIdentity first;
+            if (!PAL::IdentifyName(replacements.front()->GetFolder(), ".", first))
+                return false;
+            for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
+            {
+                PAL::FileIdentity folder;
+                if (!PAL::IdentifyName(replacement->GetFolder(), ".", folder) || folder != first)
+                    return false;
+            }
+            return true;
+        }
+
+        bool DropKeptFiles(const Replacements& replacements)
+        {
+            bool dropped = true;
+            for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
+                dropped = replacement->DropKeptFile() && dropped;
+            return dropped;
+        }
+
+        // Puts the old files of the first `placed` back, the last first; the
+        // record stays while one of them could not be, and so does its kept
+        // file.
+        void UndoPlacements(const std::vector<DiskFileWrite>& files, const Replacements& replacements,
+                            std::size_t placed, PAL::PlacementRecord& record, SetWriteResult& result)
+        {
+            bool undone = true;
+            for (std::size_t i = placed; i-- > 0;)
+            {
+                if (replacements[i]->PutOldFileBack())
+                    continue;
+                undone = false;
+                if (const std::string kept = replacements[i]->GetKeptPath(); !kept.empty())
+                    result.keptAside.push_back({files[i].path, String(kept.c_str())});
+            }
+            if (undone && DropKeptFiles(replacements))
+                record.Remove();
+        }
+    }
+
+    SetWriteResult WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files, const String& setName)
+    {
+        SetWriteResult result;
+        Replacements replacements;
         for (const DiskFileWrite& written : files)
         {
             replacements.push_back(std::make_unique<PAL::FileReplacement>(written.path.c_str()));
             DiskFile file;
             if (!file.Adopt(replacements.back()->OpenStream()))
-                return false;
+                return result;
             written.write(file);
             if (file.IsWriteRefused() || !file.FinishWrite())
-                return false;
+                return result;
         }
-        // Every old file is kept aside before the first new one takes its
-        // place, so that a placement that fails can be undone whole.
+        if (replacements.empty() || !InOneFolder(replacements))
+            return result;
+        std::vector<PAL::PlacementEntry> entries(replacements.size());
+        for (std::size_t i = 0; i < replacements.size(); ++i)
+        {
+            if (!replacements[i]->PlanKeep(entries[i]))
+                return result;
+        }
+        // The record stands before any old file is kept aside, and every
+        // old file is kept before the first new one takes its place.
+        PAL::PlacementRecord record;
+        if (!record.Write(replacements.front()->GetFolder(), setName.c_str(), entries))
+            return result;
         for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
         {
             if (!replacement->KeepOldFile())
-                return false;
-        }
-        for (std::size_t i = 0; i < replacements.size(); ++i)
-        {
-            if (!replacements[i]->Commit())
             {
-                while (i-- > 0)
-                    replacements[i]->PutOldFileBack();
-                return false;
+                if (DropKeptFiles(replacements))
+                    record.Remove();
+                return result;
             }
         }
-        // The kept old files go with the replacements.
-        return true;
+        std::size_t placed = 0;
+        while (placed < replacements.size() && replacements[placed]->Commit())
+            ++placed;
+        if (placed < replacements.size())
+        {
+            UndoPlacements(files, replacements, placed, record, result);
+            return result;
+        }
+        // The kept files go before the record that lists them.
+        if (DropKeptFiles(replacements))
+            record.Remove();
+        result.written = true;
+        return result;
     }
 }

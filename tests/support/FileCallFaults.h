@@ -3,11 +3,14 @@
 // File calls of the platform layer made to fail while a FileCallFaults
 // lives (PAL::SetFileCallHook): the calls of each kind are counted from 1,
 // and those a fault names fail with EIO, or end the process there (SIGKILL)
-// as a crash would.
+// as a crash would, or stop it there (in a child of a test: it tells its
+// parent "stopped" and waits to be killed), or pass and turn the disk bad:
+// every call after them fails with ENOSPC.
 //
 //   TestSupport::FileCallFaults faults({{PAL::FileCall::Rename, 2}});
 //   Core::WriteWholeDiskFiles(...);   // its second rename fails
 
+#include "ChildProcess.h"
 #include "PAL_FileFaults.h"
 
 #include <array>
@@ -15,6 +18,7 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -22,10 +26,18 @@ namespace TestSupport
 {
     struct FileCallFault
     {
+        enum class Action
+        {
+            Fail,
+            Kill,
+            Stop,
+            FailEveryCallAfter,
+        };
+
         PAL::FileCall call;
-        int first;              // the first call of its kind that fails
-        int last = 0;           // the last one; 0: the first alone
-        bool kill = false;      // the process ends at the call instead
+        int first;                    // the first call of its kind that meets the fault
+        int last = 0;                 // the last one; 0: the first alone
+        Action action = Action::Fail;
 
         static constexpr int Every = INT_MAX;
     };
@@ -35,7 +47,7 @@ namespace TestSupport
     public:
         explicit FileCallFaults(std::vector<FileCallFault> faults)
         {
-            State() = {std::move(faults), {}};
+            State() = {std::move(faults), {}, false};
             PAL::SetFileCallHook(&Fail);
         }
         ~FileCallFaults() { PAL::SetFileCallHook(nullptr); }
@@ -52,6 +64,7 @@ namespace TestSupport
         {
             std::vector<FileCallFault> faults;
             std::array<int, Kinds> counts;
+            bool diskTurnedBad;
         };
 
         static Faults& State()
@@ -64,14 +77,23 @@ namespace TestSupport
         {
             Faults& state = State();
             const int count = ++state.counts[static_cast<std::size_t>(call)];
+            if (state.diskTurnedBad)
+                return ENOSPC;
             for (const FileCallFault& fault : state.faults)
             {
                 const int last = fault.last == 0 ? fault.first : fault.last;
                 if (fault.call != call || count < fault.first || count > last)
                     continue;
-                if (fault.kill)
-                    std::raise(SIGKILL);
-                return EIO;
+                switch (fault.action)
+                {
+                case FileCallFault::Action::Fail: return EIO;
+                case FileCallFault::Action::Kill: std::raise(SIGKILL); break;
+                case FileCallFault::Action::Stop:
+                    TellParent("stopped");
+                    while (true)
+                        pause();
+                case FileCallFault::Action::FailEveryCallAfter: state.diskTurnedBad = true; return 0;
+                }
             }
             return 0;
         }
