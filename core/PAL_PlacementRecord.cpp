@@ -374,6 +374,42 @@ namespace PAL
             close(file);
         }
 
+        // Settlers of one folder, in any process, take turns (a lock of the
+        // folder itself): a record another is undoing is not skipped as a
+        // live writer's, and what a settling leaves is settled when it
+        // returns. A settler that keeps its turn past the limit (stopped)
+        // is not waited for.
+        class SettlersTurn
+        {
+        public:
+            explicit SettlersTurn(int folder) : folder(folder)
+            {
+                for (int waited = 0; waited < MostTurnWaitMs; ++waited)
+                {
+                    if (flock(folder, LOCK_EX | LOCK_NB) == 0)
+                    {
+                        held = true;
+                        return;
+                    }
+                    if (errno != EWOULDBLOCK && errno != EINTR)
+                        return;
+                    usleep(1000);
+                }
+            }
+            ~SettlersTurn()
+            {
+                if (held)
+                    flock(folder, LOCK_UN);
+            }
+            SettlersTurn(const SettlersTurn&) = delete;
+            SettlersTurn& operator=(const SettlersTurn&) = delete;
+
+        private:
+            static constexpr int MostTurnWaitMs = 2000;
+            int folder;
+            bool held = false;
+        };
+
         std::vector<std::string> RecordNamesIn(int folder)
         {
             std::vector<std::string> names;
@@ -450,6 +486,7 @@ namespace PAL
 
     void SettlePlacements(int folder, const std::string& folderPath)
     {
+        SettlersTurn turn(folder);
         for (const std::string& name : RecordNamesIn(folder))
             SettleRecord(folder, folderPath, name);
     }

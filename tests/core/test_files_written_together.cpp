@@ -12,14 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -376,6 +380,40 @@ namespace
         EXPECT_EQ(Settle(), PairPutBack);
         EXPECT_EQ(Pair(), Earlier);
         EXPECT_EQ(WriteNext(), "");
+        EXPECT_EQ(ReplacementFilesIn(folder), std::set<std::string>{});
+    }
+
+    // Settlings of one folder take turns: one that meets a record another
+    // is undoing (in a child, stopped at its put-back) waits for it rather
+    // than skipping it, and returns with the pair settled.
+    TEST_F(FilesWrittenTogether, ASettlingWaitsForAnotherOneUnderWay)
+    {
+        if (const char* role = TestSupport::ChildRole())
+        {
+            fs::remove_all(folder);
+            folder = role;
+            TestSupport::FileCallFaults faults({{FileCall::Rename, 1, 0, FaultAction::Stop}});
+            Settle();
+            TestSupport::EndChild("not stopped");
+        }
+        WriteEarlierPair();
+        {
+            TestSupport::FileCallFaults putBackFails({{FileCall::Rename, 3, 4}});
+            ASSERT_FALSE(WriteNewPair().written);
+        }
+        TestSupport::TestChild settler(folder.string());
+        std::string message;
+        ASSERT_TRUE(settler.Receive(message)) << settler.GetOutput();
+        ASSERT_EQ(message, "stopped");
+        std::string said;
+        std::thread waiting([&] { said = Settle(); });
+        // Started before the other settler is gone, this settling waits for
+        // it; started after, it settles the pair all the same.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(settler.Kill().kind, TestSupport::ChildEnd::Kind::Signalled);
+        waiting.join();
+        EXPECT_EQ(said, PairPutBack);
+        EXPECT_EQ(Pair(), Earlier);
         EXPECT_EQ(ReplacementFilesIn(folder), std::set<std::string>{});
     }
 
