@@ -166,44 +166,59 @@ namespace Core
             if (undone && DropKeptFiles(replacements))
                 record.Remove();
         }
+
+        // Every file written whole into a temporary of its own, all in one
+        // folder.
+        bool WriteTemporaries(const std::vector<DiskFileWrite>& files, Replacements& replacements)
+        {
+            for (const DiskFileWrite& written : files)
+            {
+                replacements.push_back(std::make_unique<PAL::FileReplacement>(written.path.c_str()));
+                DiskFile file;
+                if (!file.Adopt(replacements.back()->OpenStream()))
+                    return false;
+                written.write(file);
+                if (file.IsWriteRefused() || !file.FinishWrite())
+                    return false;
+            }
+            return !replacements.empty() && InOneFolder(replacements);
+        }
+
+        // The set's record, then every old file kept aside; nothing of
+        // either is left when false.
+        bool RecordAndKeepOldFiles(const Replacements& replacements, const String& setName,
+                                   PAL::PlacementRecord& record)
+        {
+            std::vector<PAL::PlacementEntry> entries(replacements.size());
+            for (std::size_t i = 0; i < replacements.size(); ++i)
+            {
+                if (!replacements[i]->PlanKeep(entries[i]))
+                    return false;
+            }
+            if (!record.Write(replacements.front()->GetFolder(), setName.c_str(), entries))
+                return false;
+            for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
+            {
+                if (!replacement->KeepOldFile())
+                {
+                    if (DropKeptFiles(replacements))
+                        record.Remove();
+                    return false;
+                }
+            }
+            return true;
+        }
     }
 
     SetWriteResult WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files, const String& setName)
     {
         SetWriteResult result;
         Replacements replacements;
-        for (const DiskFileWrite& written : files)
-        {
-            replacements.push_back(std::make_unique<PAL::FileReplacement>(written.path.c_str()));
-            DiskFile file;
-            if (!file.Adopt(replacements.back()->OpenStream()))
-                return result;
-            written.write(file);
-            if (file.IsWriteRefused() || !file.FinishWrite())
-                return result;
-        }
-        if (replacements.empty() || !InOneFolder(replacements))
-            return result;
-        std::vector<PAL::PlacementEntry> entries(replacements.size());
-        for (std::size_t i = 0; i < replacements.size(); ++i)
-        {
-            if (!replacements[i]->PlanKeep(entries[i]))
-                return result;
-        }
-        // The record stands before any old file is kept aside, and every
-        // old file is kept before the first new one takes its place.
         PAL::PlacementRecord record;
-        if (!record.Write(replacements.front()->GetFolder(), setName.c_str(), entries))
+        // The record stands before any old file is kept aside, and every old
+        // file is kept before the first new one takes its place.
+        if (!WriteTemporaries(files, replacements) || !RecordAndKeepOldFiles(replacements, setName, record))
             return result;
-        for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
-        {
-            if (!replacement->KeepOldFile())
-            {
-                if (DropKeptFiles(replacements))
-                    record.Remove();
-                return result;
-            }
-        }
         std::size_t placed = 0;
         while (placed < replacements.size() && replacements[placed]->Commit())
             ++placed;
