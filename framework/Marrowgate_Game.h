@@ -177,10 +177,9 @@ namespace Marrowgate
         bool LoadGame(const Core::String& name);
         // Whether a request waits for the next frame's start.
         bool HasPendingRequests() const;
-        // Names in "\Saves": every file but a replacement's own (the
-        // temporaries of files being written or of writers that were
-        // killed, earlier files kept aside, records of files placed
-        // together); the saved games; the replays.
+        // Names in "\Saves": every file but the temporaries of saves being
+        // written (or of writers that were killed); the saved games; the
+        // replays.
         void ListSaveFiles(std::vector<Core::String>& names) const;
         void GetSavedGames(std::vector<Core::String>& names) const;
         void GetReplayFiles(std::vector<Core::String>& names) const;
