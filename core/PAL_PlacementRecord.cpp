@@ -225,7 +225,7 @@ namespace PAL
             return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
         }
 
-        // A set's name as a line may show it: no control characters.
+        // A text of a record as a line may show it: no control characters.
         std::string Printable(const std::string& text)
         {
             std::string shown = text;
@@ -272,7 +272,7 @@ namespace PAL
 
         void UndoEntry(int folder, const std::string& folderPath, const PlacementEntry& entry, UndoLeft& left)
         {
-            const std::string path = folderPath + "/" + entry.destination;
+            const std::string path = Printable(folderPath + "/" + entry.destination);
             FileIdentity standing;
             const bool stands = IdentifyName(folder, entry.destination, standing);
             const bool newStands = stands && standing == entry.placed;

@@ -112,6 +112,14 @@ namespace
                                              "Pair");
         }
 
+        // Another writer's file, placed at the first path as that writer
+        // places one.
+        void PlaceOtherWritersFirst()
+        {
+            std::ofstream(folder / "other", std::ios::binary) << "other first";
+            fs::rename(folder / "other", first);
+        }
+
         // What stands at the two paths.
         std::string Pair() const
         {
@@ -239,6 +247,11 @@ namespace
              Earlier, None, true, true},
             {"the second placement, then the rename putting the first back", {{FileCall::Rename, 3, 4}}, Earlier,
              None, true, false},
+            // Where nothing stood, what stands there now is another writer's:
+            // it stays (an old file kept aside goes back all the same).
+            {"the second placement, as another writer places its first",
+             {{FileCall::Rename, 3, 0, FaultAction::Fail, [this] { PlaceOtherWritersFirst(); }}}, Earlier,
+             "other first / none"},
             {"the removal of the kept old files and the record", {{FileCall::Remove, 1, Every}}, Written, Written},
             {"a disk that fails every call after the first placement",
              {{FileCall::Rename, 2, 0, FaultAction::FailEveryCallAfter}}, Earlier, None, true, true},

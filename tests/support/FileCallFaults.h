@@ -5,7 +5,9 @@
 // and those a fault names fail with EIO, or end the process there (SIGKILL)
 // as a crash would, or stop it there (in a child of a test: it tells its
 // parent "stopped" and waits to be killed), or pass and turn the disk bad:
-// every call after them fails with ENOSPC.
+// every call after them fails with ENOSPC. A fault may first run a step of
+// its own there (another writer's, say), which must make no call of the
+// platform layer's.
 //
 //   TestSupport::FileCallFaults faults({{PAL::FileCall::Rename, 2}});
 //   Core::WriteWholeDiskFiles(...);   // its second rename fails
@@ -18,6 +20,7 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <functional>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -38,6 +41,7 @@ namespace TestSupport
         int first;                    // the first call of its kind that meets the fault
         int last = 0;                 // the last one; 0: the first alone
         Action action = Action::Fail;
+        std::function<void()> before = nullptr;   // run at the call, before the fault
 
         static constexpr int Every = INT_MAX;
     };
@@ -84,6 +88,8 @@ namespace TestSupport
                 const int last = fault.last == 0 ? fault.first : fault.last;
                 if (fault.call != call || count < fault.first || count > last)
                     continue;
+                if (fault.before)
+                    fault.before();
                 switch (fault.action)
                 {
                 case FileCallFault::Action::Fail: return EIO;
