@@ -122,36 +122,115 @@ namespace Core
         return replacement.Commit();
     }
 
-    bool WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files)
+    namespace
     {
-        std::vector<std::unique_ptr<PAL::FileReplacement>> replacements;
-        for (const DiskFileWrite& written : files)
+        using Replacements = std::vector<std::unique_ptr<PAL::FileReplacement>>;
+
+        bool InOneFolder(const Replacements& replacements)
         {
-            replacements.push_back(std::make_unique<PAL::FileReplacement>(written.path.c_str()));
-            DiskFile file;
-            if (!file.Adopt(replacements.back()->OpenStream()))
+            PAL::FileIdentity first;
+            if (!PAL::IdentifyName(replacements.front()->GetFolder(), ".", first))
                 return false;
-            written.write(file);
-            if (file.IsWriteRefused() || !file.FinishWrite())
-                return false;
-        }
-        // Every old file is kept aside before the first new one takes its
-        // place, so that a placement that fails can be undone whole.
-        for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
-        {
-            if (!replacement->KeepOldFile())
-                return false;
-        }
-        for (std::size_t i = 0; i < replacements.size(); ++i)
-        {
-            if (!replacements[i]->Commit())
+            for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
             {
-                while (i-- > 0)
-                    replacements[i]->PutOldFileBack();
-                return false;
+                PAL::FileIdentity folder;
+                if (!PAL::IdentifyName(replacement->GetFolder(), ".", folder) || folder != first)
+                    return false;
             }
+            return true;
         }
-        // The kept old files go with the replacements.
-        return true;
+
+        bool DropKeptFiles(const Replacements& replacements)
+        {
+            bool dropped = true;
+            for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
+                dropped = replacement->DropKeptFile() && dropped;
+            return dropped;
+        }
+
+        // Puts the old files of the first `placed` back, the last first; the
+        // record stays while one of them could not be, and so does its kept
+        // file.
+        void UndoPlacements(const std::vector<DiskFileWrite>& files, const Replacements& replacements,
+                            std::size_t placed, PAL::PlacementRecord& record, SetWriteResult& result)
+        {
+            bool undone = true;
+            for (std::size_t i = placed; i-- > 0;)
+            {
+                if (replacements[i]->PutOldFileBack())
+                    continue;
+                undone = false;
+                if (const std::string kept = replacements[i]->GetKeptPath(); !kept.empty())
+                    result.keptAside.push_back({files[i].path, String(kept.c_str())});
+            }
+            if (undone && DropKeptFiles(replacements))
+                record.Remove();
+        }
+
+        // Every file written whole into a temporary of its own, all in one
+        // folder.
+        bool WriteTemporaries(const std::vector<DiskFileWrite>& files, Replacements& replacements)
+        {
+            for (const DiskFileWrite& written : files)
+            {
+                replacements.push_back(std::make_unique<PAL::FileReplacement>(written.path.c_str()));
+                DiskFile file;
+                if (!file.Adopt(replacements.back()->OpenStream()))
+                    return false;
+                written.write(file);
+                if (file.IsWriteRefused() || !file.FinishWrite())
+                    return false;
+            }
+            return !replacements.empty() && InOneFolder(replacements);
+        }
+
+        // The set's record, then every old file kept aside; nothing of
+        // either is left when false.
+        bool RecordAndKeepOldFiles(const Replacements& replacements, const String& setName,
+                                   PAL::PlacementRecord& record)
+        {
+            std::vector<PAL::PlacementEntry> entries(replacements.size());
+            for (std::size_t i = 0; i < replacements.size(); ++i)
+            {
+                if (!replacements[i]->PlanKeep(entries[i]))
+                    return false;
+            }
+            if (!record.Write(replacements.front()->GetFolder(), setName.c_str(), entries))
+                return false;
+            for (const std::unique_ptr<PAL::FileReplacement>& replacement : replacements)
+            {
+                if (!replacement->KeepOldFile())
+                {
+                    if (DropKeptFiles(replacements))
+                        record.Remove();
+                    return false;
+                }
+            }
+            return true;
+        }
+    }
+
+    SetWriteResult WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files, const String& setName)
+    {
+        SetWriteResult result;
+        Replacements replacements;
+        PAL::PlacementRecord record;
+        // The record stands before any old file is kept aside, and every old
+        // file is kept before the first new one takes its place.
+        if (!WriteTemporaries(files, replacements) || !RecordAndKeepOldFiles(replacements, setName, record))
+            return result;
+        std::size_t placed = 0;
+        while (placed < replacements.size() && replacements[placed]->Commit())
+            ++placed;
+        if (placed < replacements.size())
+        {
+            UndoPlacements(files, replacements, placed, record, result);
+            return result;
+        }
+        // The kept files go before the record that lists them.
+        if (DropKeptFiles(replacements))
+            record.Remove();
+        result.written = true;
+        return result;
     }
 }

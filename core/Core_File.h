@@ -223,25 +223,46 @@ namespace Core
     bool WriteWholeDiskFile(const String& path, const std::function<void(File&)>& write);
 
     // Writes disk files that belong together, all or none, each as
-    // WriteWholeDiskFile does: every file is written whole into its
-    // temporary first, every old file at the paths is kept aside
-    // (PAL::FileReplacement::KeepOldFile), and only then do the new ones take
-    // their paths' places, in order. When a write fails or is refused, or an
-    // old file cannot be kept (one that is not a regular file), every file
-    // is as it was. When one cannot take its place, those placed before it
-    // are undone: the old file put back, or, where there was none, the new
-    // one removed. The answer is true only when all were placed. Should the
-    // undoing fail too, or the process die between two placements, the set
-    // is left mixed: writers that must tell name each file's partners in
-    // their files (a recording's input names its start snapshot). The kept
-    // old files are removed at the end, or, after a crash, by the next
-    // replacement in their folder; no listing of saved files shows one.
+    // WriteWholeDiskFile does; they must lie in one folder. Every file is
+    // written whole into its temporary first; then the set's record
+    // (PAL::PlacementRecord) is written beside them, naming each new file,
+    // each old one and where the old one is to be kept; then every old file
+    // is kept aside (PAL::FileReplacement::KeepOldFile), and only then do
+    // the new ones take their paths' places, in order. When a write fails or
+    // is refused, or an old file cannot be kept (one that is not a regular
+    // file), every file is as it was. When one cannot take its place, those
+    // placed before it are undone: the old file put back, or, where there
+    // was none, the new one removed. The kept old files and the record are
+    // removed once the set is placed or undone. Should the undoing fail, or
+    // the process die between the first placement and the end, the record
+    // and the kept files stay: the next write into the folder, or the game's
+    // start (PAL::SettleUnfinishedWrites), undoes the set whose new files are
+    // not all in place, and finishes one whose files are; a kept file is
+    // never removed while it holds the only copy of an old file.
     struct DiskFileWrite
     {
         String path;
         std::function<void(File&)> write;
     };
-    bool WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files);
+
+    // An old file a failed set write could not put back: it stays at
+    // `keptAt` (a host path) until the folder is settled.
+    struct KeptOldFile
+    {
+        String path;
+        String keptAt;
+    };
+
+    struct SetWriteResult
+    {
+        bool written = false;
+        // Empty unless an old file could not be put back.
+        std::vector<KeptOldFile> keptAside;
+    };
+
+    // `setName` is what the lines of a later settling call the set
+    // (`Recording "run"`).
+    SetWriteResult WriteWholeDiskFiles(const std::vector<DiskFileWrite>& files, const String& setName);
 
     // The bytes of a memory stream and its read position.
     class MemoryBuffer

@@ -36,8 +36,9 @@ void RunFrames(Application& application)
 
 int Main(const char* commandLine)
 {
-    // Every resource and save path starts from the program's folder: one the
-    // engine's paths would read as another folder is refused.
+    // Every resource and save path starts from the program's folder: one
+    // whose path cannot be read whole, or that the engine's paths would read
+    // as another folder, is refused.
     if (const char* problem = PAL::FindExecutablePathProblem()) {
         std::fprintf(stderr, "The program does not start: %s.\n", problem);
         return 1;

@@ -11,10 +11,12 @@ namespace PAL
 {
     enum class FileCall : uint8_t
     {
-        Flush,    // a written file's data to the disk (FlushFileToDisk)
-        Link,     // a second name for an old file, to keep it (FileReplacement::KeepOldFile)
-        Rename,   // a file moved into a name's place (FileReplacement::Commit, PutOldFileBack)
-        Remove,   // a name removed (RemoveFile, a replacement's kept file, PutOldFileBack)
+        Flush,         // a written file's data to the disk (FlushFileToDisk, a kept copy, a placement's record)
+        FlushFolder,   // a folder's names to the disk, after a rename or removal of a replacement
+        Link,          // a second name for an old file, to keep it (FileReplacement::KeepOldFile)
+        Rename,        // a file moved into a name's place (FileReplacement::Commit, PutOldFileBack,
+                       // a placement's record put in place, an old file put back when settled)
+        Remove,        // a name removed (RemoveFile, a kept file, PutOldFileBack, a placement's record)
     };
 
     // The errno the call is to fail with, or 0 to let it run.

@@ -7,9 +7,13 @@
 // holds is the leftover of a writer that is gone (a killed program), and the
 // next replacement made in that folder removes it. The temporary's name is
 // short and fixed in form, never derived from the destination's, so every
-// name the file system accepts can be written. Files written together keep
-// their old versions (KeepOldFile) until all are in place, and put them back
-// when one of them cannot be (Core::WriteWholeDiskFiles).
+// name the file system accepts can be written (PAL_ReplacementFiles.h).
+// Files written together keep their old versions (KeepOldFile) under names
+// their set's record lists (PAL::PlacementRecord) until all are in place,
+// and put them back when one of them cannot be (Core::WriteWholeDiskFiles).
+
+#include "PAL_PlacementRecord.h"
+#include "PAL_ReplacementFiles.h"
 
 #include <cstdio>
 #include <functional>
@@ -17,10 +21,11 @@
 
 namespace PAL
 {
-    // Whether a file name has the form of a replacement's temporary.
-    // Listings of saved files leave such names out, and a destination of
-    // that name is refused.
-    bool IsTemporaryFileName(const char* name);
+    // Settles what unfinished writes left in the folder (an engine path), as
+    // every replacement made there does first: the records of sets placed
+    // together whose writers are gone (PAL::SettlePlacements), then the
+    // temporaries nobody holds. The game does it at its start for its saves.
+    void SettleUnfinishedWrites(const char* engineFolder);
 
     class FileReplacement
     {
@@ -29,11 +34,12 @@ namespace PAL
         // created; an empty name ends the attempts.
         using NameSource = std::function<std::string()>;
 
-        // Removes the folder's abandoned temporaries, then creates this
-        // one (0666 less the umask), with fresh random names.
+        // Settles the folder (SettleUnfinishedWrites), then creates this
+        // temporary (0666 less the umask), with fresh random names.
         explicit FileReplacement(const char* enginePath);
         FileReplacement(const char* enginePath, NameSource names);
-        // Removes the temporary unless it was put in place.
+        // Removes the temporary unless it was put in place. A kept old file
+        // stays: it goes with DropKeptFile, or with its set's record.
         ~FileReplacement();
         FileReplacement(const FileReplacement&) = delete;
         FileReplacement& operator=(const FileReplacement&) = delete;
@@ -47,16 +53,20 @@ namespace PAL
         // the temporary is not ready or no stream could be opened.
         std::FILE* OpenStream() const;
 
-        // Keeps the file that stands at the destination, before Commit, so
-        // that PutOldFileBack can bring it back: a second name of it in the
-        // folder (or, where the file system takes none, a copy on the disk),
-        // of a temporary's form and locked as the temporary is, so that only
-        // a killed writer's is ever removed, by the next replacement in the
-        // folder. True when it is kept, or when nothing stands there; false,
-        // with nothing changed, when it cannot be kept: it is not a regular
-        // file (a link, a folder, a fifo, a device) or neither a second name
-        // nor a copy can be made. The kept file is removed with this object
-        // unless it was put back.
+        // Before Commit, and before the set's record is written: looks at
+        // what stands at the destination and chooses the name its old
+        // version is to be kept under, and fills the file's entry of the
+        // record. True when a regular file stands there, or nothing; false
+        // when what stands there cannot be kept (a link, a folder, a fifo, a
+        // device).
+        bool PlanKeep(PlacementEntry& entry);
+
+        // Once the record is written: keeps the old file under the planned
+        // name, so that PutOldFileBack (or the settling of the record) can
+        // bring it back: a second name of it (or, where the file system takes
+        // none, a copy on the disk). True when it is kept, or nothing stood
+        // there; false, with nothing kept, when it cannot be kept or it is
+        // no longer the file planned for.
         bool KeepOldFile();
 
         // Puts the temporary in the destination's place (a link or file
@@ -69,33 +79,45 @@ namespace PAL
         // After Commit, with the old file kept: puts it back in the
         // destination's place, or, where none stood there, removes the new
         // file (unless another has taken its place since). False when that
-        // failed: the new file stays.
+        // failed: the new file stays, and so does the kept one.
         bool PutOldFileBack();
 
+        // Removes the kept old file, once it is not needed; true when none
+        // is left.
+        bool DropKeptFile();
+
+        // The destination's folder, open while this object lives.
+        int GetFolder() const { return folder; }
         // The temporary's file name in the folder; empty when not ready.
         const std::string& GetTemporaryName() const { return temporaryName; }
+        // The kept old file's host path; empty when none is kept.
+        std::string GetKeptPath() const;
 
     private:
-        // What KeepOldFile found at the destination.
+        // What PlanKeep found at the destination.
         enum class OldFile : uint8_t
         {
             NotLookedFor,
             None,
+            Planned,
             Kept,
         };
 
         bool Open(const std::string& hostPath);
+        bool LinkOldFile();
+        bool CopyOldFile();
 
         NameSource names;
         int folder = -1;
         int temporary = -1;
+        std::string folderPath;
         std::string temporaryName;
         std::string destinationName;
         bool committed = false;
         OldFile oldFile = OldFile::NotLookedFor;
-        // The kept old file, locked, and its name; the name is empty once
-        // the file is back in its place.
-        int kept = -1;
+        // The old file as planned, and the name it is kept under; the name
+        // is empty once the file is back in its place or dropped.
+        FileIdentity oldIdentity;
         std::string keptName;
     };
 }

@@ -16,15 +16,19 @@ namespace PAL
     namespace
     {
         // The running executable's path as the system names it, whole;
-        // empty when it cannot be read.
-        std::string ReadExecutableHostPath()
+        // empty, with the system's error, when it cannot be read (a path of
+        // 4,096 bytes or more is one the system does not give).
+        std::string ReadExecutableHostPath(int& error)
         {
             std::string path(256, '\0');
             while (true)
             {
                 const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
                 if (length < 0)
+                {
+                    error = errno;
                     return std::string();
+                }
                 if (static_cast<std::size_t>(length) < path.size())
                 {
                     path.resize(static_cast<std::size_t>(length));
@@ -35,9 +39,9 @@ namespace PAL
         }
 
         // The executable's folder in the engine's form and its file name,
-        // read once: both empty when the path cannot be read, or cannot be
-        // carried by an engine path, which takes every backslash for a
-        // folder separator.
+        // read once: both empty, and the problem said, when the path cannot
+        // be read whole, or cannot be carried by an engine path, which takes
+        // every backslash for a folder separator.
         struct ExecutablePath
         {
             std::string directory;
@@ -48,7 +52,13 @@ namespace PAL
         ExecutablePath ReadExecutablePath()
         {
             ExecutablePath executable;
-            const std::string host = ReadExecutableHostPath();
+            int error = 0;
+            const std::string host = ReadExecutableHostPath(error);
+            if (host.empty())
+            {
+                executable.problem = std::string("its path cannot be read whole (") + std::strerror(error) + ")";
+                return executable;
+            }
             if (host.find('\\') != std::string::npos)
             {
                 executable.problem = "its path \"" + host +

@@ -23,8 +23,9 @@ namespace PAL
     // be read or cannot be carried.
     const char* GetExecutableDirectory();
 
-    // Why the executable's path cannot be carried by an engine path, or
-    // null: a backslash in a folder's name (or the file's), which an engine
+    // Why the executable's folder cannot be known, or null: its path cannot
+    // be read whole (the system gives none of 4,096 bytes or more), or it
+    // holds a backslash in a folder's name (or the file's), which an engine
     // path would take for a separator and so name another folder. The
     // program refuses to start then (Engine::Main).
     const char* FindExecutablePathProblem();

@@ -5,6 +5,7 @@
 #include "Collision_CollisionResults.h"
 #include "Collision_MainCollisionObject.h"
 #include "Core_Clock.h"
+#include "PAL_FileReplacement.h"
 #include "PAL_FileSystem.h"
 #include "Marrowgate_GameObject.h"
 #include "Marrowgate_GameServices.h"
@@ -184,9 +185,14 @@ namespace Marrowgate
     {
         currentLevel = levelFactory ? levelFactory->CreateLevel(currentLevelIndex) : nullptr;
         // A factory without that level leaves the game without one; the game
-        // still starts only once.
+        // still starts only once. Its start first settles what unfinished
+        // writes left in its saves (a recording whose process died while its
+        // files took their places is put back), before any script looks.
         if (!gameStarted)
+        {
+            PAL::SettleUnfinishedWrites((GetDirectory() + "\\Saves").c_str());
             OnGameStart();
+        }
         gameStarted = true;
         if (currentLevel)
             currentLevel->OnStart();

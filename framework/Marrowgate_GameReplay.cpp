@@ -22,7 +22,8 @@
 // frame and written with its input when it stops, the two files together or
 // neither. The input ends with the name of its snapshot (a hash of the
 // snapshot file), which the playback checks: a pair that a crash left mixed
-// does not play. An input without one (written before inputs named their
+// does not play, and the game's next start or write into its saves puts the
+// earlier pair back (Core::WriteWholeDiskFiles). An input without one (written before inputs named their
 // snapshots) plays from whatever snapshot stands beside it. A playback keeps
 // the game it leaves in memory (and in its return snapshot's file, removed
 // once it has returned), so that its return brings back that game whatever
@@ -277,26 +278,44 @@ namespace Marrowgate
     void Game::WriteStoppedRecording(StoppedRecording& stopped)
     {
         // Written beside their places and renamed, like a saved game. The
-        // input, which names its snapshot, takes its place first: a pair a
-        // crash left between the two holds the new input, which no other
-        // snapshot plays.
+        // input, which names its snapshot, takes its place first: a pair left
+        // between the two holds the new input, which no other snapshot plays,
+        // until the folder is settled and the earlier pair put back.
         const std::vector<uint8_t>& snapshot = stopped.snapshot;
         const std::vector<ReplayFrame>& frames = stopped.frames;
         const uint64_t snapshotHash = HashSnapshot(snapshot.data(), snapshot.size());
-        const bool written = Core::WriteWholeDiskFiles({
-            {GetSavePath(stopped.name + ReplayDataSuffix),
-             [&frames, snapshotHash](Core::File& file) {
-                 WriteReplayFrames(file, frames);
-                 WriteSnapshotName(file, snapshotHash);
-             }},
-            {GetSavePath(stopped.name + StartSnapshotSuffix),
-             [&snapshot](Core::File& file) { file.Write(snapshot.data(), snapshot.size()); }},
-        });
-        if (!written)
+        const Core::String inputPath = GetSavePath(stopped.name + ReplayDataSuffix);
+        const Core::SetWriteResult written = Core::WriteWholeDiskFiles(
+            {
+                {inputPath,
+                 [&frames, snapshotHash](Core::File& file) {
+                     WriteReplayFrames(file, frames);
+                     WriteSnapshotName(file, snapshotHash);
+                 }},
+                {GetSavePath(stopped.name + StartSnapshotSuffix),
+                 [&snapshot](Core::File& file) { file.Write(snapshot.data(), snapshot.size()); }},
+            },
+            "Recording \"" + stopped.name + "\"");
+        if (written.written)
+            return;
+        if (written.keptAside.empty())
+        {
             std::fprintf(stderr,
                          "Recording \"%s\" not written: its input and its start snapshot could not both be "
                          "written.\n",
                          stopped.name.c_str());
+            return;
+        }
+        // The earlier recording of the name is kept whole, part of it aside.
+        std::string kept;
+        for (const Core::KeptOldFile& file : written.keptAside)
+            kept += std::string(kept.empty() ? "" : " and ") + (file.path == inputPath ? "its input" : "its start snapshot") +
+                    " at \"" + file.keptAt.c_str() + "\"";
+        std::fprintf(stderr,
+                     "Recording \"%s\" not written: its input and its start snapshot could not both be written, "
+                     "nor the earlier recording of its name put back whole: that one is kept, %s, until the next "
+                     "start or write into \"%s\" puts it back.\n",
+                     stopped.name.c_str(), kept.c_str(), PAL::ToHostPath((GetDirectory() + "\\Saves").c_str()).c_str());
     }
 
     void Game::LoadReplayRecording()

@@ -118,8 +118,9 @@ namespace Marrowgate
         for (const Core::String& entry : entries)
         {
             const Core::String path = folder + "\\" + entry;
-            // A temporary is a save still being written, or the remains of
-            // one whose writer was killed.
+            // A replacement's own files are no saved games: a temporary (a
+            // save still being written, or what a killed writer left), an
+            // earlier file kept aside, the record of files placed together.
             if (entry == "." || entry == ".." || PAL::IsTemporaryFileName(entry.c_str()) ||
                 PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
                 continue;

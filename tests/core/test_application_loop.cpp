@@ -12,10 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -237,6 +244,100 @@ TEST_F(ApplicationLoopTest, TheProgramsFolderIsReadWholeAndOneItsPathsCannotCarr
         }
     }
     fs::remove_all(root);
+}
+
+namespace {
+
+// The folders of a path below a folder (a descriptor), made one at a time
+// however long the whole path; the deepest, open, or -1.
+int MakeFoldersBelow(int root, const std::vector<std::string>& names)
+{
+    int folder = fcntl(root, F_DUPFD_CLOEXEC, 0);
+    for (const std::string& name : names) {
+        if (folder < 0 || (mkdirat(folder, name.c_str(), 0755) != 0 && errno != EEXIST)) {
+            if (folder >= 0)
+                close(folder);
+            return -1;
+        }
+        const int below = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        folder = below;
+    }
+    return folder;
+}
+
+// A folder and everything in it, however deep, removed by descriptors.
+void RemoveFolderBelow(int parent, const std::string& name)
+{
+    const int folder = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0) {
+        std::vector<std::pair<std::string, bool>> entries;
+        if (DIR* listing = fdopendir(fcntl(folder, F_DUPFD_CLOEXEC, 0))) {
+            while (const dirent* entry = readdir(listing)) {
+                const std::string entryName = entry->d_name;
+                if (entryName != "." && entryName != "..")
+                    entries.emplace_back(entryName, entry->d_type == DT_DIR);
+            }
+            closedir(listing);
+        }
+        for (const auto& [entryName, isFolder] : entries) {
+            if (isFolder)
+                RemoveFolderBelow(folder, entryName);
+            else
+                unlinkat(folder, entryName.c_str(), 0);
+        }
+        close(folder);
+    }
+    unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+} // namespace
+
+// A program whose path is longer than the system gives (4,096 bytes or
+// more): a second name of this test program at the end of such a path, run
+// through its folder's descriptor, refuses to start with one line rather
+// than take "" for its folder.
+TEST_F(ApplicationLoopTest, AProgramWhoseFolderPathIsPastTheSystemsLimitIsRefused)
+{
+    namespace fs = std::filesystem;
+    if (TestSupport::ChildRole() != nullptr) {
+        makeApplication = [] { return Core::SmartPtr<Engine::Application>(new ScriptedApplication(1)); };
+        const int ended = Engine::Main("");
+        TestSupport::EndChild(std::string(PAL::GetExecutableDirectory()) + " | " + PAL::GetExecutableName() + " | " +
+                              std::to_string(ended) + " | " + journal.calls);
+    }
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const std::string rootName = "program-deep-" + std::to_string(getpid());
+    const std::vector<std::string> deep(17, std::string(250, 'd'));
+    const int besides = open(self.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(besides, 0);
+    std::vector<std::string> path = {rootName};
+    path.insert(path.end(), deep.begin(), deep.end());
+    const int deepest = MakeFoldersBelow(besides, path);
+    ASSERT_GE(deepest, 0) << std::strerror(errno);
+    const std::string name = self.filename().string();
+    bool placed = linkat(AT_FDCWD, self.c_str(), deepest, name.c_str(), 0) == 0;
+    if (!placed) {
+        std::error_code noCopy;
+        const fs::path copy = "/proc/self/fd/" + std::to_string(deepest) + "/" + name;
+        placed = fs::copy_file(self, copy, noCopy) && !noCopy;
+        fs::permissions(copy, fs::perms::owner_all, noCopy);
+    }
+    EXPECT_TRUE(placed);
+    if (placed) {
+        TestSupport::TestChild child("deep", {}, "/proc/self/fd/" + std::to_string(deepest) + "/" + name);
+        child.Wait();
+        EXPECT_TRUE(child.HasVerdict()) << child.GetOutput();
+        EXPECT_EQ(child.GetVerdict(), " |  | 1 | ");
+        EXPECT_NE(child.GetOutput().find("The program does not start: its path cannot be read whole (File name too "
+                                         "long).\n"),
+                  std::string::npos)
+            << child.GetOutput();
+    }
+    close(deepest);
+    RemoveFolderBelow(besides, rootName);
+    close(besides);
+    EXPECT_FALSE(fs::exists(self.parent_path() / rootName));
 }
 
 TEST(Initializer, OnlyTheOutermostStartsAndStopsTheCore)

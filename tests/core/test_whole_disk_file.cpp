@@ -3,10 +3,9 @@
 // is never followed, every name the file system takes can be written, a new
 // file has the mode the umask leaves, and the temporaries of a killed writer
 // are removed by the next write into the folder while those of live writers
-// stay.
+// stay. (Files written together: test_files_written_together.cpp.)
 
 #include "ChildProcess.h"
-#include "FileCallFaults.h"
 #include "NearTemporaryNames.h"
 #include "StoppedWriter.h"
 #include "Core_File.h"
@@ -22,7 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -284,10 +282,14 @@ namespace
             }
             EXPECT_TRUE(TemporariesIn(folder).empty());
         }
-        // A destination named as a temporary is refused: it would be hidden
-        // and taken for a leftover.
-        EXPECT_FALSE(WriteText(folder / ".marrow.AAAAAAAAAAAA.tmp", "x"));
-        EXPECT_FALSE(fs::exists(folder / ".marrow.AAAAAAAAAAAA.tmp"));
+        // A destination named as a replacement's own file (a temporary, a
+        // kept old file, a set's record) is refused: it would be hidden and
+        // taken for a leftover.
+        for (const char* name : {".marrow.AAAAAAAAAAAA.tmp", ".marrow.AAAAAAAAAAAA.old", ".marrow.AAAAAAAAAAAA.put"})
+        {
+            EXPECT_FALSE(WriteText(folder / name, "x")) << name;
+            EXPECT_FALSE(fs::exists(folder / name)) << name;
+        }
     }
 
     // A write removes the abandoned temporaries of its folder: a user's file
@@ -330,200 +332,6 @@ namespace
             EXPECT_FALSE(Core::WriteWholeDiskFile((folder / "none").c_str(), refusing));
             EXPECT_FALSE(fs::exists(folder / "none"));
             EXPECT_TRUE(TemporariesIn(folder).empty());
-        }
-    }
-
-    // Files written together: all placed, or, when one write fails or is
-    // refused, none changed; nor when one cannot take its place (a folder
-    // holds its name): what the set had written before stays.
-    TEST_F(WholeDiskFile, FilesWrittenTogetherArePlacedAllOrNone)
-    {
-        const auto text = [](const char* bytes) {
-            return [bytes](Core::File& file) { file.Write(bytes, std::strlen(bytes)); };
-        };
-        const fs::path first = folder / "first";
-        const fs::path second = folder / "second";
-        const auto both = [&](std::function<void(Core::File&)> secondWrite) {
-            return Core::WriteWholeDiskFiles(
-                {{first.c_str(), text("new first")}, {second.c_str(), std::move(secondWrite)}});
-        };
-        ASSERT_TRUE(WriteText(first, "old first"));
-        ASSERT_TRUE(WriteText(second, "old second"));
-
-        EXPECT_FALSE(both([](Core::File& file) {
-            file.Write("half", 4);
-            file.RefuseWrite();
-        }));
-        EXPECT_EQ(ReadWholeFile(first), "old first");
-        EXPECT_EQ(ReadWholeFile(second), "old second");
-
-        EXPECT_TRUE(both(text("new second")));
-        EXPECT_EQ(ReadWholeFile(first), "new first");
-        EXPECT_EQ(ReadWholeFile(second), "new second");
-
-        ASSERT_TRUE(fs::remove(second));
-        ASSERT_TRUE(fs::create_directory(second));
-        EXPECT_FALSE(both(text("newer second")));
-        EXPECT_EQ(ReadWholeFile(first), "new first");
-        EXPECT_TRUE(fs::is_directory(second));
-        EXPECT_TRUE(TemporariesIn(folder).empty());
-    }
-
-    // What stands at two paths written together.
-    std::string PairAt(const fs::path& first, const fs::path& second)
-    {
-        const auto one = [](const fs::path& path) {
-            return fs::exists(path) ? ReadWholeFile(path) : std::string("none");
-        };
-        return one(first) + " / " + one(second);
-    }
-
-    class FilesWrittenTogether : public WholeDiskFile
-    {
-    protected:
-        void SetUp() override
-        {
-            WholeDiskFile::SetUp();
-            first = folder / "first";
-            second = folder / "second";
-        }
-
-        bool WriteEarlierPair()
-        {
-            return WriteText(first, "old first") && WriteText(second, "old second");
-        }
-
-        bool WriteNewPair()
-        {
-            const auto text = [](const char* bytes) {
-                return [bytes](Core::File& file) { file.Write(bytes, std::strlen(bytes)); };
-            };
-            return Core::WriteWholeDiskFiles({{first.c_str(), text("new first")}, {second.c_str(), text("new second")}});
-        }
-
-        // Another writer's file, placed at the first path as that writer
-        // places one.
-        void PlaceOtherWritersFirst()
-        {
-            WriteWholeFile(folder / "other", "other first");
-            fs::rename(folder / "other", first);
-        }
-
-        fs::path first;
-        fs::path second;
-    };
-
-    // Whatever step of the write fails, the paths hold the earlier files
-    // (or none) or the new ones, never one of each, and the answer says
-    // which. Only a failure while the first is being put back can leave
-    // them mixed. The old files kept aside meanwhile never stay past the
-    // next write into the folder.
-    TEST_F(FilesWrittenTogether, AFailureAtAnyStepLeavesTheEarlierFilesOrTheNewOnes)
-    {
-        using PAL::FileCall;
-        using TestSupport::FileCallFault;
-        constexpr int Every = FileCallFault::Every;
-        const std::string earlier = "old first / old second";
-        const std::string none = "none / none";
-        const std::string written = "new first / new second";
-        struct Case
-        {
-            const char* step;
-            std::vector<FileCallFault> faults;
-            // What stands afterwards, with an earlier pair and without.
-            std::string withEarlier;
-            std::string withoutEarlier;
-        };
-        const Case cases[] = {
-            {"nothing", {}, written, written},
-            {"the first file's write", {{FileCall::Flush, 1}}, earlier, none},
-            {"the second file's write", {{FileCall::Flush, 2}}, earlier, none},
-            {"a second name for the first old file (a copy is kept)", {{FileCall::Link, 1}}, written, written},
-            {"every second name (copies are kept), then the second placement",
-             {{FileCall::Link, 1, Every}, {FileCall::Rename, 2}}, earlier, none},
-            {"every second name and the copy of the first old file",
-             {{FileCall::Link, 1, Every}, {FileCall::Flush, 3}}, earlier, written},
-            {"the first placement", {{FileCall::Rename, 1}}, earlier, none},
-            {"the second placement", {{FileCall::Rename, 2}}, earlier, none},
-            {"the second placement, then putting the first back",
-             {{FileCall::Rename, 2, 3}, {FileCall::Remove, 1}}, "new first / old second", "new first / none"},
-            // Where nothing stood, what stands there now is another writer's:
-            // it stays (an old file kept aside goes back all the same).
-            {"the second placement, as another writer places its first",
-             {{FileCall::Rename, 2, 0, false, [this] { PlaceOtherWritersFirst(); }}}, earlier, "other first / none"},
-            {"the cleanup of the kept old files", {{FileCall::Remove, 1, Every}}, written, written},
-        };
-        for (const Case& test : cases)
-        {
-            for (const bool withEarlier : {true, false})
-            {
-                SCOPED_TRACE(std::string(test.step) + (withEarlier ? ", with an earlier pair" : ", without"));
-                fs::remove(first);
-                fs::remove(second);
-                if (withEarlier)
-                {
-                    ASSERT_TRUE(WriteEarlierPair());
-                }
-                bool answer = false;
-                {
-                    TestSupport::FileCallFaults faults(test.faults);
-                    answer = WriteNewPair();
-                }
-                const std::string expected = withEarlier ? test.withEarlier : test.withoutEarlier;
-                EXPECT_EQ(PairAt(first, second), expected);
-                EXPECT_EQ(answer, expected == written);
-                EXPECT_TRUE(WriteText(folder / "next", "next"));
-                EXPECT_TRUE(TemporariesIn(folder).empty());
-            }
-        }
-    }
-
-    // An old file that is not a regular file cannot be kept aside to be put
-    // back: the write is refused before any file takes its place.
-    TEST_F(FilesWrittenTogether, AnOldFileThatCannotBeKeptRefusesTheWrite)
-    {
-        ASSERT_TRUE(WriteEarlierPair());
-        ASSERT_TRUE(fs::remove(second));
-        fs::create_symlink(first, second);
-        EXPECT_FALSE(WriteNewPair());
-        EXPECT_EQ(ReadWholeFile(first), "old first");
-        EXPECT_TRUE(fs::is_symlink(second));
-        EXPECT_TRUE(TemporariesIn(folder).empty());
-    }
-
-    // A writer killed between keeping the old files and the end: what it
-    // kept is a killed writer's temporary, removed by the next write into
-    // the folder, which leaves the files at the paths as they stand.
-    TEST_F(FilesWrittenTogether, AKilledWritersKeptFilesGoWithTheNextWrite)
-    {
-        // The child's role: the rename it dies at, then the parent's folder.
-        if (const char* role = TestSupport::ChildRole())
-        {
-            const std::string roleText = role;
-            first = fs::path(roleText.substr(2)) / "first";
-            second = fs::path(roleText.substr(2)) / "second";
-            TestSupport::FileCallFaults faults({{PAL::FileCall::Rename, roleText[0] - '0', 0, true}});
-            WriteNewPair();
-            TestSupport::EndChild("not killed");
-        }
-        struct Case
-        {
-            int killedAt;   // the rename the writer dies at
-            const char* left;
-        };
-        for (const Case& test : {Case{1, "old first / old second"}, Case{2, "new first / old second"}})
-        {
-            SCOPED_TRACE(test.killedAt);
-            ASSERT_TRUE(WriteEarlierPair());
-            TestSupport::TestChild writer(std::to_string(test.killedAt) + " " + folder.string());
-            const TestSupport::ChildEnd end = writer.Wait();
-            ASSERT_EQ(end.kind, TestSupport::ChildEnd::Kind::Signalled) << end << writer.GetOutput();
-            EXPECT_EQ(PairAt(first, second), test.left);
-            // The new files not yet in place and the two old files kept.
-            EXPECT_EQ(TemporariesIn(folder).size(), 4u - test.killedAt + 1);
-            EXPECT_TRUE(WriteText(folder / "next", "next"));
-            EXPECT_TRUE(TemporariesIn(folder).empty());
-            EXPECT_EQ(PairAt(first, second), test.left);
         }
     }
 
@@ -617,13 +425,21 @@ namespace
             return threadWriter->WaitUntilWriting();
         });
         ASSERT_NE(threadTemporary, "");
-        TestSupport::TestChild killed((folder / "killed").string());
-        const std::string killedTemporary = TemporaryMadeBy(folder, [&] { return ReceiveWriting(killed); });
-        ASSERT_NE(killedTemporary, "") << killed.GetOutput();
-        TestSupport::TestChild live((folder / "live").string());
-        const std::string liveTemporary = TemporaryMadeBy(folder, [&] { return ReceiveWriting(live); });
-        ASSERT_NE(liveTemporary, "") << live.GetOutput();
-        const TestSupport::ChildEnd end = killed.Kill();
+        // Each child is started inside the listing's bounds: one that makes
+        // its temporary before the first listing would leave none new.
+        std::optional<TestSupport::TestChild> killed;
+        const std::string killedTemporary = TemporaryMadeBy(folder, [&] {
+            killed.emplace((folder / "killed").string());
+            return ReceiveWriting(*killed);
+        });
+        ASSERT_NE(killedTemporary, "") << killed->GetOutput();
+        std::optional<TestSupport::TestChild> live;
+        const std::string liveTemporary = TemporaryMadeBy(folder, [&] {
+            live.emplace((folder / "live").string());
+            return ReceiveWriting(*live);
+        });
+        ASSERT_NE(liveTemporary, "") << live->GetOutput();
+        const TestSupport::ChildEnd end = killed->Kill();
         ASSERT_EQ(end.kind, TestSupport::ChildEnd::Kind::Signalled) << end;
 
         EXPECT_TRUE(WriteText(folder / "next", "next"));
@@ -631,7 +447,7 @@ namespace
 
         // Once its writer is done or gone, nothing of it is left.
         threadWriter.reset();
-        live.Kill();
+        live->Kill();
         EXPECT_TRUE(WriteText(folder / "last", "last"));
         EXPECT_TRUE(TemporariesIn(folder).empty());
     }

@@ -3,12 +3,16 @@
 // File calls of the platform layer made to fail while a FileCallFaults
 // lives (PAL::SetFileCallHook): the calls of each kind are counted from 1,
 // and those a fault names fail with EIO, or end the process there (SIGKILL)
-// as a crash would. A fault may first run a step of its own there (another
-// writer's, say), which must make no call of the platform layer's.
+// as a crash would, or stop it there (in a child of a test: it tells its
+// parent "stopped" and waits to be killed), or pass and turn the disk bad:
+// every call after them fails with ENOSPC. A fault may first run a step of
+// its own there (another writer's, say), which must make no call of the
+// platform layer's.
 //
 //   TestSupport::FileCallFaults faults({{PAL::FileCall::Rename, 2}});
 //   Core::WriteWholeDiskFiles(...);   // its second rename fails
 
+#include "ChildProcess.h"
 #include "PAL_FileFaults.h"
 
 #include <array>
@@ -17,6 +21,7 @@
 #include <csignal>
 #include <cstddef>
 #include <functional>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -24,11 +29,19 @@ namespace TestSupport
 {
     struct FileCallFault
     {
+        enum class Action
+        {
+            Fail,
+            Kill,
+            Stop,
+            FailEveryCallAfter,
+        };
+
         PAL::FileCall call;
-        int first;              // the first call of its kind that fails
-        int last = 0;           // the last one; 0: the first alone
-        bool kill = false;      // the process ends at the call instead
-        std::function<void()> before = nullptr;   // run at the call, before it fails
+        int first;                    // the first call of its kind that meets the fault
+        int last = 0;                 // the last one; 0: the first alone
+        Action action = Action::Fail;
+        std::function<void()> before = nullptr;   // run at the call, before the fault
 
         static constexpr int Every = INT_MAX;
     };
@@ -38,7 +51,7 @@ namespace TestSupport
     public:
         explicit FileCallFaults(std::vector<FileCallFault> faults)
         {
-            State() = {std::move(faults), {}};
+            State() = {std::move(faults), {}, false};
             PAL::SetFileCallHook(&Fail);
         }
         ~FileCallFaults() { PAL::SetFileCallHook(nullptr); }
@@ -55,6 +68,7 @@ namespace TestSupport
         {
             std::vector<FileCallFault> faults;
             std::array<int, Kinds> counts;
+            bool diskTurnedBad;
         };
 
         static Faults& State()
@@ -67,6 +81,8 @@ namespace TestSupport
         {
             Faults& state = State();
             const int count = ++state.counts[static_cast<std::size_t>(call)];
+            if (state.diskTurnedBad)
+                return ENOSPC;
             for (const FileCallFault& fault : state.faults)
             {
                 const int last = fault.last == 0 ? fault.first : fault.last;
@@ -74,9 +90,16 @@ namespace TestSupport
                     continue;
                 if (fault.before)
                     fault.before();
-                if (fault.kill)
-                    std::raise(SIGKILL);
-                return EIO;
+                switch (fault.action)
+                {
+                case FileCallFault::Action::Fail: return EIO;
+                case FileCallFault::Action::Kill: std::raise(SIGKILL); break;
+                case FileCallFault::Action::Stop:
+                    TellParent("stopped");
+                    while (true)
+                        pause();
+                case FileCallFault::Action::FailEveryCallAfter: state.diskTurnedBad = true; return 0;
+                }
             }
             return 0;
         }
