@@ -45,8 +45,8 @@ namespace GameTest
 
     // What a refused load must leave as it was: the level, its layers and
     // viewports, every object with its id, place and engine records, the
-    // engines, the listener, the id counter, the title, the scene graph and
-    // the GUI's forms.
+    // engines, the listener, the id counter, the title, the scene graph, the
+    // GUI's forms and every process value.
     inline std::string GameFingerprint(TestGame& game)
     {
         std::ostringstream out;

@@ -1833,9 +1833,9 @@ namespace RecordRoundTrips
     TEST_F(RecordRoundTripsTest, AValueBeyondTheRangeItsSetterKeepsFailsTheLoad)
     {
         int tampered = 0;
-        // A tampered value every object of a class shares (a body's angular
-        // speed limit) stays where the refused load left it: put back, it
-        // is not saved by the rows after it.
+        // A tampered value that every object of a class shares (a body's
+        // angular speed limit) is put back after each tampered row, so that
+        // the rows after it do not save it.
         const Core::ProcessValueSnapshot untampered;
         for (const RecordKind& kind : AllKinds())
         {

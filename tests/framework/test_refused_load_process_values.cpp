@@ -5,6 +5,8 @@
 // every process value is as it was. The file is the same game saved with
 // other shared values; each row cuts it right after the first record of one
 // kind, so that the read has taken what that record sets before it fails.
+// (A saved game holds no network record: a network game is neither saved
+// nor loaded over.)
 
 #include "game_test_fixture.h"
 #include "saved_game_support.h"
