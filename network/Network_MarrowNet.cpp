@@ -355,7 +355,6 @@ namespace Marrowgate
             {
                 PumpOutboxes();
                 AnswerWaitingRequests();
-                KeepWithinMemberBound();
                 RemoveLetGoMembers();
             }
             if (sendNow && IsActive() && hosting)

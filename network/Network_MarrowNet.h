@@ -139,10 +139,14 @@ namespace Marrowgate
         // The record bytes a client's copies have read (each copy counts its
         // longest record), held to MaxCopyRecordBytes.
         size_t GetCopyRecordBytes() const { return copyRecordBytes; }
+        // What a client holds of a long message from its host still under
+        // way (dropped when its session ends and when its level switches).
+        size_t GetLongMessageBytesHeld() const { return assembly.GetHeldBytes(); }
         // What a server holds for its members together: the messages its
-        // outboxes hold (each once, whole until its last part has left)
-        // and the bytes its members' connections have not taken yet. Held
-        // to MaxHeldForMembers.
+        // outboxes hold, each once, whole until its last part has left
+        // (the parts in flight included). Held to MaxHeldForMembers; what
+        // each connection holds besides has its own bound (SendWatermark
+        // and a part for object messages, Network::MaxOutgoingBytes).
         size_t GetHeldForMembers() const;
 
         // The game's level has ended (a switch, a restart): the prototypes
@@ -231,9 +235,11 @@ namespace Marrowgate
         static constexpr size_t SendWatermark = Network::MaxFrameSize;
         static constexpr size_t MaxOutboxBytes = 2 * MaxLongMessageBytes;
         // What a server holds for all its members together (GetHeldForMembers).
-        // Past it the member that holds most is let go (the one whose outbox
-        // waited longest among equals), with a line on each side, until the
-        // rest is within it.
+        // As it adds to that (a message for its members, a member's full
+        // state) past this, the member that holds most is let go (the one
+        // whose outbox waited longest among equals; not the one whose full
+        // state it writes), with a line on each side, until the rest is
+        // within it.
         static constexpr size_t MaxHeldForMembers = 4 * MaxOutboxBytes;
         // A member's full-state requests a server answers: this many at
         // once, then one each interval.
@@ -430,10 +436,12 @@ namespace Marrowgate
         void LetGo(const MarrowPlayer& member, LetGoReason reason, size_t heldBytes);
         bool IsLetGo(uint32_t playerId) const;
         void RemoveLetGoMembers();
-        void KeepWithinMemberBound();
-        // The member, not let go yet, that holds most (its outbox's unsent
-        // bytes and its connection's); null when none holds anything.
-        const MarrowPlayer* MemberHoldingMost(size_t& heldBytes);
+        // Checked as the server adds to what it holds; the member served
+        // (one whose full state was just written) is not let go for it.
+        void KeepWithinMemberBound(uint32_t servedId = 0);
+        // The member, neither let go yet nor the one served, whose outbox
+        // holds most unsent; null when none holds anything.
+        const MarrowPlayer* MemberHoldingMost(uint32_t servedId, size_t& heldBytes);
         // Refuses a join or a hosting asked while the layer's shutdown or
         // restart waits, or while this game's session ends, with a line.
         bool RefusesSessionRequest(const char* request) const;

@@ -76,7 +76,7 @@ namespace Marrowgate
         else
             DropOutbox(member->id);
         PutFullStateFirst(*member, state);
-        KeepWithinMemberBound();
+        KeepWithinMemberBound(member->id);
     }
 
     MarrowNet::SharedPayload MarrowNet::WriteFullState(size_t& objectCount)

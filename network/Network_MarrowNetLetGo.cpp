@@ -46,23 +46,20 @@ namespace Marrowgate
 
     size_t MarrowNet::GetHeldForMembers() const
     {
-        if (session == nullptr || !server)
-            return 0;
-        return *payloadBytes + session->GetConnectionsPendingBytes(ServerListenerKey);
+        return *payloadBytes;
     }
 
-    const MarrowPlayer* MarrowNet::MemberHoldingMost(size_t& heldBytes)
+    const MarrowPlayer* MarrowNet::MemberHoldingMost(uint32_t servedId, size_t& heldBytes)
     {
         const MarrowPlayer* most = nullptr;
         size_t mostAge = 0;
         heldBytes = 0;
         for (const PlayerPointer& member : allPlayers->GetPlayers())
         {
-            if (member->local || IsLetGo(member->id))
+            if (member->local || member->id == servedId || IsLetGo(member->id))
                 continue;
             const Outbox* box = FindOutbox(member->id);
-            const size_t held =
-                (box != nullptr ? box->bytes : 0) + session->GetPendingBytes(ServerListenerKey, member->address);
+            const size_t held = box != nullptr ? box->bytes : 0;
             // Among equals, the one whose outbox waited longest: outboxes
             // are kept in the order they were opened.
             const size_t age = box != nullptr ? outboxes.size() - static_cast<size_t>(box - outboxes.data()) : 0;
@@ -76,14 +73,14 @@ namespace Marrowgate
         return most;
     }
 
-    void MarrowNet::KeepWithinMemberBound()
+    void MarrowNet::KeepWithinMemberBound(uint32_t servedId)
     {
         if (!IsActive() || !server || !hosting)
             return;
         for (size_t held = GetHeldForMembers(); held > MaxHeldForMembers; held = GetHeldForMembers())
         {
             size_t itsBytes = 0;
-            const MarrowPlayer* most = MemberHoldingMost(itsBytes);
+            const MarrowPlayer* most = MemberHoldingMost(servedId, itsBytes);
             if (most == nullptr)
                 return;
             std::fprintf(stderr,

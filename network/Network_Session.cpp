@@ -429,17 +429,6 @@ namespace Network
         return pending;
     }
 
-    size_t Marrow_Session::GetConnectionsPendingBytes(int32_t key)
-    {
-        if (!LockTable(false))
-            return 0;
-        size_t pending = 0;
-        for (const auto& entry : connections)
-            pending += entry->key == key ? entry->pendingBytes.load() : 0;
-        UnlockTable();
-        return pending;
-    }
-
     EntryHandle Marrow_Session::GetConnectionTicket(int32_t key, const SocketAddress& peer)
     {
         if (!LockTable(false))

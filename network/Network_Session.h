@@ -118,8 +118,6 @@ namespace Network
         // Bytes waiting to be sent on the TCP socket or connection of that
         // key whose peer is the address.
         size_t GetPendingBytes(int32_t key, const SocketAddress& peer);
-        // The same, for all the connections of that key together.
-        size_t GetConnectionsPendingBytes(int32_t key);
         // What the TCP streams hold: each reader's buffer and the bytes
         // waiting to be sent.
         size_t GetBufferedBytes();
