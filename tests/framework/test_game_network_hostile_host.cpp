@@ -480,19 +480,27 @@ namespace
                 member.host.Queue(parts[i]);
             ASSERT_TRUE(member.StepPast("begun"));
             ASSERT_GT(member.net->GetLongMessageBytesHeld(), 0u);
+            // Nothing but the cut ends what the member holds: no full state
+            // answers its request after the switch.
+            member.host.answerFullStateRequests = false;
             testing::internal::CaptureStderr();
             member.host.Queue(row.cut);
-            for (size_t i = 2; i < parts.size(); ++i)
-                member.host.Queue(parts[i]);
-            const bool cut = row.ends ? member.StepUntil([&] { return !member.game.IsNetworkGame(); })
-                                      : member.StepPast("the rest");
+            bool cut = row.ends ? member.StepUntil([&] { return !member.game.IsNetworkGame(); })
+                                : member.StepPast("switched");
             member.Steps(5);
+            if (!row.ends)
+            {
+                // The rest of the message comes after the member's switch.
+                for (size_t i = 2; i < parts.size(); ++i)
+                    member.host.Queue(parts[i]);
+                cut = cut && member.StepPast("the rest");
+            }
             const std::string errors = testing::internal::GetCapturedStderr();
             ASSERT_TRUE(cut);
             EXPECT_EQ(member.net->GetLongMessageBytesHeld(), 0u);
             for (uint32_t id : {70u, 71u, 72u})
                 EXPECT_EQ(member.Copy(id), nullptr) << id;
-            EXPECT_EQ(NamesInLevel(member.game, "a"), std::vector<std::string>{});
+            EXPECT_TRUE(NamesInLevel(member.game, "aaaa").empty());
             if (row.line != nullptr)
             {
                 EXPECT_EQ(CountLines(errors, row.line), 1u) << errors.substr(0, 4000);
