@@ -229,6 +229,11 @@ namespace
             ASSERT_TRUE(AskFullState(*members[i].peer, members[i].id));
             ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return world.recordsWritten >= 15 * (i + 1); }));
         }
+        // The state has grown since: each reader's is longer than what any
+        // silent member holds, and it is not let go for it.
+        FakeObject* grown = world.objects[1].get();
+        const std::string longer(grown->name.size() + 512 * 1024, 'g');
+        grown->name = Core::String(longer.data(), longer.size());
         std::vector<BoundsReader> reads(2 * Half);
         for (size_t i = Half; i < 2 * Half; ++i)
         {
