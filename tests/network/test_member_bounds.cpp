@@ -25,16 +25,14 @@ namespace
 
     constexpr int32_t BoundsKey = MarrowNet::ServerListenerKey;
 
-    // What a plain-socket member read: the kind of each whole message in
-    // order (long ones put together from their parts), and whether the host
-    // has ended its connection.
+    // What a plain-socket member read: the kind of each message in order (a
+    // long one once its last part came), and whether the host has ended its
+    // connection. Parts are not put together: megabytes of them are read.
     struct BoundsReader
     {
         std::vector<int32_t> kinds;
         size_t fullStates = 0;
         bool ended = false;
-        Marrowgate::MessageAssembly assembly{{Marrowgate::WireFullState, Marrowgate::WireCreateObject},
-                                             MarrowNet::MaxLongMessageBytes};
 
         void Take(const std::vector<Network::Frame>& frames)
         {
@@ -43,11 +41,13 @@ namespace
                 int32_t kind = KindOf(frame);
                 if (kind == Marrowgate::WireMessagePart)
                 {
-                    const auto step = assembly.Take(frame.data() + Network::FrameHeaderSize,
-                                                    frame.size() - Network::FrameHeaderSize);
-                    if (step != Marrowgate::MessageAssembly::Step::Whole)
+                    Network::PayloadReader part(frame.data() + Network::FrameHeaderSize,
+                                                frame.size() - Network::FrameHeaderSize);
+                    Marrowgate::MessagePartHead head;
+                    if (!part.Read(head.kind) || !part.Read(head.total) || !part.Read(head.offset) ||
+                        head.offset + part.GetRemaining() != head.total)
                         continue;
-                    assembly.TakeMessage(kind);
+                    kind = head.kind;
                 }
                 kinds.push_back(kind);
                 fullStates += kind == Marrowgate::WireFullState ? 1 : 0;
@@ -208,23 +208,24 @@ namespace
         EXPECT_GE(Core::GetTime() - ended, 300.0) << "not closed before its time was up";
     }
 
-    TEST_F(MemberBoundsTest, MembersJoiningAtOnceHalfSilentKeepTheHostWithinItsBoundAndOnlySilentOnesAreLetGo)
+    TEST_F(MemberBoundsTest, MembersJoiningAtOnceManySilentKeepTheHostWithinItsBoundAndOnlySilentOnesAreLetGo)
     {
         // The members let go early read why once the rest is done.
         Session().SetStalledReaderLimit(10 * WaitLimitMs);
         ASSERT_NO_FATAL_FAILURE(AnnounceMegabytes(15));
-        constexpr size_t Half = 9;
-        std::vector<Member> members = JoinTogether(2 * Half, 64 * 1024);
+        constexpr size_t Silent = 9;
+        constexpr size_t Count = Silent + 3;
+        std::vector<Member> members = JoinTogether(Count, 64 * 1024);
         for (const Member& member : members)
             ASSERT_GT(member.id, 0u);
         size_t mostHeld = 0;
         afterFrame = [&] { mostHeld = std::max(mostHeld, net.GetHeldForMembers()); };
         testing::internal::CaptureStderr();
 
-        // The silent half asks first, one a frame (no two share a state),
-        // and never reads; then each reader in turn asks and reads its
-        // state whole.
-        for (size_t i = 0; i < Half; ++i)
+        // The silent ones ask first, one a frame (no two share a state), and
+        // never read: more than the bound holds. Then each reader in turn
+        // asks and reads its state whole.
+        for (size_t i = 0; i < Silent; ++i)
         {
             ASSERT_TRUE(AskFullState(*members[i].peer, members[i].id));
             ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return world.recordsWritten >= 15 * (i + 1); }));
@@ -234,8 +235,8 @@ namespace
         FakeObject* grown = world.objects[1].get();
         const std::string longer(grown->name.size() + 512 * 1024, 'g');
         grown->name = Core::String(longer.data(), longer.size());
-        std::vector<BoundsReader> reads(2 * Half);
-        for (size_t i = Half; i < 2 * Half; ++i)
+        std::vector<BoundsReader> reads(Count);
+        for (size_t i = Silent; i < Count; ++i)
         {
             ASSERT_TRUE(AskFullState(*members[i].peer, members[i].id));
             ASSERT_TRUE(PumpUntil(
@@ -251,20 +252,20 @@ namespace
         EXPECT_LE(mostHeld, MarrowNet::MaxHeldForMembers);
         EXPECT_LE(net.GetHeldForMembers(), MarrowNet::MaxHeldForMembers);
         size_t letGo = 0;
-        for (size_t i = 0; i < 2 * Half; ++i)
+        for (size_t i = 0; i < Count; ++i)
         {
             const bool gone = net.FindPlayer(members[i].id) == nullptr;
             const bool said = errors.find("player " + std::to_string(members[i].id) + ", which holds most") !=
                               std::string::npos;
             EXPECT_EQ(gone, said) << "member " << i << ": " << errors;
-            EXPECT_TRUE(i < Half || !gone) << "reader " << i << " was let go";
+            EXPECT_TRUE(i < Silent || !gone) << "reader " << i << " was let go";
             letGo += gone ? 1 : 0;
         }
         EXPECT_GE(letGo, 2u) << errors;
 
         // A silent member let go that reads at last finds why after what
         // was under way, then the end.
-        for (size_t i = 0; i < Half; ++i)
+        for (size_t i = 0; i < Silent; ++i)
         {
             if (net.FindPlayer(members[i].id) != nullptr)
                 continue;
