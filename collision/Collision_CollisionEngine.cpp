@@ -43,26 +43,6 @@ void CollisionEngine::Clear()
     TileMap::ResetIdCounter();
 }
 
-CollisionEngine::ProcessCounters CollisionEngine::GetProcessCounters()
-{
-    ProcessCounters counters;
-    counters.layer = CollisionLayer::GetLayerCounter();
-    counters.staticCircle = StaticCollisionCircle::GetIdCounter();
-    counters.staticLineSegment = StaticCollisionLineSegment::GetIdCounter();
-    counters.tileMap = TileMap::GetIdCounter();
-    counters.maximumInterpolation = DynamicObject::GetMaximumInterpolationValue();
-    return counters;
-}
-
-void CollisionEngine::SetProcessCounters(const ProcessCounters& counters)
-{
-    CollisionLayer::SetLayerCounter(counters.layer);
-    StaticCollisionCircle::SetIdCounter(counters.staticCircle);
-    StaticCollisionLineSegment::SetIdCounter(counters.staticLineSegment);
-    TileMap::SetIdCounter(counters.tileMap);
-    DynamicObject::SetMaximumInterpolationValue(counters.maximumInterpolation);
-}
-
 CollisionLayer* CollisionEngine::GetLayer(std::size_t number) const
 {
     return number < layers.size() ? layers[number].get() : nullptr;

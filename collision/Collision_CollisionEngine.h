@@ -63,21 +63,6 @@ public:
     bool Save(Core::File& file) const;
     bool Load(Core::File& file);
 
-    // The module's process-wide counters (the next layer's index, the static
-    // shapes' and tile maps' next serial ids) and the maximum interpolation
-    // value, which a load takes from the file: a reader that may refuse what
-    // it read keeps them and puts them back.
-    struct ProcessCounters
-    {
-        std::uint8_t layer = 0;
-        std::int32_t staticCircle = 0;
-        std::int32_t staticLineSegment = 0;
-        std::int32_t tileMap = 0;
-        std::int32_t maximumInterpolation = 0;
-    };
-    static ProcessCounters GetProcessCounters();
-    static void SetProcessCounters(const ProcessCounters& counters);
-
     void Update(float dt);
 
     void SetGrid(std::uint32_t layer, const Math::Point2D& origin, std::int32_t width, std::int32_t height,

@@ -4,6 +4,7 @@
 #include "Collision_StaticShapes.h"
 #include "Collision_Stream.h"
 #include "Collision_TileMap.h"
+#include "Core_ProcessValue.h"
 
 #include <algorithm>
 
@@ -12,7 +13,8 @@ namespace Collision2D
 
 namespace
 {
-std::uint8_t layerCounter = 0;
+// The next layer's index; a layer record sets it.
+Core::ProcessValue<std::uint8_t> layerCounter("Collision2D::CollisionLayer counter", 0);
 
 constexpr std::int32_t kDynamicGrowth = 25;
 constexpr std::int32_t kStaticGrowth = 10;
@@ -67,7 +69,7 @@ void CollisionLayer::SetLayerCounter(std::uint8_t value)
 
 CollisionLayer::CollisionLayer()
     : dynamicObjects(25, nullptr), staticCircles(10, nullptr), staticLineSegments(10, nullptr), tileMaps(10, nullptr),
-      layerIndex(layerCounter++)
+      layerIndex(layerCounter.Variable()++)
 {
     grid.SetGrid(Math::Point2D(0.0f, 0.0f), 640, 480, 4, 6, 100);
 }
@@ -780,7 +782,7 @@ bool CollisionLayer::Save(Core::File& file) const
     ok = SaveTable(file, staticCircles, staticCircleCapacity, nextStaticCircle) && ok;
     ok = SaveTable(file, staticLineSegments, staticLineSegmentCapacity, nextStaticLineSegment) && ok;
     ok = SaveTable(file, tileMaps, tileMapCapacity, nextTileMap) && ok;
-    ok = WriteValue(file, layerCounter) && ok;
+    ok = WriteValue(file, layerCounter.Variable()) && ok;
     ok = WriteValue(file, layerIndex) && ok;
     ok = spareRectangle.Save(file) && ok;
     ok = WriteVector(file, sparePoint) && ok;

@@ -1,6 +1,7 @@
 #include "Collision_DynamicObject.h"
 
 #include "Collision_Stream.h"
+#include "Core_ProcessValue.h"
 #include "Math_Matrix3x3.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@ namespace Collision2D
 
 namespace
 {
-std::int32_t maximumInterpolationValue = 20;
+// Shared by every object; each record carries it, and the last one read
+// sets it.
+Core::ProcessValue<std::int32_t> maximumInterpolationValue("Collision2D::DynamicObject maximum interpolation value",
+                                                           20);
 
 // Largest candidate capacity a saved object may claim: far beyond the
 // objects a layer can name, small enough to refuse damaged data.
@@ -367,7 +371,7 @@ bool DynamicObject::Save(Core::File& file) const
     bool ok = MainCollisionObject::Save(file);
     ok = WriteValue(file, animationIndex) && ok;
     ok = WriteValue(file, frameIndex) && ok;
-    ok = WriteValue(file, maximumInterpolationValue) && ok;
+    ok = WriteValue(file, maximumInterpolationValue.Variable()) && ok;
     ok = WriteValue(file, index) && ok;
     ok = WriteValue(file, z) && ok;
     ok = WriteVector(file, oldPosition) && ok;

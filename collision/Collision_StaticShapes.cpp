@@ -2,14 +2,16 @@
 
 #include "Collision_CollisionLayer.h"
 #include "Collision_Stream.h"
+#include "Core_ProcessValue.h"
 
 namespace Collision2D
 {
 
 namespace
 {
-std::int32_t circleIdCounter = 1;
-std::int32_t lineSegmentIdCounter = 1;
+// The next serial ids; each record sets its kind's.
+Core::ProcessValue<std::int32_t> circleIdCounter("Collision2D::StaticCollisionCircle id counter", 1);
+Core::ProcessValue<std::int32_t> lineSegmentIdCounter("Collision2D::StaticCollisionLineSegment id counter", 1);
 
 bool SaveTail(Core::File& file, const StaticCollisionShape& s, std::int32_t counter)
 {
@@ -42,13 +44,13 @@ void StaticCollisionShape::SetZCollision(std::uint8_t value)
 
 // ------------------------------------------------------------- circle
 
-StaticCollisionCircle::StaticCollisionCircle() : StaticCollisionShape(TakeSerialId(circleIdCounter))
+StaticCollisionCircle::StaticCollisionCircle() : StaticCollisionShape(TakeSerialId(circleIdCounter.Variable()))
 {
     type = kTypeStaticCircle;
 }
 
 StaticCollisionCircle::StaticCollisionCircle(const StaticCollisionCircle& other)
-    : StaticCollisionShape(other, TakeSerialId(circleIdCounter))
+    : StaticCollisionShape(other, TakeSerialId(circleIdCounter.Variable()))
 {
     if (other.circle)
         circle = std::make_unique<Math::Circle2D>(*other.circle);
@@ -90,7 +92,7 @@ bool StaticCollisionCircle::Load(Core::File& file)
         return false;
     circle = std::move(shape);
     circleFace.Renew();
-    const bool ok = LoadTail(file, *this, circleIdCounter);
+    const bool ok = LoadTail(file, *this, circleIdCounter.Variable());
     if (holder != nullptr)
         holder->StaticChanged(*this);
     return ok;
@@ -113,13 +115,13 @@ void StaticCollisionCircle::SetIdCounter(std::int32_t value)
 
 // ------------------------------------------------------------- segment
 
-StaticCollisionLineSegment::StaticCollisionLineSegment() : StaticCollisionShape(TakeSerialId(lineSegmentIdCounter))
+StaticCollisionLineSegment::StaticCollisionLineSegment() : StaticCollisionShape(TakeSerialId(lineSegmentIdCounter.Variable()))
 {
     type = kTypeStaticLineSegment;
 }
 
 StaticCollisionLineSegment::StaticCollisionLineSegment(const StaticCollisionLineSegment& other)
-    : StaticCollisionShape(other, TakeSerialId(lineSegmentIdCounter))
+    : StaticCollisionShape(other, TakeSerialId(lineSegmentIdCounter.Variable()))
 {
     if (other.lineSegment)
         lineSegment = std::make_unique<Math::LineSegment2D>(*other.lineSegment);
@@ -161,7 +163,7 @@ bool StaticCollisionLineSegment::Load(Core::File& file)
         return false;
     lineSegment = std::move(shape);
     lineSegmentFace.Renew();
-    const bool ok = LoadTail(file, *this, lineSegmentIdCounter);
+    const bool ok = LoadTail(file, *this, lineSegmentIdCounter.Variable());
     if (holder != nullptr)
         holder->StaticChanged(*this);
     return ok;

@@ -1,6 +1,7 @@
 #include "Collision_TileMap.h"
 
 #include "Collision_Stream.h"
+#include "Core_ProcessValue.h"
 
 #include "PAL_FileSystem.h"
 
@@ -11,7 +12,8 @@ namespace Collision2D
 
 namespace
 {
-std::int32_t tileMapIdCounter = 1;
+// The next serial id; a tile map's record sets it.
+Core::ProcessValue<std::int32_t> tileMapIdCounter("Collision2D::TileMap id counter", 1);
 
 // Bounds for maps read from files and saved games.
 constexpr std::int64_t kMaximumCells = 1 << 22;
@@ -67,7 +69,7 @@ std::uint8_t Cell::GetId() const
 
 // ---------------------------------------------------------------- the map
 
-TileMap::TileMap() : id(TakeSerialId(tileMapIdCounter))
+TileMap::TileMap() : id(TakeSerialId(tileMapIdCounter.Variable()))
 {
     type = kTypeTileMap;
 }
@@ -76,7 +78,7 @@ TileMap::TileMap(const TileMap& other)
     : MainCollisionObject(other),
       tiles(other.tiles),
       currentBoundingRectangle(other.currentBoundingRectangle),
-      id(TakeSerialId(tileMapIdCounter)),
+      id(TakeSerialId(tileMapIdCounter.Variable())),
       localBoundingRectangle(other.localBoundingRectangle),
       origin(other.origin),
       offset(other.offset),
@@ -421,7 +423,7 @@ std::int32_t TileMap::TileIndexOf(const Cell& cell) const
 bool TileMap::Save(Core::File& file) const
 {
     bool ok = MainCollisionObject::Save(file);
-    ok = WriteValue(file, tileMapIdCounter) && ok;
+    ok = WriteValue(file, tileMapIdCounter.Variable()) && ok;
     ok = WriteValue(file, id) && ok;
     ok = localBoundingRectangle.Save(file) && ok;
     ok = WriteVector(file, origin) && ok;

@@ -95,6 +95,11 @@ namespace PAL
         return socket >= 0 && close(socket) == 0;
     }
 
+    bool ShutdownSocketWrites(int socket)
+    {
+        return socket >= 0 && shutdown(socket, SHUT_WR) == 0;
+    }
+
     bool BindSocket(int socket, const SocketEndpoint& endpoint)
     {
         SocketStatus status = SocketStatus::Failed;

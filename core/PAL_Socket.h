@@ -60,6 +60,8 @@ namespace PAL
 
     int OpenSocket(int type);
     bool CloseSocket(int socket);
+    // Ends a stream's sending: the peer reads what was sent, then its end.
+    bool ShutdownSocketWrites(int socket);
     bool BindSocket(int socket, const SocketEndpoint& endpoint);
     // Done, or why not: AddressInUse, Exhausted or Failed.
     bool BindSocket(int socket, const SocketEndpoint& endpoint, SocketStatus& status);

@@ -42,7 +42,7 @@ namespace Marrowgate
         }
     }
 
-    Camera* Camera::activeListener = nullptr;
+    Core::ProcessValue<Camera*> Camera::activeListener("Marrowgate::Camera active listener", nullptr);
 
     Camera::Camera(float fov)
         : cameraNode(MARROW_NEW Engine::Camera(fov, kNearPlane, kFarPlane)), fieldOfView(fov)

@@ -3,6 +3,7 @@
 // A game object that carries a scene camera. One camera at a time is the
 // sound listener: the level places the listener at its position each frame.
 
+#include "Core_ProcessValue.h"
 #include "Core_RecordFields.h"
 #include "Engine_Camera.h"
 #include "Marrowgate_GameObject.h"
@@ -56,6 +57,7 @@ namespace Marrowgate
 
     private:
         void ReleaseCamera();
-        static Camera* activeListener;
+        // A saved game's listener, set as its record is read.
+        static Core::ProcessValue<Camera*> activeListener;
     };
 }

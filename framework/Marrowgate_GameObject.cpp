@@ -20,7 +20,7 @@ namespace Marrowgate
         constexpr float kDegreesPerRadian = 57.29578f;
     }
 
-    uint32_t GameObject::idCounter = 0;
+    Core::ProcessValue<uint32_t> GameObject::idCounter("Marrowgate::GameObject id counter", 0);
     uint64_t GameObject::creationCounter = 0;
 
     bool GameObject::MadeSince(const Core::Object* object, uint64_t serial)
@@ -33,14 +33,14 @@ namespace Marrowgate
 
     GameObject::GameObject() : node(MARROW_NEW Engine::TransformationGroup())
     {
-        id = idCounter++;
+        id = idCounter.Variable()++;
     }
 
     GameObject::GameObject(const GameObject& other)
         : Core::Object(other), node(MARROW_NEW Engine::TransformationGroup())
     {
         node->SetVisible(other.GetVisible(), true);
-        id = idCounter++;
+        id = idCounter.Variable()++;
 
         name = other.name;
         position = other.position;

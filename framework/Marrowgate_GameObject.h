@@ -11,6 +11,7 @@
 // Release, and the last smart pointer deletes it.
 
 #include "Core_Object.h"
+#include "Core_ProcessValue.h"
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
@@ -352,7 +353,8 @@ namespace Marrowgate
         // what the class itself makes.
         std::vector<std::string> ClassMadeManagedObjects() const;
 
-        static uint32_t idCounter;
+        // The next object's id; a saved game sets it.
+        static Core::ProcessValue<uint32_t> idCounter;
         // Counts every object made in this process, loaded ones too (and
         // emitters); never saved nor set back, unlike the ids.
         static uint64_t creationCounter;

@@ -4,6 +4,7 @@
 #include "Collision_CollisionEngine.h"
 #include "Core_Clock.h"
 #include "Core_File.h"
+#include "Core_ProcessValue.h"
 #include "Marrowgate_Camera.h"
 #include "Marrowgate_CollisionActorLinks.h"
 #include "Marrowgate_GameObject.h"
@@ -35,8 +36,9 @@
 // the file was sound, every reference the loaded game holds points at
 // something it owns (Marrowgate_SavedGameCheck.h) and the loaded game is one
 // its own save writes (the writer's checks and a trial write of its level
-// take it); a refused file leaves the running game, and the class-wide
-// counters and values records take from files, as they were.
+// take it); a refused file leaves the running game, and every process-wide
+// value its records set as they were read (the one list of them:
+// Core_ProcessValue.h), as they were.
 
 namespace Marrowgate
 {
@@ -387,25 +389,6 @@ namespace Marrowgate
                    state.pendingLevelIndex < levelsCount;
         }
 
-        // What a load changes beside the game itself: class-wide counters
-        // and values the records take from the file, and the sound listener.
-        struct ProcessState
-        {
-            uint32_t idCounter = GameObject::GetIdCounter();
-            Camera* listener = Camera::GetActiveListener();
-            Collision2D::CollisionEngine::ProcessCounters collision =
-                Collision2D::CollisionEngine::GetProcessCounters();
-            Physics2D::PhysicsEngine::ProcessValues physics = Physics2D::PhysicsEngine::GetProcessValues();
-
-            void PutBack() const
-            {
-                GameObject::SetIdCounter(idCounter);
-                Camera::SetActiveListener(listener);
-                Collision2D::CollisionEngine::SetProcessCounters(collision);
-                Physics2D::PhysicsEngine::SetProcessValues(physics);
-            }
-        };
-
         // Reads the whole record into state, the actors and the collision
         // engine given; false as soon as a part is damaged.
         bool ReadSavedState(Core::File& file, SavedState& state, std::vector<Collision2D::CollisionActor*>& actors,
@@ -483,7 +466,9 @@ namespace Marrowgate
             return false;
         // The file is read into engines of its own while the running game
         // is set aside (object loads and releases reach the game's engines).
-        const ProcessState running;
+        // Beside the game, the read changes the process values its records
+        // set (the id counter, the listener, the engines' shared values).
+        const Core::ProcessValueSnapshot running;
         Collision2D::CollisionEngine* liveCollision = collisionEngine;
         Core::SmartPtr<Physics2D::PhysicsEngine> livePhysics = std::move(physicsEngine);
         std::vector<Collision2D::CollisionActor*> liveAssets;
@@ -560,12 +545,12 @@ namespace Marrowgate
         }
 
         state.physics = nullptr;
-        // The counters and values the read took from the file, the saved
-        // id counter and the saved listener (a camera of the level, or
-        // none).
-        ProcessState loaded;
-        loaded.idCounter = state.idCounter;
-        loaded.listener = state.listener.Get();
+        // The process values the read took from the file, the saved id
+        // counter and the saved listener (a camera of the level, or none):
+        // the running level's end below changes some of them.
+        GameObject::SetIdCounter(state.idCounter);
+        Camera::SetActiveListener(state.listener.Get());
+        const Core::ProcessValueSnapshot loaded;
 
         // End the running level with its own engines, then take the new ones.
         Collision2D::CollisionEngine* loadedCollision = collisionEngine;

@@ -325,7 +325,8 @@ namespace Marrowgate
                 if (client)
                     network->RemoveAllNetworkObjects();
                 game->OnSessionEnded();
-                if (client)
+                // Unless the hook joined another host.
+                if (client && !network->IsNetworkGame())
                     network->ListenForSessions();
                 break;
             default:

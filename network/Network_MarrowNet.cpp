@@ -189,6 +189,8 @@ namespace Marrowgate
 
     bool MarrowNet::HostNow(const DeferredHost& host)
     {
+        if (RefusesSessionRequest("hosting"))
+            return false;
         if (!IsActive() || !server || hosting || host.maxPlayers < 1)
             return false;
         CallScope scope(*this);
@@ -279,7 +281,7 @@ namespace Marrowgate
     bool MarrowNet::Join(const Core::String& playerName, const Network::SocketAddress& serverTarget,
                          const Core::String& password)
     {
-        if (!IsActive() || server || joined)
+        if (!IsActive() || server || RefusesSessionRequest("a join") || joined)
             return false;
         CallScope scope(*this);
         Network::SocketAddress local;
@@ -327,6 +329,8 @@ namespace Marrowgate
     void MarrowNet::Update(float dt)
     {
         stateSendsThisFrame = 0;
+        ++updates;
+        lastFullState = WrittenState();
         if (!IsActive())
             return;
         // A step that is no time (not a number, or negative) counts as none:
@@ -348,7 +352,11 @@ namespace Marrowgate
             }
             session->ProcessEvents(window, idleTime, nullptr, nullptr);
             if (IsActive() && hosting)
+            {
                 PumpOutboxes();
+                AnswerWaitingRequests();
+                RemoveLetGoMembers();
+            }
             if (sendNow && IsActive() && hosting)
                 SendState();
             return;
@@ -473,6 +481,9 @@ namespace Marrowgate
         CallScope scope(*this);
         ReleaseObjects();
         outboxes.clear();
+        letGo.clear();
+        requestPaces.clear();
+        lastFullState = WrittenState();
         assembly.Clear();
         // Stopping the session reports the closes of its sockets, which end
         // hosting or the joined session while the layer is still active.

@@ -112,8 +112,16 @@ namespace Marrowgate
         bool SendRemoveObject(GameObject* object);
         // Sent even when no networked object exists (a count of 0): the
         // client that asked waits for it before it takes creations again.
-        // One longer than MaxLongMessageBytes is refused: the client is
-        // told so, with a line on the error output, and let go.
+        // It holds the objects held when it was asked for, less those a
+        // record's NetworkSave removed meanwhile; what the records create
+        // or remove is sent after it. One longer than MaxLongMessageBytes is
+        // refused: the client is told so, with a line on the error output,
+        // and let go. A request while the member's last full state is being
+        // written or waits to be sent is answered by that one (sent from its
+        // start again). A member's requests past FullStateRequestBurst, then
+        // one every FullStateRequestIntervalMs, are not answered (one line,
+        // once); the last of them is answered when its pace allows, so that
+        // a member that switched levels quickly is not left without one.
         void SendFullState(MarrowPlayer* player);
         // A joined client asks for the full state (after each level switch)
         // and takes no creation or sync until it has arrived.
@@ -131,6 +139,15 @@ namespace Marrowgate
         // The record bytes a client's copies have read (each copy counts its
         // longest record), held to MaxCopyRecordBytes.
         size_t GetCopyRecordBytes() const { return copyRecordBytes; }
+        // What a client holds of a long message from its host still under
+        // way (dropped when its session ends and when its level switches).
+        size_t GetLongMessageBytesHeld() const { return assembly.GetHeldBytes(); }
+        // What a server holds for its members together: the messages its
+        // outboxes hold, each once, whole until its last part has left
+        // (the parts in flight included). Held to MaxHeldForMembers; what
+        // each connection holds besides has its own bound (SendWatermark
+        // and a part for object messages, Network::MaxOutgoingBytes).
+        size_t GetHeldForMembers() const;
 
         // The game's level has ended (a switch, a restart): the prototypes
         // and networked objects of it are let go, and a server counts a new
@@ -217,6 +234,17 @@ namespace Marrowgate
         // passes MaxOutboxBytes is not reading: it is let go.
         static constexpr size_t SendWatermark = Network::MaxFrameSize;
         static constexpr size_t MaxOutboxBytes = 2 * MaxLongMessageBytes;
+        // What a server holds for all its members together (GetHeldForMembers).
+        // As it adds to that (a message for its members, a member's full
+        // state) past this, the member that holds most is let go (the one
+        // whose outbox waited longest among equals; not the one whose full
+        // state it writes), with a line on each side, until the rest is
+        // within it.
+        static constexpr size_t MaxHeldForMembers = 4 * MaxOutboxBytes;
+        // A member's full-state requests a server answers: this many at
+        // once, then one each interval.
+        static constexpr double FullStateRequestBurst = 4.0;
+        static constexpr double FullStateRequestIntervalMs = 250.0;
         // Syncs and level names go by datagram; one too long for a datagram
         // goes on a member's connection while that holds less than
         // SendWatermark and no outbox, and one longer than a frame is not
@@ -317,6 +345,7 @@ namespace Marrowgate
         // A part of a long message, taken only from the host's connection.
         void OnMessagePart(const Network::NetworkEvent& event);
         void OnFullStateRefused(const Network::NetworkEvent& event);
+        void OnLetGo(const Network::NetworkEvent& event);
         // One entry of a create or full-state message, read into a copy.
         enum class EntryRead
         {
@@ -342,7 +371,10 @@ namespace Marrowgate
         // Forgets a held object (the list's reference is released).
         void Forget(std::vector<HeldObject>::iterator held);
         void SayLongSync(GameObject* object, size_t length);
-        void RefuseFullState(MarrowPlayer& member, size_t objectCount);
+        void RefuseFullState(const MarrowPlayer& member, size_t objectCount);
+        // Counts a change to what a full state would hold: one written
+        // before it is not sent again.
+        void NoteObjectsChanged() { ++objectChanges; }
 
         // A server's outboxes, in Network_MarrowNetOutbox.cpp.
         using SharedPayload = std::shared_ptr<const std::vector<uint8_t>>;
@@ -358,7 +390,14 @@ namespace Marrowgate
             Network::SocketAddress address;
             std::deque<HeldMessage> messages;
             size_t bytes = 0;  // not sent yet
+            // The member's full state is being written: what is made
+            // meanwhile waits behind it, unsent.
+            bool holding = false;
         };
+        // The bytes copied into them count in payloadBytes until the last
+        // holder lets them go.
+        SharedPayload MakePayload(const void* bytes, size_t length);
+        SharedPayload MakePayload(std::vector<uint8_t>&& bytes);
         // Sends an object message to every member, or holds it back for
         // those it must wait for; shared is made once, when one must.
         void SendObjectMessageToAll(int32_t kind, const void* payload, size_t length);
@@ -366,11 +405,46 @@ namespace Marrowgate
                                SharedPayload& shared);
         bool MayGoNow(const MarrowPlayer& member, size_t length);
         Outbox* FindOutbox(uint32_t playerId);
+        const Outbox* FindOutbox(uint32_t playerId) const;
+        Outbox& OpenOutbox(const MarrowPlayer& member);
         void DropOutbox(uint32_t playerId);
+        // Lets the member go when its outbox passes its bound; else sends
+        // what its connection takes. False when the member's outbox is gone.
+        bool AfterQueued(const MarrowPlayer& member);
         // Sends what the member's connection takes; false when the
         // connection is gone (its close lets the member go).
         bool PumpOutbox(Outbox& box);
         void PumpOutboxes();
+
+        // A full state, in Network_MarrowNetFullState.cpp.
+        bool TakesFullStateRequest(uint32_t playerId);
+        void AnswerWaitingRequests();
+        void ForgetPace(uint32_t playerId);
+        bool AnswersWithStateUnderWay(uint32_t playerId);
+        // The full state written for another member in this frame, when no
+        // object changed since.
+        SharedPayload ReusableFullState(size_t& objectCount) const;
+        // Null when it is longer than a member takes.
+        SharedPayload WriteFullState(size_t& objectCount);
+        void HoldMessagesFor(const MarrowPlayer& member);
+        void PutFullStateFirst(const MarrowPlayer& member, const SharedPayload& state);
+
+        // Letting members go, in Network_MarrowNetLetGo.cpp. The member is
+        // told why by the last thing its connection carries, takes no more
+        // messages, and leaves the session at the server's next frame.
+        void LetGo(const MarrowPlayer& member, int32_t kind, const void* payload, uint32_t length);
+        void LetGo(const MarrowPlayer& member, LetGoReason reason, size_t heldBytes);
+        bool IsLetGo(uint32_t playerId) const;
+        void RemoveLetGoMembers();
+        // Checked as the server adds to what it holds; the member served
+        // (one whose full state was just written) is not let go for it.
+        void KeepWithinMemberBound(uint32_t servedId = 0);
+        // The member, neither let go yet nor the one served, whose outbox
+        // holds most unsent; null when none holds anything.
+        const MarrowPlayer* MemberHoldingMost(uint32_t servedId, size_t& heldBytes);
+        // Refuses a join or a hosting asked while the layer's shutdown or
+        // restart waits, or while this game's session ends, with a line.
+        bool RefusesSessionRequest(const char* request) const;
 
         static MarrowNet* active;
 
@@ -400,7 +474,33 @@ namespace Marrowgate
         PlayerPointer localPlayer;
         Network::SocketAddress serverAddress;
         std::vector<HeldObject> networkObjects;  // held through the world
+        // Declared before the outboxes, whose payloads count in it.
+        std::shared_ptr<size_t> payloadBytes = std::make_shared<size_t>(0);
         std::vector<Outbox> outboxes;
+        std::vector<uint32_t> letGo;
+        struct RequestPace
+        {
+            uint32_t playerId = 0;
+            double tokens = FullStateRequestBurst;
+            double at = 0.0;  // engine clock, ms
+            bool pastSaid = false;
+            // A request past the pace waits for it (those after it fold in).
+            bool waiting = false;
+        };
+        std::vector<RequestPace> requestPaces;
+        struct WrittenState
+        {
+            SharedPayload payload;
+            size_t objectCount = 0;
+            uint64_t update = 0;
+            uint64_t objectChanges = 0;
+            uint32_t level = 0;
+        };
+        WrittenState lastFullState;
+        uint64_t updates = 0;
+        uint64_t objectChanges = 0;
+        // A session's end is under way (the game hears its players leave).
+        bool endingSession = false;
         Network::PayloadWriter partScratch;
         // A client's long message under way from its host.
         MessageAssembly assembly{{WireFullState, WireCreateObject}, MaxLongMessageBytes};

@@ -66,6 +66,7 @@ namespace Marrowgate
         copyRecordBytes -= held->recordBytes;
         copyBoundReported = false;
         networkObjects.erase(held);
+        NoteObjectsChanged();
         world->Release(object);
     }
 
@@ -107,6 +108,7 @@ namespace Marrowgate
             return false;
         world->Retain(object);
         networkObjects.push_back({object, 0});
+        NoteObjectsChanged();
         return true;
     }
 
@@ -140,6 +142,7 @@ namespace Marrowgate
             return;
         const std::vector<HeldObject> held = std::move(networkObjects);
         networkObjects.clear();
+        NoteObjectsChanged();
         copyRecordBytes = 0;
         copyBoundReported = false;
         for (const HeldObject& entry : held)
@@ -157,10 +160,15 @@ namespace Marrowgate
         ClearNetworkPrototypes();
         RemoveAllNetworkObjects();
         // The messages members wait for are of the level that ended; each
-        // asks for the new level's full state.
+        // asks for the new level's full state. A member drops what it had
+        // of a long message: the rest, sent before the host's switch, is of
+        // the level that ended.
         outboxes.clear();
+        lastFullState = WrittenState();
         if (server)
             ++levelNumber;
+        else
+            assembly.Clear();
     }
 
     void MarrowNet::RemoveNetObjectsControlledBy(MarrowPlayer* player)
@@ -209,6 +217,7 @@ namespace Marrowgate
         SendObjectMessageToAll(WireCreateObject, file.GetData(), file.GetSize());
         world->Retain(object);
         networkObjects.push_back({object, 0});
+        NoteObjectsChanged();
         return true;
     }
 
@@ -225,45 +234,6 @@ namespace Marrowgate
         SendObjectMessageToAll(WireRemoveObject, ids, sizeof(ids));
         RemoveNetworkObject(object);
         return true;
-    }
-
-    // What the member's outbox held is in the new full state, or was
-    // removed before it.
-    void MarrowNet::SendFullState(MarrowPlayer* player)
-    {
-        if (player == nullptr || world == nullptr || !IsActive() || !server || !hosting || player->local)
-            return;
-        CallScope scope(*this);
-        std::vector<GameObject*> objects;
-        for (const HeldObject& held : networkObjects)
-            objects.push_back(held.object);
-        NetworkFile file;
-        file.WriteValue(static_cast<uint32_t>(objects.size()));
-        // The records are the game's code, which may remove objects.
-        for (GameObject* object : objects)
-        {
-            WriteObjectEntry(file, object, static_cast<uint32_t>(std::max(world->GetLayerIndex(object), 0)));
-            if (file.GetSize() > MaxLongMessageBytes)
-                break;
-        }
-        DropOutbox(player->id);
-        if (file.GetSize() > MaxLongMessageBytes)
-            return RefuseFullState(*player, objects.size());
-        SharedPayload shared;
-        SendObjectMessage(*player, WireFullState, file.GetData(), file.GetSize(), shared);
-    }
-
-    // The member cannot follow the host: it is told so, and its connection
-    // ends once the answer has had time to arrive.
-    void MarrowNet::RefuseFullState(MarrowPlayer& member, size_t objectCount)
-    {
-        std::fprintf(stderr,
-                     "Network: the full state of %zu objects is longer than the %zu bytes a member takes: player %u "
-                     "is told so and let go\n",
-                     objectCount, MaxLongMessageBytes, member.id);
-        const uint32_t playerId = member.id;
-        Send(WireFullStateRefused, &playerId, sizeof(playerId), member.address, true);
-        session->EndConnection(ServerListenerKey, member.address, RefusalGraceMs);
     }
 
     void MarrowNet::SayLongSync(GameObject* object, size_t length)
@@ -395,6 +365,24 @@ namespace Marrowgate
                      "Network: the host cannot send this game its objects (their full state is longer than the %zu "
                      "bytes a game takes): the game leaves the session\n",
                      MaxLongMessageBytes);
+        RemovePlayer(localPlayer.Get());
+    }
+
+    void MarrowNet::OnLetGo(const Network::NetworkEvent& event)
+    {
+        LetGoMessage message;
+        if (event.key != ClientTcpKey || !joined || !ReadLetGo(event.GetPayload(), event.GetPayloadLength(), message))
+            return;
+        if (message.reason == LetGoReason::Unread)
+            std::fprintf(stderr,
+                         "Network: the host let this game go: %llu bytes of its messages waited unread, past what a "
+                         "member may leave waiting\n",
+                         static_cast<unsigned long long>(message.heldBytes));
+        else
+            std::fprintf(stderr,
+                         "Network: the host let this game go: it held %llu bytes for it, the most of its members, past "
+                         "what it holds for them all\n",
+                         static_cast<unsigned long long>(message.heldBytes));
         RemovePlayer(localPlayer.Get());
     }
 

@@ -12,11 +12,44 @@
 
 namespace Marrowgate
 {
+    MarrowNet::SharedPayload MarrowNet::MakePayload(std::vector<uint8_t>&& bytes)
+    {
+        const size_t length = bytes.size();
+        std::shared_ptr<size_t> counted = payloadBytes;
+        *counted += length;
+        return SharedPayload(new std::vector<uint8_t>(std::move(bytes)),
+                             [counted, length](const std::vector<uint8_t>* held) {
+                                 *counted -= length;
+                                 delete held;
+                             });
+    }
+
+    MarrowNet::SharedPayload MarrowNet::MakePayload(const void* bytes, size_t length)
+    {
+        const auto* first = static_cast<const uint8_t*>(bytes);
+        return MakePayload(std::vector<uint8_t>(first, first + length));
+    }
+
     MarrowNet::Outbox* MarrowNet::FindOutbox(uint32_t playerId)
     {
         auto found = std::find_if(outboxes.begin(), outboxes.end(),
                                   [playerId](const Outbox& box) { return box.playerId == playerId; });
         return found != outboxes.end() ? &*found : nullptr;
+    }
+
+    const MarrowNet::Outbox* MarrowNet::FindOutbox(uint32_t playerId) const
+    {
+        auto found = std::find_if(outboxes.begin(), outboxes.end(),
+                                  [playerId](const Outbox& box) { return box.playerId == playerId; });
+        return found != outboxes.end() ? &*found : nullptr;
+    }
+
+    MarrowNet::Outbox& MarrowNet::OpenOutbox(const MarrowPlayer& member)
+    {
+        if (Outbox* box = FindOutbox(member.id))
+            return *box;
+        outboxes.push_back({member.id, member.address, {}, 0, false});
+        return outboxes.back();
     }
 
     void MarrowNet::DropOutbox(uint32_t playerId)
@@ -36,52 +69,61 @@ namespace Marrowgate
         Outbox* box = FindOutbox(member.id);
         if (box == nullptr && length <= MaxFramePayload && MayGoNow(member, length))
         {
-            // Refused only with the connection gone or closed, whose close
-            // lets the member go.
+            // Refused only with the connection gone, closed or let go,
+            // whose close lets the member go.
             Send(kind, payload, static_cast<uint32_t>(length), member.address, true);
             return;
         }
         if (!shared)
-        {
-            const auto* bytes = static_cast<const uint8_t*>(payload);
-            shared = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + length);
-        }
+            shared = MakePayload(payload, length);
+        Outbox& queued = box != nullptr ? *box : OpenOutbox(member);
+        queued.messages.push_back({kind, shared, 0});
+        queued.bytes += length;
+        AfterQueued(member);
+    }
+
+    bool MarrowNet::AfterQueued(const MarrowPlayer& member)
+    {
+        Outbox* box = FindOutbox(member.id);
         if (box == nullptr)
-        {
-            outboxes.push_back({member.id, member.address, {}, 0});
-            box = &outboxes.back();
-        }
-        box->messages.push_back({kind, shared, 0});
-        box->bytes += length;
+            return false;
         if (box->bytes > MaxOutboxBytes)
         {
+            const size_t unread = box->bytes;
             std::fprintf(stderr,
                          "Network: player %u has not read %zu bytes of its objects' messages, past the %zu a member "
                          "may leave waiting: it is let go\n",
-                         member.id, box->bytes, MaxOutboxBytes);
-            session->CloseConnection(ServerListenerKey, member.address, false);
-            DropOutbox(member.id);
-            return;
+                         member.id, unread, MaxOutboxBytes);
+            LetGo(member, LetGoReason::Unread, unread);
+            return false;
         }
+        if (box->holding)
+            return true;
         if (!PumpOutbox(*box) || box->messages.empty())
+        {
             DropOutbox(member.id);
+            return false;
+        }
+        return true;
     }
 
     void MarrowNet::SendObjectMessageToAll(int32_t kind, const void* payload, size_t length)
     {
         if (!IsActive() || !server || !hosting)
             return;
+        NoteObjectsChanged();
         SharedPayload shared;
         for (const PlayerPointer& member : allPlayers->GetPlayers())
         {
-            if (!member->local)
+            if (!member->local && !IsLetGo(member->id))
                 SendObjectMessage(*member, kind, payload, length, shared);
         }
+        KeepWithinMemberBound();
     }
 
     bool MarrowNet::PumpOutbox(Outbox& box)
     {
-        while (!box.messages.empty())
+        while (!box.messages.empty() && !box.holding)
         {
             if (session->GetPendingBytes(ServerListenerKey, box.address) >= SendWatermark)
                 return true;
@@ -110,6 +152,8 @@ namespace Marrowgate
 
     void MarrowNet::PumpOutboxes()
     {
-        std::erase_if(outboxes, [this](Outbox& box) { return !PumpOutbox(box) || box.messages.empty(); });
+        std::erase_if(outboxes, [this](Outbox& box) {
+            return !box.holding && (!PumpOutbox(box) || box.messages.empty());
+        });
     }
 }

@@ -33,18 +33,30 @@ namespace Marrowgate
         return true;
     }
 
+    // A player whose leaving ends the session (this game's own, or the
+    // host's) ends it before the game hears that it ended: what the game
+    // asks from that hook (a join, hosting anew) starts on a clean slate and
+    // is not undone. While it ends, the game hears the player leave; a join
+    // or a hosting it asks then is refused aloud.
     bool MarrowNet::RemovePlayer(MarrowPlayer* player)
     {
         if (player == nullptr || !IsActive())
             return false;
         CallScope scope(*this);
         PlayerPointer held(player);
+        const bool wasLocal = localPlayer.Get() == player || (localPlayer && localPlayer->id == player->id && player->local);
+        const bool endsJoined = (wasLocal || player->host) && joined;
+        const bool endsHosting = player->host && hosting;
+        const bool wasEnding = endingSession;
+        endingSession = wasEnding || endsJoined || endsHosting;
         Tell(new NetPlayerMessage(NetPlayerLeft, player));
+        endingSession = wasEnding;
         allPlayers->RemovePlayer(player->id);
         ForgetInGroups(player);
         if (server && hosting)
         {
             DropOutbox(player->id);
+            ForgetPace(player->id);
             scratch.Clear();
             player->WriteRecord(scratch);
             for (const PlayerPointer& member : allPlayers->GetPlayers())
@@ -53,24 +65,27 @@ namespace Marrowgate
                     Send(WirePlayerLeft, scratch.GetData(), scratch.GetSize(), member->address, true);
             }
         }
-        const bool wasLocal = localPlayer.Get() == player || (localPlayer && localPlayer->id == player->id && player->local);
-        if ((wasLocal || player->host) && joined)
+        if (endsJoined && joined)
         {
             joined = false;
             session->CloseSocket(ClientTcpKey, false);
             session->CloseSocket(ClientUdpKey, false);
-            TellSession(NetSessionEnded);
+            assembly.Clear();
             ClearPlayers();
+            TellSession(NetSessionEnded);
             return true;
         }
-        if (player->host && hosting)
+        if (endsHosting && hosting)
         {
             hosting = false;
             session->CloseSocket(ServerListenerKey, false);
             session->CloseSocket(ServerUdpKey, false);
-            TellSession(NetSessionEnded);
-            ClearPlayers();
             session->StopListening(false);
+            outboxes.clear();
+            letGo.clear();
+            requestPaces.clear();
+            ClearPlayers();
+            TellSession(NetSessionEnded);
             return true;
         }
         if (wasLocal)

@@ -187,6 +187,9 @@ namespace Marrowgate
         case WireFullStateRefused:
             OnFullStateRefused(event);
             break;
+        case WireLetGo:
+            OnLetGo(event);
+            break;
         case WirePing:
             AnswerPing();
             break;

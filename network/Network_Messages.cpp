@@ -185,4 +185,21 @@ namespace Marrowgate
         uint32_t count = 0;
         return file.ReadValue(count) && file.ReadValue(ownerId) && file.ReadValue(objectId);
     }
+
+    void WriteLetGo(PayloadWriter& writer, const LetGoMessage& message)
+    {
+        writer.Write(message.playerId);
+        writer.Write(static_cast<uint32_t>(message.reason));
+        writer.Write(message.heldBytes);
+    }
+
+    bool ReadLetGo(const void* payload, size_t size, LetGoMessage& message)
+    {
+        PayloadReader reader(payload, size);
+        uint32_t reason = 0;
+        if (!reader.Read(message.playerId) || !reader.Read(reason) || !reader.Read(message.heldBytes))
+            return false;
+        message.reason = static_cast<LetGoReason>(reason);
+        return message.reason == LetGoReason::Unread || message.reason == LetGoReason::HostFull;
+    }
 }

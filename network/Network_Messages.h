@@ -41,6 +41,9 @@ namespace Marrowgate
         WireMessagePart = 19,
         // The host cannot send the member its full state: the member leaves.
         WireFullStateRefused = 20,
+        // The host lets the member go, and says why (LetGoMessage): the
+        // member leaves.
+        WireLetGo = 21,
     };
 
     // Refusals in the join answer.
@@ -131,6 +134,26 @@ namespace Marrowgate
     bool ReadLevelName(const void* payload, size_t size, LevelNameMessage& message);
 
     bool ReadJoinAnswer(const void* payload, size_t size, int32_t& answer);
+
+    // Why a host lets a member go: the member's id, the reason and the
+    // bytes the host held for it.
+    enum class LetGoReason : uint32_t
+    {
+        // Its own messages waiting passed a member's bound: it does not read.
+        Unread = 1,
+        // What the host held for all its members passed their bound, and
+        // this member held most.
+        HostFull = 2,
+    };
+    struct LetGoMessage
+    {
+        uint32_t playerId = 0;
+        LetGoReason reason = LetGoReason::Unread;
+        uint64_t heldBytes = 0;
+    };
+    void WriteLetGo(Network::PayloadWriter& writer, const LetGoMessage& message);
+    // False for a reason this reader does not know.
+    bool ReadLetGo(const void* payload, size_t size, LetGoMessage& message);
 
     // The heads of the object messages, which are network streams: an
     // object entry (create object, and each entry of a full state) starts

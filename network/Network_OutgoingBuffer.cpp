@@ -24,6 +24,7 @@ namespace Network
     void OutgoingBuffer::AppendFrame(int32_t kind, const void* payload, uint32_t payloadLength, const EntryHandle& payer)
     {
         const size_t at = bytes.size();
+        unstartedFrames.push_back(written + GetSize());
         const uint32_t frameSize = payloadLength + FrameHeaderSize;
         bytes.resize(at + frameSize);
         WriteFrameAt(bytes.data() + at, kind, payload, payloadLength);
@@ -50,6 +51,8 @@ namespace Network
         start += count;
         written += count;
         ReleaseWrittenCharges();
+        while (!unstartedFrames.empty() && unstartedFrames.front() < written)
+            unstartedFrames.pop_front();
         if (start == bytes.size())
         {
             bytes.clear();
@@ -65,5 +68,20 @@ namespace Network
             bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(start));
             start = 0;
         }
+    }
+
+    void OutgoingBuffer::DropUnstartedFrames()
+    {
+        if (unstartedFrames.empty())
+            return;
+        const uint64_t cut = unstartedFrames.front();
+        unstartedFrames.clear();
+        while (!charges.empty() && charges.back().end > cut)
+        {
+            charges.back().payer->relayedBytes.fetch_sub(charges.back().size);
+            relayedSize -= charges.back().size;
+            charges.pop_back();
+        }
+        bytes.resize(start + static_cast<size_t>(cut - written));
     }
 }

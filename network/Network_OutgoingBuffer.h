@@ -34,6 +34,10 @@ namespace Network
         size_t GetRelayedSize() const { return relayedSize; }
         // Drops count bytes from the front once they are written.
         void Consume(size_t count);
+        // Drops the frames the socket has not begun to take: what is left
+        // is the rest of the frame under way, if one is, so that the next
+        // frame appended is the next the peer reads whole.
+        void DropUnstartedFrames();
 
     private:
         struct RelayCharge
@@ -50,5 +54,7 @@ namespace Network
         uint64_t written = 0;  // bytes consumed since the buffer was made
         std::deque<RelayCharge> charges;
         size_t relayedSize = 0;
+        // Where each frame the socket has not begun starts, counted as end is.
+        std::deque<uint64_t> unstartedFrames;
     };
 }

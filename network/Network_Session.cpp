@@ -5,6 +5,7 @@
 #include "PAL_Socket.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace Network
@@ -512,6 +513,37 @@ namespace Network
         return connection != nullptr;
     }
 
+    bool Marrow_Session::EndWithLastWord(int32_t key, const SocketAddress& peer, int32_t kind, const void* payload,
+                                         uint32_t payloadLength)
+    {
+        if (payloadLength > MaxFrameSize - FrameHeaderSize || !LockTable(false))
+            return false;
+        SocketEntry* connection = FindConnection(key, peer);
+        EntryUse use(*this, connection);
+        UnlockTable();
+        if (connection == nullptr || connection->ended)
+            return false;
+        threads.Lock(connection->sendMutex);
+        const bool first = !connection->lastWord;
+        if (first)
+        {
+            connection->outgoing.DropUnstartedFrames();
+            connection->outgoing.AppendFrame(kind, payload, payloadLength);
+            connection->lastWord = true;
+            FlushOutgoing(*connection);
+            // The time the peer has to take the word counts from now.
+            connection->lastWriteProgress = Core::GetTime();
+        }
+        threads.Unlock(connection->sendMutex);
+        if (!first || !LockTable(true))
+            return false;
+        connection->endAt = std::numeric_limits<double>::infinity();
+        connection->ended = true;
+        UnlockTable();
+        WakeWorker();
+        return true;
+    }
+
     // With the table lock held for writing: a new connection starts as a
     // stranger, which holds little. Strangers are held up to a number,
     // whatever they sent; past it the stalest other one makes room, so
@@ -672,6 +704,12 @@ namespace Network
     {
         const size_t frameSize = static_cast<size_t>(payloadLength) + FrameHeaderSize;
         threads.Lock(connection.sendMutex);
+        // Nothing follows a connection's last word.
+        if (connection.lastWord)
+        {
+            threads.Unlock(connection.sendMutex);
+            return false;
+        }
         bool open = FlushOutgoing(connection);
         const size_t ownWaiting = connection.outgoing.GetSize() - connection.outgoing.GetRelayedSize();
         const bool fits = payer != nullptr || ownWaiting + frameSize <= connection.outgoingLimit.load();

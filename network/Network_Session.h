@@ -154,6 +154,17 @@ namespace Network
         // closed once graceMs have passed, so that what was sent to it has
         // time to arrive.
         bool EndConnection(int32_t key, const SocketAddress& peer, uint32_t graceMs);
+        // Ends a connection with a last word, the next frame its peer reads:
+        // the frames waiting for it that the socket has not begun are
+        // dropped, and nothing is sent after the word. It is read no more
+        // (what arrives is drained unread); once the word has left, its
+        // writes are shut, so that the peer reads the word, then the end.
+        // It is closed when the peer closes its end, or when its time is up:
+        // the peer has taken nothing for the stalled reader's limit while
+        // the word waits, or that long has passed since it left. False for
+        // a connection that is gone or ended.
+        bool EndWithLastWord(int32_t key, const SocketAddress& peer, int32_t kind, const void* payload,
+                             uint32_t payloadLength);
 
         void DispatchEventList(EventList& events);
         void ClearEventList(EventList& events) { events.clear(); }
@@ -267,6 +278,13 @@ namespace Network
         void WakeWorker();
         void WatchPendingWrites(std::vector<WatchItem>& watched);
         double ExpireConnections(double now);
+        // With the table lock held for writing: a connection ended with a
+        // last word is shut for writes once the word has left and closed
+        // when its time is up; the time to look at it again.
+        double FollowLastWord(SocketEntry& entry, double now, double stallLimit);
+        // Reads and drops what the peer of a connection ended with a last
+        // word sends; closes it once the peer has closed its end.
+        void DrainLastWord(SocketEntry& entry);
         double PrepareReads(std::vector<WatchItem>& watched, double wakeAt);
         void ProcessCloseRequests();
         void ProcessConnectRequests(std::vector<WatchItem>& watched);

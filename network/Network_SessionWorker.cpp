@@ -114,6 +114,11 @@ namespace Network
         {
             if (entry->closing)
                 continue;
+            if (entry->ended && entry->lastWord)
+            {
+                wakeAt = std::min(wakeAt, FollowLastWord(*entry, now, stallLimit));
+                continue;
+            }
             const bool holdsRelays = entry->relayedPending.load() > 0;
             const double stalledAt = entry->lastWriteProgress.load() + stallLimit;
             if ((entry->ended && now >= entry->endAt) || (holdsRelays && now > stalledAt))
@@ -129,6 +134,28 @@ namespace Network
         if (!closeRequests.empty())
             wakeAt = std::min(wakeAt, now + workerInterval);
         return wakeAt;
+    }
+
+    double Marrow_Session::FollowLastWord(SocketEntry& entry, double now, double stallLimit)
+    {
+        if (entry.pendingBytes.load() > 0)
+        {
+            const double stalledAt = entry.lastWriteProgress.load() + stallLimit;
+            if (now <= stalledAt)
+                return stalledAt;
+            QueueClose(entry);
+            return now;
+        }
+        if (!entry.writesShut)
+        {
+            entry.writesShut = true;
+            PAL::ShutdownSocketWrites(entry.socket);
+            entry.endAt = now + stallLimit;
+        }
+        if (now < entry.endAt)
+            return entry.endAt;
+        QueueClose(entry);
+        return now;
     }
 
     // Which watched sockets are read this pass, and the time by which the
@@ -369,7 +396,7 @@ namespace Network
         if (!entry.connected)
             return PAL::IsListeningSocket(entry.socket) ? entry.acceptResumeAt : std::numeric_limits<double>::infinity();
         if (entry.ended)
-            return std::numeric_limits<double>::infinity();
+            return entry.lastWord ? now : std::numeric_limits<double>::infinity();
         threads.Lock(entry.receiveMutex);
         const bool watched = entry.IsWatched();
         const bool drained = watched && QueueWholeFrames(entry);
@@ -416,8 +443,12 @@ namespace Network
     // that began before a switch of mode may still be reading it.
     void Marrow_Session::ReadWatched(SocketEntry& entry)
     {
+        if (entry.closing)
+            return;
+        if (entry.ended && entry.lastWord)
+            return DrainLastWord(entry);
         // A connection ended while the pass waited is not read either.
-        if (entry.closing || entry.ended)
+        if (entry.ended)
             return;
         // Unconnected, only a listener is read (PrepareToRead).
         if (entry.IsTcp() && !entry.connected)
@@ -453,6 +484,17 @@ namespace Network
             Queue(event);
         }
         threads.Unlock(entry.receiveMutex);
+    }
+
+    void Marrow_Session::DrainLastWord(SocketEntry& entry)
+    {
+        threads.Lock(entry.receiveMutex);
+        const bool closed = ReceiveIntoReader(entry) == StreamStatus::Closed;
+        entry.reader.Reset();
+        entry.readerBytes = entry.reader.GetCapacity();
+        threads.Unlock(entry.receiveMutex);
+        if (closed)
+            CloseEntry(entry);
     }
 
     void Marrow_Session::HandleConnectFailure(SocketEntry& entry)

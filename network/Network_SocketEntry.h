@@ -133,6 +133,13 @@ namespace Network
         // and it is closed at endAt (engine clock, ms; under the table lock).
         std::atomic<bool> ended{false};
         double endAt = 0.0;
+        // Its owner ended it with a last frame (Marrow_Session::EndWithLastWord):
+        // nothing is sent after that frame (set under the send mutex), what
+        // arrives is drained unread, its writes are shut once the frame has
+        // left (writesShut: only the worker touches it), and it is closed
+        // when its peer closes its end or its time is up (endAt).
+        std::atomic<bool> lastWord{false};
+        bool writesShut = false;
         // Nothing more is read: the peer closed its end, or its stream went
         // wrong. The worker delivers the whole frames that came before and
         // then closes the entry. Only the worker touches it.

@@ -1,5 +1,6 @@
 #include "Physics_ConstraintSolver.h"
 
+#include "Core_ProcessValue.h"
 #include "Physics_PassArrays.h"
 #include "Physics_PhysicsEngine.h"
 #include "Physics_RigidBody.h"
@@ -14,7 +15,9 @@ namespace Physics2D
 
 namespace
 {
-uint8_t correctionFlag = 0;
+// Set by the pass's mode and by every joint record read; the contacts'
+// rows read it.
+Core::ProcessValue<uint8_t> correctionFlag("Physics2D::ConstraintSolver correction flag", 0);
 
 // Warm-started multipliers start at nine tenths of the last pass's.
 constexpr float WarmStartFactor = 0.9f;

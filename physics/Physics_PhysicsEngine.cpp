@@ -1,6 +1,7 @@
 #include "Physics_PhysicsEngine.h"
 
 #include "Core_ClassRegistrar.h"
+#include "Core_ProcessValue.h"
 #include "Core_ScriptBinding.h"
 #include "Physics_Stream.h"
 
@@ -19,14 +20,14 @@ namespace
 {
 const Core::ClassRegistrar physicsEngineRegistrar("Physics2D::PhysicsEngine", &PhysicsEngine::Create);
 
-// The process-wide values.
-float plusInfinity = std::numeric_limits<float>::max();
-float simulationStep = 0.0f;
-float inverseSimulationStep = 0.0f;
-float maximumSimulationStep = 0.02f;
-float scale = 1.0f;
-float epsilon = 1e-10f;
-RigidBody* processStaticBody = nullptr;
+// The process-wide values, which making or loading an engine sets.
+Core::ProcessValue<float> plusInfinity("Physics2D::PhysicsEngine plus infinity", std::numeric_limits<float>::max());
+Core::ProcessValue<float> simulationStep("Physics2D::PhysicsEngine simulation step", 0.0f);
+Core::ProcessValue<float> inverseSimulationStep("Physics2D::PhysicsEngine inverse simulation step", 0.0f);
+Core::ProcessValue<float> maximumSimulationStep("Physics2D::PhysicsEngine maximum simulation step", 0.02f);
+Core::ProcessValue<float> scale("Physics2D::PhysicsEngine scale", 1.0f);
+Core::ProcessValue<float> epsilon("Physics2D::PhysicsEngine epsilon", 1e-10f);
+Core::ProcessValue<RigidBody*> processStaticBody("Physics2D::PhysicsEngine static body", nullptr);
 } // namespace
 
 float PhysicsEngine::GetScale() { return scale; }
@@ -44,23 +45,6 @@ void PhysicsEngine::SetMaximumSimulationStep(float value)
     // a single pass throw them anywhere.
     if (value > 0.0f && std::isfinite(value))
         maximumSimulationStep = value;
-}
-
-PhysicsEngine::ProcessValues PhysicsEngine::GetProcessValues()
-{
-    return ProcessValues{plusInfinity, simulationStep, inverseSimulationStep, maximumSimulationStep,
-                         scale,        epsilon,        processStaticBody};
-}
-
-void PhysicsEngine::SetProcessValues(const ProcessValues& values)
-{
-    plusInfinity = values.plusInfinity;
-    simulationStep = values.simulationStep;
-    inverseSimulationStep = values.inverseSimulationStep;
-    maximumSimulationStep = values.maximumSimulationStep;
-    scale = values.scale;
-    epsilon = values.epsilon;
-    processStaticBody = values.staticBody;
 }
 
 PhysicsEngine::PhysicsEngine()
@@ -864,7 +848,8 @@ void PhysicsEngine::Save(Core::File& file)
     solver.Save(file);
     file.WriteValue(contactLimit);
     file.WriteValue(contactsPerNewContact);
-    for (float value : {plusInfinity, simulationStep, inverseSimulationStep, maximumSimulationStep, scale, epsilon})
+    for (const float value : std::initializer_list<float>{plusInfinity, simulationStep, inverseSimulationStep,
+                                                          maximumSimulationStep, scale, epsilon})
         file.WriteValue(value);
 }
 

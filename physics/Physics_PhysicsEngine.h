@@ -130,21 +130,6 @@ public:
     // Step and inverse step as a pass of dt sets them (dt clamped to the
     // maximum step; inverse 0 for dt 0).
     static void SetStep(float dt);
-    // The process-wide values and static body, which making or loading an
-    // engine sets: a reader that may refuse what it read keeps them and
-    // puts them back.
-    struct ProcessValues
-    {
-        float plusInfinity = 0.0f;
-        float simulationStep = 0.0f;
-        float inverseSimulationStep = 0.0f;
-        float maximumSimulationStep = 0.0f;
-        float scale = 0.0f;
-        float epsilon = 0.0f;
-        RigidBody* staticBody = nullptr;
-    };
-    static ProcessValues GetProcessValues();
-    static void SetProcessValues(const ProcessValues& values);
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
 
     // Bodies. A body has one slot: a body some table lists already, and any

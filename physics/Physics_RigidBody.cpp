@@ -17,7 +17,12 @@ namespace
 {
 const Core::ClassRegistrar rigidBodyRegistrar("Physics2D::RigidBody", &RigidBody::Create);
 
-float maximumAngularSpeed = 6.2831855f;
+// A limit the clamp of Integrate can work with: a negative one would force
+// every body to spin at it, a NaN let every speed through.
+bool IsAngularSpeedLimit(float value)
+{
+    return value >= 0.0f && std::isfinite(value);
+}
 
 // Zeroes a velocity component the solver left at rounding-noise size.
 float DropTiny(float value, float epsilon)
@@ -26,6 +31,8 @@ float DropTiny(float value, float epsilon)
 }
 } // namespace
 
+Core::ProcessValue<float> RigidBody::maximumAngularSpeed("Physics2D::RigidBody maximum angular speed", 6.2831855f);
+
 float RigidBody::GetMaximumAngularSpeed()
 {
     return maximumAngularSpeed;
@@ -33,7 +40,8 @@ float RigidBody::GetMaximumAngularSpeed()
 
 void RigidBody::SetMaximumAngularSpeed(float value)
 {
-    maximumAngularSpeed = value;
+    if (IsAngularSpeedLimit(value))
+        maximumAngularSpeed = value;
 }
 
 RigidBody::RigidBody() = default;
@@ -319,7 +327,12 @@ void RigidBody::Load(Core::File& file)
     worldCenterOfMass.Load(file);
     float savedMaximum = maximumAngularSpeed;
     if (Stream::Read(file, savedMaximum))
-        maximumAngularSpeed = savedMaximum;
+    {
+        if (IsAngularSpeedLimit(savedMaximum))
+            maximumAngularSpeed = savedMaximum;
+        else
+            file.SetReadError();
+    }
     Stream::Read(file, integratorKind);
     Core::ReadSmartPointer(file, velocitySolver);
     Core::ReadSmartPointer(file, positionSolver);

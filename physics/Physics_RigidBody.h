@@ -12,6 +12,7 @@
 // them whatever its setters are asked, and it takes no force.
 
 #include "Core_Object.h"
+#include "Core_ProcessValue.h"
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Math_Matrix3x3.h"
@@ -147,6 +148,8 @@ public:
     static void PositionDerivative(float time, const float* input, float* output, RigidBody* body);
 
     // Shared by every body (2 pi at start); written by Save, replaced by Load.
+    // Only a finite value of 0 or more is taken; a record with another is
+    // refused.
     static float GetMaximumAngularSpeed();
     static void SetMaximumAngularSpeed(float value);
 
@@ -189,6 +192,9 @@ private:
     PhysicsEngine* engine = nullptr;
     // Set by the engine; not saved, not copied.
     bool isStaticBody = false;
+
+    // Each body's record carries it, and the last body read sets it.
+    static Core::ProcessValue<float> maximumAngularSpeed;
 };
 
 } // namespace Physics2D

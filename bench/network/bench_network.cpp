@@ -1,6 +1,7 @@
 // Messages per second from a host to a client over loopback, by TCP and by
 // UDP, the cost of one server frame that syncs 100 objects, of one host
-// frame while a member has stopped reading, of one host frame under each
+// frame while a member has stopped reading, of one host frame beside a
+// member that asks for its full state every frame, of one host frame under each
 // kind of flood, of one host frame while the process has no descriptor
 // left for the connections that keep coming, and the host's processor time
 // at 60 frames a second with its stranger bound kept full.
@@ -217,6 +218,75 @@ namespace
         net.Shutdown();
     }
     BENCHMARK(BM_HostFrameWithAMemberThatStoppedReading)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+    // One host frame with 1,000 networked objects of 4 KB records (a full
+    // state of 4 MB), synced every frame, beside two members that read all
+    // they are sent: one quiet, and one that is quiet too (arg 0) or asks
+    // for its full state before every frame (arg 1). "states written" is how
+    // many full states the host wrote in the timed frames.
+    void BM_HostFrameBesideAMemberAskingForItsState(benchmark::State& state)
+    {
+        const bool asking = state.range(0) != 0;
+        FakeWorld world;
+        Marrowgate::MarrowNet net;
+        net.SetWorld(&world);
+        if (!HostOnLoopback(net, 0, state))
+            return;
+        net.AddBaseNetObject(FakeWorld::As(world.Make("box")), "box");
+        for (int i = 0; i < 1000; ++i)
+        {
+            std::string name = "object" + std::to_string(i);
+            name.resize(4096, '.');
+            FakeObject* object = world.Make(name.c_str());
+            object->networkName = "box";
+            object->inLayer = true;
+            net.SendCreateObject(FakeWorld::As(object), 1, nullptr);
+        }
+        RawPeer quiet(net.GetServerAddress());
+        RawPeer asker(net.GetServerAddress());
+        const uint32_t quietId = JoinRaw(net, quiet);
+        const uint32_t askerId = JoinRaw(net, asker);
+        if (quietId == 0 || askerId == 0)
+        {
+            state.SkipWithError("no members");
+            return;
+        }
+        std::vector<Network::Frame> frames;
+        const auto readAll = [&] {
+            frames.clear();
+            quiet.Poll(frames);
+            asker.Poll(frames);
+        };
+        for (uint32_t id : {quietId, askerId})
+            (id == quietId ? quiet : asker).SendFrame(Marrowgate::WireFullStateRequest, &id, sizeof(id));
+        for (int warm = 0; warm < 120; ++warm)
+        {
+            net.Update(1.0f / 60.0f);
+            readAll();
+        }
+        const size_t writtenBefore = world.recordsWritten;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            if (asking)
+                asker.SendFrame(Marrowgate::WireFullStateRequest, &askerId, sizeof(askerId));
+            state.ResumeTiming();
+            net.Update(1.0f / 60.0f);
+            state.PauseTiming();
+            readAll();
+            for (auto& object : world.objects)
+                object->x += 1.0f;
+            state.ResumeTiming();
+        }
+        state.counters["states written"] = static_cast<double>(world.recordsWritten - writtenBefore) / 1000.0;
+        net.Shutdown();
+    }
+    BENCHMARK(BM_HostFrameBesideAMemberAskingForItsState)
+        ->Arg(0)
+        ->Arg(1)
+        ->ArgName("asking")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(600);
 
     enum Flood
     {

@@ -12,6 +12,7 @@
 #include "Collision_CollisionEngine.h"
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
+#include "Core_ProcessValue.h"
 #include "Gui_HUD.h"
 #include "Lua_ScriptEngine.h"
 #include "PAL_Events.h"
@@ -44,8 +45,8 @@ namespace GameTest
 
     // What a refused load must leave as it was: the level, its layers and
     // viewports, every object with its id, place and engine records, the
-    // engines, the listener, the id counter, the title, the scene graph and
-    // the GUI's forms.
+    // engines, the listener, the id counter, the title, the scene graph, the
+    // GUI's forms and every process value.
     inline std::string GameFingerprint(TestGame& game)
     {
         std::ostringstream out;
@@ -56,14 +57,9 @@ namespace GameTest
             << game.GetPhysicsEngine() << ' ' << game.GetPhysicsEngine()->GetRigidBodies().size() << ' '
             << game.GetCollisionAssetList().size() << ' ' << game.GetSceneGraph()->GetChildrenCount() << ' '
             << game.GetWindow().GetTitle() << '\n';
-        // What records take from the file beside the game: class-wide
-        // counters and the physics values.
-        const auto counters = Collision2D::CollisionEngine::GetProcessCounters();
-        const auto physics = Physics2D::PhysicsEngine::GetProcessValues();
-        out << int{counters.layer} << ' ' << counters.staticCircle << ' ' << counters.staticLineSegment << ' '
-            << counters.tileMap << ' ' << counters.maximumInterpolation << ' ' << physics.plusInfinity << ' ' << physics.simulationStep << ' '
-            << physics.inverseSimulationStep << ' ' << physics.maximumSimulationStep << ' ' << physics.scale << ' '
-            << physics.epsilon << ' ' << physics.staticBody << '\n';
+        // What records set beside the game as they are read: every process
+        // value.
+        out << Core::ProcessValueSnapshot().Describe();
         for (const auto& control : game.GetHUD()->GetControls().Copy())
             out << "control " << control.Get() << ' ' << Str(control->GetName()) << '\n';
         for (uint32_t v = 0; v < level->GetViewportsCount(); ++v)

@@ -441,6 +441,78 @@ namespace
         EXPECT_TRUE(boxes.GetRequests().empty());
     }
 
+    // A long message the member has begun to put together is dropped when
+    // its session ends (the host lets it go, or refuses its state) and when
+    // its level switches: it holds none of it, and the rest, come after the
+    // switch, makes nothing.
+    TEST_F(HostileHostTest, AMemberHoldsNothingOfAMessageCutByItsSessionsEndOrItsLevelSwitch)
+    {
+        Marrowgate::NetworkFile state;
+        state.WriteValue(uint32_t{3});
+        for (uint32_t id : {70u, 71u, 72u})
+            WriteEntry(state, std::string(400 * 1024, static_cast<char>('a' + id - 70)), id);
+        const std::vector<Network::Frame> parts = PartFrames(Marrowgate::WireFullState, state, MarrowNet::MessagePartBytes);
+        ASSERT_GE(parts.size(), 4u);
+        Network::PayloadWriter letGo;
+        Marrowgate::WriteLetGo(letGo, {2, Marrowgate::LetGoReason::HostFull, 123456});
+        Network::PayloadWriter refused;
+        refused.Write(uint32_t{2});
+        Network::PayloadWriter level;
+        Marrowgate::WriteLevelName(level, "level1", 5);
+        struct Row
+        {
+            const char* what;
+            Network::Frame cut;
+            bool ends;
+            const char* line;
+        };
+        const Row rows[] = {
+            {"let go", FrameOf(Marrowgate::WireLetGo, letGo), true, "the host let this game go"},
+            {"refused its state", FrameOf(Marrowgate::WireFullStateRefused, refused), true, "the game leaves the session"},
+            {"a level switch", FrameOf(Marrowgate::WireLevelName, level), false, nullptr},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            Member member;
+            ASSERT_NO_FATAL_FAILURE(member.Join());
+            for (size_t i = 0; i < 2; ++i)
+                member.host.Queue(parts[i]);
+            ASSERT_TRUE(member.StepPast("begun"));
+            ASSERT_GT(member.net->GetLongMessageBytesHeld(), 0u);
+            // Nothing but the cut ends what the member holds: no full state
+            // answers its request after the switch.
+            member.host.answerFullStateRequests = false;
+            testing::internal::CaptureStderr();
+            member.host.Queue(row.cut);
+            bool cut = row.ends ? member.StepUntil([&] { return !member.game.IsNetworkGame(); })
+                                : member.StepPast("switched");
+            member.Steps(5);
+            if (!row.ends)
+            {
+                // The rest of the message comes after the member's switch.
+                for (size_t i = 2; i < parts.size(); ++i)
+                    member.host.Queue(parts[i]);
+                cut = cut && member.StepPast("the rest");
+            }
+            const std::string errors = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(cut);
+            EXPECT_EQ(member.net->GetLongMessageBytesHeld(), 0u);
+            for (uint32_t id : {70u, 71u, 72u})
+                EXPECT_EQ(member.Copy(id), nullptr) << id;
+            EXPECT_TRUE(NamesInLevel(member.game, "aaaa").empty());
+            if (row.line != nullptr)
+            {
+                EXPECT_EQ(CountLines(errors, row.line), 1u) << errors.substr(0, 4000);
+            }
+            if (!row.ends)
+            {
+                EXPECT_TRUE(member.game.IsNetworkGame());
+                EXPECT_EQ(Str(member.game.GetCurrentLevel()->GetName()), "level1");
+            }
+        }
+    }
+
     TEST_F(HostileHostTest, NoMessageOfAnyKindAtAnyLengthStopsTheGame)
     {
         Member member;

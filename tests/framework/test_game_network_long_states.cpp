@@ -2,8 +2,9 @@
 // bounds: a full state just under one frame, just over it, and as long as a
 // member takes (4,096 objects whose entries fill the copies' bytes), on
 // joining and after a level switch, while the host removes and makes objects
-// as it is sent; syncs longer than a datagram. A full state past what a
-// member takes is refused aloud on both sides, and the member leaves. The
+// as it is sent, or as its records are written; syncs longer than a
+// datagram. A full state past what a member takes is refused aloud on both
+// sides, and the member leaves. The
 // host is a game in the test's process; the member a game in a process of
 // its own, which tells the test what its level holds.
 
@@ -120,6 +121,22 @@ namespace
         WriteEntry(file, std::string(nameLength, 'n'), 1);
         return file.GetSize();
     }
+
+    // A networked object whose record, once armed, runs the game's code
+    // as it is written.
+    class ActingRecord : public Marrowgate::GameObject
+    {
+    public:
+        void NetworkSave(Core::File& stream) override
+        {
+            Marrowgate::GameObject::NetworkSave(stream);
+            std::function<void()> run = std::move(act);
+            act = nullptr;
+            if (run)
+                run();
+        }
+        std::function<void()> act;
+    };
 
     class LongStatesTest : public GameFixture
     {
@@ -312,6 +329,64 @@ namespace
             << member->GetOutput().substr(0, 4000);
         EXPECT_NE(hostErrors.find("is told so and let go"), std::string::npos) << hostErrors.substr(0, 4000);
         EXPECT_TRUE(host->IsNetworkGame()) << "the host plays on";
+    }
+
+    // The joining member's full state is written while a record removes
+    // objects written before it, after it or itself, and announces a new
+    // one: what it removes is left out, what it announces follows.
+    TEST_F(LongStatesTest, WhatARecordRemovesOrAnnouncesAsTheFullStateIsWrittenReachesTheMemberAfterIt)
+    {
+        if (const char* role = TestSupport::ChildRole())
+            TestSupport::EndChild(RunLongMember(role));
+        struct Row
+        {
+            const char* what;
+            bool removeEarlier;
+            bool removeLater;
+            bool removeItself;
+            bool announce;
+        };
+        const Row rows[] = {
+            {"removes one written before it and one after it, announces one", true, true, false, true},
+            {"removes itself", false, false, true, false},
+        };
+        const auto play = [&](const Row& row) {
+            lengths = {200, 200};
+            ASSERT_NO_FATAL_FAILURE(Host());
+            Marrowgate::Level& level = *host->GetCurrentLevel();
+            Marrowgate::Layer::ObjectList built;
+            level.GetLayer(1)->ListGameObjects(built);
+            Marrowgate::GameObject* earlier = nullptr;
+            for (Marrowgate::GameObject* object : built)
+                earlier = earlier == nullptr && object->GetNetworkOwner() != nullptr ? object : earlier;
+            ASSERT_NE(earlier, nullptr);
+            Core::SmartPtr<ActingRecord> actor = new ActingRecord();
+            actor->SetName(Core::String(LongPrefix) + "actor");
+            actor->SetNetworkName(PrototypeName);
+            ASSERT_TRUE(level.GetLayer(1)->AddGameObject(actor.Get(), true));
+            Marrowgate::GameObject* later = Add(level, 200);
+            ASSERT_NE(later, nullptr);
+            host->Step();
+            actor->act = [&] {
+                Marrowgate::Layer& layer = *level.GetLayer(1);
+                const bool removed = (!row.removeEarlier || layer.RemoveGameObject(earlier)) &&
+                                     (!row.removeLater || layer.RemoveGameObject(later)) &&
+                                     (!row.removeItself || layer.RemoveGameObject(actor.Get()));
+                EXPECT_TRUE(removed);
+                EXPECT_TRUE(!row.announce || Add(level, 300) != nullptr);
+            };
+            ASSERT_NO_FATAL_FAILURE(StartMember());
+            EXPECT_TRUE(Converges());
+            EXPECT_EQ(actor->act, nullptr) << "the record acted as the member's state was written";
+            member.reset();
+            host->Shutdown();
+            host.reset();
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            play(row);
+        }
     }
 
     TEST_F(LongStatesTest, SyncsLongerThanADatagramFollowAndOnesLongerThanAFrameAreRefusedAloudOnce)

@@ -26,6 +26,7 @@
 #include "Collision_TileMap.h"
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
+#include "Core_ProcessValue.h"
 #include "Core_RecordFields.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_Group.h"
@@ -279,14 +280,18 @@ namespace Core
             Visit(v, b.forces);
             RECORD_FIELDS(v, b.velocity, b.angularVelocity, b.position, b.orientation);
             // Shared by every body: saved from and loaded into the same place.
-            v.Fixed("maximumAngularSpeed", Physics2D::RigidBody::GetMaximumAngularSpeed());
+            v.Ranged("maximumAngularSpeed", Physics2D::RigidBody::maximumAngularSpeed.Variable(), 0.0f,
+                     std::numeric_limits<float>::max());
             v.Fixed("integratorKind", b.integratorKind);  // the load checks the integrators against it
             // Worked out anew when a copy is added to an engine and steps.
             NOT_COPIED(v, b.forceSum, b.torqueSum, b.rotationMatrix, b.matrix, b.inverseMatrix, b.worldCenterOfMass);
-            // A copy's integrators start from its pose and velocities.
+            // A copy's integrators start from its pose and velocities. (A
+            // body whose read was refused before them has none.)
             v.NotCopied([&] {
-                VisitIntegrator(v, "velocitySolver", *b.velocitySolver);
-                VisitIntegrator(v, "positionSolver", *b.positionSolver);
+                if (b.velocitySolver)
+                    VisitIntegrator(v, "velocitySolver", *b.velocitySolver);
+                if (b.positionSolver)
+                    VisitIntegrator(v, "positionSolver", *b.positionSolver);
             });
         }
 
@@ -1696,10 +1701,13 @@ namespace RecordRoundTrips
         {
             FirstFlagParity() = 0;
             Engine::SetFontCache(nullptr);
+            // The rows fill the values every object of a class shares too.
+            processValues.PutBack();
         }
 
         TestSupport::GLTestContext context;
         Engine::FontCache fonts;
+        const Core::ProcessValueSnapshot processValues;
     };
 
     // Each row twice, each flag set in one run and clear in the other; row
@@ -1825,6 +1833,10 @@ namespace RecordRoundTrips
     TEST_F(RecordRoundTripsTest, AValueBeyondTheRangeItsSetterKeepsFailsTheLoad)
     {
         int tampered = 0;
+        // A tampered value that every object of a class shares (a body's
+        // angular speed limit) is put back after each tampered row, so that
+        // the rows after it do not save it.
+        const Core::ProcessValueSnapshot untampered;
         for (const RecordKind& kind : AllKinds())
         {
             SCOPED_TRACE(kind.name);
@@ -1838,6 +1850,7 @@ namespace RecordRoundTrips
                     ActiveTamper() = {ranged, value};
                     const Outcome outcome = kind.roundTrip();
                     ActiveTamper() = {};
+                    untampered.PutBack();
                     EXPECT_FALSE(outcome.accepted) << field.name << " = " << value << " was taken";
                     ++tampered;
                 }

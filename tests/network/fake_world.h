@@ -5,6 +5,7 @@
 
 #include "Network_MarrowNet.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ namespace NetTest
         void WriteRecord(Marrowgate::GameObject* object, Marrowgate::NetworkFile& file) override
         {
             FakeObject* fake = Of(object);
+            ++recordsWritten;
+            if (onRecord)
+                onRecord(fake);
             Marrowgate::NetworkFile::WriteString(file, fake->name);
             file.WriteValue(fake->x);
             file.WriteValue(fake->y);
@@ -124,6 +128,9 @@ namespace NetTest
         void GoToLevel(const Core::String& name) override { levelName = name; }
 
         Core::String levelName = "level";
+        // Records written so far, and what runs as each is (the game's code).
+        size_t recordsWritten = 0;
+        std::function<void(FakeObject*)> onRecord;
         std::vector<std::unique_ptr<FakeObject>> objects;
     };
 }

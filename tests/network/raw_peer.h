@@ -11,7 +11,9 @@
 #include "Network_SocketIO.h"
 #include "PAL_Socket.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <sys/socket.h>
 #include <vector>
@@ -74,19 +76,23 @@ namespace NetTest
             return SendFrame(kind, payload.GetData(), payload.GetSize());
         }
 
-        // Reads what has arrived without waiting and appends each whole
-        // frame; false once the host has closed the connection.
-        bool Poll(std::vector<Network::Frame>& frames)
+        // Reads what has arrived without waiting, up to mostBytes when
+        // given, and appends each whole frame; false once the host has
+        // closed the connection.
+        bool Poll(std::vector<Network::Frame>& frames, size_t mostBytes = SIZE_MAX)
         {
-            while (IsOpen() && !closedByHost)
+            size_t taken = 0;
+            while (IsOpen() && !closedByHost && taken < mostBytes)
             {
-                uint8_t* space = reader.PrepareSpace(64 * 1024);
+                const size_t chunk = std::min<size_t>(64 * 1024, mostBytes - taken);
+                uint8_t* space = reader.PrepareSpace(chunk);
                 PAL::SocketStatus status = PAL::SocketStatus::Failed;
-                const size_t received = PAL::ReceiveSocket(socket, space, 64 * 1024, status);
+                const size_t received = PAL::ReceiveSocket(socket, space, chunk, status);
                 if (status == PAL::SocketStatus::Closed)
                     closedByHost = true;
                 if (status != PAL::SocketStatus::Done)
                     break;
+                taken += received;
                 reader.Commit(received, frames);
             }
             return IsOpen() && !closedByHost;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 using namespace PhysicsTest;
@@ -227,6 +229,50 @@ TEST_F(PhysicsFixture, SavingBodiesCarriesTheSharedMaximumAngularSpeed)
     Core::ReadSmartPointer(file, a);
     Core::ReadSmartPointer(file, b);
     EXPECT_FLOAT_EQ(RigidBody::GetMaximumAngularSpeed(), 4.0f);
+}
+
+// The limit clamps every body's turn: a negative one forced each body to
+// spin at it, a NaN let every speed through. Neither a body's record nor the
+// setter gives the bodies a limit the clamp cannot work with.
+TEST_F(PhysicsFixture, AnAngularSpeedLimitTheClampCannotWorkWithIsRefusedByTheRecordAndTheSetter)
+{
+    constexpr float running = 2.5f;
+    constexpr float marker = 3.25f;
+    Core::SmartPtr<RigidBody> body = MakeBody(Math::Point2D(1.0f, 2.0f));
+    RigidBody::SetMaximumAngularSpeed(marker);
+    Core::MemoryFile file;
+    file.WriteObject(body.Get());
+    const std::vector<uint8_t> record(file.GetData(), file.GetData() + file.GetSize());
+    uint8_t markerBytes[sizeof(float)];
+    std::memcpy(markerBytes, &marker, sizeof(marker));
+    const auto at = std::search(record.begin(), record.end(), std::begin(markerBytes), std::end(markerBytes));
+    ASSERT_NE(at, record.end());
+    ASSERT_EQ(std::search(at + 1, record.end(), std::begin(markerBytes), std::end(markerBytes)), record.end());
+
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float limit;
+        bool taken;
+    } cases[] = {{0.0f, true},       {1e8f, true},      {-1.0f, false},
+                 {-1e8f, false},     {infinity, false}, {-infinity, false},
+                 {std::numeric_limits<float>::quiet_NaN(), false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.limit);
+        std::vector<uint8_t> bytes = record;
+        std::memcpy(bytes.data() + (at - record.begin()), &c.limit, sizeof(c.limit));
+        RigidBody::SetMaximumAngularSpeed(running);
+        Core::MemoryFile read(bytes.data(), bytes.size());
+        Core::SmartPtr<RigidBody> loaded;
+        Core::ReadSmartPointer(read, loaded);
+        EXPECT_EQ(!read.HasReadError(), c.taken);
+        EXPECT_EQ(RigidBody::GetMaximumAngularSpeed(), c.taken ? c.limit : running);
+
+        RigidBody::SetMaximumAngularSpeed(running);
+        RigidBody::SetMaximumAngularSpeed(c.limit);
+        EXPECT_EQ(RigidBody::GetMaximumAngularSpeed(), c.taken ? c.limit : running);
+    }
 }
 
 TEST_F(PhysicsFixture, BodyRecordWithWrongSizedIntegratorsGetsFreshOnes)

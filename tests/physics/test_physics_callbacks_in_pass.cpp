@@ -415,7 +415,7 @@ TEST_F(PhysicsFixture, AJointTakesTheBodiesTheTableHoldsAfterTheirCallbacks)
         {
             EXPECT_EQ(joint, nullptr);
             EXPECT_EQ(world->GetRigidBody(staying), nullptr);
-            EXPECT_TRUE(world->GetJoints().empty());
+            EXPECT_TRUE(world->GetJoints().Empty());
             continue;
         }
         ASSERT_NE(joint, nullptr);
