@@ -68,13 +68,17 @@ namespace Marrowgate
             scriptCloned = 1;
             managedShape = other.managedShape.ForCopy();
             script = ScriptSeam::CreateScript();
-            for (std::size_t i = 0; i < other.managedObjects.size(); ++i)
+            // Over a held copy of both lists: a clone runs code of its
+            // class, which may change the source's managed objects.
+            const std::vector<Core::SmartPtr<GameObject>> sources = other.managedObjects;
+            const std::vector<Core::String> names = other.managedObjectNames;
+            for (std::size_t i = 0; i < sources.size() && i < names.size(); ++i)
             {
-                managedObjectNames.push_back(other.managedObjectNames[i]);
-                GameObject* copy = other.managedObjects[i] ? other.managedObjects[i]->Clone() : nullptr;
+                managedObjectNames.push_back(names[i]);
+                GameObject* copy = sources[i] ? sources[i]->Clone() : nullptr;
                 managedObjects.emplace_back(copy);
                 if (copy != nullptr)
-                    ScriptSeam::SetGlobalObject(script, other.managedObjectNames[i], copy);
+                    ScriptSeam::SetGlobalObject(script, names[i], copy);
             }
         }
     }

@@ -560,10 +560,16 @@ namespace Marrowgate
         collisionEngine = liveCollision;
         physicsEngine = std::move(livePhysics);
         collisionAssets.swap(liveAssets);
+        // A switch asked while the running game is taken over (the old
+        // level's and its objects' OnEnd, a control's destructor, the
+        // factory's reset) outlives the load: it is the loaded game's next.
+        levelSwitchPending = false;
         UnloadLevel(false);
         Services::TakeHUD(hud, state.hud);
         if (levelFactory)
             levelFactory->ResetLevelData();
+        const bool switchAskedInTakeOver = levelSwitchPending;
+        const uint32_t levelAskedInTakeOver = pendingLevelIndex;
         delete collisionEngine;
         ReleasePhysicsEngine();
         collisionEngine = loadedCollision;
@@ -581,8 +587,8 @@ namespace Marrowgate
         resolutionHeight = state.resolutionHeight;
         currentLevelIndex = state.currentLevelIndex;
         startingLevelIndex = state.startingLevelIndex;
-        pendingLevelIndex = state.pendingLevelIndex;
-        levelSwitchPending = state.levelSwitchPending;
+        pendingLevelIndex = switchAskedInTakeOver ? levelAskedInTakeOver : state.pendingLevelIndex;
+        levelSwitchPending = switchAskedInTakeOver || state.levelSwitchPending;
         oneWayCollision = state.oneWayCollision;
         recording = state.recording;
         GetWindow().SetTitle(state.title.c_str());

@@ -38,7 +38,7 @@ namespace Marrowgate
         }
     }
 
-    Level::Level() = default;
+    Level::Level() : viewports("Level::viewports") {}
 
     Core::Object* Level::Create()
     {
@@ -107,18 +107,13 @@ namespace Marrowgate
     {
         if (viewport == nullptr)
             return;
-        const bool present = std::any_of(viewports.begin(), viewports.end(),
-                                         [viewport](const Core::SmartPtr<Viewport>& v) { return v.Get() == viewport; });
-        if (!present)
-            viewports.emplace_back(viewport);
+        if (!viewports.Contains(viewport))
+            viewports.PushBack(viewport);
     }
 
     void Level::RemoveViewport(Viewport* viewport)
     {
-        auto entry = std::find_if(viewports.begin(), viewports.end(),
-                                  [viewport](const Core::SmartPtr<Viewport>& v) { return v.Get() == viewport; });
-        if (entry != viewports.end())
-            viewports.erase(entry);
+        viewports.RemoveFirst(viewport);
     }
 
     void Level::SetJukeBox(Core::Object* value)
@@ -184,12 +179,12 @@ namespace Marrowgate
 
     Viewport* Level::GetViewport(uint32_t index) const
     {
-        return index < viewports.size() ? viewports[index].Get() : nullptr;
+        return viewports.At(index);
     }
 
     Viewport* Level::GetViewportByName(const Core::String& viewportName) const
     {
-        for (const Core::SmartPtr<Viewport>& viewport : viewports)
+        for (const Core::SmartPtr<Viewport>& viewport : viewports.Peek())
         {
             if (viewport->GetName() == viewportName)
                 return viewport.Get();
@@ -261,13 +256,19 @@ namespace Marrowgate
     void Level::PostUpdate(float dt)
     {
         for (std::size_t i = 0; i < layers.size(); ++i)
-            layers[i]->PostUpdate(dt);
+        {
+            const Core::SmartPtr<Layer> layer = layers[i];
+            layer->PostUpdate(dt);
+        }
     }
 
     void Level::PrePhysicsUpdate(float dt)
     {
         for (std::size_t i = 0; i < layers.size(); ++i)
-            layers[i]->PrePhysicsUpdate(dt);
+        {
+            const Core::SmartPtr<Layer> layer = layers[i];
+            layer->PrePhysicsUpdate(dt);
+        }
     }
 
     void Level::SyncNodes()
@@ -281,12 +282,12 @@ namespace Marrowgate
         Engine::SceneGraph* graph = SceneGraphOfGame();
         if (graph == nullptr)
             return;
-        graph->SetViewportCount(static_cast<int>(viewports.size()));
-        for (std::size_t i = 0; i < viewports.size(); ++i)
-        {
-            graph->SetViewportIndex(static_cast<int>(i));
-            viewports[i]->Render(dt);
-        }
+        graph->SetViewportCount(static_cast<int>(viewports.Size()));
+        int index = 0;
+        viewports.ForEach([graph, dt, &index](Viewport& viewport) {
+            graph->SetViewportIndex(index++);
+            viewport.Render(dt);
+        });
     }
 
     // ---------------------------------------------------------------- leaving
@@ -294,7 +295,10 @@ namespace Marrowgate
     void Level::EndObjects()
     {
         for (std::size_t i = 0; i < layers.size(); ++i)
-            layers[i]->EndObjects();
+        {
+            const Core::SmartPtr<Layer> layer = layers[i];
+            layer->EndObjects();
+        }
     }
 
     void Level::ReleaseLayers()
@@ -302,9 +306,12 @@ namespace Marrowgate
         if (released)
             return;
         for (std::size_t i = 0; i < layers.size(); ++i)
-            layers[i]->ReleaseFromEngines();
+        {
+            const Core::SmartPtr<Layer> layer = layers[i];
+            layer->ReleaseFromEngines();
+        }
         layers.clear();
-        viewports.clear();
+        viewports.Clear();
         // Nobody updates the music once the level has let go of it: it
         // could never finish a fade.
         SetJukeBox(nullptr);
@@ -327,8 +334,11 @@ namespace Marrowgate
         file.WriteValue(static_cast<uint32_t>(layers.size()));
         for (const Core::SmartPtr<Layer>& layer : layers)
             file.WriteObject(layer.Get());
-        file.WriteValue(static_cast<uint32_t>(viewports.size()));
-        for (const Core::SmartPtr<Viewport>& viewport : viewports)
+        // A held copy: the count and the records written stay one list
+        // whatever a record's Save does to the level.
+        const std::vector<Core::SmartPtr<Viewport>> written = viewports.Copy();
+        file.WriteValue(static_cast<uint32_t>(written.size()));
+        for (const Core::SmartPtr<Viewport>& viewport : written)
             file.WriteObject(viewport.Get());
         Math::WriteColor(file, clearColor);
         Core::WriteString(file, name);
@@ -389,7 +399,7 @@ namespace Marrowgate
             }
             read.push_back(viewport);
         }
-        viewports = read;
+        viewports.Swap(read);
         Core::SmartPtr<Core::Object> music;
         if (!Math::ReadColor(file, clearColor))
         {
@@ -468,7 +478,7 @@ namespace Marrowgate
                 return false;
         }
         std::unordered_set<const Viewport*> seenViewports;
-        for (const Core::SmartPtr<Viewport>& viewport : viewports)
+        for (const Core::SmartPtr<Viewport>& viewport : viewports.Peek())
         {
             if (viewport == nullptr || !seenViewports.insert(viewport.Get()).second)
                 return false;

@@ -10,6 +10,7 @@
 #include "Core_RecordFields.h"
 #include "Core_SmartPtr.h"
 #include "Core_String.h"
+#include "Core_WalkedList.h"
 #include "Marrowgate_ManagedShape.h"
 #include "Math_Color.h"
 
@@ -82,7 +83,7 @@ namespace Marrowgate
         uint32_t GetLayersCount() const { return static_cast<uint32_t>(layers.size()); }
         Layer* GetLayer(uint32_t index) const;
         Layer* GetLayerByName(const Core::String& layerName) const;
-        uint32_t GetViewportsCount() const { return static_cast<uint32_t>(viewports.size()); }
+        uint32_t GetViewportsCount() const { return static_cast<uint32_t>(viewports.Size()); }
         Viewport* GetViewport(uint32_t index) const;
         Viewport* GetViewportByName(const Core::String& viewportName) const;
         void GetGameObjects(ObjectList& list) const;
@@ -122,7 +123,9 @@ namespace Marrowgate
         ManagedShape managedShape;   // not saved: a load's script start takes it again
         Core::String scriptFileName;
         std::vector<Core::SmartPtr<Layer>> layers;
-        std::vector<Core::SmartPtr<Viewport>> viewports;
+        // Rendered through ForEach: a node's Render or Draw the game
+        // overrides may add or remove viewports while one renders.
+        Core::WalkedList<Viewport> viewports;   // named in the constructor, where Viewport is whole
         Math::Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
         Core::String name;
         Core::SmartPtr<Core::Object> jukeBox;   // a Marrowgate::JukeBox

@@ -70,13 +70,17 @@ namespace Marrowgate
             return;
         ScriptSeam::SetGlobalObject(copy.script, "self", &copy);
         ScriptSeam::RunCached(copy.script, script);
-        for (std::size_t i = 0; i < managedObjects.size(); ++i)
+        // Over a held copy of both lists: a clone runs code of its class,
+        // which may change this emitter's managed objects.
+        const std::vector<Core::SmartPtr<Core::Object>> sources = managedObjects;
+        const std::vector<Core::String> names = managedObjectNames;
+        for (std::size_t i = 0; i < sources.size() && i < names.size(); ++i)
         {
-            Core::Object* clone = managedObjects[i] ? managedObjects[i]->Clone() : nullptr;
-            copy.managedObjectNames.push_back(managedObjectNames[i]);
+            Core::Object* clone = sources[i] ? sources[i]->Clone() : nullptr;
+            copy.managedObjectNames.push_back(names[i]);
             copy.managedObjects.emplace_back(clone);
             if (clone != nullptr)
-                ScriptSeam::SetGlobalObject(copy.script, managedObjectNames[i], clone);
+                ScriptSeam::SetGlobalObject(copy.script, names[i], clone);
         }
         ScriptSeam::CallHook(copy.script, "OnClone", const_cast<ParticleEmitter*>(this));
     }

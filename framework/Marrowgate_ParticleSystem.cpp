@@ -86,7 +86,7 @@ namespace Marrowgate
         particles.resize(count);
         for (std::size_t i = 0; i < particles.size(); ++i)
         {
-            PrepareParticle(particles[i]);
+            PrepareParticle(particles[i], emitter.Get());
             WriteRecord(i);
         }
     }
@@ -299,14 +299,14 @@ namespace Marrowgate
         record.colour = Blend(particle.startingColor, particle.endingColor, t);
     }
 
-    void ParticleSystem::PrepareParticle(ParticleState& particle)
+    void ParticleSystem::PrepareParticle(ParticleState& particle, ParticleEmitter* source)
     {
         particle.age = 0.0f;
         particle.alive = 0;
         particle.rotation = 0.0f;
         Math::Vector2D direction;
-        if (emitter)
-            emitter->GetPositionAndDirection(0.0f, particle.origin, direction);
+        if (source != nullptr)
+            source->GetPositionAndDirection(0.0f, particle.origin, direction);
         particle.velocity = direction * RandomFloat(speedMin, speedMax);
         particle.lifeTime = RandomFloat(lifeTimeMin, lifeTimeMax);
         particle.startingScale = RandomPoint(startingScaleMin, startingScaleMax);
@@ -323,9 +323,14 @@ namespace Marrowgate
         deadCount = 0;
         previousPosition = position;
         firstUpdate = 1;
+        // The emitter's hook may let go of the system or set another
+        // emitter, or none: the system and the emitter it began with are
+        // held to the end of the walk.
+        const Core::SmartPtr<ParticleSystem> keep = GetReferenceCount() > 0 ? this : nullptr;
+        const Core::SmartPtr<ParticleEmitter> source = emitter;
         for (std::size_t i = 0; i < particles.size(); ++i)
         {
-            PrepareParticle(particles[i]);
+            PrepareParticle(particles[i], source.Get());
             WriteRecord(i);
         }
     }
@@ -338,6 +343,8 @@ namespace Marrowgate
     {
         if (warmingUp)
             return;
+        // The steps call the emitter's code, which may let go of the system.
+        const Core::SmartPtr<ParticleSystem> keep = GetReferenceCount() > 0 ? this : nullptr;
         warmingUp = true;
         constexpr int32_t MostWarmUpSteps = 60 * 100;
         const int32_t steps = std::min(Math::TruncateToInt32(seconds * 100.0f), MostWarmUpSteps);

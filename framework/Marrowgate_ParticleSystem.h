@@ -134,7 +134,9 @@ namespace Marrowgate
 
     protected:
         // Draws a fresh, unborn particle for entry i (as at construction).
-        void PrepareParticle(ParticleState& particle);
+        // Draws the particle's place and direction from source (none: no
+        // place, no direction).
+        void PrepareParticle(ParticleState& particle, ParticleEmitter* source);
         void Birth(ParticleState& particle, ParticleEmitter& source, float dt, const Math::Point2D& where,
                    const Math::Vector2D& delta);
         void Advance(ParticleState& particle, float dt);

@@ -94,11 +94,21 @@ namespace Marrowgate
 
         // The target of the first transition whose condition has held for its
         // hold time, or -1. Conditions after the one that fires are not asked.
+        // A condition is the owner's code: one that changes this state's
+        // transitions ends the check (the list as it became is asked from
+        // the next step), and one that makes the owner let go of the machine
+        // asking ends it too, as the machine's own step ends.
         virtual int32_t CheckTransitions(T* owner, float dt)
         {
-            for (Transition& transition : transitions)
+            const std::size_t count = transitions.size();
+            for (std::size_t index = 0; index < count; ++index)
             {
-                if (!Holds(transition, owner, dt))
+                const Condition condition = transitions[index].condition;
+                const bool held = Holds(transitions[index], owner, dt);
+                if (!StillAsked() || transitions.size() != count || transitions[index].condition != condition)
+                    return -1;
+                Transition& transition = transitions[index];
+                if (!held)
                 {
                     transition.heldTime = 0.0f;
                     continue;
@@ -115,6 +125,10 @@ namespace Marrowgate
         }
 
     protected:
+        // Whether the machine asking this state's conditions (if any) is
+        // still held by its owner.
+        bool StillAsked() const { return asking.machine == nullptr || asking.machine->IsStillOwned(); }
+
         // A time plus a step, where a step that is not a number adds nothing
         // and a time that is none (read from a record) starts again at 0:
         // one bad frame time must not stop a clock for good.
@@ -132,10 +146,12 @@ namespace Marrowgate
                 (owner->*callback)(dt);
         }
 
-        // A transition without a condition never holds.
+        // A transition without a condition never holds. The condition is
+        // read before the call: the transition may not outlive it.
         static bool Holds(const Transition& transition, T* owner, float dt)
         {
-            return transition.condition != nullptr && (owner->*transition.condition)(dt);
+            const Condition condition = transition.condition;
+            return condition != nullptr && (owner->*condition)(dt);
         }
 
         void SaveState(Core::File& file) const
@@ -189,6 +205,17 @@ namespace Marrowgate
         }
 
         friend class StateMachine<T>;
+
+        // Set by the machine for the time its step asks the conditions; a
+        // copy of the state is asked by none.
+        struct AskingMachine
+        {
+            AskingMachine() = default;
+            AskingMachine(const AskingMachine&) {}
+            AskingMachine& operator=(const AskingMachine&) { return *this; }
+            const StateMachine<T>* machine = nullptr;
+        };
+        AskingMachine asking;
     };
 
     // A leaf state: its update runs on every step of the machine while it is
@@ -249,8 +276,7 @@ namespace Marrowgate
               firstRun(other.firstRun)
         {
             states.reserve(other.states.size());
-            for (const Core::SmartPtr<StateBase<T>>& state : other.states)
-                states.emplace_back(state->CloneState());
+            other.ForEachHeldState([this](StateBase<T>& state) { states.emplace_back(state.CloneState()); });
         }
 
         ~StateMachine() override = default;
@@ -259,8 +285,7 @@ namespace Marrowgate
 
         void Save(Core::File& file) override
         {
-            for (const Core::SmartPtr<StateBase<T>>& state : states)
-                state->Save(file);
+            ForEachHeldState([&file](StateBase<T>& state) { state.Save(file); });
             file.WriteValue(timeInState);
             file.WriteValue(currentState);
             file.WriteValue(forcedState);
@@ -273,8 +298,7 @@ namespace Marrowgate
         // later step read past the states.
         void Load(Core::File& file) override
         {
-            for (const Core::SmartPtr<StateBase<T>>& state : states)
-                LoadChild(*state, file);
+            ForEachHeldState([this, &file](StateBase<T>& state) { LoadChild(state, file); });
             StateBase<T>::ReadField(file, timeInState);
             ReadIndex(file, currentState, false);
             ReadIndex(file, forcedState, true);
@@ -292,8 +316,7 @@ namespace Marrowgate
             currentState = initialState;
             firstRun = true;
             forcedState = -1;
-            for (const Core::SmartPtr<StateBase<T>>& state : states)
-                state->Reset(machineOwner, dt);
+            ForEachHeldState([machineOwner, dt](StateBase<T>& state) { state.Reset(machineOwner, dt); });
         }
 
         // The step. Indices that name no state (a target or a forced index
@@ -337,7 +360,9 @@ namespace Marrowgate
             const Core::SmartPtr<StateBase<T>> current = Current();
             if (current->minTimeInState <= timeInState)
             {
+                current->asking.machine = self ? this : nullptr;
                 const int32_t next = current->CheckTransitions(machineOwner, dt);
+                current->asking.machine = nullptr;
                 if (!running())
                     return;
                 if (IsState(next))
@@ -397,7 +422,25 @@ namespace Marrowgate
         // The name game classes use for SetState.
         void ForceState(int32_t index) { SetState(index); }
 
+        // Whether, during its own step, the machine is held by more than the
+        // step itself (its owner, or a parent machine).
+        bool IsStillOwned() const { return this->GetReferenceCount() > 1; }
+
     private:
+        // Calls visit for each state by index, the state held through its
+        // call: an overridden hook may take states out of the list or add
+        // some (the list is the owner's builder's, so it stays a vector).
+        template <class Visit>
+        void ForEachHeldState(Visit visit) const
+        {
+            for (std::size_t index = 0; index < states.size(); ++index)
+            {
+                const Core::SmartPtr<StateBase<T>> state = states[index];
+                if (state)
+                    visit(*state);
+            }
+        }
+
         bool IsState(int32_t index) const { return index >= 0 && static_cast<std::size_t>(index) < states.size(); }
 
         // The current state, held by the caller for its call: a callback may

@@ -22,7 +22,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth libxtst-dev
-  universal-ctags  # scripts/check_batches.sh reads file-local names with it
+  universal-ctags  # scripts/check_batches.sh reads file-local names with it, scripts/list_calling_out_walks.sh functions
   clang  # scripts/check_clang.sh compiles every source with it, as the fuzz tree does
   libclang-rt-dev  # libFuzzer and clang's sanitizer runtimes, for scripts/fuzz.sh
 )

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -151,6 +152,74 @@ namespace
         EXPECT_EQ(Alive(*system), 0u);
         for (uint32_t i = 0; i < 100; ++i)
             EXPECT_EQ(system->GetEngineParticles()[i].sizeX, 0.0f);
+    }
+
+    // An emitter whose hook, on its first call, does what the row gives it to
+    // the system drawing from it; it counts its calls.
+    class ActingEmitter : public Marrowgate::PointEmitter
+    {
+    public:
+        void GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction) override
+        {
+            PointEmitter::GetPositionAndDirection(dt, position, direction);
+            ++calls;
+            if (calls == 1 && act != nullptr)
+                act(*this);
+        }
+        int calls = 0;
+        Core::SmartPtr<ParticleSystem>* system = nullptr;
+        void (*act)(ActingEmitter& self) = nullptr;
+    };
+
+    // A reset and a warm-up walk the pool calling the emitter's hook, which
+    // may set another emitter, none, or let go of the system: the walk goes
+    // on with the emitter it began with, the system lives to its end, and
+    // the change holds afterwards.
+    TEST_F(ParticleTest, AnEmittersHookThatChangesItsSystemLeavesTheWalkWhole)
+    {
+        const struct
+        {
+            const char* name;
+            void (*act)(ActingEmitter& self);
+            bool emitterKept;   // the system still draws from the acting emitter
+            int stepCalls;      // its calls in a warm-up of two steps of one birth
+        } rows[] = {
+            {"no emitter", [](ActingEmitter& self) { (*self.system)->SetEmitter(nullptr); }, false, 1},
+            {"another emitter",
+             [](ActingEmitter& self) { (*self.system)->SetEmitter(MARROW_NEW Marrowgate::PointEmitter()); }, false,
+             1},
+            {"the system let go of", [](ActingEmitter& self) { *self.system = nullptr; }, true, 2},
+        };
+        // A reset draws each of the 8 particles from the emitter it began
+        // with; a step's births from the emitter the step began with.
+        const struct
+        {
+            const char* name;
+            void (*walk)(ParticleSystem& system);
+            bool reset;
+        } walks[] = {
+            {"reset", [](ParticleSystem& system) { system.Reset(); }, true},
+            {"warm-up", [](ParticleSystem& system) { system.WarmUp(0.02f); }, false},
+        };
+        for (const auto& walk : walks)
+        {
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE(std::string(walk.name) + ", " + row.name);
+                Core::SmartPtr<ParticleSystem> system = MakeSystem(8, 100.0f);
+                Core::SmartPtr<ActingEmitter> emitter = MARROW_NEW ActingEmitter();
+                emitter->system = &system;
+                system->SetEmitter(emitter.Get());
+                emitter->act = row.act;
+                ParticleSystem* walked = system.Get();
+                walk.walk(*walked);
+                EXPECT_EQ(emitter->calls, walk.reset ? 8 : row.stepCalls);
+                if (!system)
+                    continue;
+                EXPECT_EQ(system->GetEmitter() == emitter.Get(), row.emitterKept);
+                system->UpdateFrame(0.01f);
+            }
+        }
     }
 
     // A warm-up a script asks for may be of any length: it stops after a

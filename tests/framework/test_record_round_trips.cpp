@@ -880,7 +880,7 @@ namespace Core
             v.Fixed("layers", static_cast<uint32_t>(level.layers.size()));
             for (const Core::SmartPtr<Marrowgate::Layer>& layer : level.layers)
                 v.Same("layer", std::string(layer->GetName().data(), layer->GetName().size()));
-            v.Fixed("viewports", static_cast<uint32_t>(level.viewports.size()));
+            v.Fixed("viewports", static_cast<uint32_t>(level.viewports.Size()));
             v.Fixed("script", std::string(level.script != nullptr ? level.scriptFileName.c_str() : ""));
             RECORD_FIELDS(v, level.clearColor, level.name, level.released, level.clearBackBuffer);
         }

@@ -585,3 +585,113 @@ TEST(StateMachine, AStepWhoseTimeIsNotANumberStopsNoClock)
     loaded->Update(Step);
     EXPECT_EQ(loaded->currentState, 1);
 }
+
+namespace
+{
+    // An owner counted like the game's objects whose first condition, asked
+    // in state A, does what the test gives it to the walked transitions,
+    // the machine or itself.
+    class AskingOwner : public Core::Object
+    {
+    public:
+        bool Changes(float)
+        {
+            log->push_back("changes?");
+            if (!acted)
+            {
+                acted = true;
+                act(*this);
+            }
+            return true;
+        }
+        bool Later(float)
+        {
+            log->push_back("later?");
+            return false;
+        }
+        bool Added(float)
+        {
+            log->push_back("added?");
+            return false;
+        }
+        void EnterB(float) { log->push_back("enterB"); }
+
+        Marrowgate::StateBase<AskingOwner>& StateA() { return *machine->states[0]; }
+
+        Core::SmartPtr<Marrowgate::StateMachine<AskingOwner>> machine;
+        Core::SmartPtr<AskingOwner>* holder = nullptr;
+        Log* log = nullptr;
+        bool acted = false;
+        void (*act)(AskingOwner& self) = nullptr;
+    };
+
+    Marrowgate::StateMachine<AskingOwner>* AskingMachineOf(AskingOwner& owner)
+    {
+        auto* a = MARROW_NEW Marrowgate::State<AskingOwner>(0.0f);
+        a->transitions.push_back({1, &AskingOwner::Changes, 0.0f, 0.0f});
+        a->transitions.push_back({1, &AskingOwner::Later, 0.0f, 0.0f});
+        auto* b = MARROW_NEW Marrowgate::State<AskingOwner>(0.0f);
+        b->SetOnEnter(&AskingOwner::EnterB);
+        return MARROW_NEW Marrowgate::StateMachine<AskingOwner>({a, b}, 0, 0.0f, &owner);
+    }
+}
+
+// A condition changes the list its check walks, or ends the machine or its
+// owner: a check whose list changed ends at once and fires nothing, and what
+// the list became is asked from the next step; nothing more is asked of an
+// owner let go of. A list put back as it was (a copy swapped in) is walked on.
+TEST(StateMachine, AConditionThatChangesWhatItsCheckWalksEndsTheCheck)
+{
+    using Transition = Marrowgate::StateBase<AskingOwner>::Transition;
+    const struct
+    {
+        const char* name;
+        void (*act)(AskingOwner& self);
+        Log actingStep;   // what the step whose condition acts asks and runs
+        Log nextStep;     // and the step after it
+        int32_t stateAfter;
+    } cases[] = {
+        {"a transition added (the list grows past its room)",
+         [](AskingOwner& self) {
+             for (int i = 0; i < 64; ++i)
+                 self.StateA().transitions.push_back(Transition{0, &AskingOwner::Added, 1000.0f, 0.0f});
+         },
+         {"changes?"}, {"changes?", "enterB"}, 1},
+        {"the asking transition removed",
+         [](AskingOwner& self) { self.StateA().transitions.erase(self.StateA().transitions.begin()); },
+         {"changes?"}, {"later?"}, 0},
+        {"every transition removed", [](AskingOwner& self) { self.StateA().transitions.clear(); }, {"changes?"}, {},
+         0},
+        {"the transitions replaced by a copy of themselves",
+         [](AskingOwner& self) {
+             auto copy = self.StateA().transitions;
+             self.StateA().transitions.swap(copy);
+         },
+         {"changes?", "enterB"}, {}, 1},
+        // The new machine starts over: its first step enters A, asking nothing.
+        {"the machine replaced", [](AskingOwner& self) { self.machine = AskingMachineOf(self); }, {"changes?"}, {},
+         0},
+        {"the owner ended", [](AskingOwner& self) { *self.holder = nullptr; }, {"changes?"}, {}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Log log;
+        Core::SmartPtr<AskingOwner> owner = MARROW_NEW AskingOwner();
+        owner->holder = &owner;
+        owner->log = &log;
+        owner->act = c.act;
+        owner->machine = AskingMachineOf(*owner);
+        owner->machine->Update(Step);   // enters A
+        // Not held here: the owner's reference is the machine's only one.
+        Marrowgate::StateMachine<AskingOwner>* machine = owner->machine.Get();
+        machine->Update(Step);   // asks A's first condition, which acts
+        EXPECT_EQ(log, c.actingStep);
+        log.clear();
+        if (!owner)
+            continue;
+        owner->machine->Update(Step);
+        EXPECT_EQ(log, c.nextStep);
+        EXPECT_EQ(owner->machine->currentState, c.stateAfter);
+    }
+}
