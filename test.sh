@@ -33,18 +33,24 @@ xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  for d in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then
-      Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$d" ] && break
-        sleep 0.05
-      done
-      export DISPLAY=":$d"
-      break
-    fi
+  # Xvfb takes a free display itself, so that suites side by side never
+  # share one, and writes its number once it is ready: within a second on
+  # an idle machine, 8-9 s on a loaded one; 120 s at most.
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 1200); do
+    [ "$(wc -l <"$display_file")" -gt 0 ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
+  display=$(head -n 1 "$display_file")
+  rm -f "$display_file"
+  if [ -z "$display" ]; then
+    echo "test.sh: waited for Xvfb to write its display number: it ended or wrote none in 120 s" >&2
+    exit 1
+  fi
+  export DISPLAY=":$display"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -71,7 +77,9 @@ run_suite() {
 echo "== tests: Release build =="
 run_suite build-release 600
 # ctest gives each test a process of its own: each program also runs whole,
-# so that a test that leaves the process's state to the next one fails.
+# shuffled and twice in its process, so that a test that leaves the
+# process's state to the next one, needs another before it or passes only
+# once fails (the seed it prints replays the orders).
 echo "== tests: each Release test program run whole =="
 scripts/run_whole_programs.sh build-release
 echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer =="

@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
 
 namespace FrameworkDemo
 {
@@ -39,11 +41,14 @@ namespace FrameworkDemo
         "Circles 3\n400,220,50,1,6\n150,520,25,1,7\n650,520,25,1,8\n",
     };
 
+    // The level's geometry as a file in the temporary folder, for the layer
+    // to read; the caller removes it once read. Its name is the run's own,
+    // so that demos and tests side by side never share one.
     inline std::string GeometryFile(uint32_t level)
     {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "framework_demo";
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path file = folder / ("level" + std::to_string(level) + "_layer1.txt");
+        static const std::string run = std::to_string(std::random_device()());
+        const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                           ("framework_demo_" + run + "_level" + std::to_string(level) + ".txt");
         if (std::FILE* out = std::fopen(file.c_str(), "wb"))
         {
             std::fputs(Geometry[level % 2], out);
@@ -128,7 +133,10 @@ namespace FrameworkDemo
             }
 
             ground->SetCollisionProperties(Math::Point2D(0.0f, 0.0f), WindowWidth, WindowHeight, 100);
-            ground->ReadInformation_StaticCollision(GeometryFile(index).c_str());
+            const std::string geometry = GeometryFile(index);
+            ground->ReadInformation_StaticCollision(geometry.c_str());
+            std::error_code ignored;
+            std::filesystem::remove(geometry, ignored);
             ground->SetCollisionDataColor(meadow ? Math::Color(1.0f, 0.9f, 0.3f, 1.0f) : Math::Color(0.3f, 0.9f, 1.0f, 1.0f));
             ground->SetVisibleCollisionData(true);
 

@@ -115,7 +115,7 @@ namespace
         Marrowgate::MarrowNet net;
         net.SetWorld(&world);
         net.SetHostAddress(Loopback);
-        if (!net.Start(true, &Quiet, "bench", "", 0, 0, 60, PortFor(5), 0) || !net.Host("host", 4, 3, 0.25f))
+        if (!net.Start(true, &Quiet, "bench", "", 0, 0, 60, FreePort(), 0) || !net.Host("host", 4, 3, 0.25f))
         {
             state.SkipWithError("no session");
             return;
@@ -151,7 +151,7 @@ namespace
     bool HostOnLoopback(Marrowgate::MarrowNet& net, int32_t idleMs, benchmark::State& state)
     {
         net.SetHostAddress(Loopback);
-        if (net.Start(true, &Quiet, "bench", "", 5, idleMs, 60, PortFor(5), 0) && net.Host("host", 8, 3, 0.25f))
+        if (net.Start(true, &Quiet, "bench", "", 5, idleMs, 60, FreePort(), 0) && net.Host("host", 8, 3, 0.25f))
             return true;
         state.SkipWithError("no session");
         return false;
@@ -590,7 +590,7 @@ namespace
             Marrowgate::MarrowNet net;
             net.SetHostAddress(Loopback);
             const std::vector<pid_t> before = ThreadIds();
-            const bool started = net.Start(true, &Quiet, "bench", "pw", 5, 3, 60, PortFor(5), 0);
+            const bool started = net.Start(true, &Quiet, "bench", "pw", 5, 3, 60, FreePort(), 0);
             const std::vector<pid_t> worker = ThreadsSince(before);
             const std::vector<pid_t> beforeHosting = ThreadIds();
             if (!started || !net.Host("host", MaxPlayers, 3, 0.25f))

@@ -1,5 +1,6 @@
 #include "Audio_TestSupport.h"
 #include "OggEncoder.h"
+#include "ProcessFolders.h"
 
 #include "PAL_Thread.h"
 
@@ -54,9 +55,7 @@ namespace AudioTest
         // Kept for the whole process: the configuration's destructor, which
         // runs among the static destructors, still needs it.
         static const std::string* folder = [] {
-            auto* path = new std::string("/tmp/marrow-audio-" + std::to_string(getpid()) + "/");
-            std::filesystem::create_directories(*path);
-            return path;
+            return new std::string(TestSupport::ProcessFolder("marrow-audio").string() + "/");
         }();
         return *folder;
     }

@@ -158,7 +158,8 @@ TEST_F(SoundTest, SavedSoundReloadsFromTheSoundsFolderAndResumes)
     const Core::String resource = WriteResourceTone("slashed.wav", 0.2, 0.5);
     const std::string base = std::string(Core::GetFileName(resource).c_str());
     const std::string hostPath = ScratchFolder() + base;
-    std::filesystem::copy_file(PAL::ToHostPath(resource.c_str()), hostPath);
+    std::filesystem::copy_file(PAL::ToHostPath(resource.c_str()), hostPath,
+                               std::filesystem::copy_options::overwrite_existing);
     Core::SmartPtr<Marrowgate::Sound> slashed = MARROW_NEW Marrowgate::Sound(Str(hostPath), 0, 1.0f, false, 0.0f, false);
     ASSERT_NE(slashed->GetSoundData(), nullptr);
     Core::MemoryFile second;
@@ -169,4 +170,5 @@ TEST_F(SoundTest, SavedSoundReloadsFromTheSoundsFolderAndResumes)
     EXPECT_EQ(reloaded->GetFileName(), resource);
     EXPECT_NE(reloaded->GetSoundData(), nullptr);
     EXPECT_EQ(reloaded->GetSource(), nullptr);  // it was not playing
+    std::filesystem::remove(hostPath);
 }

@@ -1,6 +1,7 @@
 #include "Core_ClassRegistrar.h"
 #include "Core_File.h"
 #include "Core_Object.h"
+#include "ProcessFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -507,7 +508,7 @@ namespace
 {
     std::string TempPath(const char* name)
     {
-        return "/tmp/marrow_core_" + std::to_string(getpid()) + "_" + name;
+        return (TestSupport::ProcessFolder("marrow_core") / name).string();
     }
 }
 

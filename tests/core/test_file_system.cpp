@@ -1,4 +1,5 @@
 #include "PAL_FileSystem.h"
+#include "ProcessFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,10 @@ TEST(FileSystem, EnginePathsMapToHostPaths)
 
 TEST(FileSystem, AttributesAndListing)
 {
-    const std::string root = "/tmp/marrow_fs_" + std::to_string(getpid());
+    const std::string root = (TestSupport::ProcessFolder("marrow_fs") / "listing").string();
     ASSERT_EQ(mkdir(root.c_str(), 0700), 0);
-    const std::string engineRoot = "\\tmp\\marrow_fs_" + std::to_string(getpid());
+    std::string engineRoot = root;
+    std::replace(engineRoot.begin(), engineRoot.end(), '/', '\\');
 
     std::vector<Core::String> names = {"kept"};
     PAL::ListDirectory(engineRoot.c_str(), names);

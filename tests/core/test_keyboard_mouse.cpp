@@ -298,10 +298,15 @@ namespace {
 const bool NoButtons[3] = {false, false, false};
 const bool LeftHeld[3] = {true, false, false};
 
+// A polled mouse past its start-up wait, at (x, y), with no move pending.
+// Every mouse of the process shares the wait's remembered position, so the
+// wait ends on the first update or on the second, as earlier mice left it;
+// the update after that one starts from (x, y) either way.
 Input::MouseImp ReadyMouse(int x = 10, int y = 10)
 {
     Input::MouseImp mouse(Input::ModePolled);
-    mouse.UpdateFromState(x, y, NoButtons);
+    for (int update = 0; update < 2 && mouse.IsWaitingForRelease(); ++update)
+        mouse.UpdateFromState(x, y, NoButtons);
     mouse.UpdateFromState(x, y, NoButtons);
     EXPECT_FALSE(mouse.IsWaitingForRelease());
     return mouse;

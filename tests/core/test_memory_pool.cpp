@@ -255,11 +255,16 @@ TEST(MemoryPool, WorkerThreadsGiveTheirBlocksBackWhenTheyEnd)
         EXPECT_EQ(CountFreeItems(Size), 2 * Core::MemoryPool::ItemsPerChunk) << "round " << round;
     }
 
-    // A block freed on this thread is the next one it gets back.
-    void* block = Core::AllocateBlock(Size);
-    Core::FreeBlock(block, Size);
-    EXPECT_EQ(Core::AllocateBlock(Size), block);
-    Core::FreeBlock(block, Size);
+    // A block freed on a thread is the next one it gets back. On a thread
+    // that ends, so that no cache keeps blocks of this size for a later run.
+    std::thread reuser([] {
+        void* block = Core::AllocateBlock(Size);
+        Core::FreeBlock(block, Size);
+        EXPECT_EQ(Core::AllocateBlock(Size), block);
+        Core::FreeBlock(block, Size);
+    });
+    reuser.join();
+    EXPECT_EQ(CountFreeItems(Size), 2 * Core::MemoryPool::ItemsPerChunk);
 }
 
 TEST(MemoryPool, AThreadEndingAfterThePoolForgetsItsCachedBlocks)

@@ -70,6 +70,10 @@ namespace
     protected:
         void SetUp() override
         {
+            // A child works in its parent's folder, which its role names;
+            // a killed one could never remove a folder of its own.
+            if (TestSupport::ChildRole() != nullptr)
+                return;
             std::string pattern = (fs::temp_directory_path() / "marrow_whole_XXXXXX").string();
             ASSERT_NE(mkdtemp(pattern.data()), nullptr);
             folder = pattern;

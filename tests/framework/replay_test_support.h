@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace GameTest
@@ -67,7 +69,9 @@ namespace GameTest
     // Every playback writes the game it returns to under one name in
     // "\Saves", which test programs running side by side share: a test that
     // starts playbacks holds this lock (a file beside the folder) while it
-    // runs, so that none meets another's return snapshot.
+    // runs, so that none meets another's return snapshot. A game that ends
+    // while it plays back leaves that file, as a saved game; the lock
+    // removes it as it is given up.
     class PlaybackLock
     {
     public:
@@ -80,6 +84,8 @@ namespace GameTest
         }
         ~PlaybackLock()
         {
+            std::error_code ignored;
+            std::filesystem::remove(SavesFolder() / Marrowgate::Game::PlaybackReturnSnapshot, ignored);
             if (descriptor >= 0)
                 close(descriptor);
         }

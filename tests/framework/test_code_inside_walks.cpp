@@ -288,13 +288,15 @@ namespace
         }
     };
 
-    const char* const codeHooks[] = {
+    // Strings, not pointers: the listing of the tests shows each parameter,
+    // and a pointer's address would change from run to run.
+    const std::string codeHooks[] = {
         "game OnUpdate",    "game OnPostCollision", "game OnContact",          "object Update",
         "object OnStart",   "object OnEnd",         "level OnStart",           "level OnEnd",
         "GUI control UpdateSelf", "emitter Update", "emitter GetPositionAndDirection", "force Evaluate",
     };
 
-    const char* const codeActions[] = {
+    const std::string codeActions[] = {
         "shut down",         "switch level",          "save",
         "destroy itself",    "destroy the other",     "remove its collision",
         "replace its collision", "remove bodies and collisions", "drop the emitter",
@@ -307,7 +309,7 @@ namespace
     }
 
     class CodeInsideWalks : public GameFixture,
-                            public ::testing::WithParamInterface<std::tuple<const char*, const char*>>
+                            public ::testing::WithParamInterface<std::tuple<std::string, std::string>>
     {
     protected:
         void TearDown() override

@@ -8,6 +8,7 @@
 #include "game_test_fixture.h"
 
 #include "ChildProcess.h"
+#include "ProcessFolders.h"
 
 #include "Collision_TileMap.h"
 #include "Engine_BitmapFont.h"
@@ -71,9 +72,7 @@ namespace
         // ended.
         std::string EachReadOfAFifo()
         {
-            const std::filesystem::path folder =
-                std::filesystem::temp_directory_path() / ("marrow_fifos_" + std::to_string(::getpid()));
-            std::filesystem::create_directories(folder);
+            const std::filesystem::path folder = TestSupport::ProcessFolder("marrow_fifos");
             std::error_code ignored;
             std::string verdicts;
             for (const FifoReader& reader : Readers())

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -77,6 +78,11 @@ namespace
     protected:
         void SetUp() override
         {
+            // OpenAL's silent backend, as every game test's: the library reads
+            // its drivers once, at the first device of the process, so a game
+            // started here on the default one would leave every later test of
+            // the program without sound.
+            setenv("ALSOFT_DRIVERS", "null", 0);
             Engine::ApplicationSettings settings;
             settings.width = 64;
             settings.height = 48;

@@ -66,6 +66,11 @@ namespace
         void TearDown() override
         {
             SavedScenesFixture::TearDown();
+            RemoveOddFiles();
+        }
+
+        void RemoveOddFiles()
+        {
             std::error_code ignored;
             for (const char* suffix : {"", "_gameSaved", "_replayData"})
                 std::filesystem::remove_all(SavesFolder() / (saveStem + suffix), ignored);
@@ -137,8 +142,13 @@ namespace
 
     TEST_F(NotRegularFiles, ALoadOrPlaybackOfAnythingButARegularFileIsRefusedAtOnce)
     {
+        // The child ends without a teardown: it removes its files itself.
         if (TestSupport::ChildRole() != nullptr)
-            TestSupport::EndChild(EachOddFile());
+        {
+            const std::string verdicts = EachOddFile();
+            RemoveOddFiles();
+            TestSupport::EndChild(verdicts);
+        }
         std::string expected;
         for (const OddFile kind : {OddFile::Fifo, OddFile::Directory, OddFile::Device})
         {

@@ -35,6 +35,13 @@ namespace
         bool runs = true;
     };
 
+    // Its name, in the test's listing and its failures, as every listing
+    // has it (the bytes of the pointers would change from run to run).
+    void PrintTo(const Reentry& reentry, std::ostream* out)
+    {
+        *out << reentry.name;
+    }
+
     const char* const hitRecordConstructors =
         "function CreateArrayTable(t, a, b, c, d) t[1] = a; t[2] = b; t[3] = c; t[4] = d end "
         "function CreateArrayTableVar(t, ...) for i = 1, select('#', ...) do t[i] = select(i, ...) end end "

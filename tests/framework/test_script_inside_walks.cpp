@@ -362,6 +362,13 @@ function Called() Act('ObjectFunction') end
         std::function<void(ScriptInsideWalks&)> call;
     };
 
+    // Its hook, in the test's listing and its failures, as every listing
+    // has it (the bytes of the pointers would change from run to run).
+    void PrintTo(const HookPoint& point, std::ostream* out)
+    {
+        *out << point.hook;
+    }
+
     class ScriptInsideWalks : public WalkGame, public ::testing::WithParamInterface<HookPoint>
     {
     };

@@ -42,6 +42,13 @@ namespace
         bool copy = false;
     };
 
+    // Its name, in the test's listing and its failures, as every listing
+    // has it (the bytes of the pointers would change from run to run).
+    void PrintTo(const KeptShape& shape, std::ostream* out)
+    {
+        *out << shape.name;
+    }
+
     class KeptCollisionShapesTest : public CollisionScriptGameFixture, public ::testing::WithParamInterface<KeptShape>
     {
     public:

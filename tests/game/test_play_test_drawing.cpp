@@ -30,6 +30,13 @@ namespace
         std::function<void(PlayTest::Session&, const Look&)> play;
     };
 
+    // Its name, in the test's listing and its failures, as every listing
+    // has it (the bytes of the pointers would change from run to run).
+    void PrintTo(const Scene& scene, std::ostream* out)
+    {
+        *out << scene.name;
+    }
+
     void Opening(PlayTest::Session& play, const Look& look)
     {
         play.Step(40);

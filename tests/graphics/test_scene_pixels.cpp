@@ -9,6 +9,7 @@
 #include "Engine_Text.h"
 #include "Engine_TransformationGroup.h"
 #include "GLTestContext.h"
+#include "ProcessFolders.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ namespace
 
     std::string TempPath(const char* name)
     {
-        return "/tmp/marrow_scene_" + std::to_string(getpid()) + "_" + name;
+        return (TestSupport::ProcessFolder("marrow_scene") / name).string();
     }
 
     // A raw surface file: format, width, height, pitch, then RGBA bottom row first.

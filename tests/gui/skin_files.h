@@ -5,6 +5,7 @@
 
 #include "Core_File.h"
 #include "Gui_SkinFile.h"
+#include "ProcessFolders.h"
 
 #include <stb_image_write.h>
 #include <unistd.h>
@@ -23,8 +24,7 @@ namespace GuiTest
     // skin rewritten by one while another loads it would be read half-written.
     inline std::string TempFolder(const std::string& name)
     {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("gui_tests_" + std::to_string(::getpid())) / name;
+        const std::filesystem::path folder = TestSupport::ProcessFolder("gui_tests") / name;
         std::filesystem::create_directories(folder);
         return folder.string();
     }

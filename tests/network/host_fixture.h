@@ -80,7 +80,7 @@ namespace NetTest
         void StartHost(int32_t maxPlayers, const char* password = "")
         {
             net.SetHostAddress(Loopback);
-            ASSERT_TRUE(net.Start(true, &HearMessage, "limits", password, 5, 3, 60, PortFor(6), 0));
+            ASSERT_TRUE(net.Start(true, &HearMessage, "limits", password, 5, 3, 60, FreePort(), 0));
             ASSERT_TRUE(net.Host("host", maxPlayers, 3, 0.25f));
             host = net.GetServerAddress();
         }

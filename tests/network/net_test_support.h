@@ -1,8 +1,7 @@
 #pragma once
 
 // Helpers of the network tests: an event recorder for sessions, loopback
-// addresses, ports that parallel test processes do not share, and bounded
-// waits.
+// addresses, ports the system confirms free, and bounded waits.
 
 #include "Core_Clock.h"
 #include "Network_Session.h"
@@ -11,8 +10,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <netinet/in.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -36,20 +37,51 @@ namespace NetTest
     // soon as what it waits for is there, so a sound run never waits it out.
     constexpr double WaitLimitMs = 60000.0;
 
-    // A port for this process: from the pid, so that parallel test
-    // processes use different ones; offset (0 to 9) picks one of several.
-    // All lie below the system's range of ports it hands out by itself
-    // (32768 up), which a socket of another test may hold at any time.
-    inline int PortFor(int offset)
-    {
-        return 20000 + static_cast<int>(getpid() % 1200) * 10 + offset;
-    }
-
     inline Network::SocketAddress Address(int port)
     {
         Network::SocketAddress address;
         Network::MakeSocketAddress(Loopback, port, address);
         return address;
+    }
+
+    // Whether the system lets a socket of that type (SOCK_DGRAM,
+    // SOCK_STREAM) bind the port on the loopback address without address
+    // reuse: no socket holds it now. Straight through the system, so that
+    // no bind hook of the platform layer (UdpPortTaker) sees the probe.
+    inline bool CanBind(int type, int port)
+    {
+        const int probe = socket(AF_INET, type | SOCK_CLOEXEC, 0);
+        if (probe < 0)
+            return false;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        return bound;
+    }
+
+    // A port no socket holds now, TCP or UDP, as the system confirms: for
+    // a port a test names before anything binds it (the one adverts go
+    // to). The search starts at a place of the process's own, so that test
+    // processes side by side seldom try the same ports, and goes on past
+    // `after` when given (a port found held after all); it stays below the
+    // range the system hands out by itself (32768 up), where sockets of
+    // other tests come and go at any time. 0 when every port is held.
+    inline int FreePort(int after = 0)
+    {
+        constexpr int First = 20000;
+        constexpr int Count = 12000;
+        const bool goOn = after >= First && after < First + Count;
+        const int start = goOn ? after - First + 1 : static_cast<int>(getpid() % 1200) * 10;
+        for (int step = 0; step < Count; ++step)
+        {
+            const int port = First + (start + step) % Count;
+            if (port != after && CanBind(SOCK_DGRAM, port) && CanBind(SOCK_STREAM, port))
+                return port;
+        }
+        return 0;
     }
 
     struct Recorded

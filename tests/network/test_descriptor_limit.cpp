@@ -66,7 +66,7 @@ namespace
     {
         MarrowNet net;
         net.SetHostAddress(Loopback);
-        if (!net.Start(true, &Quiet, "limited", LimitedHostPassword, 5, 3, 60, PortFor(8), 0) ||
+        if (!net.Start(true, &Quiet, "limited", LimitedHostPassword, 5, 3, 60, FreePort(), 0) ||
             !net.Host("host", settings.maxPlayers, 3, 0.25f))
             return 1;
         Network::Marrow_Session& session = *net.GetSession();

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +138,17 @@ namespace
         return result;
     }
 
+    // The port a forked host is told on its pipe; 0 when the pipe ends
+    // without one or nothing comes within timeoutMs.
+    int ReadHostAdvertPort(int fd, int timeoutMs)
+    {
+        pollfd waiting{fd, POLLIN, 0};
+        int port = 0;
+        if (poll(&waiting, 1, timeoutMs) != 1 || read(fd, &port, sizeof port) != static_cast<ssize_t>(sizeof port))
+            return 0;
+        return port;
+    }
+
     // ----------------------------------------------------------- the client
 
     struct ClientState
@@ -176,21 +190,33 @@ namespace
             clientState = ClientState();
         }
 
+        // Forks the host. It starts its session once it knows the port
+        // its adverts go to, which StartClient tells it when its listener
+        // holds the port.
         void StartHost(HostPlan plan)
         {
-            broadcastPort = PortFor(0);
             networkId = "test-" + std::to_string(getpid());
             ASSERT_TRUE(WaitUntilAlone()) << "threads of earlier tests still run";
+            int ends[2];
+            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0) << std::strerror(errno);
             hostPid = fork();
-            ASSERT_GE(hostPid, 0);
             if (hostPid == 0)
-                _exit(RunHost(broadcastPort, networkId.c_str(), plan, TestSupport::ChildTimeLimitMs));
+            {
+                close(ends[1]);
+                const int port = ReadHostAdvertPort(ends[0], TestSupport::ChildTimeLimitMs);
+                _exit(port > 0 ? RunHost(port, networkId.c_str(), plan, TestSupport::ChildTimeLimitMs)
+                               : HostStartFailed);
+            }
+            close(ends[0]);
+            portToHost = ends[1];
+            ASSERT_GE(hostPid, 0) << std::strerror(errno);
         }
 
         void TearDown() override
         {
             net.Shutdown();
             StopHost();
+            ClosePortToHost();
         }
 
         // Ends the host process. A host that ended by itself before it was
@@ -210,12 +236,35 @@ namespace
             hostPid = -1;
         }
 
+        void ClosePortToHost()
+        {
+            if (portToHost >= 0)
+                close(portToHost);
+            portToHost = -1;
+        }
+
+        // Starts the client, which hears adverts on a port the system
+        // confirms free; a port another program takes before the client's
+        // listener does is passed over for the next. The host, when there
+        // is one, is then told the port.
         void StartClient()
         {
             net.SetWorld(&world);
             net.SetHostAddress(Loopback);
             net.SetNetworkId(networkId.c_str());
-            ASSERT_TRUE(net.Start(false, &ClientCallback, "", "", 5, 3, 60, broadcastPort, 0));
+            bool started = false;
+            for (int tries = 0; tries < 20 && !started; ++tries)
+            {
+                broadcastPort = FreePort(broadcastPort);
+                started = broadcastPort > 0 && net.Start(false, &ClientCallback, "", "", 5, 3, 60, broadcastPort, 0);
+            }
+            ASSERT_TRUE(started) << "no port to hear adverts on; the last tried: " << broadcastPort;
+            if (portToHost >= 0)
+            {
+                ASSERT_EQ(write(portToHost, &broadcastPort, sizeof broadcastPort),
+                          static_cast<ssize_t>(sizeof broadcastPort));
+                ClosePortToHost();
+            }
             prototype = world.Make("box");
             net.AddBaseNetObject(FakeWorld::As(prototype), "box");
         }
@@ -258,6 +307,7 @@ namespace
         int broadcastPort = 0;
         std::string networkId;
         pid_t hostPid = -1;
+        int portToHost = -1;  // the pipe on which the forked host waits for its port
         FakeWorld world;
         MarrowNet net;
         FakeObject* prototype = nullptr;
@@ -265,8 +315,8 @@ namespace
 
     TEST_F(GameLayerTest, AClientFindsJoinsGetsObjectsAndTextsAndSurvivesMalformedMessages)
     {
-        StartHost({2, 0.0});
-        StartClient();
+        ASSERT_NO_FATAL_FAILURE(StartHost({2, 0.0}));
+        ASSERT_NO_FATAL_FAILURE(StartClient());
         ASSERT_TRUE(PumpFrames([this] { return FindSession() != nullptr; }));
         const Marrowgate::MarrowBroadcast found = *FindSession();
         EXPECT_EQ(found.hostName, "session");
@@ -395,8 +445,8 @@ namespace
 
     TEST_F(GameLayerTest, AFullSessionRefusesAndItsAdvertAgesOutOnceTheHostIsGone)
     {
-        StartHost({1, 0.0});
-        StartClient();
+        ASSERT_NO_FATAL_FAILURE(StartHost({1, 0.0}));
+        ASSERT_NO_FATAL_FAILURE(StartClient());
         ASSERT_TRUE(PumpFrames([this] { return FindSession() != nullptr; }));
         const Marrowgate::MarrowBroadcast found = *FindSession();
         EXPECT_FALSE(net.Join("guest", found, "pw"));
@@ -424,8 +474,8 @@ namespace
 
     TEST_F(GameLayerTest, WhenTheHostEndsItsSessionTheClientIsToldAndHearsAdvertsAgain)
     {
-        StartHost({2, 300.0});
-        StartClient();
+        ASSERT_NO_FATAL_FAILURE(StartHost({2, 300.0}));
+        ASSERT_NO_FATAL_FAILURE(StartClient());
         ASSERT_TRUE(PumpFrames([this] { return FindSession() != nullptr; }));
         ASSERT_TRUE(net.Join("guest", *FindSession(), "pw"));
         ASSERT_TRUE(PumpFrames([] { return clientState.sessionsEnded == 1; }));
@@ -443,8 +493,8 @@ namespace
     // connects again from another port, a bounded number of times.
     TEST_F(GameLayerTest, AJoinWhoseUdpTwinIsHeldConnectsAgainFromAnotherPort)
     {
-        StartHost({2, 0.0});
-        StartClient();
+        ASSERT_NO_FATAL_FAILURE(StartHost({2, 0.0}));
+        ASSERT_NO_FATAL_FAILURE(StartClient());
         ASSERT_TRUE(PumpFrames([this] { return FindSession() != nullptr; }));
         const Marrowgate::MarrowBroadcast found = *FindSession();
         Network::Marrow_Session* session = net.GetSession();
@@ -478,8 +528,7 @@ namespace
     TEST_F(GameLayerTest, AJoinThatGetsNoAnswerGivesUpWithinItsTimeLimit)
     {
         networkId = "silent";
-        broadcastPort = PortFor(3);
-        StartClient();
+        ASSERT_NO_FATAL_FAILURE(StartClient());
         // A listener that accepts and never answers.
         const int silent = PAL::OpenSocket(PAL::StreamSocket);
         ASSERT_TRUE(PAL::BindSocket(silent, Address(0).address));
@@ -500,11 +549,11 @@ namespace
     {
         EXPECT_FALSE(net.Start(false, &ClientCallback, "", "", 5, 3, 60, 0, 0));
         EXPECT_FALSE(net.Start(false, &ClientCallback, "", "", 5, 3, 60, 70000, 0));
-        EXPECT_FALSE(net.Start(true, &ClientCallback, "", "", 5, 3, 60, PortFor(1), -5));
+        EXPECT_FALSE(net.Start(true, &ClientCallback, "", "", 5, 3, 60, FreePort(), -5));
         net.SetHostAddress(Loopback);
-        ASSERT_TRUE(net.Start(true, &ClientCallback, "s", "", 5, 3, 60, PortFor(1), 0));
+        ASSERT_TRUE(net.Start(true, &ClientCallback, "s", "", 5, 3, 60, FreePort(), 0));
         MarrowNet second;
-        EXPECT_FALSE(second.Start(true, &ClientCallback, "s", "", 5, 3, 60, PortFor(2), 0));
+        EXPECT_FALSE(second.Start(true, &ClientCallback, "s", "", 5, 3, 60, FreePort(), 0));
         EXPECT_TRUE(net.Host("host", 4, 3, 0.25f));
         EXPECT_FALSE(net.Host("host", 4, 3, 0.25f));
         // At 60 sends a second and 30 frames a second, one state set per frame.

@@ -51,7 +51,7 @@ namespace
         Marrowgate::MarrowNet net;
         net.SetWorld(Marrowgate::NetworkSeam::GetGameWorld());
         net.SetHostAddress(NetTest::Loopback);
-        ASSERT_TRUE(net.Start(true, &NetTest::Quiet, "s", "", 5, 3, 60, NetTest::PortFor(6), 0));
+        ASSERT_TRUE(net.Start(true, &NetTest::Quiet, "s", "", 5, 3, 60, NetTest::FreePort(), 0));
         Core::SmartPtr<Marrowgate::GameObject> object(new Marrowgate::GameObject());
         object->SetName("crate");
         Marrowgate::NetworkFile file;

@@ -53,7 +53,7 @@ namespace
             ASSERT_TRUE(room.IsMade());
             net.Shutdown();
             heardByGame.clear();
-            StartHost(test.maxPlayers);
+            ASSERT_NO_FATAL_FAILURE(StartHost(test.maxPlayers));
 
             // The join request has arrived and waits for the host's frame.
             RawPeer joiner(host);
@@ -153,7 +153,7 @@ namespace
         // A fatal failure ends its case alone.
         const auto burst = [&](const Case& test) {
             net.Shutdown();
-            StartHost(test.maxPlayers);
+            ASSERT_NO_FATAL_FAILURE(StartHost(test.maxPlayers));
             // Every joiner's request is sent before the host's first frame.
             std::vector<std::unique_ptr<RawPeer>> joiners;
             for (size_t i = 1; i < test.held; ++i)
@@ -207,7 +207,7 @@ namespace
         const auto play = [&](const Case& test) {
             net.Shutdown();
             heardByGame.clear();
-            StartHost(test.maxPlayers, "pw");
+            ASSERT_NO_FATAL_FAILURE(StartHost(test.maxPlayers, "pw"));
             RawPeer member(host);
             const uint32_t memberId = Join(member, "member", "pw");
             ASSERT_GT(memberId, 0u);
@@ -288,7 +288,7 @@ namespace
         const auto play = [&](const Case& test) {
             net.Shutdown();
             heardByGame.clear();
-            StartHost(8, "pw");
+            ASSERT_NO_FATAL_FAILURE(StartHost(8, "pw"));
             RawPeer stranger(host);
             const Network::Frame second = JoinRequestFrame("stranger", "pw");
             Network::Frame bytes = FrameOf(Marrowgate::WireJoinRequest, test.request);

@@ -20,7 +20,7 @@ namespace
         void SetUp() override
         {
             net.SetHostAddress(Loopback);
-            ASSERT_TRUE(net.Start(true, &Quiet, "inputs", "", 5, 3, 60, PortFor(5), 0));
+            ASSERT_TRUE(net.Start(true, &Quiet, "inputs", "", 5, 3, 60, FreePort(), 0));
             ASSERT_TRUE(net.Host("host", 4, 3, 0.25f));
         }
 

@@ -115,7 +115,7 @@ namespace
     {
         Marrowgate::MarrowNet net;
         net.SetHostAddress(Loopback);
-        if (!net.Start(true, &Quiet, "churn", "", 5, 3, 60, PortFor(7), 0) || !net.Host("host", 8, 3, 0.25f))
+        if (!net.Start(true, &Quiet, "churn", "", 5, 3, 60, FreePort(), 0) || !net.Host("host", 8, 3, 0.25f))
             return 1;
         shared.port = net.GetServerAddress().GetPort();
         shared.ready = true;

@@ -19,7 +19,7 @@ namespace
         bool StartAndHost(int sessionPort)
         {
             net.SetHostAddress(Loopback);
-            if (!net.IsActive() && !net.Start(true, &HearMessage, "pairs", "", 5, 3, 60, PortFor(5), sessionPort))
+            if (!net.IsActive() && !net.Start(true, &HearMessage, "pairs", "", 5, 3, 60, FreePort(), sessionPort))
                 return false;
             const bool hosted = net.Host("host", 8, 3, 0.25f);
             host = net.GetServerAddress();
@@ -82,14 +82,24 @@ namespace
 
     TEST_F(PortPairTest, ANamedPortWhoseUdpTwinIsHeldIsRefusedWithoutAnotherTry)
     {
-        // A port free a moment ago, as the system hands them out.
-        const int probe = PAL::OpenSocket(PAL::StreamSocket);
-        PAL::SocketEndpoint free;
-        ASSERT_TRUE(PAL::BindSocket(probe, Address(0).address) && PAL::GetSocketName(probe, free));
-        PAL::CloseSocket(probe);
-        UdpPortTaker taker(1);
-        EXPECT_FALSE(StartAndHost(PAL::NetworkToHost16(free.port)));
-        EXPECT_EQ(taker.Asked(), 1);
-        ExpectNoHostSockets();
+        // A port free a moment ago; one whose listener another program
+        // takes first never comes to its twin, and the next is tried.
+        int port = 0;
+        for (int tries = 0; tries < 20; ++tries)
+        {
+            port = FreePort(port);
+            ASSERT_NE(port, 0);
+            UdpPortTaker taker(1);
+            EXPECT_FALSE(StartAndHost(port));
+            if (taker.Asked() == 0)
+            {
+                ASSERT_TRUE(net.Shutdown());
+                continue;
+            }
+            EXPECT_EQ(taker.Asked(), 1);
+            ExpectNoHostSockets();
+            return;
+        }
+        FAIL() << "no port tried came to its twin: each listener's bind failed";
     }
 }

@@ -14,7 +14,7 @@ namespace
     {
         Marrowgate::MarrowNet net;
         net.SetHostAddress(NetTest::Loopback);
-        ASSERT_TRUE(net.Start(true, &NetTest::Quiet, "session", "", 5, 3, 60, NetTest::PortFor(4), 0));
+        ASSERT_TRUE(net.Start(true, &NetTest::Quiet, "session", "", 5, 3, 60, NetTest::FreePort(), 0));
         ASSERT_TRUE(net.Host("host", 4, 3, 0.25f));
 
         lua_State* state = luaL_newstate();

@@ -490,13 +490,14 @@ namespace
     {
         constexpr int Rounds = 20;
         const int descriptorsBefore = CountOpenDescriptors();
+        const int advertPort = FreePort();
         {
             Network::Marrow_Session session;
             for (int round = 0; round < Rounds; ++round)
             {
                 SCOPED_TRACE("round " + std::to_string(round));
                 ASSERT_TRUE(session.Start("b", "", false, &LockedRecorder::Callback, 0, false, 0, 0, 1, Loopback));
-                ASSERT_TRUE(session.StartBroadcast(static_cast<uint16_t>(PortFor(5)), 1, 1, 7, "advert", 6, 0));
+                ASSERT_TRUE(session.StartBroadcast(static_cast<uint16_t>(advertPort), 1, 1, 7, "advert", 6, 0));
                 std::atomic<int> changes{0};
                 std::thread changer([&] {
                     for (uint32_t length = 0; session.SetBroadcastData("a longer advert", 1 + length % 15); ++length)

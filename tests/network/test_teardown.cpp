@@ -47,14 +47,15 @@ namespace
 
     TEST_F(TeardownTest, TheGameEndsOrRestartsItsNetworkGameFromACallbackOnceDeliveryIsOver)
     {
+        const int advertPort = FreePort();
         for (const bool hostAgain : {false, true})
         {
             SCOPED_TRACE(hostAgain ? "host again" : "shut down");
             net.Shutdown();
             heardByGame.clear();
-            plan = Plan{&net, hostAgain, PortFor(6)};
+            plan = Plan{&net, hostAgain, advertPort};
             net.SetHostAddress(Loopback);
-            ASSERT_TRUE(net.Start(true, &ActOnJoin, "first", "", 5, 3, 60, PortFor(6), 0));
+            ASSERT_TRUE(net.Start(true, &ActOnJoin, "first", "", 5, 3, 60, advertPort, 0));
             ASSERT_TRUE(net.Host("host", 4, 3, 0.25f));
             const Network::SocketAddress firstHost = net.GetServerAddress();
 

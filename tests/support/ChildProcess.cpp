@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "ProcessFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +420,7 @@ namespace TestSupport
             std::abort();
         }
         SendFrame(ChildVerdictFrame, verdict);
+        RemoveProcessFolders();
         std::fflush(stdout);
         std::fflush(stderr);
         _exit(0);

@@ -120,6 +120,7 @@ namespace TestSupport
     void TellParent(const std::string& message);
 
     // In a child: gives the verdict to the parent and ends the process at
-    // once, with status 0, running no exit handlers or destructors.
+    // once, with status 0, running no exit handlers or destructors; only
+    // its scratch folders (ProcessFolders.h) are removed first.
     [[noreturn]] void EndChild(const std::string& verdict);
 }

@@ -12,9 +12,11 @@
 #include <X11/extensions/XTest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,7 +27,10 @@ namespace TestSupport
 {
     namespace
     {
-        constexpr int StartTimeoutMs = 10000;
+        // Xvfb is ready within a second on an idle machine and took 8-9 s
+        // on a loaded one; a machine ten times slower than that still makes
+        // it. The wait ends as soon as the server writes its number or ends.
+        constexpr int StartLimitMs = 120000;
         // Past it, a server that does not end when asked is killed.
         constexpr int StopTimeoutMs = 10000;
 
@@ -52,23 +57,58 @@ namespace TestSupport
             _exit(127);
         }
 
-        // The display number the server writes, or an empty string when it
-        // ended or stayed silent.
-        std::string ReadDisplayNumber(int fd)
+        enum class DisplayNumberRead
         {
-            std::string number;
-            pollfd waiting{fd, POLLIN, 0};
-            while (poll(&waiting, 1, StartTimeoutMs) > 0)
+            Written,
+            PipeEnded,
+            TimedOut,
+        };
+
+        // Reads the display number the server writes to the pipe once it is
+        // ready, until its newline, the pipe's end (the server ended) or the
+        // start's time limit.
+        DisplayNumberRead ReadDisplayNumber(int fd, std::string& number)
+        {
+            using Clock = std::chrono::steady_clock;
+            const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(StartLimitMs);
+            while (true)
             {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                if (left.count() <= 0)
+                    return DisplayNumberRead::TimedOut;
+                pollfd waiting{fd, POLLIN, 0};
+                if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+                    continue;
                 char c = 0;
                 const ssize_t got = read(fd, &c, 1);
+                if (got < 0 && errno == EINTR)
+                    continue;
                 if (got <= 0)
-                    return {};
+                    return DisplayNumberRead::PipeEnded;
                 if (c == '\n')
-                    return number;
+                    return DisplayNumberRead::Written;
                 number += c;
             }
-            return {};
+        }
+
+        // Why the server gave no display number: it ended first (it could
+        // not be run, or stopped), or it was still silent at the time limit,
+        // when it is killed. Either way it is reaped.
+        std::string DescribeFailedStart(DisplayNumberRead outcome, pid_t server)
+        {
+            std::ostringstream text;
+            text << "waited for Xvfb to write its display number (-displayfd): ";
+            if (outcome == DisplayNumberRead::TimedOut)
+            {
+                text << "nothing came within " << StartLimitMs / 1000 << " s";
+                KillChild(server);
+                return text.str();
+            }
+            const ChildEnd end = WaitForChild(server, StopTimeoutMs);
+            text << "Xvfb ended first, " << end;
+            if (end.ExitedWith(127))
+                text << " (it could not be run: is it installed?)";
+            return text.str();
         }
 
         // Where the server has the pointer; answers the button mask.
@@ -116,11 +156,19 @@ namespace TestSupport
             RunServer(readyFd.c_str());
         }
         close(fds[1]);
-        const std::string number = server > 0 ? ReadDisplayNumber(fds[0]) : std::string();
-        close(fds[0]);
-        if (number.empty())
+        if (server < 0)
         {
-            failure = "Xvfb did not start (is it installed?)";
+            failure = std::string("fork for Xvfb: ") + std::strerror(errno);
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        const DisplayNumberRead outcome = ReadDisplayNumber(fds[0], number);
+        close(fds[0]);
+        if (outcome != DisplayNumberRead::Written || number.empty())
+        {
+            failure = DescribeFailedStart(outcome, server);
+            server = -1;
             return;
         }
         const std::string name = ":" + number;

@@ -1,7 +1,9 @@
 #pragma once
 
 // Writes picture and raw surface fixtures into a per-process temporary
-// folder. Header-only.
+// folder, which goes when the process ends. Header-only.
+
+#include "ProcessFolders.h"
 
 #include <stb_image_write.h>
 
@@ -17,10 +19,7 @@ namespace TestSupport {
 
 inline std::string TestFolder()
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("marrow_graphics_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder.string();
+    return ProcessFolder("marrow_graphics").string();
 }
 
 inline std::string TestPath(const std::string& name)
