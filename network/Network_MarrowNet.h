@@ -315,7 +315,10 @@ namespace Marrowgate
         bool MayKeepGroup(const Core::String& name, const MarrowPlayer* owner) const;
         void ForgetInGroups(const MarrowPlayer* player);
         void ClearPlayers();
+        // Lets go of the prototypes and the networked objects, and of what
+        // their destructors register meanwhile, the identities with them.
         void ReleaseObjects();
+        void LetGoOfNetworkObjects();
 
         // Receiving, in Network_MarrowNetReceive.cpp.
         void OnServerEvent(Network::NetworkEvent& event);
@@ -366,6 +369,8 @@ namespace Marrowgate
             size_t recordBytes = 0;  // a client's copy: its longest record
             bool longSyncSaid = false;  // a server's: its sync was refused aloud
         };
+        // The networked objects as listed now, for a walk to hold.
+        std::vector<GameObject*> ListedObjects() const;
         std::vector<HeldObject>::iterator FindHeld(GameObject* object);
         std::vector<HeldObject>::const_iterator FindHeld(GameObject* object) const;
         // Forgets a held object (the list's reference is released).

@@ -1,3 +1,4 @@
+#include "Network_HeldObjects.h"
 #include "Network_MarrowNet.h"
 
 #include "Core_Clock.h"
@@ -17,28 +18,6 @@ namespace Marrowgate
 {
     namespace
     {
-        // The objects a full state is written from, held until it is written.
-        class FullStateObjects
-        {
-        public:
-            FullStateObjects(NetworkWorld& heldBy, std::vector<GameObject*> listed)
-                : world(heldBy), objects(std::move(listed))
-            {
-                for (GameObject* object : objects)
-                    world.Retain(object);
-            }
-            ~FullStateObjects()
-            {
-                for (GameObject* object : objects)
-                    world.Release(object);
-            }
-            FullStateObjects(const FullStateObjects&) = delete;
-            FullStateObjects& operator=(const FullStateObjects&) = delete;
-
-            NetworkWorld& world;
-            const std::vector<GameObject*> objects;
-        };
-
         struct WrittenEntry
         {
             GameObject* object = nullptr;
@@ -81,11 +60,7 @@ namespace Marrowgate
 
     MarrowNet::SharedPayload MarrowNet::WriteFullState(size_t& objectCount)
     {
-        std::vector<GameObject*> listed;
-        listed.reserve(networkObjects.size());
-        for (const HeldObject& held : networkObjects)
-            listed.push_back(held.object);
-        const FullStateObjects copy(*world, std::move(listed));
+        const HeldObjects copy(*world, ListedObjects());
         objectCount = copy.objects.size();
         NetworkFile file;
         std::vector<WrittenEntry> entries;
