@@ -106,6 +106,8 @@ namespace Marrowgate
         bool AddBaseNetObject(GameObject* object, const Core::String& networkName);
         GameObject* FindNetworkPrototype(const Core::String& networkName) const;
         GameObject* FindPrototypeOfClass(const Core::String& className) const;
+        // Lets go of the prototypes registered so far; one a destructor
+        // registers meanwhile stays registered.
         void ClearNetworkPrototypes();
         // False past MaxNetworkObjects, as for an object already announced.
         bool SendCreateObject(GameObject* object, uint32_t layerIndex, const NetObjectID* owner);
@@ -129,11 +131,17 @@ namespace Marrowgate
         GameObject* FindNetworkObject(uint32_t ownerId, uint32_t objectId) const;
         bool AddNetworkObject(GameObject* object);
         bool RemoveNetworkObject(GameObject* object);
+        // Queues every networked object's removal from its layer and lets go
+        // of it, announcing nothing (a level's end); one a destructor
+        // announces meanwhile stays held.
         void RemoveAllNetworkObjects();
         // True for an object the running network game holds as networked
         // (announced by this server, or a copy this client made). An object
         // that only keeps an identity from an earlier session is not.
         bool HoldsNetworkObject(GameObject* object) const;
+        // Removes the player's networked objects through their layers (a
+        // server announces each removal); one the game's code removed or
+        // announced during the walk is neither removed again nor removed.
         void RemoveNetObjectsControlledBy(MarrowPlayer* player);
         size_t GetNetworkObjectCount() const { return networkObjects.size(); }
         // The record bytes a client's copies have read (each copy counts its

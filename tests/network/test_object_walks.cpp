@@ -82,6 +82,16 @@ namespace
         size_t LiveCount() const { return live.size(); }
         const std::vector<WalkObject*>& Live() const { return live; }
 
+        void ForgetHooks()
+        {
+            for (WalkObject* object : live)
+            {
+                object->onSync = nullptr;
+                object->onRemove = nullptr;
+                object->onDestroy = nullptr;
+            }
+        }
+
         // The layer lets go of what it holds.
         void DropLayer()
         {
@@ -280,6 +290,10 @@ namespace
 
         void TearDown() override
         {
+            // A row's hooks refer to the row: one that has not run (the row
+            // failed first) runs no more.
+            world.ForgetHooks();
+            other.ForgetHooks();
             member.reset();
             net.Shutdown();
             net.SetWorld(nullptr);
@@ -435,6 +449,19 @@ namespace
             return ::testing::AssertionFailure() << end << "\n" << member->GetOutput().substr(0, 4000);
         }
 
+        // A row ends with what its host held let go of and checked, and a
+        // new host for the next row.
+        struct RowEnd
+        {
+            explicit RowEnd(ObjectWalksTest& ended) : test(ended) {}
+            ~RowEnd()
+            {
+                test.TearDown();
+                test.SetUp();
+            }
+            ObjectWalksTest& test;
+        };
+
         WalkWorld world;
         WalkWorld other;
         MarrowNet net;
@@ -480,8 +507,7 @@ namespace
         for (const SyncWalkRow& row : rows)
         {
             SCOPED_TRACE(row.what);
-            TearDown();
-            SetUp();
+            const RowEnd end(*this);
             ASSERT_NO_FATAL_FAILURE(StartMember());
             WalkObject* earlier = Announce("earlier", true);
             WalkObject* actor = Announce("actor", false);
@@ -546,8 +572,7 @@ namespace
         for (const ControlledWalkRow& row : rows)
         {
             SCOPED_TRACE(row.what);
-            TearDown();
-            SetUp();
+            const RowEnd end(*this);
             ASSERT_NO_FATAL_FAILURE(StartMember());
             ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return MemberId() != 0; }));
             const uint32_t memberId = MemberId();
@@ -605,8 +630,7 @@ namespace
         for (const LetGoWalkRow& row : rows)
         {
             SCOPED_TRACE(row.what);
-            TearDown();
-            SetUp();
+            const RowEnd end(*this);
             WalkObject* first = Register("first");
             Register("second");
             Register("third");
@@ -673,8 +697,7 @@ namespace
             for (const EndWalkRow& row : rows)
             {
                 SCOPED_TRACE(std::string(walk == Walk::Stop ? "the layer stops; " : "a level ends; ") + row.what);
-                TearDown();
-                SetUp();
+                const RowEnd end(*this);
                 Register("prototype");
                 WalkObject* first = Announce("first", false);
                 WalkObject* second = Announce("second", false);
