@@ -140,8 +140,8 @@ namespace Marrowgate
         // that only keeps an identity from an earlier session is not.
         bool HoldsNetworkObject(GameObject* object) const;
         // Removes the player's networked objects through their layers (a
-        // server announces each removal); one the game's code removed or
-        // announced during the walk is neither removed again nor removed.
+        // server announces each removal). The removals run the game's code:
+        // an object it removes is not removed again, one it announces stays.
         void RemoveNetObjectsControlledBy(MarrowPlayer* player);
         size_t GetNetworkObjectCount() const { return networkObjects.size(); }
         // The record bytes a client's copies have read (each copy counts its
