@@ -381,11 +381,12 @@ namespace Marrowgate
         // are held through it, one removed since is not synced, and one
         // announced since is synced from the next send on.
         const HeldObjects listed(*world, ListedObjects());
+        const uint64_t changesAtStart = objectChanges;
         for (GameObject* object : listed.objects)
         {
             if (world != &listed.world)
                 return;
-            if (FindHeld(object) == networkObjects.end())
+            if (!IsListedStill(object, changesAtStart))
                 continue;
             const NetObjectID* owner = world->GetNetworkOwner(object);
             if (owner == nullptr)

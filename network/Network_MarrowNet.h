@@ -377,8 +377,11 @@ namespace Marrowgate
             size_t recordBytes = 0;  // a client's copy: its longest record
             bool longSyncSaid = false;  // a server's: its sync was refused aloud
         };
-        // The networked objects as listed now, for a walk to hold.
+        // The networked objects as listed now, for a walk to hold, and
+        // whether one of them is listed still: without a search while no
+        // change has been counted since the walk began (changesAtStart).
         std::vector<GameObject*> ListedObjects() const;
+        bool IsListedStill(GameObject* object, uint64_t changesAtStart) const;
         std::vector<HeldObject>::iterator FindHeld(GameObject* object);
         std::vector<HeldObject>::const_iterator FindHeld(GameObject* object) const;
         // Forgets a held object (the list's reference is released).

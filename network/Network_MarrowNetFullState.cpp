@@ -61,6 +61,7 @@ namespace Marrowgate
     MarrowNet::SharedPayload MarrowNet::WriteFullState(size_t& objectCount)
     {
         const HeldObjects copy(*world, ListedObjects());
+        const uint64_t changesAtStart = objectChanges;
         objectCount = copy.objects.size();
         NetworkFile file;
         std::vector<WrittenEntry> entries;
@@ -68,7 +69,7 @@ namespace Marrowgate
         for (GameObject* object : copy.objects)
         {
             // One an earlier record removed is not written.
-            if (FindHeld(object) == networkObjects.end())
+            if (!IsListedStill(object, changesAtStart))
                 continue;
             const size_t begin = file.GetSize();
             WriteObjectEntry(file, object, static_cast<uint32_t>(std::max(world->GetLayerIndex(object), 0)));
@@ -77,7 +78,9 @@ namespace Marrowgate
                 return nullptr;
         }
         // One a later record removed is left out.
-        std::erase_if(entries, [this](const WrittenEntry& entry) { return FindHeld(entry.object) == networkObjects.end(); });
+        std::erase_if(entries, [this, changesAtStart](const WrittenEntry& entry) {
+            return !IsListedStill(entry.object, changesAtStart);
+        });
         size_t length = sizeof(uint32_t);
         for (const WrittenEntry& entry : entries)
             length += entry.end - entry.begin;

@@ -66,6 +66,11 @@ namespace Marrowgate
         return listed;
     }
 
+    bool MarrowNet::IsListedStill(GameObject* object, uint64_t changesAtStart) const
+    {
+        return objectChanges == changesAtStart || FindHeld(object) != networkObjects.end();
+    }
+
     std::vector<MarrowNet::HeldObject>::iterator MarrowNet::FindHeld(GameObject* object)
     {
         return std::find_if(networkObjects.begin(), networkObjects.end(),
@@ -88,12 +93,9 @@ namespace Marrowgate
         world->Release(object);
     }
 
-    // An identity is its session's: an object the layer lets go of keeps
-    // none, so that it is a local object again wherever it goes on (another
-    // session may give its identity to another object).
     // The layer lets go of everything it holds (its world changes, it stops,
-    // it ends): what the destructors run by one round register again is let
-    // go of by the next.
+    // it ends): what the destructors run by one round register or announce
+    // again is let go of by the next.
     void MarrowNet::ReleaseObjects()
     {
         while (world != nullptr && (!prototypes.empty() || !networkObjects.empty()))
@@ -103,7 +105,10 @@ namespace Marrowgate
         }
     }
 
-    // The list is taken out first: a release may run an object's destructor.
+    // An identity is its session's: an object the layer lets go of keeps
+    // none, so that it is a local object again wherever it goes on (another
+    // session may give its identity to another object). The list is taken
+    // out first: a release may run an object's destructor.
     void MarrowNet::LetGoOfNetworkObjects()
     {
         if (networkObjects.empty())
@@ -219,11 +224,12 @@ namespace Marrowgate
         // remove or let go of others of the list: each is held through its
         // removal, and one the layer no longer holds as networked is passed.
         const HeldObjects owned(*world, std::move(listed));
+        const uint64_t changesAtStart = objectChanges;
         for (GameObject* object : owned.objects)
         {
             if (world != &owned.world)
                 return;
-            if (FindHeld(object) != networkObjects.end())
+            if (IsListedStill(object, changesAtStart))
                 world->RemoveThroughLayer(object);
         }
     }
