@@ -1,3 +1,4 @@
+#include "Network_HeldObjects.h"
 #include "Network_MarrowNet.h"
 
 #include "Core_Clock.h"
@@ -370,17 +371,23 @@ namespace Marrowgate
     void MarrowNet::SendState()
     {
         ++stateSendsThisFrame;
-        if (world != nullptr)
+        if (world == nullptr)
+            return;
+        scratch.Clear();
+        WriteLevelName(scratch, world->GetLevelName(), levelNumber);
+        SendUnreliableToAll(WireLevelName, scratch.GetData(), scratch.GetSize());
+        // An object's sync is the game's code, which may remove networked
+        // objects, announce new ones or clear the list: the objects listed now
+        // are held through it, one removed since is not synced, and one
+        // announced since is synced from the next send on.
+        const HeldObjects listed(*world, ListedObjects());
+        const uint64_t changesAtStart = objectChanges;
+        for (GameObject* object : listed.objects)
         {
-            scratch.Clear();
-            WriteLevelName(scratch, world->GetLevelName(), levelNumber);
-            SendUnreliableToAll(WireLevelName, scratch.GetData(), scratch.GetSize());
-        }
-        std::vector<GameObject*> objects;
-        for (const HeldObject& held : networkObjects)
-            objects.push_back(held.object);
-        for (GameObject* object : objects)
-        {
+            if (world != &listed.world)
+                return;
+            if (!IsListedStill(object, changesAtStart))
+                continue;
             const NetObjectID* owner = world->GetNetworkOwner(object);
             if (owner == nullptr)
                 continue;

@@ -106,6 +106,8 @@ namespace Marrowgate
         bool AddBaseNetObject(GameObject* object, const Core::String& networkName);
         GameObject* FindNetworkPrototype(const Core::String& networkName) const;
         GameObject* FindPrototypeOfClass(const Core::String& className) const;
+        // Lets go of the prototypes registered so far; one a destructor
+        // registers meanwhile stays registered.
         void ClearNetworkPrototypes();
         // False past MaxNetworkObjects, as for an object already announced.
         bool SendCreateObject(GameObject* object, uint32_t layerIndex, const NetObjectID* owner);
@@ -129,11 +131,17 @@ namespace Marrowgate
         GameObject* FindNetworkObject(uint32_t ownerId, uint32_t objectId) const;
         bool AddNetworkObject(GameObject* object);
         bool RemoveNetworkObject(GameObject* object);
+        // Queues every networked object's removal from its layer and lets go
+        // of it, announcing nothing (a level's end); one a destructor
+        // announces meanwhile stays held.
         void RemoveAllNetworkObjects();
         // True for an object the running network game holds as networked
         // (announced by this server, or a copy this client made). An object
         // that only keeps an identity from an earlier session is not.
         bool HoldsNetworkObject(GameObject* object) const;
+        // Removes the player's networked objects through their layers (a
+        // server announces each removal). The removals run the game's code:
+        // an object it removes is not removed again, one it announces stays.
         void RemoveNetObjectsControlledBy(MarrowPlayer* player);
         size_t GetNetworkObjectCount() const { return networkObjects.size(); }
         // The record bytes a client's copies have read (each copy counts its
@@ -315,7 +323,10 @@ namespace Marrowgate
         bool MayKeepGroup(const Core::String& name, const MarrowPlayer* owner) const;
         void ForgetInGroups(const MarrowPlayer* player);
         void ClearPlayers();
+        // Lets go of the prototypes and the networked objects, and of what
+        // their destructors register meanwhile, the identities with them.
         void ReleaseObjects();
+        void LetGoOfNetworkObjects();
 
         // Receiving, in Network_MarrowNetReceive.cpp.
         void OnServerEvent(Network::NetworkEvent& event);
@@ -366,6 +377,11 @@ namespace Marrowgate
             size_t recordBytes = 0;  // a client's copy: its longest record
             bool longSyncSaid = false;  // a server's: its sync was refused aloud
         };
+        // The networked objects as listed now, for a walk to hold, and
+        // whether one of them is listed still: without a search while no
+        // change has been counted since the walk began (changesAtStart).
+        std::vector<GameObject*> ListedObjects() const;
+        bool IsListedStill(GameObject* object, uint64_t changesAtStart) const;
         std::vector<HeldObject>::iterator FindHeld(GameObject* object);
         std::vector<HeldObject>::const_iterator FindHeld(GameObject* object) const;
         // Forgets a held object (the list's reference is released).

@@ -1,3 +1,4 @@
+#include "Network_HeldObjects.h"
 #include "Network_MarrowNet.h"
 
 #include "Core_Clock.h"
@@ -17,28 +18,6 @@ namespace Marrowgate
 {
     namespace
     {
-        // The objects a full state is written from, held until it is written.
-        class FullStateObjects
-        {
-        public:
-            FullStateObjects(NetworkWorld& heldBy, std::vector<GameObject*> listed)
-                : world(heldBy), objects(std::move(listed))
-            {
-                for (GameObject* object : objects)
-                    world.Retain(object);
-            }
-            ~FullStateObjects()
-            {
-                for (GameObject* object : objects)
-                    world.Release(object);
-            }
-            FullStateObjects(const FullStateObjects&) = delete;
-            FullStateObjects& operator=(const FullStateObjects&) = delete;
-
-            NetworkWorld& world;
-            const std::vector<GameObject*> objects;
-        };
-
         struct WrittenEntry
         {
             GameObject* object = nullptr;
@@ -81,11 +60,8 @@ namespace Marrowgate
 
     MarrowNet::SharedPayload MarrowNet::WriteFullState(size_t& objectCount)
     {
-        std::vector<GameObject*> listed;
-        listed.reserve(networkObjects.size());
-        for (const HeldObject& held : networkObjects)
-            listed.push_back(held.object);
-        const FullStateObjects copy(*world, std::move(listed));
+        const HeldObjects copy(*world, ListedObjects());
+        const uint64_t changesAtStart = objectChanges;
         objectCount = copy.objects.size();
         NetworkFile file;
         std::vector<WrittenEntry> entries;
@@ -93,7 +69,7 @@ namespace Marrowgate
         for (GameObject* object : copy.objects)
         {
             // One an earlier record removed is not written.
-            if (FindHeld(object) == networkObjects.end())
+            if (!IsListedStill(object, changesAtStart))
                 continue;
             const size_t begin = file.GetSize();
             WriteObjectEntry(file, object, static_cast<uint32_t>(std::max(world->GetLayerIndex(object), 0)));
@@ -102,7 +78,9 @@ namespace Marrowgate
                 return nullptr;
         }
         // One a later record removed is left out.
-        std::erase_if(entries, [this](const WrittenEntry& entry) { return FindHeld(entry.object) == networkObjects.end(); });
+        std::erase_if(entries, [this, changesAtStart](const WrittenEntry& entry) {
+            return !IsListedStill(entry.object, changesAtStart);
+        });
         size_t length = sizeof(uint32_t);
         for (const WrittenEntry& entry : entries)
             length += entry.end - entry.begin;

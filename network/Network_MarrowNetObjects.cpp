@@ -1,7 +1,9 @@
+#include "Network_HeldObjects.h"
 #include "Network_MarrowNet.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 // Networked objects: the server announces, removes and syncs them; clients
 // make their copies from the prototypes they registered under the objects'
@@ -40,12 +42,33 @@ namespace Marrowgate
         return nullptr;
     }
 
+    // A prototype let go of may run its destructor (the game's code), which
+    // may register prototypes, clear them again or give the layer another
+    // world: the lists are taken out first and let go of through the world
+    // that held them; a prototype registered meanwhile stays registered.
     void MarrowNet::ClearNetworkPrototypes()
     {
-        for (GameObject* prototype : prototypes)
-            world->Release(prototype);
-        prototypes.clear();
+        if (prototypes.empty())
+            return;
+        const std::vector<GameObject*> released = std::exchange(prototypes, {});
         prototypeNames.clear();
+        NetworkWorld& heldBy = *world;
+        for (GameObject* prototype : released)
+            heldBy.Release(prototype);
+    }
+
+    std::vector<GameObject*> MarrowNet::ListedObjects() const
+    {
+        std::vector<GameObject*> listed;
+        listed.reserve(networkObjects.size());
+        for (const HeldObject& held : networkObjects)
+            listed.push_back(held.object);
+        return listed;
+    }
+
+    bool MarrowNet::IsListedStill(GameObject* object, uint64_t changesAtStart) const
+    {
+        return objectChanges == changesAtStart || FindHeld(object) != networkObjects.end();
     }
 
     std::vector<MarrowNet::HeldObject>::iterator MarrowNet::FindHeld(GameObject* object)
@@ -70,22 +93,35 @@ namespace Marrowgate
         world->Release(object);
     }
 
-    // An identity is its session's: an object the layer lets go of keeps
-    // none, so that it is a local object again wherever it goes on (another
-    // session may give its identity to another object).
+    // The layer lets go of everything it holds (its world changes, it stops,
+    // it ends): what the destructors run by one round register or announce
+    // again is let go of by the next.
     void MarrowNet::ReleaseObjects()
     {
-        if (world == nullptr)
+        while (world != nullptr && (!prototypes.empty() || !networkObjects.empty()))
+        {
+            ClearNetworkPrototypes();
+            LetGoOfNetworkObjects();
+        }
+    }
+
+    // An identity is its session's: an object the layer lets go of keeps
+    // none, so that it is a local object again wherever it goes on (another
+    // session may give its identity to another object). The list is taken
+    // out first: a release may run an object's destructor.
+    void MarrowNet::LetGoOfNetworkObjects()
+    {
+        if (networkObjects.empty())
             return;
-        ClearNetworkPrototypes();
-        const std::vector<HeldObject> held = std::move(networkObjects);
-        networkObjects.clear();
+        const std::vector<HeldObject> held = std::exchange(networkObjects, {});
+        NoteObjectsChanged();
         copyRecordBytes = 0;
         copyBoundReported = false;
+        NetworkWorld& heldBy = *world;
         for (const HeldObject& entry : held)
         {
-            world->SetNetworkOwner(entry.object, nullptr);
-            world->Release(entry.object);
+            heldBy.SetNetworkOwner(entry.object, nullptr);
+            heldBy.Release(entry.object);
         }
     }
 
@@ -136,20 +172,22 @@ namespace Marrowgate
         RemoveNetworkObject(object);
     }
 
+    // The list is taken out first: a release may run an object's destructor
+    // (the game's code), and what that announces or adds stays listed.
     void MarrowNet::RemoveAllNetworkObjects()
     {
         if (world == nullptr)
             return;
-        const std::vector<HeldObject> held = std::move(networkObjects);
-        networkObjects.clear();
+        const std::vector<HeldObject> held = std::exchange(networkObjects, {});
         NoteObjectsChanged();
         copyRecordBytes = 0;
         copyBoundReported = false;
+        NetworkWorld& heldBy = *world;
         for (const HeldObject& entry : held)
         {
-            if (!world->IsDestroyed(entry.object))
-                world->QueueRemoval(entry.object);
-            world->Release(entry.object);
+            if (!heldBy.IsDestroyed(entry.object))
+                heldBy.QueueRemoval(entry.object);
+            heldBy.Release(entry.object);
         }
     }
 
@@ -175,15 +213,25 @@ namespace Marrowgate
     {
         if (player == nullptr || world == nullptr)
             return;
-        std::vector<GameObject*> owned;
+        std::vector<GameObject*> listed;
         for (const HeldObject& held : networkObjects)
         {
             const NetObjectID* identity = world->GetNetworkOwner(held.object);
             if (identity != nullptr && identity->ownerId == player->id)
-                owned.push_back(held.object);
+                listed.push_back(held.object);
         }
-        for (GameObject* object : owned)
-            world->RemoveThroughLayer(object);
+        // A removal through the layer may run the game's code, which may
+        // remove or let go of others of the list: each is held through its
+        // removal, and one the layer no longer holds as networked is passed.
+        const HeldObjects owned(*world, std::move(listed));
+        const uint64_t changesAtStart = objectChanges;
+        for (GameObject* object : owned.objects)
+        {
+            if (world != &owned.world)
+                return;
+            if (IsListedStill(object, changesAtStart))
+                world->RemoveThroughLayer(object);
+        }
     }
 
     void MarrowNet::WriteObjectEntry(NetworkFile& file, GameObject* object, uint32_t layerIndex)
