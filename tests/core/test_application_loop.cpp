@@ -119,6 +119,17 @@ protected:
     void TearDown() override { makeApplication = nullptr; }
 };
 
+// In a child run as a program: Main with an application that ends in its
+// first frame; what it took for its folder and name, how Main ended and the
+// calls the application saw.
+std::string RunProgramEndingInItsFirstFrame()
+{
+    makeApplication = [] { return Core::SmartPtr<Engine::Application>(new ScriptedApplication(1)); };
+    const int ended = Engine::Main("");
+    return std::string(PAL::GetExecutableDirectory()) + " | " + PAL::GetExecutableName() + " | " +
+           std::to_string(ended) + " | " + journal.calls;
+}
+
 } // namespace
 
 Core::SmartPtr<Engine::Application> CreateApplication(const char* commandLine)
@@ -196,12 +207,8 @@ TEST_F(ApplicationLoopTest, NullApplicationIsAFailure)
 TEST_F(ApplicationLoopTest, TheProgramsFolderIsReadWholeAndOneItsPathsCannotCarryIsRefused)
 {
     namespace fs = std::filesystem;
-    if (TestSupport::ChildRole() != nullptr) {
-        makeApplication = [] { return Core::SmartPtr<Engine::Application>(new ScriptedApplication(1)); };
-        const int ended = Engine::Main("");
-        TestSupport::EndChild(std::string(PAL::GetExecutableDirectory()) + " | " + PAL::GetExecutableName() + " | " +
-                              std::to_string(ended) + " | " + journal.calls);
-    }
+    if (TestSupport::ChildRole() != nullptr)
+        TestSupport::EndChild(RunProgramEndingInItsFirstFrame());
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path root = self.parent_path() / ("program-folders-" + std::to_string(getpid()));
     std::string deep;
@@ -300,12 +307,8 @@ void RemoveFolderBelow(int parent, const std::string& name)
 TEST_F(ApplicationLoopTest, AProgramWhoseFolderPathIsPastTheSystemsLimitIsRefused)
 {
     namespace fs = std::filesystem;
-    if (TestSupport::ChildRole() != nullptr) {
-        makeApplication = [] { return Core::SmartPtr<Engine::Application>(new ScriptedApplication(1)); };
-        const int ended = Engine::Main("");
-        TestSupport::EndChild(std::string(PAL::GetExecutableDirectory()) + " | " + PAL::GetExecutableName() + " | " +
-                              std::to_string(ended) + " | " + journal.calls);
-    }
+    if (TestSupport::ChildRole() != nullptr)
+        TestSupport::EndChild(RunProgramEndingInItsFirstFrame());
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const std::string rootName = "program-deep-" + std::to_string(getpid());
     const std::vector<std::string> deep(17, std::string(250, 'd'));

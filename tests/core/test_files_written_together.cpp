@@ -7,6 +7,7 @@
 
 #include "ChildProcess.h"
 #include "FileCallFaults.h"
+#include "NearTemporaryNames.h"
 #include "Core_File.h"
 #include "PAL_FileReplacement.h"
 
@@ -32,24 +33,12 @@ namespace
     using PAL::FileCall;
     using TestSupport::FileCallFault;
     using FaultAction = TestSupport::FileCallFault::Action;
+    using TestSupport::ReplacementFilesIn;
 
     std::string TogetherFileText(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    // The names of a replacement's own files in the folder.
-    std::set<std::string> ReplacementFilesIn(const fs::path& folder)
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        {
-            const std::string name = entry.path().filename().string();
-            if (PAL::IsTemporaryFileName(name.c_str()))
-                names.insert(name);
-        }
-        return names;
     }
 
     std::string SetRecordIn(const fs::path& folder)

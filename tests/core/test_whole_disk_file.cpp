@@ -35,6 +35,7 @@
 namespace
 {
     namespace fs = std::filesystem;
+    using TestSupport::ReplacementFilesIn;
 
     std::string ReadWholeFile(const fs::path& path)
     {
@@ -50,18 +51,6 @@ namespace
     bool WriteText(const fs::path& path, const std::string& text)
     {
         return Core::WriteWholeDiskFile(path.c_str(), [&text](Core::File& file) { file.Write(text.data(), text.size()); });
-    }
-
-    std::set<std::string> TemporariesIn(const fs::path& folder)
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        {
-            const std::string name = entry.path().filename().string();
-            if (PAL::IsTemporaryFileName(name.c_str()))
-                names.insert(name);
-        }
-        return names;
     }
 
     // A folder of the test's own, removed with everything in it.
@@ -143,7 +132,7 @@ namespace
         EXPECT_EQ(failedWrites.load(), 0);
         EXPECT_TRUE(broken.empty()) << "of " << reads << " reads, e.g. " << broken.front();
         EXPECT_TRUE(IsWholeVersion(ReadWholeFile(path)));
-        EXPECT_TRUE(TemporariesIn(folder).empty());
+        EXPECT_TRUE(ReplacementFilesIn(folder).empty());
     }
 
     // What a planted name is: a link to a file outside the folder, a link
@@ -284,7 +273,7 @@ namespace
             {
                 EXPECT_EQ(ReadWholeFile(path), "long");
             }
-            EXPECT_TRUE(TemporariesIn(folder).empty());
+            EXPECT_TRUE(ReplacementFilesIn(folder).empty());
         }
         // A destination named as a replacement's own file (a temporary, a
         // kept old file, a set's record) is refused: it would be hidden and
@@ -314,7 +303,7 @@ namespace
             EXPECT_TRUE(WriteText(folder / near.name, "written"));
             EXPECT_EQ(ReadWholeFile(folder / near.name), "written");
         }
-        EXPECT_TRUE(TemporariesIn(folder).empty());
+        EXPECT_TRUE(ReplacementFilesIn(folder).empty());
     }
 
     // A writer that finds, after some bytes or before any, that its file
@@ -335,7 +324,7 @@ namespace
             EXPECT_EQ(ReadWholeFile(old), "old");
             EXPECT_FALSE(Core::WriteWholeDiskFile((folder / "none").c_str(), refusing));
             EXPECT_FALSE(fs::exists(folder / "none"));
-            EXPECT_TRUE(TemporariesIn(folder).empty());
+            EXPECT_TRUE(ReplacementFilesIn(folder).empty());
         }
     }
 
@@ -360,11 +349,11 @@ namespace
     template <class Start>
     std::string TemporaryMadeBy(const fs::path& folder, Start start)
     {
-        const std::set<std::string> before = TemporariesIn(folder);
+        const std::set<std::string> before = ReplacementFilesIn(folder);
         if (!start())
             return "";
         std::vector<std::string> made;
-        const std::set<std::string> after = TemporariesIn(folder);
+        const std::set<std::string> after = ReplacementFilesIn(folder);
         std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(made));
         return made.size() == 1 ? made.front() : "";
     }
@@ -447,12 +436,12 @@ namespace
         ASSERT_EQ(end.kind, TestSupport::ChildEnd::Kind::Signalled) << end;
 
         EXPECT_TRUE(WriteText(folder / "next", "next"));
-        EXPECT_EQ(TemporariesIn(folder), (std::set<std::string>{threadTemporary, liveTemporary}));
+        EXPECT_EQ(ReplacementFilesIn(folder), (std::set<std::string>{threadTemporary, liveTemporary}));
 
         // Once its writer is done or gone, nothing of it is left.
         threadWriter.reset();
         live->Kill();
         EXPECT_TRUE(WriteText(folder / "last", "last"));
-        EXPECT_TRUE(TemporariesIn(folder).empty());
+        EXPECT_TRUE(ReplacementFilesIn(folder).empty());
     }
 }

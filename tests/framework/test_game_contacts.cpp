@@ -76,19 +76,16 @@ namespace
         ASSERT_GE(balls[0]->GetCollisionResults().GetNumberOfCollidedSprites(true), 1);
     }
 
-    TEST_F(GameContactTest, EveryPointIsAskedWithFreshPresetsAndAcceptedOnesBecomeContacts)
+    // A ball of the middle layer, a body with a collision circle, 40 units
+    // over a static segment along the x axis; it has joined the layer.
+    void AddBallOverSegment(TestGame& game, Marrowgate::GameObject*& ball)
     {
-        TestFactory factory;
-        ContactGame game(&factory);
-        game.Start();
         Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
         layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
         layer->AddStaticLineSegment(Math::Point2D(-100.0f, 0.0f), Math::Point2D(100.0f, 0.0f), 1, 5);
-
         Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
         actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
-
-        auto* ball = new Marrowgate::GameObject();
+        ball = new Marrowgate::GameObject();
         ball->SetPosition(0.0f, 40.0f);
         auto* shape = new Collision2D::DynamicObject();
         shape->AddCollisionData(actor, 0, 0);
@@ -97,8 +94,16 @@ namespace
         ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
         ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
         layer->AddGameObject(ball);
-
         game.Step();   // joins the layer
+    }
+
+    TEST_F(GameContactTest, EveryPointIsAskedWithFreshPresetsAndAcceptedOnesBecomeContacts)
+    {
+        TestFactory factory;
+        ContactGame game(&factory);
+        game.Start();
+        Marrowgate::GameObject* ball = nullptr;
+        ASSERT_NO_FATAL_FAILURE(AddBallOverSegment(game, ball));
         game.asked.clear();
         ball->SetPosition(0.0f, 4.0f);   // falls onto both segments
         game.Step();
@@ -167,21 +172,8 @@ namespace
             TestFactory factory;
             TakingGame game(&factory);
             game.Start();
-            Marrowgate::Layer* layer = game.GetCurrentLevel()->GetLayer(1);
-            layer->SetCollisionProperties(Math::Point2D(-200.0f, -200.0f), 400, 400, 50);
-            layer->AddStaticLineSegment(Math::Point2D(-100.0f, 0.0f), Math::Point2D(100.0f, 0.0f), 1, 5);
-            Collision2D::CollisionActor* actor = AddOneFrameActor(game, 10.0f);
-            actor->GetFrame(0, 0)->AddCollisionData(Math::Point2D(0.0f, 0.0f), 10.0f, 1, true);
-            auto* ball = new Marrowgate::GameObject();
-            ball->SetPosition(0.0f, 40.0f);
-            auto* shape = new Collision2D::DynamicObject();
-            shape->AddCollisionData(actor, 0, 0);
-            shape->SetCanCollid(1, 1);
-            shape->SetCollisionType(1);
-            ASSERT_NE(ball->AddCollision(shape, layer->GetCollisionId()), 0u);
-            ASSERT_TRUE(ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
-            layer->AddGameObject(ball);
-            game.Step();   // joins the layer
+            Marrowgate::GameObject* ball = nullptr;
+            ASSERT_NO_FATAL_FAILURE(AddBallOverSegment(game, ball));
 
             game.takeAway = c.takeAway;
             ball->SetPosition(0.0f, 4.0f);   // lands on the segment

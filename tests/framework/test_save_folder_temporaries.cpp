@@ -19,18 +19,6 @@ namespace
 {
     using namespace GameTest;
 
-    std::set<std::string> TemporariesInSaves()
-    {
-        std::set<std::string> names;
-        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(SavesFolder()))
-        {
-            const std::string name = entry.path().filename().string();
-            if (PAL::IsTemporaryFileName(name.c_str()))
-                names.insert(name);
-        }
-        return names;
-    }
-
     std::vector<std::string> ListedTemporaries(const std::vector<Core::String>& names)
     {
         std::vector<std::string> temporaries;
@@ -58,7 +46,7 @@ namespace
         // A writer killed halfway through a save, in a process of its own.
         // (Any save into the folder from now on, in a test running beside
         // this one too, removes what it left.)
-        const std::set<std::string> before = TemporariesInSaves();
+        const std::set<std::string> before = TestSupport::ReplacementFilesIn(SavesFolder());
         {
             TestSupport::TestChild killed(UniqueName("killed"));
             std::string message;
@@ -67,7 +55,7 @@ namespace
             EXPECT_EQ(killed.Kill().kind, TestSupport::ChildEnd::Kind::Signalled);
         }
         std::set<std::string> killedTemporaries;
-        for (const std::string& name : TemporariesInSaves())
+        for (const std::string& name : TestSupport::ReplacementFilesIn(SavesFolder()))
         {
             if (before.count(name) == 0)
                 killedTemporaries.insert(name);
@@ -85,7 +73,7 @@ namespace
 
         game.SaveGame(saveName.c_str());
         game.Step();
-        const std::set<std::string> after = TemporariesInSaves();
+        const std::set<std::string> after = TestSupport::ReplacementFilesIn(SavesFolder());
         for (const std::string& name : killedTemporaries)
             EXPECT_EQ(after.count(name), 0u) << name;
         EXPECT_EQ(after.count(live.GetTemporaryName()), 1u);

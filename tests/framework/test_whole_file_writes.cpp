@@ -9,6 +9,7 @@
 #include "game_test_fixture.h"
 
 #include "ChildProcess.h"
+#include "NearTemporaryNames.h"
 #include "PrivateDisplay.h"
 #include "Core_File.h"
 #include "PAL_FileReplacement.h"
@@ -286,25 +287,13 @@ namespace
         writer.write(scene, version);
     }
 
-    std::set<std::string> TemporariesBeside(const fs::path& target)
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path()))
-        {
-            const std::string name = entry.path().filename().string();
-            if (PAL::IsTemporaryFileName(name.c_str()))
-                names.insert(name);
-        }
-        return names;
-    }
-
     // Temporaries that appeared in the target's folder since `before` and
     // that no writer holds (the lock of a live writer, in a test running
     // beside this one, cannot be taken).
     std::string LeftBeside(const fs::path& target, const std::set<std::string>& before)
     {
         std::string left;
-        for (const std::string& name : TemporariesBeside(target))
+        for (const std::string& name : TestSupport::ReplacementFilesIn(target.parent_path()))
         {
             if (before.count(name) != 0)
                 continue;
@@ -341,7 +330,7 @@ namespace
         if (writer.prepare != nullptr)
             writer.prepare(scene, 1);
 
-        const std::set<std::string> temporariesBefore = TemporariesBeside(target);
+        const std::set<std::string> temporariesBefore = TestSupport::ReplacementFilesIn(target.parent_path());
         std::optional<bool> answer;
         {
             FaultInPlace inPlace(fault, newSize, SavesFolder() / ("filler-" + stem));

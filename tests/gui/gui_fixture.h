@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -32,6 +34,21 @@ namespace GuiTest
         static constexpr int Width = 400;
         static constexpr int Height = 300;
         static constexpr float FrameTime = 1.0f / 60.0f;
+
+        // A pixel read back: red, green, blue and alpha.
+        using Rgb = std::vector<uint8_t>;
+
+        // Whether the pixel's colour is (r, g, b) but for the driver's rounding.
+        static bool Near(const Rgb& pixel, int r, int g, int b, int tolerance = 4)
+        {
+            return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
+                   std::abs(pixel[2] - b) <= tolerance;
+        }
+
+        static std::string Show(const Rgb& pixel)
+        {
+            return std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]);
+        }
 
         void SetUp() override
         {

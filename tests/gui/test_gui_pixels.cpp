@@ -6,23 +6,9 @@
 #include "Engine_Application.h"
 #include "Renderer_BuiltInEffects.h"
 
-#include <cstdlib>
 
 namespace
 {
-    using Rgb = std::vector<uint8_t>;
-
-    bool Near(const Rgb& pixel, int r, int g, int b, int tolerance = 4)
-    {
-        return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
-               std::abs(pixel[2] - b) <= tolerance;
-    }
-
-    std::string Show(const Rgb& pixel)
-    {
-        return std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]);
-    }
-
     class GuiPixelTest : public GuiTest::GuiFixture
     {
     protected:

@@ -243,18 +243,24 @@ struct CopyRow
 };
 
 // The acting force first in its body's list, two constant forces after it;
-// another body beside. The test holds none of them.
-std::function<void()>& BuildCopyScene(PhysicsEngine& engine, uint32_t& body)
+// another body beside. The test holds none of them. The acting force's first
+// copy sets `acted` and does `action` to the engine and the body; the body's
+// number is returned.
+uint32_t BuildCopyScene(PhysicsEngine& engine, const std::function<void(PhysicsEngine&, uint32_t)>& action,
+                        bool& acted)
 {
-    body = engine.AddRigidBody(MakeBody(Math::Point2D()));
+    const uint32_t body = engine.AddRigidBody(MakeBody(Math::Point2D()));
     engine.AddRigidBody(MakeBody(Math::Point2D(3.0f, 0.0f)));
     auto* acting = MARROW_NEW ActingCopyForce();
-    std::function<void()>& act = acting->act;
+    acting->act = [&engine, &action, &acted, body] {
+        acted = true;
+        action(engine, body);
+    };
     engine.GetRigidBody(body)->AddForce(Core::SmartPtr<Force>(acting));
     for (int i = 0; i < 2; ++i)
         engine.GetRigidBody(body)->AddForce(
             Core::SmartPtr<Force>(MARROW_NEW ConstantForce(Math::Vector2D(1.0f, 0.0f), 0.0f)));
-    return act;
+    return body;
 }
 
 uint32_t ForceCount(const RigidBody& body)
@@ -292,14 +298,8 @@ TEST_F(PhysicsFixture, AForceWrittenWithItsEngineMayChangeItFromItsSave)
     {
         SCOPED_TRACE(row.name);
         engine = Core::SmartPtr<PhysicsEngine>(MARROW_NEW PhysicsEngine());
-        uint32_t body = 0;
-        std::function<void()>& act = BuildCopyScene(*engine, body);
-        PhysicsEngine& world = *engine;
         bool acted = false;
-        act = [&world, &row, &acted, body] {
-            acted = true;
-            row.act(world, body);
-        };
+        const uint32_t body = BuildCopyScene(*engine, row.act, acted);
 
         Core::MemoryFile record;
         engine->Save(record);
@@ -337,14 +337,8 @@ TEST_F(PhysicsFixture, AForceClonedWithItsBodyMayChangeItsBodysForcesFromItsClon
     {
         SCOPED_TRACE(row.name);
         engine = Core::SmartPtr<PhysicsEngine>(MARROW_NEW PhysicsEngine());
-        uint32_t body = 0;
-        std::function<void()>& act = BuildCopyScene(*engine, body);
-        PhysicsEngine& world = *engine;
         bool acted = false;
-        act = [&world, &row, &acted, body] {
-            acted = true;
-            row.act(world, body);
-        };
+        const uint32_t body = BuildCopyScene(*engine, row.act, acted);
 
         const uint32_t clone = engine->CloneRigidBody(body, nullptr);
         ASSERT_NE(clone, 0u);
