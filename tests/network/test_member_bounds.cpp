@@ -200,12 +200,15 @@ namespace
         ASSERT_GT(silent.id, 0u);
         const Network::SocketAddress address = net.FindPlayer(silent.id)->address;
         const std::vector<uint8_t> block(512 * 1024, 'b');
+        // The member's time runs from the last bytes its socket took, which
+        // may be any time after the first send began, even before the last
+        // word was asked.
+        const double sendsBegan = Core::GetTime();
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(Session().Send(BoundsKey, 90, block.data(), static_cast<uint32_t>(block.size()), address));
         ASSERT_TRUE(Session().EndWithLastWord(BoundsKey, address, 92, "x", 1));
-        const double ended = Core::GetTime();
         ASSERT_TRUE(PumpUntil([&] { Frame(); }, [&] { return Session().GetHeldConnectionCount(BoundsKey) == 0; }));
-        EXPECT_GE(Core::GetTime() - ended, 300.0) << "not closed before its time was up";
+        EXPECT_GE(Core::GetTime() - sendsBegan, 300.0) << "not closed before its time was up";
     }
 
     TEST_F(MemberBoundsTest, MembersJoiningAtOnceManySilentKeepTheHostWithinItsBoundAndOnlySilentOnesAreLetGo)
