@@ -228,7 +228,7 @@ namespace
         MarrowNet net;
         net.SetWorld(&world);
         net.SetHostAddress(Loopback);
-        if (!net.Start(false, &Quiet, "walks", "", 5, 3, 60, PortFor(7), 0))
+        if (!net.Start(false, &Quiet, "walks", "", 5, 3, 60, FreePort(), 0))
             return "the member did not start";
         net.AddBaseNetObject(FakeWorld::As(world.Make("prototype")), WalkedNetworkName);
         if (!net.Join("member", Address(std::stoi(role)), "") || !net.RequestFullState())
@@ -284,7 +284,7 @@ namespace
             other.net = &net;
             net.SetWorld(&world);
             net.SetHostAddress(Loopback);
-            ASSERT_TRUE(net.Start(true, &Quiet, "walks", "", 5, 3, 60, PortFor(6), 0));
+            ASSERT_TRUE(net.Start(true, &Quiet, "walks", "", 5, 3, 60, FreePort(), 0));
             ASSERT_TRUE(net.Host("host", 4, 3, 0.25f));
         }
 
@@ -734,7 +734,7 @@ namespace
                         EXPECT_TRUE(object->inLayer) << name << " is held by nothing but the layer";
                     }
                     // A new session starts clean.
-                    EXPECT_TRUE(net.Start(true, &Quiet, "walks", "", 5, 3, 60, PortFor(6), 0));
+                    EXPECT_TRUE(net.Start(true, &Quiet, "walks", "", 5, 3, 60, FreePort(), 0));
                     EXPECT_TRUE(net.Host("host", 4, 3, 0.25f));
                     EXPECT_EQ(net.GetNetworkObjectCount(), 0u);
                 }
