@@ -2,10 +2,13 @@
 
 // A game that joins a host, for the tests of what a member takes from its
 // host: levels that register the network prototype "box" (a plain game
-// object) at every start, the member's copies as its level holds them, and
-// the records a host sends, built field by field.
+// object) at every start, a host game (one that runs a hook in its next
+// frame, if need be) and a member game in a process of its own that reports
+// what it holds, the member's copies as its level holds them, and the
+// records a host sends, built field by field.
 
 #include "game_test_fixture.h"
+#include "member_reports.h"
 #include "net_test_support.h"
 
 #include "Marrowgate_NetworkSeam.h"
@@ -64,6 +67,57 @@ namespace GameTest
         // The networked objects a level starts with, on a server.
         std::function<void(Marrowgate::Level&, uint32_t)> build;
     };
+
+    // A game that runs a hook in its next frame's update, once: the hook is
+    // let go of before it runs, so that it may set the next one.
+    class FrameHookGame : public TestGame
+    {
+    public:
+        using TestGame::TestGame;
+        void OnUpdate(float dt) override
+        {
+            TestGame::OnUpdate(dt);
+            if (std::function<void()> run = std::exchange(inFrame, nullptr))
+                run();
+        }
+        std::function<void()> inFrame;
+    };
+
+    // Starts the game as the host of a network game of "levels" on the
+    // loopback address. Its first level was built before it hosted: it
+    // starts again as a network game's.
+    inline void StartHosting(TestGame& game)
+    {
+        game.Start();
+        game.GetNetworkEngine()->SetHostAddress(NetTest::Loopback);
+        ASSERT_TRUE(game.NetworkStart("levels"));
+        ASSERT_TRUE(game.HostNetworkGame("levels", "session", "", 4));
+        game.RestartLevel();
+        game.Step();
+    }
+
+    // In a member's process (TestSupport::ChildRole): a game of that many
+    // levels (NetLevels) that starts on its level of that index, joins the
+    // host at that port and reports the summary of what it holds whenever
+    // it changes, until its session ends (at most limitMs, with told as
+    // ReportUntilSessionEnds takes it). Its verdict: "ended", or that it
+    // did not join.
+    inline std::string RunReportingMember(uint32_t levels, uint32_t startLevel, int port,
+                                          const std::function<std::string(Marrowgate::Game&)>& summary,
+                                          double limitMs, const std::string& told = std::string())
+    {
+        NetLevels factory(levels);
+        TestGame game(&factory, startLevel);
+        game.Start();
+        Marrowgate::MarrowNet* net = game.GetNetworkEngine();
+        net->SetHostAddress(NetTest::Loopback);
+        if (!game.NetworkStart("levels") || !JoinHost(*net, NetTest::Address(port)))
+            return "the member did not join";
+        NetTest::ReportUntilSessionEnds([&] { return game.IsNetworkGame(); }, [&] { game.Step(); },
+                                        [&] { return summary(game); }, limitMs, told);
+        game.Shutdown();
+        return "ended";
+    }
 
     // The objects of the game's current level (committed ones) whose names
     // start so, sorted by name.

@@ -7,9 +7,8 @@
 // of its own, which tells the test what its level holds.
 
 #include "ChildProcess.h"
+#include "member_reports.h"
 #include "net_member_support.h"
-
-#include "PAL_Thread.h"
 
 #include <functional>
 #include <memory>
@@ -47,49 +46,21 @@ namespace
         int port = 0;
         uint32_t start = 0;
         words >> port >> start;
-        NetLevels factory(4);
-        TestGame game(&factory, start);
-        game.Start();
-        Marrowgate::MarrowNet* net = game.GetNetworkEngine();
-        net->SetHostAddress(Loopback);
-        if (!game.NetworkStart("levels") || !JoinHost(*net, Address(port)))
-            return "the member did not join";
-        std::string told;
-        const double deadline = Core::GetTime() + TestSupport::ChildTimeLimitMs;
-        while (game.IsNetworkGame() && Core::GetTime() < deadline)
-        {
-            game.Step();
-            const std::string now = Summary(game);
-            if (now != told)
-                TestSupport::TellParent(now);
-            told = now;
-            PAL::Sleep(1);
-        }
-        game.Shutdown();
-        return "ended";
+        return RunReportingMember(4, start, port, Summary, TestSupport::ChildTimeLimitMs);
     }
 
     // -------------------------------------------------------------- the host
 
-    class HostGame : public TestGame
+    // Its inFrame runs after the frame's level switch.
+    class HostGame : public FrameHookGame
     {
     public:
-        using TestGame::TestGame;
-        void OnUpdate(float dt) override
-        {
-            TestGame::OnUpdate(dt);
-            std::function<void()> run = std::move(inFrame);
-            inFrame = nullptr;
-            if (run)
-                run();
-        }
+        using FrameHookGame::FrameHookGame;
         void OnPlayerJoined(Marrowgate::MarrowPlayer* player) override
         {
             if (!player->IsLocal() && onJoin)
                 onJoin();
         }
-        // Runs once, in the next frame's update (after its level switch).
-        std::function<void()> inFrame;
         std::function<void()> onJoin;
     };
 
@@ -111,7 +82,7 @@ namespace
 
         void TearDown() override
         {
-            member.reset();
+            reports.Stop();
             if (host)
                 host->Shutdown();
             host.reset();
@@ -131,50 +102,28 @@ namespace
         void Host()
         {
             host = std::make_unique<HostGame>(&factory);
-            host->Start();
-            host->GetNetworkEngine()->SetHostAddress(Loopback);
-            ASSERT_TRUE(host->NetworkStart("levels"));
-            ASSERT_TRUE(host->HostNetworkGame("levels", "session", "", 4));
-            // The first level was built before hosting: it starts again as
-            // a network game's.
-            host->RestartLevel();
-            host->Step();
+            ASSERT_NO_FATAL_FAILURE(StartHosting(*host));
         }
 
         // A member that starts on its level of that index.
         void StartMember(uint32_t level)
         {
             const int port = host->GetNetworkEngine()->GetServerAddress().GetPort();
-            member = std::make_unique<TestSupport::TestChild>(std::to_string(port) + " " + std::to_string(level));
-            ASSERT_TRUE(member->IsStarted());
-            told.clear();
+            ASSERT_TRUE(reports.Start(std::to_string(port) + " " + std::to_string(level)));
         }
 
         // One host frame, and what the member has told since.
         void Frame()
         {
             host->Step();
-            std::string message;
-            while (member->Receive(message, 2))
-                told = message;
+            reports.Read();
         }
 
         // Host frames until the member's report is the host's own, and
         // still is after a further few frames.
         ::testing::AssertionResult Converges()
         {
-            const double deadline = Core::GetTime() + WaitLimitMs;
-            int settled = 0;
-            while (Core::GetTime() < deadline)
-            {
-                Frame();
-                settled = told == Summary(*host) ? settled + 1 : 0;
-                if (settled >= 30)
-                    return ::testing::AssertionSuccess();
-            }
-            return ::testing::AssertionFailure() << "the host holds " << Summary(*host) << ", the member " << told
-                                                 << "\nthe member's output:\n"
-                                                 << member->GetOutput().substr(0, 4000);
+            return reports.SettlesOn([this] { Frame(); }, [this] { return Summary(*host); }, 30, WaitLimitMs);
         }
 
         Marrowgate::Level& Level() { return *host->GetCurrentLevel(); }
@@ -191,8 +140,7 @@ namespace
 
         NetLevels factory{4};
         std::unique_ptr<HostGame> host;
-        std::unique_ptr<TestSupport::TestChild> member;
-        std::string told;
+        MemberReports reports;
         uint32_t made = 0;
     };
 
@@ -316,7 +264,7 @@ namespace
             play(round);
             host->onJoin = nullptr;
             // The member leaves; the next one joins the same host.
-            member.reset();
+            reports.Stop();
             EXPECT_TRUE(PumpUntil([&] { host->Step(); },
                                   [&] { return host->GetNetworkEngine()->GetAllPlayers()->GetMembers().size() == 1; }));
         }

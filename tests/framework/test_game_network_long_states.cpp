@@ -9,14 +9,14 @@
 // its own, which tells the test what its level holds.
 
 #include "ChildProcess.h"
+#include "member_reports.h"
 #include "net_member_support.h"
-
-#include "PAL_Thread.h"
 
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -72,46 +72,10 @@ namespace
     // whenever it changes, until the session ends.
     std::string RunLongMember(const std::string& role)
     {
-        const int port = std::stoi(role);
-        NetLevels factory(2);
-        TestGame game(&factory, 0);
-        game.Start();
-        Marrowgate::MarrowNet* net = game.GetNetworkEngine();
-        net->SetHostAddress(Loopback);
-        if (!game.NetworkStart("levels") || !JoinHost(*net, Address(port)))
-            return "the member did not join";
-        std::string told;
-        const double deadline = Core::GetTime() + 600000.0;
-        while (game.IsNetworkGame() && Core::GetTime() < deadline)
-        {
-            game.Step();
-            const std::string now = HeldSummary(game);
-            if (now != told)
-                TestSupport::TellParent(now);
-            told = now;
-            PAL::Sleep(1);
-        }
-        game.Shutdown();
-        return "ended";
+        return RunReportingMember(2, 0, std::stoi(role), HeldSummary, 600000.0);
     }
 
     // -------------------------------------------------------------- the host
-
-    class LongHostGame : public TestGame
-    {
-    public:
-        using TestGame::TestGame;
-        void OnUpdate(float dt) override
-        {
-            TestGame::OnUpdate(dt);
-            std::function<void()> run = std::move(inFrame);
-            inFrame = nullptr;
-            if (run)
-                run();
-        }
-        // Runs once, in the next frame's update.
-        std::function<void()> inFrame;
-    };
 
     // The entry of one object in a full state: its layer, its network name
     // and its record, which grows with its name.
@@ -130,9 +94,7 @@ namespace
         void NetworkSave(Core::File& stream) override
         {
             Marrowgate::GameObject::NetworkSave(stream);
-            std::function<void()> run = std::move(act);
-            act = nullptr;
-            if (run)
+            if (std::function<void()> run = std::exchange(act, nullptr))
                 run();
         }
         std::function<void()> act;
@@ -154,7 +116,7 @@ namespace
 
         void TearDown() override
         {
-            member.reset();
+            reports.Stop();
             if (host)
                 host->Shutdown();
             host.reset();
@@ -190,29 +152,20 @@ namespace
 
         void Host()
         {
-            host = std::make_unique<LongHostGame>(&factory);
-            host->Start();
-            host->GetNetworkEngine()->SetHostAddress(Loopback);
-            ASSERT_TRUE(host->NetworkStart("levels"));
-            ASSERT_TRUE(host->HostNetworkGame("levels", "session", "", 4));
-            host->RestartLevel();
-            host->Step();
+            host = std::make_unique<FrameHookGame>(&factory);
+            ASSERT_NO_FATAL_FAILURE(StartHosting(*host));
         }
 
         void StartMember()
         {
             const int port = host->GetNetworkEngine()->GetServerAddress().GetPort();
-            member = std::make_unique<TestSupport::TestChild>(std::to_string(port));
-            ASSERT_TRUE(member->IsStarted());
-            told.clear();
+            ASSERT_TRUE(reports.Start(std::to_string(port)));
         }
 
         void Frame()
         {
             host->Step();
-            std::string message;
-            while (member->Receive(message, 2))
-                told = message;
+            reports.Read();
         }
 
         // Host frames until the member's report is the host's own and still
@@ -220,18 +173,7 @@ namespace
         // takes a full state at the bound well within the limit.
         ::testing::AssertionResult Converges()
         {
-            const double deadline = Core::GetTime() + 300000.0;
-            int settled = 0;
-            while (Core::GetTime() < deadline)
-            {
-                Frame();
-                settled = told == HeldSummary(*host) ? settled + 1 : 0;
-                if (settled >= 30)
-                    return ::testing::AssertionSuccess();
-            }
-            return ::testing::AssertionFailure() << "the host holds " << HeldSummary(*host) << ", the member " << told
-                                                 << "\nthe member's output:\n"
-                                                 << member->GetOutput().substr(0, 4000);
+            return reports.SettlesOn([this] { Frame(); }, [this] { return HeldSummary(*host); }, 30, 300000.0);
         }
 
         // In each of the next frames, the host's oldest networked object
@@ -274,16 +216,15 @@ namespace
             host->Step();
             Churn(60);
             EXPECT_TRUE(Converges()) << "after a level switch";
-            member.reset();
+            reports.Stop();
             host->Shutdown();
             host.reset();
         }
 
         NetLevels factory{2};
         std::vector<size_t> lengths;
-        std::unique_ptr<LongHostGame> host;
-        std::unique_ptr<TestSupport::TestChild> member;
-        std::string told;
+        std::unique_ptr<FrameHookGame> host;
+        MemberReports reports;
         size_t made = 0;
     };
 
@@ -318,15 +259,16 @@ namespace
         // lets it go.
         const bool joinedAndLeft = PumpUntil(
             [&] { Frame(); },
-            [&] { return !told.empty() && host->GetNetworkEngine()->GetAllPlayers()->GetMembers().size() == 1; },
+            [&] {
+                return !reports.Latest().empty() &&
+                       host->GetNetworkEngine()->GetAllPlayers()->GetMembers().size() == 1;
+            },
             300000);
         const std::string hostErrors = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(joinedAndLeft) << member->GetOutput().substr(0, 4000);
-        const TestSupport::ChildEnd end = member->Wait(300000);
-        EXPECT_TRUE(end.ExitedWith(0)) << end;
-        EXPECT_EQ(member->GetVerdict(), "ended");
-        EXPECT_NE(member->GetOutput().find("the game leaves the session"), std::string::npos)
-            << member->GetOutput().substr(0, 4000);
+        ASSERT_TRUE(joinedAndLeft) << reports.Output();
+        EXPECT_TRUE(reports.EndedWell(300000));
+        EXPECT_NE(reports.Output(std::string::npos).find("the game leaves the session"), std::string::npos)
+            << reports.Output();
         EXPECT_NE(hostErrors.find("is told so and let go"), std::string::npos) << hostErrors.substr(0, 4000);
         EXPECT_TRUE(host->IsNetworkGame()) << "the host plays on";
     }
@@ -378,7 +320,7 @@ namespace
             ASSERT_NO_FATAL_FAILURE(StartMember());
             EXPECT_TRUE(Converges());
             EXPECT_EQ(actor->act, nullptr) << "the record acted as the member's state was written";
-            member.reset();
+            reports.Stop();
             host->Shutdown();
             host.reset();
         };

@@ -8,15 +8,15 @@
 // test what its copies are.
 
 #include "ChildProcess.h"
+#include "member_reports.h"
 #include "net_member_support.h"
-
-#include "PAL_Thread.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -64,26 +64,7 @@ namespace
     // whenever they change, until its session ends.
     std::string RunSyncMember(const std::string& role)
     {
-        NetLevels factory(2);
-        TestGame game(&factory, 0);
-        game.Start();
-        Marrowgate::MarrowNet* net = game.GetNetworkEngine();
-        net->SetHostAddress(Loopback);
-        if (!game.NetworkStart("levels") || !JoinHost(*net, Address(std::stoi(role))))
-            return "the member did not join";
-        std::string told = "-";
-        const double deadline = Core::GetTime() + 600000.0;
-        while (game.IsNetworkGame() && Core::GetTime() < deadline)
-        {
-            game.Step();
-            const std::string now = MemberCopies(game);
-            if (now != told)
-                TestSupport::TellParent(now);
-            told = now;
-            PAL::Sleep(1);
-        }
-        game.Shutdown();
-        return "ended";
+        return RunReportingMember(2, 0, std::stoi(role), MemberCopies, 600000.0, "-");
     }
 
     // -------------------------------------------------------------- the host
@@ -108,9 +89,7 @@ namespace
         void NetworkSyncSend(Core::File& stream) override
         {
             Marrowgate::GameObject::NetworkSyncSend(stream);
-            std::function<void()> run = std::move(act);
-            act = nullptr;
-            if (run)
+            if (std::function<void()> run = std::exchange(act, nullptr))
                 run();
         }
 
@@ -145,7 +124,7 @@ namespace
 
         void TearDown() override
         {
-            member.reset();
+            reports.Stop();
             if (host)
                 host->Shutdown();
             host.reset();
@@ -171,20 +150,12 @@ namespace
         void Host()
         {
             host = std::make_unique<TestGame>(&factory);
-            host->Start();
-            host->GetNetworkEngine()->SetHostAddress(Loopback);
-            ASSERT_TRUE(host->NetworkStart("levels"));
-            ASSERT_TRUE(host->HostNetworkGame("levels", "session", "", 4));
-            host->RestartLevel();
-            host->Step();
-            told.clear();
+            ASSERT_NO_FATAL_FAILURE(StartHosting(*host));
             actor = Loose("actor");
             Loose("loose");
             AddToLevel(*host->GetCurrentLevel(), "last");
             host->Step();
-            member = std::make_unique<TestSupport::TestChild>(
-                std::to_string(host->GetNetworkEngine()->GetServerAddress().GetPort()));
-            ASSERT_TRUE(member->IsStarted());
+            ASSERT_TRUE(reports.Start(std::to_string(host->GetNetworkEngine()->GetServerAddress().GetPort())));
         }
 
         std::string HostObjects() const
@@ -202,9 +173,7 @@ namespace
         void Frame()
         {
             host->Step();
-            std::string message;
-            while (member->Receive(message, 2))
-                told = message;
+            reports.Read();
         }
 
         // Every networked object of the host moves on.
@@ -214,30 +183,12 @@ namespace
                 box->SetPosition(box->GetPosition() + Math::Vector2D(3.0f, 2.0f));
         }
 
-        // Host frames until the member's copies are the host's objects and
-        // still are a few frames later.
+        // Host frames until the member's copies are the host's objects (some)
+        // and still are a few frames later.
         ::testing::AssertionResult Converges()
         {
-            const double deadline = Core::GetTime() + WaitLimitMs;
-            int settled = 0;
-            while (Core::GetTime() < deadline)
-            {
-                Frame();
-                settled = told == HostObjects() && !told.empty() ? settled + 1 : 0;
-                if (settled >= 20)
-                    return ::testing::AssertionSuccess();
-            }
-            return ::testing::AssertionFailure() << "the host holds " << HostObjects() << ", the member " << told
-                                                 << "\nthe member's output:\n"
-                                                 << member->GetOutput().substr(0, 4000);
-        }
-
-        ::testing::AssertionResult MemberEnds()
-        {
-            const TestSupport::ChildEnd end = member->Wait(static_cast<int>(WaitLimitMs));
-            if (end.ExitedWith(0) && member->GetVerdict() == "ended")
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << end << "\n" << member->GetOutput().substr(0, 4000);
+            return reports.SettlesOn([this] { Frame(); }, [this] { return HostObjects(); }, 20, WaitLimitMs,
+                                     EmptyReport::NeverMatches);
         }
 
         void Act(SyncAct act)
@@ -281,8 +232,7 @@ namespace
 
         NetLevels factory{2};
         std::unique_ptr<TestGame> host;
-        std::unique_ptr<TestSupport::TestChild> member;
-        std::string told;
+        MemberReports reports;
         SyncedBox* earlier = nullptr;
         SyncedBox* actor = nullptr;
     };
@@ -341,7 +291,7 @@ namespace
             }
             else
             {
-                EXPECT_TRUE(MemberEnds());
+                EXPECT_TRUE(reports.EndedWell());
                 EXPECT_FALSE(host->IsNetworkGame());
                 if (row.act == SyncAct::ShutDown)
                 {

@@ -495,6 +495,24 @@ TEST(StateMachine, IndicesThatNameNoStateSwitchNowhere)
 
 namespace
 {
+    // An owner counted like the game's objects, built into `owner` (its only
+    // reference, which a hook may clear through holder), logging to log and
+    // acting through the hook given, whose machine has entered A. The
+    // machine answered is the caller's to step and is not held: the owner's
+    // reference is its only one.
+    template <class Owner, class Hook>
+    Marrowgate::StateMachine<Owner>* OwnerEnteredA(Core::SmartPtr<Owner>& owner, Log& log, Hook Owner::*hookField,
+                                                   Hook hook, Marrowgate::StateMachine<Owner>* (*machineOf)(Owner&))
+    {
+        owner = MARROW_NEW Owner();
+        owner->holder = &owner;
+        owner->log = &log;
+        (*owner).*hookField = hook;
+        owner->machine = machineOf(*owner);
+        owner->machine->Update(Step);   // enters A
+        return owner->machine.Get();
+    }
+
     // An owner counted like the game's objects, whose hook on entering B
     // runs what the test gives it.
     class CountedOwner : public Core::Object
@@ -542,13 +560,9 @@ TEST(StateMachine, AnOwnerThatLetsGoOfItsMachineInAHookEndsTheStep)
     {
         SCOPED_TRACE(c.name);
         Log log;
-        Core::SmartPtr<CountedOwner> owner = MARROW_NEW CountedOwner();
-        owner->holder = &owner;
-        owner->log = &log;
-        owner->onEnterB = c.onEnterB;
-        owner->machine = MachineOf(*owner);
-        owner->machine->Update(Step);   // enters A
-        Marrowgate::StateMachine<CountedOwner>* machine = owner->machine.Get();
+        Core::SmartPtr<CountedOwner> owner;
+        Marrowgate::StateMachine<CountedOwner>* machine =
+            OwnerEnteredA(owner, log, &CountedOwner::onEnterB, c.onEnterB, &MachineOf);
         machine->Update(Step);   // switches to B: enterB lets go
         EXPECT_EQ(log, Log{"enterB"});
     }
@@ -677,14 +691,9 @@ TEST(StateMachine, AConditionThatChangesWhatItsCheckWalksEndsTheCheck)
     {
         SCOPED_TRACE(c.name);
         Log log;
-        Core::SmartPtr<AskingOwner> owner = MARROW_NEW AskingOwner();
-        owner->holder = &owner;
-        owner->log = &log;
-        owner->act = c.act;
-        owner->machine = AskingMachineOf(*owner);
-        owner->machine->Update(Step);   // enters A
-        // Not held here: the owner's reference is the machine's only one.
-        Marrowgate::StateMachine<AskingOwner>* machine = owner->machine.Get();
+        Core::SmartPtr<AskingOwner> owner;
+        Marrowgate::StateMachine<AskingOwner>* machine =
+            OwnerEnteredA(owner, log, &AskingOwner::act, c.act, &AskingMachineOf);
         machine->Update(Step);   // asks A's first condition, which acts
         EXPECT_EQ(log, c.actingStep);
         log.clear();

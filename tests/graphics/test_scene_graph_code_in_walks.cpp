@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -120,6 +121,22 @@ namespace
             walkAgain();
             EXPECT_EQ(scene.reached, row.reachedNext);
         }
+
+        // The group's three children named so, of which the middle one
+        // acts, walked by walk, checked, and walked again.
+        void WalkThree(const Row& row, const std::array<const char*, 3>& names,
+                       const std::function<void(Engine::Group&)>& walk)
+        {
+            Scene scene;
+            for (std::size_t i = 0; i < names.size(); ++i)
+            {
+                Core::SmartPtr<Logged> node = AddLogged(scene, names[i]);
+                if (i == 1)
+                    node->act = row.act;
+            }
+            walk(*scene.group);
+            Check(scene, row, [&] { walk(*scene.group); });
+        }
     };
 
     // --------------------------------------------------- the update
@@ -189,16 +206,7 @@ namespace
 
     TEST_P(DetachWalk, EveryChildThatLeftIsToldOnceAndOnePutBackStays)
     {
-        const Row& row = GetParam();
-        Scene scene;
-        for (const char* name : {"n0", "n1", "n2"})
-        {
-            Core::SmartPtr<Logged> node = AddLogged(scene, name);
-            if (std::string(name) == "n1")
-                node->act = row.act;
-        }
-        scene.group->RemoveAllChildren();
-        Check(scene, row, [&scene] { scene.group->RemoveAllChildren(); });
+        WalkThree(GetParam(), {"n0", "n1", "n2"}, [](Engine::Group& group) { group.RemoveAllChildren(); });
     }
 
     const Row detachRows[] = {
@@ -222,16 +230,7 @@ namespace
 
     TEST_P(DrawWalk, TheDrawReachesTheChildrenItHadAndStillHas)
     {
-        const Row& row = GetParam();
-        Scene scene;
-        for (const char* name : {"d0", "d1", "d2"})
-        {
-            Core::SmartPtr<Logged> node = AddLogged(scene, name);
-            if (std::string(name) == "d1")
-                node->act = row.act;
-        }
-        scene.group->DrawRecursive();
-        Check(scene, row, [&scene] { scene.group->DrawRecursive(); });
+        WalkThree(GetParam(), {"d0", "d1", "d2"}, [](Engine::Group& group) { group.DrawRecursive(); });
     }
 
     const Row drawRows[] = {

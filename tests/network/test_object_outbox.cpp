@@ -152,6 +152,24 @@ namespace
             return member.peer->SendFrame(Marrowgate::WireFullStateRequest, request);
         }
 
+        // A member whose connection holds 64 KiB, so that what the host
+        // sends soon waits for it.
+        Member JoinNarrow(const char* name)
+        {
+            Member member{std::make_unique<RawPeer>(host, 64 * 1024)};
+            member.id = Join(*member.peer, name);
+            return member;
+        }
+
+        Network::SocketAddress AddressOf(const Member& member) { return net.FindPlayer(member.id)->address; }
+
+        // The member asks for the full state and reads it, the first object
+        // message it reads.
+        bool ReadFirstState(const Member& member, ObjectReader& reader)
+        {
+            return AskFullState(member) && ReadUntil(member, reader, 1);
+        }
+
         // Host frames until the member has read that many object messages.
         bool ReadUntil(const Member& member, ObjectReader& reader, size_t count)
         {
@@ -170,13 +188,11 @@ namespace
 
     TEST_F(ObjectOutboxTest, AMemberReadsEveryObjectMessageWholeAndInTheOrderMadeTheLongOnesInParts)
     {
-        Member first{std::make_unique<RawPeer>(host, 64 * 1024)};
-        first.id = Join(*first.peer, "first");
+        const Member first = JoinNarrow("first");
         ASSERT_GT(first.id, 0u);
-        const Network::SocketAddress firstAddress = net.FindPlayer(first.id)->address;
+        const Network::SocketAddress firstAddress = AddressOf(first);
         ObjectReader firstReads;
-        ASSERT_TRUE(AskFullState(first));
-        ASSERT_TRUE(ReadUntil(first, firstReads, 1));
+        ASSERT_TRUE(ReadFirstState(first, firstReads));
         EXPECT_EQ(firstReads.read, (std::vector<std::string>{"="}));
         firstReads.read.clear();
 
@@ -214,10 +230,9 @@ namespace
         // A member that joins now asks for the full state, far longer than
         // its connection holds: what is made while the state is on its way
         // (the connection full, the state not all handed to it) follows it.
-        Member second{std::make_unique<RawPeer>(host, 64 * 1024)};
-        second.id = Join(*second.peer, "second");
+        const Member second = JoinNarrow("second");
         ASSERT_GT(second.id, 0u);
-        const Network::SocketAddress secondAddress = net.FindPlayer(second.id)->address;
+        const Network::SocketAddress secondAddress = AddressOf(second);
         ObjectReader secondReads;
         ASSERT_TRUE(AskFullState(second));
         ASSERT_TRUE(PumpUntil([&] { Frame(); },
@@ -238,13 +253,11 @@ namespace
     // they do not follow it (each would make again what the state made).
     TEST_F(ObjectOutboxTest, AFullStateTakesThePlaceOfTheMessagesWaitingForTheMember)
     {
-        Member member{std::make_unique<RawPeer>(host, 64 * 1024)};
-        member.id = Join(*member.peer, "member");
+        const Member member = JoinNarrow("member");
         ASSERT_GT(member.id, 0u);
-        const Network::SocketAddress address = net.FindPlayer(member.id)->address;
+        const Network::SocketAddress address = AddressOf(member);
         ObjectReader reads;
-        ASSERT_TRUE(AskFullState(member));
-        ASSERT_TRUE(ReadUntil(member, reads, 1));
+        ASSERT_TRUE(ReadFirstState(member, reads));
 
         // A creation far longer than the connection holds, and one behind it.
         const size_t longest = 12 * MarrowNet::MaxFramePayload;
@@ -267,8 +280,7 @@ namespace
         const Member member = JoinNew("member");
         ASSERT_GT(member.id, 0u);
         ObjectReader reads;
-        ASSERT_TRUE(AskFullState(member));
-        ASSERT_TRUE(ReadUntil(member, reads, 1));
+        ASSERT_TRUE(ReadFirstState(member, reads));
 
         FakeObject sample;
         sample.owner = std::make_unique<Marrowgate::NetObjectID>(1, 1);
@@ -299,11 +311,10 @@ namespace
 
     TEST_F(ObjectOutboxTest, AMemberThatStopsReadingIsLetGoAloudOnceWhatWaitsForItPassesItsBound)
     {
-        Member slow{std::make_unique<RawPeer>(host, 64 * 1024)};
-        slow.id = Join(*slow.peer, "slow");
+        const Member slow = JoinNarrow("slow");
         const Member quick = JoinNew("quick");
         ASSERT_TRUE(slow.id > 0 && quick.id > 0);
-        const Network::SocketAddress slowAddress = net.FindPlayer(slow.id)->address;
+        const Network::SocketAddress slowAddress = AddressOf(slow);
         const auto pending = [&] { return Session().GetPendingBytes(MarrowNet::ServerListenerKey, slowAddress); };
         size_t mostPending = 0;
         afterFrame = [&] { mostPending = std::max(mostPending, pending()); };

@@ -11,9 +11,8 @@
 
 #include "ChildProcess.h"
 #include "fake_world.h"
+#include "member_reports.h"
 #include "net_test_support.h"
-
-#include "PAL_Thread.h"
 
 #include <gtest/gtest.h>
 
@@ -233,23 +232,17 @@ namespace
         net.AddBaseNetObject(FakeWorld::As(world.Make("prototype")), WalkedNetworkName);
         if (!net.Join("member", Address(std::stoi(role)), "") || !net.RequestFullState())
             return "the member did not join";
-        std::string told = "-";
-        const double deadline = Core::GetTime() + 600000.0;
-        while (net.IsNetworkGame() && Core::GetTime() < deadline)
-        {
-            net.Update(1.0f / 60.0f);
-            std::vector<std::string> copies;
+        const auto copies = [&] {
+            std::vector<std::string> described;
             for (const auto& object : world.objects)
             {
                 if (object->inLayer && !object->destroyed && net.HoldsNetworkObject(FakeWorld::As(object.get())))
-                    copies.push_back(Described(object->name, object->x));
+                    described.push_back(Described(object->name, object->x));
             }
-            const std::string now = DescribeObjects(std::move(copies));
-            if (now != told)
-                TestSupport::TellParent(now);
-            told = now;
-            PAL::Sleep(1);
-        }
+            return DescribeObjects(std::move(described));
+        };
+        ReportUntilSessionEnds([&] { return net.IsNetworkGame(); }, [&] { net.Update(1.0f / 60.0f); }, copies,
+                               600000.0, "-");
         net.Shutdown();
         net.SetWorld(nullptr);
         return "ended";
@@ -270,6 +263,25 @@ namespace
         ClearPrototypes,
         Stop,             // the walker: the layer's Shutdown
         NewWorld,         // the owner: the layer given another world
+    };
+
+    // How a row ends: the member's copies follow the host's objects, the
+    // member's session ends with the layer's, or the host lets go of its
+    // objects without telling the member (its world or its list replaced).
+    enum class MemberAfter
+    {
+        Follows,
+        Ends,
+        NotTold,
+    };
+
+    // A walk in which the game's code acts, with a member taking part.
+    struct MemberWalkRow
+    {
+        const char* what;
+        WalkAct act;
+        const char* held;   // the host's networked objects after the walk
+        MemberAfter member;
     };
 
     class ObjectWalksTest : public ::testing::Test
@@ -294,7 +306,7 @@ namespace
             // failed first) runs no more.
             world.ForgetHooks();
             other.ForgetHooks();
-            member.reset();
+            reports.Stop();
             net.Shutdown();
             net.SetWorld(nullptr);
             world.DropLayer();
@@ -389,12 +401,7 @@ namespace
             return joined;
         }
 
-        void StartMember()
-        {
-            member = std::make_unique<TestSupport::TestChild>(std::to_string(net.GetServerAddress().GetPort()));
-            ASSERT_TRUE(member->IsStarted());
-            told.clear();
-        }
+        void StartMember() { ASSERT_TRUE(reports.Start(std::to_string(net.GetServerAddress().GetPort()))); }
 
         uint32_t MemberId() const
         {
@@ -409,9 +416,7 @@ namespace
         void Frame()
         {
             net.Update(1.0f / 60.0f);
-            std::string message;
-            while (member && member->Receive(message, 2))
-                told = message;
+            reports.Read();
         }
 
         // Every object the host holds moves on.
@@ -425,28 +430,30 @@ namespace
         // still are a few frames later.
         ::testing::AssertionResult Converges()
         {
-            const double deadline = Core::GetTime() + WaitLimitMs;
-            int settled = 0;
-            while (Core::GetTime() < deadline)
-            {
-                Frame();
-                settled = told == HostObjects() ? settled + 1 : 0;
-                if (settled >= 20)
-                    return ::testing::AssertionSuccess();
-            }
-            return ::testing::AssertionFailure() << "the host holds " << HostObjects() << ", the member " << told
-                                                 << "\nthe member's output:\n"
-                                                 << member->GetOutput().substr(0, 4000);
+            return reports.SettlesOn([this] { Frame(); }, [this] { return HostObjects(); }, 20, WaitLimitMs);
         }
 
-        // Frames until the member has ended, as it does when its session
-        // ends.
-        ::testing::AssertionResult MemberEnds()
+        // What the member does after a walk, as the row says it does; a
+        // host that let go of its objects untold plays on a few frames.
+        void CheckMember(MemberAfter after)
         {
-            const TestSupport::ChildEnd end = member->Wait(static_cast<int>(WaitLimitMs));
-            if (end.ExitedWith(0) && member->GetVerdict() == "ended")
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << end << "\n" << member->GetOutput().substr(0, 4000);
+            switch (after)
+            {
+            case MemberAfter::Follows:
+                EXPECT_TRUE(Converges()) << "after the walk";
+                break;
+            case MemberAfter::Ends:
+                EXPECT_FALSE(net.IsActive());
+                EXPECT_TRUE(reports.EndedWell());
+                break;
+            case MemberAfter::NotTold:
+                for (int i = 0; i < 5; ++i)
+                    Frame();
+                EXPECT_TRUE(net.IsNetworkGame());
+                EXPECT_EQ(net.GetNetworkObjectCount(), 0u);
+                EXPECT_EQ(HostNames(), "");
+                break;
+            }
         }
 
         // A row ends with what its host held let go of and checked, and a
@@ -465,26 +472,7 @@ namespace
         WalkWorld world;
         WalkWorld other;
         MarrowNet net;
-        std::unique_ptr<TestSupport::TestChild> member;
-        std::string told;
-    };
-
-    // How a row ends: the member's copies follow the host's objects, the
-    // member's session ends with the layer's, or the host lets go of its
-    // objects without telling the member (its world or its list replaced).
-    enum class MemberAfter
-    {
-        Follows,
-        Ends,
-        NotTold,
-    };
-
-    struct SyncWalkRow
-    {
-        const char* what;
-        WalkAct act;
-        const char* held;   // the host's networked objects after the walk
-        MemberAfter member;
+        MemberReports reports;
     };
 
     // An object's sync (the game's NetworkSyncSend) acts once, in the middle
@@ -494,7 +482,7 @@ namespace
     {
         if (const char* role = TestSupport::ChildRole())
             TestSupport::EndChild(RunCopyMember(role));
-        const SyncWalkRow rows[] = {
+        const MemberWalkRow rows[] = {
             {"announces an object", WalkAct::Announce, "actor earlier last later newcomer ", MemberAfter::Follows},
             {"removes one synced before it", WalkAct::RemoveEarlier, "actor last later ", MemberAfter::Follows},
             {"removes one it has still to sync", WalkAct::RemoveLater, "actor earlier later ", MemberAfter::Follows},
@@ -504,7 +492,7 @@ namespace
             {"stops the layer", WalkAct::Stop, "", MemberAfter::Ends},
             {"gives the layer another world", WalkAct::NewWorld, "", MemberAfter::NotTold},
         };
-        for (const SyncWalkRow& row : rows)
+        for (const MemberWalkRow& row : rows)
         {
             SCOPED_TRACE(row.what);
             const RowEnd end(*this);
@@ -528,31 +516,9 @@ namespace
             for (int i = 0; i < 5; ++i)
                 Frame();
             Move();
-            switch (row.member)
-            {
-            case MemberAfter::Follows:
-                EXPECT_TRUE(Converges()) << "after the walk";
-                break;
-            case MemberAfter::Ends:
-                EXPECT_FALSE(net.IsActive());
-                EXPECT_TRUE(MemberEnds());
-                break;
-            case MemberAfter::NotTold:
-                EXPECT_TRUE(net.IsNetworkGame());
-                EXPECT_EQ(net.GetNetworkObjectCount(), 0u);
-                EXPECT_EQ(HostNames(), "");
-                break;
-            }
+            CheckMember(row.member);
         }
     }
-
-    struct ControlledWalkRow
-    {
-        const char* what;
-        WalkAct act;
-        const char* held;
-        MemberAfter member;
-    };
 
     // The member's objects are removed through the layer, whose removal of
     // the first of them runs the game's code once; "later" is held by the
@@ -561,7 +527,7 @@ namespace
     {
         if (const char* role = TestSupport::ChildRole())
             TestSupport::EndChild(RunCopyMember(role));
-        const ControlledWalkRow rows[] = {
+        const MemberWalkRow rows[] = {
             {"announces another of the member's", WalkAct::Announce, "host's later newcomer ", MemberAfter::Follows},
             {"removes one still to remove", WalkAct::RemoveLater, "host's later ", MemberAfter::Follows},
             {"removes one only the network holds", WalkAct::LetGoLater, "host's ", MemberAfter::Follows},
@@ -569,7 +535,7 @@ namespace
             {"stops the layer", WalkAct::Stop, "", MemberAfter::Ends},
             {"gives the layer another world", WalkAct::NewWorld, "", MemberAfter::NotTold},
         };
-        for (const ControlledWalkRow& row : rows)
+        for (const MemberWalkRow& row : rows)
         {
             SCOPED_TRACE(row.what);
             const RowEnd end(*this);
@@ -590,21 +556,7 @@ namespace
             net.RemoveNetObjectsControlledBy(net.FindPlayer(memberId));
             EXPECT_TRUE(acted);
             EXPECT_EQ(HostNames(), row.held);
-            switch (row.member)
-            {
-            case MemberAfter::Follows:
-                EXPECT_TRUE(Converges()) << "after the walk";
-                break;
-            case MemberAfter::Ends:
-                EXPECT_TRUE(MemberEnds());
-                break;
-            case MemberAfter::NotTold:
-                for (int i = 0; i < 5; ++i)
-                    Frame();
-                EXPECT_TRUE(net.IsNetworkGame());
-                EXPECT_EQ(net.GetNetworkObjectCount(), 0u);
-                break;
-            }
+            CheckMember(row.member);
         }
     }
 
