@@ -102,9 +102,10 @@ function(marrow_tests name)
   endif()
   # Every program can run its tests again in fresh children and wait for any
   # child with a time limit (tests/support/ChildProcess.h), and has scratch
-  # folders of its own that go when it ends (tests/support/ProcessFolders.h).
+  # folders of its own that go when it ends (tests/support/ProcessFolders.h),
+  # capture files included (tests/support/CaptureFiles.h).
   add_executable(${name}_tests ${sources} ${CMAKE_SOURCE_DIR}/tests/support/ChildProcess.cpp
-                 ${CMAKE_SOURCE_DIR}/tests/support/ProcessFolders.cpp)
+                 ${CMAKE_SOURCE_DIR}/tests/support/ProcessFolders.cpp ${CMAKE_SOURCE_DIR}/tests/support/CaptureFiles.cpp)
   marrow_link(${name}_tests ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "CaptureFiles.h"
 #include "ProcessFolders.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,8 @@ namespace TestSupport
     {
         if (child <= 0)
             return {};
+        // What it captures into is read before the kill and goes with it.
+        const std::vector<std::filesystem::path> captures = CaptureFilesOf(child);
         kill(child, SIGKILL);
         // A killed process ends as soon as the kernel gets to it; the limit
         // only guards against one stuck in the kernel.
@@ -214,6 +217,7 @@ namespace TestSupport
                 return {ChildEnd::Kind::TimedOut, 0};
             usleep(1000);
         }
+        RemoveCaptureFiles(captures);
         return end;
     }
 
@@ -423,6 +427,7 @@ namespace TestSupport
         RemoveProcessFolders();
         std::fflush(stdout);
         std::fflush(stderr);
+        RemoveOwnCaptureFiles();
         _exit(0);
     }
 }

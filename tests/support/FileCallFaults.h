@@ -12,6 +12,7 @@
 //   TestSupport::FileCallFaults faults({{PAL::FileCall::Rename, 2}});
 //   Core::WriteWholeDiskFiles(...);   // its second rename fails
 
+#include "CaptureFiles.h"
 #include "ChildProcess.h"
 #include "PAL_FileFaults.h"
 
@@ -93,7 +94,10 @@ namespace TestSupport
                 switch (fault.action)
                 {
                 case FileCallFault::Action::Fail: return EIO;
-                case FileCallFault::Action::Kill: std::raise(SIGKILL); break;
+                case FileCallFault::Action::Kill:
+                    RemoveOwnCaptureFiles();
+                    std::raise(SIGKILL);
+                    break;
                 case FileCallFault::Action::Stop:
                     TellParent("stopped");
                     while (true)
