@@ -11,43 +11,23 @@
 #include "Marrowgate_Level.h"
 #include "Marrowgate_LevelFactory.h"
 #include "Marrowgate_Viewport.h"
+#include "ProcessFolders.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace FuzzSupport
 {
     // A file named after suffix in a folder of this process in the
-    // temporary folder; the folder goes, with what it holds, when the
+    // temporary folder (TMPDIR lets a run keep its per-input files in
+    // memory, /dev/shm); the folder goes, with what it holds, when the
     // process exits.
     inline std::string TemporaryPath(const char* suffix)
     {
-        struct ProcessFolder
-        {
-            ProcessFolder()
-            {
-                // TMPDIR lets a run keep its per-input files in memory (/dev/shm).
-                const char* folder = std::getenv("TMPDIR");
-                const std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-                path = base + "/marrow_fuzz_" + std::to_string(::getpid());
-                std::error_code ignored;
-                std::filesystem::create_directories(path, ignored);
-            }
-            ~ProcessFolder()
-            {
-                std::error_code ignored;
-                std::filesystem::remove_all(path, ignored);
-            }
-            std::string path;
-        };
-        static const ProcessFolder folder;
-        return folder.path + "/" + suffix;
+        return (TestSupport::ProcessFolder("marrow_fuzz") / suffix).string();
     }
 
     // Writes the input to path; false when it cannot.
