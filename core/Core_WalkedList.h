@@ -88,8 +88,12 @@ namespace Core
         class PeekRange
         {
         public:
+#if MARROW_CHECKED_WALKS
             explicit PeekRange(const WalkedList& walked) : list(walked) { ++list.openPeeks; }
             ~PeekRange() { --list.openPeeks; }
+#else
+            explicit PeekRange(const WalkedList& walked) : list(walked) {}
+#endif
             PeekRange(const PeekRange&) = delete;
             PeekRange& operator=(const PeekRange&) = delete;
 
@@ -169,14 +173,22 @@ namespace Core
         std::size_t RemoveIf(Remove remove)
         {
             CheckNoPeek("removed from");
-            std::size_t removed = 0;
-            for (std::size_t index = items.size(); index-- > 0;)
+            if (openWalks != nullptr)
+                return EraseEachIf(remove);
+            // No walk to keep true: one pass closes the gaps, and what went is
+            // let go of once the list is whole (its destructors may come back).
+            Items released(items.get_allocator());
+            std::size_t kept = 0;
+            for (std::size_t index = 0; index < items.size(); ++index)
             {
-                if (!remove(static_cast<const SmartPtr<T>&>(items[index])))
-                    continue;
-                EraseAt(index);
-                ++removed;
+                if (remove(static_cast<const SmartPtr<T>&>(items[index])))
+                    released.push_back(std::move(items[index]));
+                else if (kept++ != index)
+                    items[kept - 1] = std::move(items[index]);
             }
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+            const std::size_t removed = released.size();
+            released.clear();
             return removed;
         }
 
@@ -202,6 +214,8 @@ namespace Core
         void Clear()
         {
             CheckNoPeek("replaced");
+            if (items.empty() && openWalks == nullptr)
+                return;
             EndOpenWalks();
             if (openWalks != nullptr)
             {
@@ -246,6 +260,8 @@ namespace Core
         template <class Visit>
         bool ForEach(Visit&& visit) const
         {
+            if (items.empty())
+                return true;
             bool listGone = false;
             Traverse(
                 [&visit](T& item) {
@@ -261,6 +277,8 @@ namespace Core
         template <class Visit>
         bool ForEachUntil(Visit&& visit) const
         {
+            if (items.empty())
+                return false;
             bool listGone = false;
             return Traverse(visit, listGone);
         }
@@ -393,6 +411,21 @@ namespace Core
             return false;
         }
 
+        // RemoveIf with walks open: each removal moves their positions.
+        template <class Remove>
+        std::size_t EraseEachIf(Remove& remove)
+        {
+            std::size_t removed = 0;
+            for (std::size_t index = items.size(); index-- > 0;)
+            {
+                if (!remove(static_cast<const SmartPtr<T>&>(items[index])))
+                    continue;
+                EraseAt(index);
+                ++removed;
+            }
+            return removed;
+        }
+
         Walk& Outermost() const
         {
             Walk* walk = openWalks;
@@ -435,6 +468,8 @@ namespace Core
         const char* name;
         Items items;
         mutable Walk* openWalks = nullptr;
+#if MARROW_CHECKED_WALKS
         mutable int openPeeks = 0;
+#endif
     };
 }

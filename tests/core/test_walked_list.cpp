@@ -324,6 +324,40 @@ namespace
         EXPECT_EQ(Item::live, 0);
     }
 
+    TEST(WalkedList, ElementsRemovedByATestGoOnlyOnceTheListIsWhole)
+    {
+        // No walk is open. The destructor of item 5, the first to go, takes
+        // item 0 out of the same list; another's destroys the list's owner.
+        struct Taker : Item
+        {
+            Taker(int itemId, std::unique_ptr<Owner>& heldOwner, bool dropOwner)
+                : Item(itemId, nullptr), owner(heldOwner), drop(dropOwner)
+            {
+            }
+            ~Taker() override
+            {
+                if (drop)
+                    owner.reset();
+                else
+                    owner->list.RemoveFirst(owner->list.At(0));
+            }
+            std::unique_ptr<Owner>& owner;
+            bool drop;
+        };
+        const auto isOdd = [](const Core::SmartPtr<Item>& item) { return item->id % 2 != 0; };
+        auto owner = std::make_unique<Owner>();
+        for (int id = 0; id < 5; ++id)
+            owner->list.PushBack(new Item(id, nullptr));
+        owner->list.PushBack(new Taker(5, owner, false));
+        EXPECT_EQ(owner->list.RemoveIf(isOdd), 3u);
+        EXPECT_EQ(Ids(owner->list), (std::vector<int>{2, 4}));
+
+        owner->list.PushBack(new Taker(7, owner, true));
+        owner->list.RemoveIf(isOdd);
+        EXPECT_EQ(owner, nullptr);
+        EXPECT_EQ(Item::live, 0);
+    }
+
 #if MARROW_CHECKED_WALKS
     TEST(WalkedListDeathTest, AChangeWhileAPeekIsOpenStopsTheProgramNamingTheList)
     {
