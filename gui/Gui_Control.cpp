@@ -377,7 +377,7 @@ namespace GUI
     void Control::PrefetchChildren(int levels) const
     {
         // The root asks for its controls' children as it goes through them.
-        if (parent == nullptr)
+        if (parent == nullptr || children.Empty())
             return;
         for (int level = 0; level < levels; ++level)
             PrefetchChildLevel(level);
